@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Installs what the build, the tests, the fuzzers and the screenshots need, from
+# Debian's packages. Idempotent: installs nothing when everything is there.
+set -euo pipefail
+
+PACKAGES=(
+  cmake g++ make pkg-config
+  qt6-base-dev qt6-serialport-dev
+  clang libclang-rt-14-dev libfuzzer-14-dev
+  xvfb xauth imagemagick fonts-dejavu-core
+  binutils
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then
+  SUDO="sudo"
+fi
+echo "Installing: ${missing[*]}"
+# A fresh machine's package lists are empty: update them once first.
+$SUDO apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+// How the simulated device behaves, and which faults it injects.
+struct TSimOptions {
+    // Device.
+    uint8_t ChipStatus = 0xAC;  // answer to "c" (density code 0x2C: 528-byte pages)
+    bool StartInBootLoader = false;
+    std::array<uint8_t, 3> FuseLock{0xD1, 0x00, 0xFC};  // answer to "L"
+    QByteArray Version = "2.15";
+    QByteArray Date = "12.11.2026";
+
+    // Faults. Commands are named by their text without payload ("W", "w", "r", "n", ...).
+    QByteArray DropCommand;  // do not answer the DropNth-th frame of this command (1-based) ...
+    int DropNth = 0;
+    int DropCount = 1;  // ... nor the DropCount - 1 frames that follow it
+    QByteArray RefuseCommand;   // answer this command with a lone ESC
+    QByteArray ExtraByteCommand;  // append one extra byte to this command's reply
+    QByteArray NakCommand;  // answer the NakNth-th frame of this command (and NakCount - 1 more) with a byte other than CR
+    int NakNth = 0;
+    int NakCount = 1;
+    int CorruptPage = -1;  // flip one byte of the read-back of this page ...
+    bool CorruptAlways = false;  // ... every time, not only the first time
+    int CorruptHexPage = -1;  // put a non-hex character in the first read-back of this page
+    QByteArray IdentityAfterBoot;  // answer "n" with this instead of "QLOADER" in the boot loader
+    int ChunkSize = 0;  // deliver replies in pieces of this many bytes ...
+    int ChunkDelayMs = 0;  // ... with this pause between pieces
+    int HandshakeFromTry = 1;  // answer "PFLASH" only from this try on (per probe)
+    int SilentAfterFrames = -1;  // stop answering after this many frames
+    int HangUpAfterFrames = -1;  // close the line after this many frames
+    int LineRate = 0;  // bytes per second both ways; 0 = unlimited
+};
+
+// One received frame, for the trace.
+struct TSimFrame {
+    double TimeMs;     // since Start()
+    QByteArray Text;   // the frame between ESC and CR
+};
+
+// A simulated Talyn device on one side of a pseudo-terminal pair, served by a
+// thread of its own. The flasher opens PortPath().
+class TDeviceSimulator {
+public:
+    explicit TDeviceSimulator(TSimOptions options = {});
+    ~TDeviceSimulator();
+
+    // Creates the pty pair (or attaches to an existing tty) and starts serving.
+    bool Start();
+    bool Attach(const QString& ttyPath);
+    QString PortPath() const;
+    // Stops serving and closes the line.
+    void Stop();
+    // Closes the device side now, as an unplugged cable would.
+    void HangUp();
+    bool Running() const;
+
+    // What the device holds; safe to call while it serves.
+    QByteArray Firmware() const;               // blocks in the order received
+    std::map<int, QByteArray> Pages() const;   // page number -> page bytes
+    int PageSize() const;                      // of the simulated chip
+    std::vector<TSimFrame> Trace() const;
+    int FrameCount(const QByteArray& command) const;  // frames of that command received
+    bool InBootLoader() const;
+
+    // Files written on Stop(), when named: firmware bytes, DataFlash dump
+    // (page size as a text header line, then every written page), frame trace.
+    void SetOutputFiles(const QString& firmwarePath, const QString& flashPath, const QString& tracePath);
+
+private:
+    struct TImpl;
+    std::unique_ptr<TImpl> Impl;
+};

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+
+class TLink;
+class TOperatorView;
+
+// Turns a port name into the path to open. Windows: COMn (n <= 9) as is,
+// \\.\COMn from 10 on. Elsewhere: an absolute path as it stands, a name as Qt
+// resolves it. False when the name cannot be turned into a path.
+bool PortDevicePath(const QString& portName, QString* devicePath);
+
+// Finds the device: the saved port first, then the system's list; identifies
+// boot loader or application firmware and, for the latter, the DataFlash chip.
+class TDeviceFinder {
+public:
+    TDeviceFinder(TLink& link, TOperatorView& view);
+
+    const QString& PortName() const { return Port; }
+    void SetPortName(const QString& name) { Port = name; }
+    uint8_t FlashType() const { return Flash; }
+    int PageSize() const { return Page; }
+    void SetFlashType(uint8_t index);  // also sets PageSize from the table
+
+    // The ports the search tries after the saved one, in order. Defaults to
+    // QSerialPortInfo::availablePorts(); tests and the command line replace it.
+    void SetPortList(std::function<QStringList()> list) { PortList = std::move(list); }
+    QStringList SystemPorts() const;
+    // Told why each probed port was passed over (for `talyn -v`).
+    void SetProbeReport(std::function<void(const QString& port, const QString& reason)> report)
+    {
+        ProbeReport = std::move(report);
+    }
+
+    bool ProbePort(const QString& port);
+    bool FindDevice();
+    bool EnsureConnected();
+    void Disconnect();
+    // True while EnsureConnected searches (before any lock is taken).
+    bool Searching() const { return InSearch; }
+
+private:
+    void Report(const QString& port, const QString& reason);
+
+    TLink& Link;
+    TOperatorView& View;
+    QString Port;
+    uint8_t Flash = 0;
+    int Page = 0;
+    bool InSearch = false;
+    std::function<QStringList()> PortList;
+    std::function<void(const QString&, const QString&)> ProbeReport;
+};

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QTimer>
+#include <cstdint>
+#include <memory>
+
+#include "link/TSerialPort.h"
+
+// The command/reply layer over the serial line. A command is framed as
+// ESC text CR; the reply is collected in RxBuffer while the wait dispatches
+// events, until it has the expected length, the reply timer runs out, or the
+// operator asks to stop.
+class TLink : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int ReplyTimeoutMs = 250;
+    static constexpr int HandshakeTries = 10;
+    static constexpr int HandshakePauseMs = 50;
+    static constexpr char Esc = 0x1B;
+    static constexpr char Cr = 0x0D;
+
+    explicit TLink(std::unique_ptr<TSerialPort> port, QObject* parent = nullptr);
+    ~TLink() override;
+
+    TSerialPort& Port() { return *Comm1; }
+    qint32 BaudRate() const { return Baud; }
+    void SetBaudRate(qint32 baud) { Baud = baud; }
+
+    // Expected < 0: no wait; 0: any reply, the full time-out is waited;
+    // N > 0: exactly N bytes. A reply of a lone ESC is a refusal.
+    bool SendCommand(const QByteArray& command, int expected);
+    bool WaitReply(int timeoutMs, int expected);
+    void RestartTimeout();
+
+    bool SendChecked(const QByteArray& command, const uint8_t* data, int count, int expected);
+    bool SendHex(const QByteArray& command, const uint8_t* data, int count, int expected);
+    bool Handshake(const QByteArray& command);
+
+    const QByteArray& RxBuffer() const { return Rx; }
+    bool TimedOut() const { return TimedOutFlag; }
+    bool CancelRequested() const { return Cancel; }
+    void SetCancelRequested(bool cancel) { Cancel = cancel; }
+    // True while a reply wait is in progress (a second one is refused).
+    bool Waiting() const { return InWait; }
+
+private slots:
+    void TimeOutTimer();
+    void Comm1DataRecived();
+
+private:
+    std::unique_ptr<TSerialPort> Comm1;
+    QTimer TimeOut;
+    QByteArray Rx;
+    qint32 Baud = 1000000;
+    bool TimedOutFlag = false;
+    bool Cancel = false;
+    bool InWait = false;
+};
+
+// A pause that dispatches nothing.
+void Sleep(int ms);

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+// The serial line as the link uses it: open with the line settings, close,
+// write a whole frame, read what arrived, and a notice when bytes arrived.
+class TSerialPort : public QObject {
+    Q_OBJECT
+public:
+    // Size of the transmit queue; a write that does not fit fails as a whole.
+    static constexpr int OutBufSize = 4096;
+
+    using QObject::QObject;
+    ~TSerialPort() override = default;
+
+    // Opens the device path for exclusive use at the given speed, 8N1, no flow
+    // control, DTR and RTS on. On failure the port stays closed and
+    // ErrorString() tells why in the system's words.
+    virtual bool Open(const QString& devicePath, qint32 baudRate) = 0;
+    // Discards queued and unread bytes; no DataReceived follows. Closing a
+    // closed port does nothing.
+    virtual void Close() = 0;
+    virtual bool IsOpen() const = 0;
+    // Hands all bytes to the driver before returning. False (nothing queued)
+    // when the port is closed or the bytes do not fit OutBufSize. An empty
+    // string is ignored and succeeds.
+    virtual bool Write(const QByteArray& bytes) = 0;
+    // Every byte received and not yet read (possibly empty).
+    virtual QByteArray ReadAll() = 0;
+    virtual QString ErrorString() const = 0;
+    // True when the last failed Open was refused for lack of permission.
+    virtual bool PermissionDenied() const { return false; }
+
+signals:
+    // Bytes arrived; delivered on the thread that owns the port.
+    void DataReceived();
+    // The port closed itself (the device was unplugged or the line hung up).
+    void Lost();
+};

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// INI text with Windows profile rules: "[Name]" opens a section; key=value
+// lines; section and key names compared without regard to case; blanks around
+// key, "=" and value trimmed; the first matching section and key win; lines
+// starting with ";" are comments. Writing a key changes only that key's line
+// (or adds it to its section, creating the section at the end when missing)
+// and keeps every other byte of the file as it was.
+class TIniFile {
+public:
+    // Reads the file when it exists; a missing or unreadable file reads as empty.
+    explicit TIniFile(const QString& path);
+    static TIniFile FromBytes(const QByteArray& text);
+
+    const QString& Path() const { return FilePath; }
+    const QByteArray& Text() const { return Bytes; }
+
+    // The raw 8-bit value, or def when the section or key is missing.
+    QByteArray ReadBytes(const QByteArray& section, const QByteArray& key, const QByteArray& def = {}) const;
+    // The value decoded as UTF-8 when valid UTF-8, otherwise as Windows-1251.
+    QString ReadString(const QByteArray& section, const QByteArray& key, const QString& def = {}) const;
+    // Decimal, or hexadecimal with "0x" or "$"; def when missing, empty or not a number.
+    qint64 ReadInteger(const QByteArray& section, const QByteArray& key, qint64 def) const;
+
+    void WriteString(const QByteArray& section, const QByteArray& key, const QString& value);  // as UTF-8
+    void WriteInteger(const QByteArray& section, const QByteArray& key, qint64 value);
+    // Writes the text back to Path(). False when the file cannot be written.
+    bool Save() const;
+
+private:
+    TIniFile() = default;
+    QString FilePath;
+    QByteArray Bytes;
+};
+
+// Decodes package or settings text: UTF-8 when valid, otherwise Windows-1251.
+QString DecodeText(const QByteArray& bytes);

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "BuildConfig.h"
+
+// Bytes per firmware block sent with "W".
+constexpr int FirmwareBlockSize = 69;
+// The boot loader's answer to "L" when the fuse and lock bits are right.
+constexpr std::array<uint8_t, 3> ExpectedFuseLock = TALYN_EXPECTED_FUSE_LOCK_BYTES;
+// Pauses of the update commands (nothing is dispatched meanwhile).
+constexpr int StepPauseMs = 250;
+constexpr int LeaveBootLoaderPauseMs = 200;
+// Page numbers are 16 bits wide.
+constexpr int MaxMediaPages = 65536;
