@@ -20,6 +20,13 @@ public:
     virtual void SetProgressPosition(int position) = 0;
     virtual int ProgressPosition() const = 0;
     virtual void StepProgress() { SetProgressPosition(ProgressPosition() + 1); }
+    // Told what one step of the bar stands for ("blocks" or "pages", and how
+    // many bytes each carries) right before a transfer sets the maximum.
+    virtual void DescribeProgress(const QString& unit, int bytesPerStep)
+    {
+        Q_UNUSED(unit);
+        Q_UNUSED(bytesPerStep);
+    }
 
     // The modal error box; every CR in the text starts a new line.
     virtual void ShowErrorBox(const QString& text) = 0;
