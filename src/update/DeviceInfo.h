@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+
 class TLink;
 class TOperatorView;
 
@@ -7,3 +9,6 @@ class TOperatorView;
 // date from the application firmware, or the boot-loader state and the fuse
 // warning. Never throws; false after its own error line.
 bool ReadDeviceInfo(TLink& link, TOperatorView& view);
+
+// True when an answer to "L" is exactly ExpectedFuseLock.
+bool FuseLockIsExpected(const QByteArray& reply);

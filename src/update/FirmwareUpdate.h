@@ -13,9 +13,15 @@ public:
     TFirmwareUpdate(TLink& link, TOperatorView& view) : Link(link), View(view) {}
     // Loader exceptions (an unsizable image) pass to the caller.
     bool UpdateFirmware(const QString& packagePath);
+    // Sends blocks 0 .. count - 1 of the image; false when a block was not
+    // accepted in three attempts (later blocks are not sent). Logs nothing.
     bool WriteFirmwareBlocks(const VAR_ARRAY& image, int count);
 
 private:
     TLink& Link;
     TOperatorView& View;
 };
+
+// True when the bytes past the last whole block are all 0xFF, so dropping
+// them loses nothing the package defined.
+bool FirmwareTailIsBlank(const VAR_ARRAY& image);

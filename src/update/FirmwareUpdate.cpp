@@ -1,0 +1,93 @@
+#include "update/FirmwareUpdate.h"
+
+#include <algorithm>
+
+#include "link/TLink.h"
+#include "update/DeviceInfo.h"
+#include "update/TSilentAbort.h"
+#include "update/UpdateConstants.h"
+#include "update/UpdateTexts.h"
+#include "view/TOperatorView.h"
+
+namespace {
+void Require(bool ok)
+{
+    if (!ok) throw TSilentAbort();
+}
+}  // namespace
+
+bool FirmwareTailIsBlank(const VAR_ARRAY& image)
+{
+    const size_t whole = image.size() - image.size() % FirmwareBlockSize;
+    return std::all_of(image.begin() + std::ptrdiff_t(whole), image.end(), [](uint8_t b) { return b == 0xFF; });
+}
+
+bool TFirmwareUpdate::UpdateFirmware(const QString& packagePath)
+{
+    View.AddLine(QStringLiteral("Загружаю файл прошивки ..."));
+    VAR_ARRAY image;
+    // An image that cannot be sized throws out of the loader and reaches the
+    // command's failure handler.
+    if (LoadSectionImage(packagePath, QStringLiteral("CORE"), image, View) <= 0) {
+        ReportCannotLoad(View);
+        return false;
+    }
+    // Only whole blocks go to the device: refuse an image whose left-over
+    // bytes hold data rather than drop them silently.
+    if (!FirmwareTailIsBlank(image)) {
+        View.AddLine(QStringLiteral("  ОШИБКА! Размер прошивки не кратен 69 байтам!"));
+        ReportCannotLoad(View);
+        return false;
+    }
+    View.AddLine(UpdateText::FileLoaded());
+    View.AddLine(QStringLiteral("Обновление микропрограммы..."));
+    try {
+        Require(Link.Handshake("PFLASH"));
+        Require(Link.Handshake("B"));
+        Require(Link.SendCommand("n", 0));
+        if (Link.RxBuffer() != "QLOADER") {
+            View.AddLine(QStringLiteral("   ОШИБКА! Не могу войти в режим загрузчика."));
+            return false;
+        }
+        Require(Link.SendCommand("L", 3));
+        if (!FuseLockIsExpected(Link.RxBuffer())) {
+            const QString stars(58, QLatin1Char('*'));
+            View.AddLine(QString());
+            View.AddLine(stars);
+            View.AddLine(UpdateText::FuseLockWarning());
+            View.AddLine(stars);
+            View.AddLine(QString());
+        }
+        if (!WriteFirmwareBlocks(image, int(image.size() / FirmwareBlockSize))) {
+            ReportTransferFailed(Link, View);
+            return false;
+        }
+        // Tells the boot loader to leave; its answer does not matter.
+        Link.SendCommand("X", 0);
+        Sleep(LeaveBootLoaderPauseMs);
+        View.AddLine(UpdateText::DataLoaded());
+        return true;
+    } catch (...) {
+        View.AddLine(QStringLiteral("   ОШИБКА! Ошибка при работе с контроллером."));
+        return false;
+    }
+}
+
+bool TFirmwareUpdate::WriteFirmwareBlocks(const VAR_ARRAY& image, int count)
+{
+    View.SetProgressPosition(0);
+    View.DescribeProgress(QStringLiteral("blocks"), FirmwareBlockSize);
+    View.SetProgressMaximum(count + 1);
+    if (count <= 0) return true;
+    if (size_t(count) > image.size() / FirmwareBlockSize) return false;  // more blocks than the image holds
+
+    for (int b = 0; b < count; ++b) {
+        const uint8_t* block = image.data() + size_t(b) * FirmwareBlockSize;
+        bool accepted = false;
+        for (int attempt = 0; attempt < ExchangeAttempts && !accepted; ++attempt)
+            accepted = Link.SendChecked("W", block, FirmwareBlockSize, 1) && IsDoneReply(Link.RxBuffer());
+        if (!accepted) return false;
+        View.StepProgress();
+    }
+    return true;
+}

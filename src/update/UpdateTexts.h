@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include "link/TLink.h"
+
+class TOperatorView;
+
+// Log texts and small checks shared by the update procedures.
+namespace UpdateText {
+inline QString FileLoaded() { return QStringLiteral("   Файл загружен успешно."); }
+inline QString DataLoaded() { return QStringLiteral("   Данные успешно загружены в ЗЕЛТОРН."); }
+inline QString Interrupted() { return QStringLiteral("Прервано пользователем!"); }
+inline QString LoadingFailed() { return QStringLiteral("   ОШИБКА загрузки данных."); }
+inline QString FuseLockWarning()
+{
+    return QStringLiteral("ВНИМАНИЕ! Установлено не верное значение FUSE и LOCK битов!");
+}
+}  // namespace UpdateText
+
+// The image could not be loaded: "cannot load the data" and the empty line
+// that closes the step.
+void ReportCannotLoad(TOperatorView& view);
+
+// The transfer stopped: the operator's stop request, or the data error.
+void ReportTransferFailed(TLink& link, TOperatorView& view);
+
+// The device's "done" answer: exactly one CR.
+inline bool IsDoneReply(const QByteArray& reply) { return reply.size() == 1 && reply.at(0) == TLink::Cr; }
