@@ -12,6 +12,9 @@ class TOperatorView;
 // \\.\COMn from 10 on. Elsewhere: an absolute path as it stands, a name as Qt
 // resolves it. False when the name cannot be turned into a path.
 bool PortDevicePath(const QString& portName, QString* devicePath);
+// The Windows rule alone (used by PortDevicePath on Windows): the characters
+// from the fourth on are the port number; from 10 on the path is \\.\ + name.
+bool WindowsDevicePath(const QString& portName, QString* devicePath);
 
 // Finds the device: the saved port first, then the system's list; identifies
 // boot loader or application firmware and, for the latter, the DataFlash chip.
@@ -35,6 +38,9 @@ public:
         ProbeReport = std::move(report);
     }
 
+    static constexpr int SearchPauseMs = 250;
+    static constexpr int DisconnectPauseMs = 100;
+
     bool ProbePort(const QString& port);
     bool FindDevice();
     bool EnsureConnected();
@@ -44,6 +50,7 @@ public:
 
 private:
     void Report(const QString& port, const QString& reason);
+    bool Identify(const QString& port);
 
     TLink& Link;
     TOperatorView& View;

@@ -1,0 +1,170 @@
+#include "link/TDeviceFinder.h"
+
+#include <QDir>
+#include <QSerialPortInfo>
+
+#include "link/FlashTypes.h"
+#include "link/TLink.h"
+#include "view/TOperatorView.h"
+
+namespace {
+const QByteArray IdentityBootLoader = "QLOADER";
+const QByteArray IdentityApplication = "RZ_UNIT";
+
+// A reply as a readable text for the probe report: printable ASCII as it is,
+// every other byte as \xNN, in quotes.
+QString ShowReply(const QByteArray& reply)
+{
+    QString shown = QStringLiteral("\"");
+    for (const char c : reply) {
+        const auto byte = uint8_t(c);
+        if (byte >= 0x20 && byte < 0x7F && c != '"' && c != '\\')
+            shown += QLatin1Char(c);
+        else
+            shown += QStringLiteral("\\x") + QString::number(byte, 16).toUpper().rightJustified(2, QLatin1Char('0'));
+    }
+    return shown + QLatin1Char('"');
+}
+}  // namespace
+
+bool WindowsDevicePath(const QString& portName, QString* devicePath)
+{
+    bool ok = false;
+    const int number = portName.mid(3).toInt(&ok, 10);
+    if (!ok) return false;
+    *devicePath = number <= 9 ? portName : QStringLiteral("\\\\.\\") + portName;
+    return true;
+}
+
+bool PortDevicePath(const QString& portName, QString* devicePath)
+{
+#ifdef Q_OS_WIN
+    return WindowsDevicePath(portName, devicePath);
+#else
+    if (portName.trimmed().isEmpty()) return false;
+    for (const QChar c : portName)
+        if (c.unicode() < 0x20) return false;
+    if (QDir::isAbsolutePath(portName)) {
+        *devicePath = portName;
+        return true;
+    }
+    const QString location = QSerialPortInfo(portName).systemLocation();
+    *devicePath = location.isEmpty() ? QStringLiteral("/dev/") + portName : location;
+    return true;
+#endif
+}
+
+TDeviceFinder::TDeviceFinder(TLink& link, TOperatorView& view) : Link(link), View(view) {}
+
+void TDeviceFinder::SetFlashType(uint8_t index)
+{
+    if (index >= FlashTypeCount) return;
+    Flash = index;
+    Page = FlashTypes[index].PageSize;
+}
+
+QStringList TDeviceFinder::SystemPorts() const
+{
+    if (PortList) return PortList();
+    QStringList names;
+    const auto ports = QSerialPortInfo::availablePorts();
+    for (const QSerialPortInfo& info : ports) names << info.portName();
+    return names;
+}
+
+void TDeviceFinder::Report(const QString& port, const QString& reason)
+{
+    if (ProbeReport) ProbeReport(port, reason);
+}
+
+bool TDeviceFinder::ProbePort(const QString& port)
+{
+    Link.SetCancelRequested(false);
+    TSerialPort& comm = Link.Port();
+    comm.Close();
+
+    // A name that is no port is passed over like a port that cannot be opened.
+    QString path;
+    if (!PortDevicePath(port, &path)) {
+        Report(port, QStringLiteral("not a port name"));
+        return false;
+    }
+    if (!comm.Open(path, Link.BaudRate())) {
+        QString reason = QStringLiteral("could not open: ") + comm.ErrorString();
+#ifdef Q_OS_LINUX
+        if (comm.PermissionDenied()) reason += QStringLiteral(" (add the user to the dialout group)");
+#endif
+        Report(port, reason);
+        return false;
+    }
+    if (!Identify(port)) {
+        comm.Close();
+        return false;
+    }
+    View.AddLine(QStringLiteral("ЗЕЛТОРН Lite Version обнаружен на порту ") + port);
+    return true;
+}
+
+bool TDeviceFinder::Identify(const QString& port)
+{
+    if (!Link.Handshake("PFLASH")) {
+        Report(port, QStringLiteral("no answer to the handshake"));
+        return false;
+    }
+    const bool answered = Link.SendCommand("n", 0);
+    const QByteArray identity = Link.RxBuffer();
+    if (answered && identity == IdentityApplication) {
+        const int index = Link.SendCommand("c", 2) ? DecodeFlashType(Link.RxBuffer()) : -1;
+        if (index < 0) {
+            View.AddLine(QStringLiteral("Ошибка DATA FLASH!"));
+            Report(port, QStringLiteral("DataFlash status not recognised"));
+            return false;
+        }
+        SetFlashType(uint8_t(index));
+        return true;
+    }
+    if (answered && identity == IdentityBootLoader) return true;
+    Report(port, QStringLiteral("unknown identity: ") + ShowReply(identity));
+    return false;
+}
+
+bool TDeviceFinder::FindDevice()
+{
+    if (!Port.isEmpty() && ProbePort(Port)) return true;
+    const QStringList ports = SystemPorts();
+    for (const QString& name : ports) {
+        if (name == Port) continue;  // the saved port was tried first
+        if (ProbePort(name)) {
+            Port = name;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TDeviceFinder::EnsureConnected()
+{
+    Link.SetCancelRequested(false);
+    if (Link.Port().IsOpen()) return true;
+
+    InSearch = true;
+    Sleep(SearchPauseMs);
+    const bool found = FindDevice();
+    InSearch = false;
+    if (found) return true;
+
+    Port.clear();
+    View.AddLine(QStringLiteral("ОШИБКА! ЗЕЛТОРН не подключен к компьютеру."));
+    View.AddLine(QString());
+    View.ShowErrorBox(QStringLiteral("ОШИБКА! Контроллер не подключен к компьютеру.") + QLatin1Char('\r') +
+                      QStringLiteral("Проверьте кабель, питание и повторите снова."));
+    return false;
+}
+
+void TDeviceFinder::Disconnect()
+{
+    if (!Link.Port().IsOpen()) return;
+    Link.SendCommand("X", -1);
+    Sleep(DisconnectPauseMs);
+    Link.Port().Close();
+}

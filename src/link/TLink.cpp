@@ -1,0 +1,132 @@
+#include "link/TLink.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+#include "link/HexCodec.h"
+
+namespace {
+// Marks a reply wait as running for as long as it lives.
+class TWaitGuard {
+public:
+    explicit TWaitGuard(bool& flag) : Flag(flag) { Flag = true; }
+    ~TWaitGuard() { Flag = false; }
+    TWaitGuard(const TWaitGuard&) = delete;
+    TWaitGuard& operator=(const TWaitGuard&) = delete;
+
+private:
+    bool& Flag;
+};
+
+QByteArray HexByte(uint8_t value)
+{
+    return BytesToHex(&value, 1);
+}
+}  // namespace
+
+TLink::TLink(std::unique_ptr<TSerialPort> port, QObject* parent) : QObject(parent), Comm1(std::move(port))
+{
+    TimeOut.setSingleShot(true);
+    TimeOut.setTimerType(Qt::PreciseTimer);
+    TimeOut.setInterval(200);
+    connect(&TimeOut, &QTimer::timeout, this, &TLink::TimeOutTimer);
+    connect(Comm1.get(), &TSerialPort::DataReceived, this, &TLink::Comm1DataRecived);
+}
+
+TLink::~TLink()
+{
+    // The port goes before the timer and the buffer it reports into.
+    Comm1->disconnect(this);
+    Comm1->Close();
+}
+
+bool TLink::SendCommand(const QByteArray& command, int expected)
+{
+    // A command that waits must not start inside another wait: both would
+    // share RxBuffer, the timer and the line.
+    if (expected >= 0 && InWait) return false;
+    QByteArray frame;
+    frame.reserve(command.size() + 2);
+    frame.append(Esc).append(command).append(Cr);
+    if (!Comm1->Write(frame)) return false;
+    if (expected < 0) return true;
+    return WaitReply(ReplyTimeoutMs, expected);
+}
+
+bool TLink::WaitReply(int timeoutMs, int expected)
+{
+    if (InWait) return false;
+    TWaitGuard guard(InWait);
+
+    Rx.clear();
+    TimeOut.setInterval(timeoutMs);
+    RestartTimeout();
+
+    bool ok = false;
+    // The first pass only dispatches what is already waiting; later passes
+    // sleep until a byte, the timer's tick or another event arrives.
+    QEventLoop::ProcessEventsFlags flags = QEventLoop::AllEvents;
+    for (;;) {
+        QCoreApplication::processEvents(flags);
+        flags = QEventLoop::WaitForMoreEvents;
+        if (expected != 0 && Rx.size() == expected) {
+            ok = true;
+            break;
+        }
+        if (TimedOutFlag) {
+            ok = expected == 0 && !Rx.isEmpty();
+            break;
+        }
+        if (Cancel) break;
+        if (!Comm1->IsOpen()) break;  // the line was lost: nothing more can come
+    }
+    if (Rx.size() == 1 && Rx.at(0) == Esc) ok = false;  // a lone ESC is a refusal
+    return ok;
+}
+
+void TLink::RestartTimeout()
+{
+    TimeOut.stop();
+    TimeOut.start();
+    TimedOutFlag = false;
+}
+
+void TLink::TimeOutTimer()
+{
+    TimedOutFlag = true;
+    TimeOut.stop();
+}
+
+void TLink::Comm1DataRecived()
+{
+    Rx.append(Comm1->ReadAll());
+}
+
+bool TLink::SendChecked(const QByteArray& command, const uint8_t* data, int count, int expected)
+{
+    return SendCommand(command + BytesToHex(data, count) + HexByte(CheckByte(data, count)), expected);
+}
+
+bool TLink::SendHex(const QByteArray& command, const uint8_t* data, int count, int expected)
+{
+    return SendCommand(command + BytesToHex(data, count), expected);
+}
+
+bool TLink::Handshake(const QByteArray& command)
+{
+    for (int attempt = 0; attempt < HandshakeTries; ++attempt) {
+        // With the line closed (or a wait already running) nobody can answer;
+        // what RxBuffer still holds is an older reply.
+        if (!Comm1->IsOpen() || InWait) return false;
+        SendCommand(command, 1);
+        // ESC answers a handshake too, although SendCommand calls it a refusal.
+        if (Rx.size() == 1 && (Rx.at(0) == Esc || Rx.at(0) == Cr)) return true;
+        Sleep(HandshakePauseMs);
+    }
+    return false;
+}
+
+void Sleep(int ms)
+{
+    QThread::msleep(ms);
+}

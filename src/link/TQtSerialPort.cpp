@@ -1,0 +1,209 @@
+#include "link/TQtSerialPort.h"
+
+#include <QMetaObject>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <poll.h>
+#include <unistd.h>
+
+#include <QDeadlineTimer>
+#endif
+#ifdef Q_OS_LINUX
+#include <linux/serial.h>
+#include <sys/ioctl.h>
+#endif
+
+TQtSerialPort::TQtSerialPort(QObject* parent) : TSerialPort(parent)
+{
+    // readyRead is not emitted again while its receivers run, so whoever
+    // handles DataReceived reads everything that is there.
+    connect(&Serial, &QSerialPort::readyRead, this, &TSerialPort::DataReceived);
+    connect(&Serial, &QSerialPort::errorOccurred, this, &TQtSerialPort::OnError);
+}
+
+TQtSerialPort::~TQtSerialPort()
+{
+    Close();
+}
+
+bool TQtSerialPort::Open(const QString& devicePath, qint32 baudRate)
+{
+    Close();
+    Denied = false;
+    LastError.clear();
+
+    Serial.setPortName(devicePath);
+    Serial.setBaudRate(baudRate);
+    Serial.setDataBits(QSerialPort::Data8);
+    Serial.setParity(QSerialPort::NoParity);
+    Serial.setStopBits(QSerialPort::OneStop);
+    Serial.setFlowControl(QSerialPort::NoFlowControl);
+
+    // Exclusive use: QSerialPort takes the lock file and TIOCEXCL itself.
+    if (!Serial.open(QIODevice::ReadWrite)) {
+        LastError = Serial.errorString();
+#ifdef Q_OS_UNIX
+        // "In use" is reported as a permission error too; only a device the
+        // user may not read and write is a matter of permission.
+        if (Serial.error() == QSerialPort::PermissionError) {
+            const QByteArray path = devicePath.startsWith(QLatin1Char('/'))
+                                        ? devicePath.toLocal8Bit()
+                                        : QByteArray("/dev/") + devicePath.toLocal8Bit();
+            Denied = ::access(path.constData(), R_OK | W_OK) != 0 && (errno == EACCES || errno == EPERM);
+        }
+#endif
+        Serial.clearError();
+        return false;
+    }
+    ++Generation;
+    Broken = false;
+
+    // A pseudo-terminal has no modem-control lines (ENOTTY): harmless.
+    Serial.setDataTerminalReady(true);
+    Serial.setRequestToSend(true);
+    RequestLowLatency();
+    Serial.clearError();
+    return true;
+}
+
+void TQtSerialPort::Close()
+{
+    ++Generation;  // a queued close of the lost line must not hit a later open
+    Broken = true;  // errors raised while closing are not a lost line
+    if (Serial.isOpen()) {
+        Serial.clear(QSerialPort::AllDirections);
+        RestoreLatency();
+        Serial.close();
+    }
+    Serial.clearError();
+}
+
+bool TQtSerialPort::IsOpen() const
+{
+    return Serial.isOpen() && !Broken;
+}
+
+bool TQtSerialPort::Write(const QByteArray& bytes)
+{
+    if (!IsOpen()) {
+        LastError = tr("The port is not open");
+        return false;
+    }
+    if (bytes.isEmpty()) return true;
+    if (bytes.size() > OutBufSize - Serial.bytesToWrite()) {
+        LastError = tr("The transmit queue cannot take %1 bytes").arg(bytes.size());
+        return false;
+    }
+    return WriteToDriver(bytes);
+}
+
+#ifdef Q_OS_UNIX
+// QSerialPort::write only queues until the event loop runs, and a driver
+// that is momentarily full (EAGAIN) is reported as a resource error, the
+// same as an unplugged device. So the frame goes to the descriptor here,
+// waiting for room when needed, and has reached the driver on return.
+bool TQtSerialPort::WriteToDriver(const QByteArray& bytes)
+{
+    const int fd = int(Serial.handle());
+    const char* data = bytes.constData();
+    qint64 left = bytes.size();
+    QDeadlineTimer deadline(WriteTimeoutMs);
+    while (left > 0) {
+        const ssize_t written = ::write(fd, data, size_t(left));
+        if (written >= 0) {
+            data += written;
+            left -= written;
+            continue;
+        }
+        const int err = errno;
+        if (err == EINTR) continue;
+        if (err == EAGAIN || err == EWOULDBLOCK) {
+            pollfd pfd{fd, POLLOUT, 0};
+            if (::poll(&pfd, 1, int(deadline.remainingTime())) > 0) continue;
+            LastError = tr("The line takes no more bytes");
+            return false;
+        }
+        LastError = qt_error_string(err);
+        if (err == EIO || err == ENXIO || err == ENODEV) MarkLost();
+        return false;
+    }
+    return true;
+}
+#else
+bool TQtSerialPort::WriteToDriver(const QByteArray& bytes)
+{
+    if (Serial.write(bytes) != bytes.size()) {
+        LastError = Serial.errorString();
+        return false;
+    }
+    while (Serial.bytesToWrite() > 0) {
+        if (!Serial.waitForBytesWritten(WriteTimeoutMs)) {
+            LastError = Serial.errorString();
+            return false;
+        }
+    }
+    return true;
+}
+#endif
+
+QByteArray TQtSerialPort::ReadAll()
+{
+    return Serial.isOpen() ? Serial.readAll() : QByteArray();
+}
+
+void TQtSerialPort::OnError(QSerialPort::SerialPortError error)
+{
+    if (error != QSerialPort::ReadError && error != QSerialPort::ResourceError) return;
+    if (Broken || !Serial.isOpen()) return;
+    LastError = Serial.errorString();
+    MarkLost();
+}
+
+void TQtSerialPort::MarkLost()
+{
+    if (Broken) return;
+    Broken = true;
+    // Closing inside QSerialPort's own notification is not safe: close on
+    // the next pass of the event loop, unless the port was closed or opened
+    // again meanwhile.
+    const quint64 generation = Generation;
+    QMetaObject::invokeMethod(
+        this,
+        [this, generation] {
+            if (generation != Generation) return;
+            const QString reason = LastError;
+            Close();
+            LastError = reason;
+            emit Lost();
+        },
+        Qt::QueuedConnection);
+}
+
+void TQtSerialPort::RequestLowLatency()
+{
+#ifdef Q_OS_LINUX
+    // USB adapters with a latency timer otherwise hold every short reply back
+    // for milliseconds. Drivers without the setting (a pty) refuse: harmless.
+    serial_struct info{};
+    const int fd = int(Serial.handle());
+    if (::ioctl(fd, TIOCGSERIAL, &info) != 0) return;
+    SavedSerialFlags = info.flags;
+    if (info.flags & ASYNC_LOW_LATENCY) return;
+    info.flags |= ASYNC_LOW_LATENCY;
+    LatencyChanged = ::ioctl(fd, TIOCSSERIAL, &info) == 0;
+#endif
+}
+
+void TQtSerialPort::RestoreLatency()
+{
+#ifdef Q_OS_LINUX
+    if (!LatencyChanged) return;
+    LatencyChanged = false;
+    serial_struct info{};
+    const int fd = int(Serial.handle());
+    if (::ioctl(fd, TIOCGSERIAL, &info) != 0) return;
+    info.flags = SavedSerialFlags;
+    ::ioctl(fd, TIOCSSERIAL, &info);
+#endif
+}
