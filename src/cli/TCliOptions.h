@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// What the command line asked for.
+struct TCliOptions {
+    enum TLevel { Quiet, Normal, Verbose };
+
+    QString Command;  // update, firmware, info, check, ports; empty with --help/--version
+    QString Package;  // update, firmware, check
+    QString Port;     // --port: that port only; empty = search the system's ports
+    QString DumpDir;  // check --dump
+    qint32 Baud = 1000000;
+    TLevel Level = Normal;
+    bool Help = false;
+    bool Version = false;
+};
+
+// Reads the arguments (without the program name). False on a usage error,
+// with a one-line explanation in *error (without the program name or hint).
+bool ParseCliOptions(const QStringList& arguments, TCliOptions& options, QString* error);
+
+// The text of --help.
+QString CliHelpText();

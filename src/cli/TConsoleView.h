@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QString>
+#include <array>
+#include <cstdio>
+
+#include "view/TOperatorView.h"
+
+// The operator view of the command line: log lines on standard output (UTF-8,
+// one per line, flushed each), error-box text on standard error, and a
+// one-line progress bar on standard error when that is a terminal.
+class TConsoleView : public TOperatorView {
+public:
+    enum TVerbosity { Quiet, Normal, Verbose };
+
+    // The bar is drawn only when showBar is true (normally: stderr is a
+    // terminal) and the view is not quiet.
+    TConsoleView(FILE* out, FILE* err, bool showBar);
+    // Standard output and error; the bar when standard error is a terminal.
+    TConsoleView();
+
+    void SetVerbosity(TVerbosity verbosity) { Level = verbosity; }
+    TVerbosity Verbosity() const { return Level; }
+
+    void AddLine(const QString& line) override;
+    // The lines already printed stay on the console.
+    void ClearLog() override {}
+    // Called right before the progress maximum is set: what one step is.
+    void DescribeProgress(const QString& unit, int bytesPerStep) override;
+    void SetProgressMaximum(int maximum) override;
+    void SetProgressPosition(int position) override;
+    int ProgressPosition() const override { return Position; }
+    void ShowErrorBox(const QString& text) override;
+    // The console has no caption.
+    void SetCaption(const QString&) override {}
+    bool CommandEnabled(int command) const override { return Enabled.at(command); }
+    void SetCommandEnabled(int command, bool enabled) override { Enabled.at(command) = enabled; }
+
+    // A line of the command line's own on standard error (hints, the ports
+    // passed over), printed in every verbosity.
+    void Note(const QString& text);
+    // Ends the output: clears the bar; when quiet, prints the last non-empty
+    // log line.
+    void Finish();
+
+    // The bar's text for a position, e.g.
+    // "pages   123/4096 [###-------]   3%  49.5 KB/s  left 01:23".
+    static QString ProgressText(const QString& unit, int position, int maximum, int bytesPerStep,
+                                qint64 elapsedMs, int stepsInElapsed);
+
+private:
+    void WriteLine(FILE* stream, const QString& text);
+    void DrawBar();
+    void ClearBar();
+
+    FILE* Out;
+    FILE* Err;
+    bool BarAllowed;
+    TVerbosity Level = Normal;
+    QString LastLine;  // the last non-empty log line, for the quiet mode
+    std::array<bool, 4> Enabled{false, true, true, false};  // indexed 1..3 like the commands
+
+    // Progress.
+    QString Unit;
+    int BytesPerStep = 0;
+    int Maximum = 0;
+    int Position = 0;
+    int StartPosition = 0;     // where the timing of the current bar began
+    QElapsedTimer Clock;       // since the maximum was set
+    qint64 LastDrawMs = -1;    // when the bar was last drawn
+    int BarWidth = 0;          // characters of the bar now on the terminal, 0 = none
+};
