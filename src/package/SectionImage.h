@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -15,3 +16,7 @@ using VAR_ARRAY = std::vector<uint8_t>;
 // line. A negative or unallocatable declared length throws (std::bad_alloc or
 // std::length_error) after the file is closed; the callers report it.
 int LoadSectionImage(const QString& path, const QString& section, VAR_ARRAY& image, TOperatorView& view);
+
+// The names among `names` whose exact header line ("[" NAME "]", nothing else)
+// stands in the package file, in the order given. Empty when the file cannot be read.
+QStringList ImageSectionsPresent(const QString& path, const QStringList& names);

@@ -1,0 +1,230 @@
+#include "package/HexImageLoader.h"
+
+#include "package/IntegerText.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <new>
+#include <stdexcept>
+
+namespace {
+
+constexpr char Sub = 0x1A;
+constexpr std::string_view EndLine = ":00000001FF";
+constexpr size_t MinRecordLine = 11;  // ":", count, offset, type, checksum
+constexpr uint8_t NotHex = 0x10;
+
+// The value of each hexadecimal digit of either case; NotHex for any other byte.
+constexpr std::array<uint8_t, 256> MakeHexTable()
+{
+    std::array<uint8_t, 256> table{};
+    for (auto& v : table) v = NotHex;
+    for (int c = '0'; c <= '9'; ++c) table[size_t(c)] = uint8_t(c - '0');
+    for (int c = 'A'; c <= 'F'; ++c) table[size_t(c)] = uint8_t(c - 'A' + 10);
+    for (int c = 'a'; c <= 'f'; ++c) table[size_t(c)] = uint8_t(c - 'a' + 10);
+    return table;
+}
+constexpr std::array<uint8_t, 256> HexDigit = MakeHexTable();
+
+THexLoadResult Failure(THexLoadResult result, THexLoadError error)
+{
+    result.Error = error;
+    return result;
+}
+
+bool IsHeaderLine(std::string_view line, std::string_view section)
+{
+    return line.size() == section.size() + 2 && line.front() == '[' && line.back() == ']' &&
+           line.substr(1, section.size()) == section;
+}
+
+}  // namespace
+
+long long TMemoryByteSource::Read(char* buffer, size_t size)
+{
+    const size_t count = std::min(size, Left);
+    if (count) std::memcpy(buffer, Data, count);
+    Data += count;
+    Left -= count;
+    return (long long)count;
+}
+
+THexLineReader::THexLineReader(THexByteSource& source, size_t chunkSize) : Source(source), Buffer(chunkSize) {}
+
+bool THexLineReader::Fill()
+{
+    if (Ended) return false;
+    if (Begin > 0) {
+        std::memmove(Buffer.data(), Buffer.data() + Begin, End - Begin);
+        End -= Begin;
+        Begin = 0;
+    }
+    if (End == Buffer.size()) Buffer.resize(Buffer.size() * 2);  // a line longer than the buffer
+    const long long count = Source.Read(Buffer.data() + End, Buffer.size() - End);
+    if (count <= 0) {
+        Ended = true;
+        ReadFailed = count < 0;
+        return false;
+    }
+    size_t taken = size_t(count);
+    if (const void* sub = std::memchr(Buffer.data() + End, Sub, taken)) {
+        taken = size_t(static_cast<const char*>(sub) - (Buffer.data() + End));
+        Ended = true;
+    }
+    End += taken;
+    return taken > 0;
+}
+
+bool THexLineReader::HasLine()
+{
+    return Begin < End || Fill();
+}
+
+bool THexLineReader::NextLine(std::string_view& line)
+{
+    size_t scanned = 0;  // bytes after Begin already known to hold no LF
+    size_t length;
+    size_t next;
+    for (;;) {
+        const char* start = Buffer.data() + Begin;
+        const void* lf = std::memchr(start + scanned, '\n', End - Begin - scanned);
+        if (lf) {
+            length = size_t(static_cast<const char*>(lf) - start);
+            next = Begin + length + 1;
+            break;
+        }
+        scanned = End - Begin;
+        if (!Fill()) {  // the file ends in this line, or cannot be read
+            if (ReadFailed) return false;
+            length = End - Begin;
+            next = End;
+            break;
+        }
+    }
+    const char* start = Buffer.data() + Begin;
+    Begin = next;
+    if (length > 0 && start[length - 1] == '\r') --length;
+    if (!std::memchr(start, '\r', length)) {
+        line = std::string_view(start, length);
+        return true;
+    }
+    Clean.clear();
+    for (size_t i = 0; i < length; ++i)
+        if (start[i] != '\r') Clean.push_back(start[i]);
+    line = Clean;
+    return true;
+}
+
+THexLoadResult LoadHexImage(THexByteSource& source, std::string_view section, std::vector<uint8_t>& image,
+                            int32_t maxLength)
+{
+    THexLoadResult result;
+    THexLineReader reader(source);
+    std::string_view line;
+
+    // The header line: the first line that is exactly "[section]".
+    bool found = false;
+    while (!found && reader.HasLine()) {
+        if (!reader.NextLine(line)) return Failure(result, THexLoadError::ReadFailed);
+        ++result.Line;
+        found = IsHeaderLine(line, section);
+    }
+    if (!reader.HasLine())  // also when the header is the last line
+        return Failure(result, reader.Failed() ? THexLoadError::ReadFailed : THexLoadError::SectionNotFound);
+
+    // The Length line: the first line after the header that contains "Length".
+    int32_t length = -1;
+    while (length < 0 && reader.HasLine()) {
+        if (!reader.NextLine(line)) return Failure(result, THexLoadError::ReadFailed);
+        ++result.Line;
+        if (line.find("Length") == std::string_view::npos) continue;
+        const size_t eq = line.find('=');
+        int64_t declared = 0;
+        if (eq == std::string_view::npos ||
+            !ConvertInteger(line.substr(eq + 1), std::numeric_limits<int32_t>::min(),
+                            std::numeric_limits<int32_t>::max(), declared))
+            return Failure(result, THexLoadError::BadLength);
+        if (declared < 0) throw std::length_error("negative image length");
+        if (declared > maxLength) throw std::bad_alloc();
+        image.assign(size_t(declared), 0xFF);
+        length = int32_t(declared);
+    }
+
+    // The records, up to the end line.
+    uint64_t base = 0;
+    uint8_t bytes[255 + 5];  // count, offset (2), type, data, checksum
+    for (;;) {
+        if (!reader.HasLine())
+            return Failure(result, reader.Failed() ? THexLoadError::ReadFailed : THexLoadError::UnexpectedEnd);
+        if (!reader.NextLine(line)) return Failure(result, THexLoadError::ReadFailed);
+        ++result.Line;
+        if (line.size() < MinRecordLine) continue;
+        if (line == EndLine) {
+            result.Length = length;
+            return result;
+        }
+        if (line.front() != ':') continue;
+
+        const auto* text = reinterpret_cast<const uint8_t*>(line.data());
+        const unsigned countHigh = HexDigit[text[1]];
+        const unsigned countLow = HexDigit[text[2]];
+        if ((countHigh | countLow) & NotHex) return Failure(result, THexLoadError::HexData);
+        const unsigned count = countHigh << 4 | countLow;
+        const unsigned total = count + 5;
+        if (line.size() < 1 + 2 * size_t(total)) return Failure(result, THexLoadError::HexData);
+
+        unsigned bad = 0;
+        unsigned sum = 0;
+        for (unsigned i = 0; i < total; ++i) {
+            const unsigned high = HexDigit[text[1 + 2 * i]];
+            const unsigned low = HexDigit[text[2 + 2 * i]];
+            bad |= high | low;
+            bytes[i] = uint8_t(high << 4 | low);
+            sum += bytes[i];
+        }
+        if (bad & NotHex) return Failure(result, THexLoadError::HexData);
+        if (sum & 0xFF) return Failure(result, THexLoadError::Checksum);
+
+        const unsigned offset = unsigned(bytes[1]) << 8 | bytes[2];
+        switch (bytes[3]) {
+        case 0x00: {
+            const uint64_t address = base + offset;
+            if (address + count > image.size()) {
+                result.Address = address;
+                return Failure(result, THexLoadError::Address);
+            }
+            if (count) std::memcpy(image.data() + address, bytes + 4, count);
+            break;
+        }
+        case 0x02:
+        case 0x04:
+            if (count != 2) return Failure(result, THexLoadError::DataLength);
+            base = (unsigned(bytes[4]) << 8 | bytes[5]) * uint64_t(bytes[3] == 0x02 ? 16 : 65536);
+            break;
+        default:
+            return Failure(result, THexLoadError::RecordType);
+        }
+    }
+}
+
+QString HexLoadErrorLine(const THexLoadResult& result)
+{
+    const QString line = QString::number(result.Line);
+    switch (result.Error) {
+    case THexLoadError::None: return QString();
+    case THexLoadError::OpenFailed: return QStringLiteral("  ОШИБКА! Не могу открыть файл!");
+    case THexLoadError::ReadFailed: return QStringLiteral("  ОШИБКА! Ошибка чтения данных!");
+    case THexLoadError::SectionNotFound: return QStringLiteral("  ОШИБКА! Файл FLASH не найден!");
+    case THexLoadError::BadLength: return QStringLiteral("  ОШИБКА! Ошибка в строке \"Length = ...\"!");
+    case THexLoadError::UnexpectedEnd: return QStringLiteral("   Ошибка! Непредвиденный конец файла.");
+    case THexLoadError::Checksum: return QStringLiteral("  Ошибка CRC в строке ") + line;
+    case THexLoadError::Address:
+        return QStringLiteral("   Ошибка адреса %1 в строке %2")
+            .arg(QString::number(qulonglong(result.Address), 16).toUpper(), line);
+    case THexLoadError::DataLength: return QStringLiteral("   Ошибка длины данных в строке ") + line;
+    case THexLoadError::RecordType: return QStringLiteral("   Ошибка типа данных в строке ") + line;
+    case THexLoadError::HexData: return QStringLiteral("  Ошибка в HEX данных строки ") + line;
+    }
+    return QString();
+}
