@@ -1,7 +1,8 @@
 #include "PackageWriter.h"
 
-#include <QFile>
 #include <QSaveFile>
+
+#include "link/HexCodec.h"
 
 namespace {
 
@@ -9,7 +10,8 @@ const char* const LineEnd = "\r\n";
 
 QByteArray HexByte(unsigned value)
 {
-    return QByteArray::number(value & 0xFFu, 16).rightJustified(2, '0').toUpper();
+    const auto byte = uint8_t(value);
+    return BytesToHex(&byte, 1);
 }
 
 void AddLine(QByteArray& text, const QByteArray& line)
@@ -124,11 +126,6 @@ QByteArray RandomImage(int size, uint32_t seed)
 QString MediaSectionNameOf(int densityCode)
 {
     return QStringLiteral("FLASH") + QString::fromLatin1(HexByte(unsigned(densityCode)));
-}
-
-int PageSizeOfDensity(int densityCode)
-{
-    return (densityCode & 0x3C) == 0x3C ? 1056 : 528;
 }
 
 TPackageContents SamplePackage(int densityCode, int firmwareBytes, int mediaBytes, uint32_t seed)

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "SimChip.h"
+
 // Writing firmware packages (.fwp) for tests, benchmarks and the sample
 // package of `talyn-sim make-package`.
 //
@@ -62,8 +64,6 @@ constexpr int SampleMediaPages = 64;
 
 // The media section name of a density code: "FLASH" + two upper-case hex digits.
 QString MediaSectionNameOf(int densityCode);
-// Page size of a density code (0x2C, 0x34: 528; 0x3C: 1056); 528 for any other code.
-int PageSizeOfDensity(int densityCode);
 
 // A sample package for the chip with this density code: COMMON with Russian
 // texts, CORE of firmwareBytes and the chip's media section of mediaBytes

@@ -5,6 +5,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -16,7 +17,8 @@ struct TSimOptions {
     // Device.
     uint8_t ChipStatus = 0xAC;  // answer to "c" (density code 0x2C: 528-byte pages)
     bool StartInBootLoader = false;
-    std::array<uint8_t, 3> FuseLock{0xD1, 0x00, 0xFC};  // answer to "L"
+    std::array<uint8_t, 3> FuseLock{0xD1, 0x00, 0xFC};  // answer to "L" ...
+    int FuseLockBytes = 3;  // ... of which only the first this many are sent (a short answer)
     QByteArray Version = "2.15";
     QByteArray Date = "12.11.2026";
 
@@ -48,21 +50,41 @@ struct TSimFrame {
 };
 
 // A simulated Talyn device on one side of a pseudo-terminal pair, served by a
-// thread of its own. The flasher opens PortPath().
+// thread of its own. The flasher opens PortPath(), and may close and open it
+// again as often as it likes: the device keeps serving (and keeps its memory)
+// until Stop() or HangUp(). Each new open of the line starts a new session:
+// the handshake count starts again and replies still on their way to an
+// earlier session are discarded.
+//
+// LineRate paces both directions like a serial line: the device consumes
+// received bytes no faster than that, and each piece of a reply is handed to
+// the line at the moment its last byte would have arrived.
 class TDeviceSimulator {
 public:
     explicit TDeviceSimulator(TSimOptions options = {});
     ~TDeviceSimulator();
 
     // Creates the pty pair (or attaches to an existing tty) and starts serving.
+    // False when the line cannot be set up or the simulator already ran.
     bool Start();
     bool Attach(const QString& ttyPath);
+    // The path the flasher opens (/dev/pts/N), or the tty attached to.
     QString PortPath() const;
     // Stops serving and closes the line.
     void Stop();
-    // Closes the device side now, as an unplugged cable would.
+    // Closes the device side now, as an unplugged cable would; serving ends.
     void HangUp();
     bool Running() const;
+
+    // Set before Start(). With stopOnClose, serving ends when the flasher
+    // closes the line after having opened it (the program's --exit-on-hangup).
+    void SetStopOnClose(bool stopOnClose);
+    // Called on the serving thread when serving ends by itself (a hang-up
+    // fault, the flasher closing with SetStopOnClose, an attached tty going
+    // away), not when Stop() or HangUp() end it. It must not call Stop().
+    void SetOnFinished(std::function<void()> onFinished);
+    // How many times the flasher side of the line was opened.
+    int OpenCount() const;
 
     // What the device holds; safe to call while it serves.
     QByteArray Firmware() const;               // blocks in the order received
@@ -72,8 +94,13 @@ public:
     int FrameCount(const QByteArray& command) const;  // frames of that command received
     bool InBootLoader() const;
 
-    // Files written on Stop(), when named: firmware bytes, DataFlash dump
-    // (page size as a text header line, then every written page), frame trace.
+    // Files written on Stop(), when named:
+    //   firmware: the bytes of the "W" blocks received, in order;
+    //   DataFlash dump: a text line "PAGESIZE <n> STATUS <hex>" and LF, then the
+    //     chip's bytes from page 0 to the highest written page, unwritten
+    //     pages as FF;
+    //   trace: one line per received frame, "<ms since Start> <text>", bytes
+    //     outside 0x20..0x7E written as \xHH.
     void SetOutputFiles(const QString& firmwarePath, const QString& flashPath, const QString& tracePath);
 
 private:

@@ -1,0 +1,481 @@
+#include "TDeviceSimulator.h"
+
+#include <QFile>
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <deque>
+#include <fcntl.h>
+#include <limits>
+#include <poll.h>
+#include <sys/inotify.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include "SimFiles.h"
+#include "TSimDevice.h"
+
+namespace {
+
+constexpr char FrameStart = 0x1B;
+constexpr char FrameEnd = 0x0D;
+constexpr int MaxFrameBytes = 16384;  // a longer "frame" is garbage and dropped
+constexpr int ReadBytes = 4096;
+constexpr double Never = std::numeric_limits<double>::infinity();
+
+void MakeRaw(int fd, bool setSpeed)
+{
+    termios settings{};
+    if (tcgetattr(fd, &settings) != 0)
+        return;
+    cfmakeraw(&settings);
+    settings.c_cflag |= CLOCAL | CREAD;
+    if (setSpeed) {
+#ifdef B1000000
+        cfsetspeed(&settings, B1000000);
+#endif
+    }
+    tcsetattr(fd, TCSANOW, &settings);
+}
+
+void CloseFd(int& fd)
+{
+    if (fd >= 0)
+        ::close(fd);
+    fd = -1;
+}
+
+bool WriteFileBytes(const QString& path, const QByteArray& bytes)
+{
+    if (path.isEmpty())
+        return true;
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+// One piece of a reply on its way out.
+struct TPiece {
+    QByteArray Data;
+    bool First;         // first piece of a reply: may go from EnqueuedMs on
+    double EnqueuedMs;
+    double GapMs;       // later pieces: pause after the previous piece
+};
+
+enum TRequest { NoRequest, StopRequest, HangUpRequest };
+
+} // namespace
+
+struct TDeviceSimulator::TImpl {
+    explicit TImpl(const TSimOptions& options)
+        : Options(options)
+        , Device(options)
+        , RateChunk(options.LineRate > 0 ? std::max(1, options.LineRate / 1000) : ReadBytes)
+    {
+    }
+
+    const TSimOptions Options;
+    mutable std::mutex Mutex;  // guards Device
+    TSimDevice Device;
+
+    bool Started = false;
+    bool Attached = false;
+    bool StopOnClose = false;
+    bool FilesWritten = false;
+    std::function<void()> OnFinished;
+    QString Path;
+    QString FirmwarePath, FlashPath, TracePath;
+    std::chrono::steady_clock::time_point StartTime;
+    std::thread Thread;
+    std::atomic<int> Request{NoRequest};
+    std::atomic<bool> Serving{false};
+    std::atomic<int> Opens{0};
+
+    int Line = -1;   // the pty master, or the attached tty
+    int Slave = -1;  // held open so that the line never hangs up between the flasher's opens
+    int Watch = -1;  // inotify on the slave's path: tells when the flasher opens and closes
+    int Wake[2] = {-1, -1};
+
+    // State of the serving thread only.
+    const int RateChunk;  // bytes per step of the line-rate clock (about 1 ms of the line)
+    int OpenNow = 0;
+    bool InFrame = false;
+    QByteArray FrameText;
+    QByteArray PendingIn;   // read from the line, consumed when InReadyMs comes
+    double InReadyMs = 0;
+    std::deque<TPiece> Out;
+    int OutOffset = 0;      // bytes of Out.front() already written
+    int ChunkLen = 0;       // the scheduled chunk of Out.front() (0: none scheduled)
+    int ChunkWritten = 0;
+    double ChunkDueMs = 0;
+    double LineFreeMs = 0;  // the outgoing line is busy until then
+    double PrevPieceEndMs = 0;
+    bool OutBlocked = false;  // the line took less than offered: wait until it is writable
+
+    double NowMs() const
+    {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - StartTime).count();
+    }
+
+    bool OpenPty()
+    {
+        Line = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        if (Line < 0)
+            return false;
+        char name[128];
+        if (grantpt(Line) != 0 || unlockpt(Line) != 0 || ptsname_r(Line, name, sizeof name) != 0) {
+            CloseFd(Line);
+            return false;
+        }
+        Path = QString::fromLocal8Bit(name);
+        Slave = ::open(name, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        if (Slave < 0) {
+            CloseFd(Line);
+            return false;
+        }
+        MakeRaw(Line, false);
+        MakeRaw(Slave, false);
+        // Without the watch the device still serves; it only cannot tell a re-open.
+        Watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        if (Watch >= 0 && inotify_add_watch(Watch, name, IN_OPEN | IN_CLOSE) < 0)
+            CloseFd(Watch);
+        return true;
+    }
+
+    bool OpenTty(const QString& path)
+    {
+        Line = ::open(path.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        if (Line < 0)
+            return false;
+        if (!isatty(Line)) {
+            CloseFd(Line);
+            return false;
+        }
+        MakeRaw(Line, true);
+        Path = path;
+        Attached = true;
+        return true;
+    }
+
+    bool Launch()
+    {
+        if (pipe2(Wake, O_NONBLOCK | O_CLOEXEC) != 0) {
+            CloseLine();
+            return false;
+        }
+        Started = true;
+        StartTime = std::chrono::steady_clock::now();
+        Serving = true;
+        Thread = std::thread([this] { Serve(); });
+        return true;
+    }
+
+    void CloseLine()
+    {
+        CloseFd(Watch);
+        CloseFd(Slave);
+        CloseFd(Line);
+    }
+
+    // Asks the serving thread to end, and waits for it.
+    void EndServing(TRequest request)
+    {
+        if (!Thread.joinable())
+            return;
+        int expected = NoRequest;
+        Request.compare_exchange_strong(expected, request);
+        const char byte = 1;
+        [[maybe_unused]] const ssize_t written = ::write(Wake[1], &byte, 1);
+        Thread.join();
+    }
+
+    void Serve()
+    {
+        const bool byItself = ServeLoop();
+        CloseLine();
+        Serving = false;
+        if (byItself && OnFinished)
+            OnFinished();
+    }
+
+    // True when serving ended by itself, false when asked to end.
+    bool ServeLoop()
+    {
+        for (;;) {
+            if (Request != NoRequest)
+                return false;
+            if (!WatchOpens())
+                return true;
+            const double now = NowMs();
+            if (!PendingIn.isEmpty() && now >= InReadyMs) {
+                const QByteArray bytes = std::move(PendingIn);
+                PendingIn.clear();
+                if (!Consume(bytes, now))
+                    return true;  // the device hangs up
+            }
+            if (!Send(NowMs()))
+                return true;
+
+            const bool wantRead = PendingIn.isEmpty() && NowMs() >= InReadyMs;
+            double deadline = Never;
+            if (!wantRead)
+                deadline = InReadyMs;
+            if (!Out.empty() && !OutBlocked)
+                deadline = std::min(deadline, ChunkDueMs);
+
+            pollfd fds[3] = {{Wake[0], POLLIN, 0},
+                             {Line, short((wantRead ? POLLIN : 0) | (OutBlocked ? POLLOUT : 0)), 0},
+                             {Watch, POLLIN, 0}};
+            const nfds_t count = Watch >= 0 ? 3 : 2;
+            timespec wait{};
+            timespec* timeout = nullptr;
+            if (deadline != Never) {
+                const double ms = std::max(0.0, deadline - NowMs());
+                wait.tv_sec = time_t(ms / 1000);
+                wait.tv_nsec = long(std::fmod(ms, 1000.0) * 1e6);
+                timeout = &wait;
+            }
+            if (ppoll(fds, count, timeout, nullptr) < 0) {
+                if (errno == EINTR)
+                    continue;
+                return true;
+            }
+            // Only an attached tty can end this way: the pty's slave is held open.
+            if (fds[1].revents & (POLLERR | POLLNVAL))
+                return true;
+            if (wantRead && (fds[1].revents & (POLLIN | POLLHUP))) {
+                if (!Receive())
+                    return true;
+            } else if (fds[1].revents & POLLHUP) {
+                return true;
+            }
+        }
+    }
+
+    // Reads what the line-rate clock allows. False when the line has ended.
+    bool Receive()
+    {
+        char buffer[ReadBytes];
+        const ssize_t n = ::read(Line, buffer, size_t(std::min(RateChunk, ReadBytes)));
+        if (n < 0)
+            return errno == EAGAIN || errno == EINTR;
+        if (n == 0)
+            return false;
+        PendingIn = QByteArray(buffer, int(n));
+        const double now = NowMs();
+        InReadyMs = Options.LineRate > 0 ? std::max(InReadyMs, now) + double(n) * 1000.0 / Options.LineRate : now;
+        return true;
+    }
+
+    // Follows the flasher's opens and closes of the line. False when serving
+    // is to end because the flasher closed it.
+    bool WatchOpens()
+    {
+        if (Watch < 0)
+            return true;
+        alignas(inotify_event) char buffer[4096];
+        ssize_t n;
+        while ((n = ::read(Watch, buffer, sizeof buffer)) > 0) {
+            for (ssize_t at = 0; at < n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                if (event->mask & IN_OPEN) {
+                    ++Opens;
+                    ++OpenNow;
+                    BeginSession();
+                }
+                if (event->mask & IN_CLOSE) {
+                    OpenNow = std::max(0, OpenNow - 1);
+                    if (OpenNow == 0)
+                        ioctl(Slave, TIOCNXCL);  // a flasher that died may have left the line exclusive
+                }
+                at += ssize_t(sizeof(inotify_event)) + event->len;
+            }
+        }
+        return !(StopOnClose && Opens > 0 && OpenNow == 0);
+    }
+
+    // A new open of the line: nothing of an earlier session reaches it.
+    void BeginSession()
+    {
+        tcflush(Slave, TCIFLUSH);
+        Out.clear();
+        OutOffset = ChunkLen = ChunkWritten = 0;
+        OutBlocked = false;
+        InFrame = false;
+        FrameText.clear();
+        std::lock_guard<std::mutex> lock(Mutex);
+        Device.NewSession();
+    }
+
+    // Splits received bytes into frames and answers them. False when the
+    // device hangs up.
+    bool Consume(const QByteArray& bytes, double now)
+    {
+        for (const char c : bytes) {
+            if (c == FrameStart) {
+                InFrame = true;
+                FrameText.clear();
+            } else if (!InFrame) {
+                continue;
+            } else if (c == FrameEnd) {
+                InFrame = false;
+                TSimReply reply;
+                {
+                    std::lock_guard<std::mutex> lock(Mutex);
+                    reply = Device.Handle(FrameText, now);
+                }
+                if (reply.HangUp)
+                    return false;
+                Enqueue(reply.Bytes, now);
+            } else if (FrameText.size() < MaxFrameBytes) {
+                FrameText += c;
+            } else {
+                InFrame = false;
+            }
+        }
+        return true;
+    }
+
+    void Enqueue(const QByteArray& reply, double now)
+    {
+        if (reply.isEmpty())
+            return;
+        const int piece = Options.ChunkSize > 0 ? Options.ChunkSize : int(reply.size());
+        for (int at = 0; at < reply.size(); at += piece)
+            Out.push_back({reply.mid(at, piece), at == 0, now, double(Options.ChunkDelayMs)});
+    }
+
+    // Hands to the line every chunk whose time has come. False when the line
+    // refuses bytes for good.
+    bool Send(double now)
+    {
+        while (!Out.empty()) {
+            const TPiece& piece = Out.front();
+            if (ChunkLen == 0) {
+                const double earliest = OutOffset > 0 ? LineFreeMs
+                                        : piece.First ? piece.EnqueuedMs
+                                                      : PrevPieceEndMs + piece.GapMs;
+                ChunkLen = std::min(int(piece.Data.size()) - OutOffset,
+                                    Options.LineRate > 0 ? RateChunk : int(piece.Data.size()));
+                ChunkWritten = 0;
+                ChunkDueMs = std::max(LineFreeMs, earliest)
+                             + (Options.LineRate > 0 ? double(ChunkLen) * 1000.0 / Options.LineRate : 0.0);
+            }
+            if (now < ChunkDueMs)
+                return true;
+            const ssize_t n = ::write(Line, piece.Data.constData() + OutOffset + ChunkWritten,
+                                      size_t(ChunkLen - ChunkWritten));
+            if (n < 0 && errno != EAGAIN && errno != EINTR)
+                return false;
+            ChunkWritten += int(std::max<ssize_t>(n, 0));
+            OutBlocked = ChunkWritten < ChunkLen;
+            if (OutBlocked)
+                return true;
+            // A late chunk may catch up by about one step, no more: the line keeps its rate.
+            LineFreeMs = std::max(ChunkDueMs, now - 1.0);
+            OutOffset += ChunkLen;
+            ChunkLen = 0;
+            if (OutOffset == piece.Data.size()) {
+                PrevPieceEndMs = LineFreeMs;
+                Out.pop_front();
+                OutOffset = 0;
+            }
+        }
+        return true;
+    }
+
+    void WriteFiles()
+    {
+        if (FilesWritten)
+            return;
+        FilesWritten = true;
+        std::lock_guard<std::mutex> lock(Mutex);
+        WriteFileBytes(FirmwarePath, Device.Firmware());
+        WriteFileBytes(FlashPath, FlashDumpBytes(Device.Pages(), Device.PageSize(), Device.ChipStatus()));
+        WriteFileBytes(TracePath, TraceText(Device.Trace()));
+    }
+};
+
+TDeviceSimulator::TDeviceSimulator(TSimOptions options)
+    : Impl(std::make_unique<TImpl>(options))
+{
+}
+
+TDeviceSimulator::~TDeviceSimulator() { Stop(); }
+
+bool TDeviceSimulator::Start()
+{
+    if (Impl->Started || !Impl->OpenPty())
+        return false;
+    return Impl->Launch();
+}
+
+bool TDeviceSimulator::Attach(const QString& ttyPath)
+{
+    if (Impl->Started || !Impl->OpenTty(ttyPath))
+        return false;
+    return Impl->Launch();
+}
+
+QString TDeviceSimulator::PortPath() const { return Impl->Path; }
+
+void TDeviceSimulator::Stop()
+{
+    if (!Impl->Started)
+        return;
+    Impl->EndServing(StopRequest);
+    CloseFd(Impl->Wake[0]);
+    CloseFd(Impl->Wake[1]);
+    Impl->WriteFiles();
+}
+
+void TDeviceSimulator::HangUp() { Impl->EndServing(HangUpRequest); }
+
+bool TDeviceSimulator::Running() const { return Impl->Serving; }
+
+void TDeviceSimulator::SetStopOnClose(bool stopOnClose) { Impl->StopOnClose = stopOnClose; }
+
+void TDeviceSimulator::SetOnFinished(std::function<void()> onFinished) { Impl->OnFinished = std::move(onFinished); }
+
+int TDeviceSimulator::OpenCount() const { return Impl->Opens; }
+
+QByteArray TDeviceSimulator::Firmware() const
+{
+    std::lock_guard<std::mutex> lock(Impl->Mutex);
+    return Impl->Device.Firmware();
+}
+
+std::map<int, QByteArray> TDeviceSimulator::Pages() const
+{
+    std::lock_guard<std::mutex> lock(Impl->Mutex);
+    return Impl->Device.Pages();
+}
+
+int TDeviceSimulator::PageSize() const { return Impl->Device.PageSize(); }
+
+std::vector<TSimFrame> TDeviceSimulator::Trace() const
+{
+    std::lock_guard<std::mutex> lock(Impl->Mutex);
+    return Impl->Device.Trace();
+}
+
+int TDeviceSimulator::FrameCount(const QByteArray& command) const
+{
+    std::lock_guard<std::mutex> lock(Impl->Mutex);
+    return Impl->Device.FrameCount(command);
+}
+
+bool TDeviceSimulator::InBootLoader() const
+{
+    std::lock_guard<std::mutex> lock(Impl->Mutex);
+    return Impl->Device.InBootLoader();
+}
+
+void TDeviceSimulator::SetOutputFiles(const QString& firmwarePath, const QString& flashPath,
+                                      const QString& tracePath)
+{
+    Impl->FirmwarePath = firmwarePath;
+    Impl->FlashPath = flashPath;
+    Impl->TracePath = tracePath;
+}

@@ -1,0 +1,175 @@
+#include "TSimDevice.h"
+
+#include "link/HexCodec.h"
+
+namespace {
+
+const QByteArray Cr("\r");
+const QByteArray Esc("\x1b");
+const QByteArray Reject(1, TSimDevice::RejectByte);
+
+constexpr int PageHeaderBytes = 4;
+
+bool InRun(int count, int first, int length) { return first > 0 && count >= first && count < first + length; }
+
+} // namespace
+
+TSimDevice::TSimDevice(const TSimOptions& options)
+    : Options(options)
+    , Chip(SimChipOf(options.ChipStatus))
+    , BootLoader(options.StartInBootLoader)
+{
+}
+
+QByteArray TSimDevice::CommandOf(const QByteArray& text)
+{
+    if (text.size() > 1 && (text[0] == 'W' || text[0] == 'w' || text[0] == 'r'))
+        return text.left(1);
+    return text;
+}
+
+int TSimDevice::FrameCount(const QByteArray& command) const
+{
+    const auto it = Counts.find(command);
+    return it == Counts.end() ? 0 : it->second;
+}
+
+void TSimDevice::NewSession() { HandshakeTries = 0; }
+
+TSimReply TSimDevice::Handle(const QByteArray& text, double timeMs)
+{
+    Frames.push_back({timeMs, text});
+    const QByteArray command = CommandOf(text);
+    const int count = ++Counts[command];
+    ++TotalFrames;
+
+    TSimReply reply;
+    if (Options.HangUpAfterFrames >= 0 && TotalFrames > Options.HangUpAfterFrames) {
+        reply.HangUp = true;
+        return reply;
+    }
+    if (Options.SilentAfterFrames >= 0 && TotalFrames > Options.SilentAfterFrames)
+        return reply;
+    if (command == Options.DropCommand && InRun(count, Options.DropNth, Options.DropCount))
+        return reply;
+    if (command == Options.RefuseCommand) {
+        reply.Bytes = Esc;
+        return reply;
+    }
+    if (command == Options.NakCommand && InRun(count, Options.NakNth, Options.NakCount)) {
+        reply.Bytes = Reject;
+        return reply;
+    }
+    reply = Execute(command, text);
+    if (command == Options.ExtraByteCommand && !reply.Bytes.isEmpty())
+        reply.Bytes += Cr;
+    return reply;
+}
+
+TSimReply TSimDevice::Execute(const QByteArray& command, const QByteArray& text)
+{
+    TSimReply reply;
+    // Commands both programs know.
+    if (command == "PFLASH") {
+        reply.Bytes = Handshake();
+    } else if (command == "B") {
+        BootLoader = true;
+        FirmwareBytes.clear();
+        reply.Bytes = Cr;
+    } else if (command == "X") {
+        BootLoader = false;
+    } else if (command == "n") {
+        if (!BootLoader)
+            reply.Bytes = "RZ_UNIT";
+        else
+            reply.Bytes = Options.IdentityAfterBoot.isEmpty() ? QByteArray("QLOADER") : Options.IdentityAfterBoot;
+    } else if (BootLoader) {
+        if (command == "L")
+            reply.Bytes = QByteArray(reinterpret_cast<const char*>(Options.FuseLock.data()),
+                                     qBound(0, Options.FuseLockBytes, int(Options.FuseLock.size())));
+        else if (command == "W")
+            reply.Bytes = WriteBlock(text);
+        else
+            reply.Bytes = Esc;
+    } else {
+        if (command == "c")
+            reply.Bytes = BytesToHex(&Options.ChipStatus, 1);
+        else if (command == "v")
+            reply.Bytes = Options.Version;
+        else if (command == "d")
+            reply.Bytes = Options.Date;
+        else if (command == "w")
+            reply.Bytes = WritePage(text);
+        else if (command == "r")
+            reply.Bytes = ReadPage(text);
+        else
+            reply.Bytes = Esc;
+    }
+    return reply;
+}
+
+QByteArray TSimDevice::Handshake()
+{
+    if (++HandshakeTries < Options.HandshakeFromTry)
+        return {};
+    HandshakeTries = 0;
+    return Cr;
+}
+
+QByteArray TSimDevice::WriteBlock(const QByteArray& text)
+{
+    QByteArray bytes;
+    if (!HexToBytes(text.mid(1), bytes) || bytes.size() != FirmwareBlockBytes + 1)
+        return Reject;
+    if (SumBytes(reinterpret_cast<const uint8_t*>(bytes.constData()), int(bytes.size())) != 0)
+        return Reject;
+    FirmwareBytes += bytes.left(FirmwareBlockBytes);
+    return Cr;
+}
+
+bool TSimDevice::DecodePageFrame(const QByteArray& text, int& page, QByteArray* data) const
+{
+    QByteArray bytes;
+    if (!HexToBytes(text.mid(1), bytes) || bytes.size() < PageHeaderBytes)
+        return false;
+    const auto byteAt = [&bytes](int i) { return int(uint8_t(bytes[i])); };
+    page = byteAt(0) << 8 | byteAt(1);
+    const int size = byteAt(2) << 8 | byteAt(3);
+    if (size != Chip.PageSize || page >= Chip.PageCount)
+        return false;
+    if (!data)
+        return bytes.size() == PageHeaderBytes;
+    if (bytes.size() != PageHeaderBytes + size)
+        return false;
+    *data = bytes.mid(PageHeaderBytes);
+    return true;
+}
+
+QByteArray TSimDevice::WritePage(const QByteArray& text)
+{
+    int page = 0;
+    QByteArray data;
+    if (!DecodePageFrame(text, page, &data))
+        return Reject;
+    PageMap[page] = data;
+    return Cr;
+}
+
+QByteArray TSimDevice::ReadPage(const QByteArray& text)
+{
+    int page = 0;
+    if (!DecodePageFrame(text, page, nullptr))
+        return Reject;
+    const auto it = PageMap.find(page);
+    QByteArray data = it == PageMap.end() ? QByteArray(Chip.PageSize, char(0xFF)) : it->second;
+    if (page == Options.CorruptPage && (Options.CorruptAlways || !CorruptDone)) {
+        CorruptDone = true;
+        data[Chip.PageSize / 2] = char(data[Chip.PageSize / 2] ^ 0x01);
+    }
+    QByteArray hex = BytesToHex(data);
+    if (page == Options.CorruptHexPage && !CorruptHexDone) {
+        CorruptHexDone = true;
+        hex[hex.size() / 2] = 'G';
+    }
+    return hex;
+}
