@@ -1,0 +1,106 @@
+#include "SimCompare.h"
+
+#include "PackageWriter.h"
+#include "TSimDevice.h"
+#include "package/SectionImage.h"
+#include "view/TOperatorView.h"
+
+namespace {
+
+// Collects the loader's log lines into the report.
+class TReportView : public TOperatorView {
+public:
+    explicit TReportView(QStringList& report)
+        : Report(report)
+    {
+    }
+    void AddLine(const QString& line) override { Report << line; }
+    void ClearLog() override { }
+    void SetProgressMaximum(int) override { }
+    void SetProgressPosition(int) override { }
+    int ProgressPosition() const override { return 0; }
+    void ShowErrorBox(const QString& text) override { Report << text; }
+    void SetCaption(const QString&) override { }
+    bool CommandEnabled(int) const override { return true; }
+    void SetCommandEnabled(int, bool) override { }
+
+private:
+    QStringList& Report;
+};
+
+// Loads a section; false (with a report line) when it cannot be loaded.
+bool LoadImage(const QString& packagePath, const QString& section, QByteArray& image, QStringList& report)
+{
+    TReportView view(report);
+    VAR_ARRAY bytes;
+    int length = -1;
+    try {
+        length = LoadSectionImage(packagePath, section, bytes, view);
+    } catch (const std::exception&) {
+        length = -1;
+    }
+    if (length < 0) {
+        report << QStringLiteral("cannot load section %1 of %2").arg(section, packagePath);
+        return false;
+    }
+    image = QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+    return true;
+}
+
+qsizetype FirstDifference(const QByteArray& a, const QByteArray& b)
+{
+    const qsizetype common = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < common; ++i)
+        if (a[i] != b[i])
+            return i;
+    return common;
+}
+
+} // namespace
+
+bool CompareFirmware(const QString& packagePath, const QByteArray& firmware, QStringList& report)
+{
+    QByteArray core;
+    if (!LoadImage(packagePath, QStringLiteral("CORE"), core, report))
+        return false;
+    const int blocks = int(core.size() / TSimDevice::FirmwareBlockBytes);
+    const QByteArray expected = core.left(qsizetype(blocks) * TSimDevice::FirmwareBlockBytes);
+    if (firmware == expected) {
+        report << QStringLiteral("firmware: %1 bytes in %2 blocks, equal to CORE").arg(firmware.size()).arg(blocks);
+        return true;
+    }
+    report << QStringLiteral("firmware: DIFFERS from CORE: received %1 bytes, expected %2 (%3 blocks); "
+                             "first difference at byte %4")
+                  .arg(firmware.size())
+                  .arg(expected.size())
+                  .arg(blocks)
+                  .arg(FirstDifference(firmware, expected));
+    return false;
+}
+
+bool CompareMedia(const QString& packagePath, uint8_t status, int pageSize, const QByteArray& chipImage,
+                  QStringList& report)
+{
+    const QString section = MediaSectionNameOf(status & 0x3C);
+    QByteArray media;
+    if (!LoadImage(packagePath, section, media, report))
+        return false;
+    const qsizetype pages = pageSize > 0 ? (media.size() + pageSize - 1) / pageSize : 0;
+    const qsizetype devicePages = pageSize > 0 ? chipImage.size() / pageSize : 0;
+    const QByteArray held = chipImage.left(media.size());
+    if (held == media && devicePages == pages) {
+        report << QStringLiteral("media: %1 bytes in %2 pages of %3 bytes, equal to %4")
+                      .arg(media.size())
+                      .arg(pages)
+                      .arg(pageSize)
+                      .arg(section);
+        return true;
+    }
+    report << QStringLiteral("media: DIFFERS from %1: the device holds %2 pages, the image needs %3; "
+                             "first difference at byte %4")
+                  .arg(section)
+                  .arg(devicePages)
+                  .arg(pages)
+                  .arg(FirstDifference(held, media));
+    return false;
+}
