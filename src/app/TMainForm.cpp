@@ -1,0 +1,373 @@
+#include "TMainForm.h"
+
+#include <algorithm>
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QFrame>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "package/TSettings.h"
+
+namespace {
+
+const int ToolBarHeight = 29;
+const int BevelHeight = 2;
+const int ProgressHeight = 22;
+const int ToolIconSize = 16;
+
+QString Utf8(const char* text) { return QString::fromUtf8(text); }
+
+}  // namespace
+
+void SplitLastName(const QString& lastName, QString* folder, QString* fileName)
+{
+    // Windows names split at "\" or a drive colon; names of this system at "/".
+    int cut = -1;
+    for (QChar separator : {QChar('\\'), QChar(':'), QChar('/')})
+        cut = std::max(cut, int(lastName.lastIndexOf(separator)));
+    *folder = lastName.left(cut + 1);
+    *fileName = lastName.mid(cut + 1);
+}
+
+TMainForm::TMainForm(const QString& settingsPath, QWidget* parent)
+    : QMainWindow(parent),
+      UpdateSession(*this),
+      SettingsFile(settingsPath.isEmpty() ? SettingsPathFor(QCoreApplication::applicationFilePath())
+                                          : settingsPath)
+{
+    BuildControls();
+    FormCreate();
+    // Key presses reach the window before its controls, so Esc can stop a
+    // running operation whichever control has the focus.
+    qApp->installEventFilter(this);
+}
+
+TMainForm::~TMainForm() { qApp->removeEventFilter(this); }
+
+// ---------------------------------------------------------------------------
+// The controls
+
+void TMainForm::BuildControls()
+{
+    setObjectName("MainForm");
+    setWindowTitle(Utf8(DefaultCaption));
+    // System menu, minimise and close; no maximise button.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+
+    ToolBar1 = new QToolBar(this);
+    ToolBar1->setObjectName("ToolBar1");
+    ToolBar1->setMovable(false);
+    ToolBar1->setFloatable(false);
+    ToolBar1->setFixedHeight(ToolBarHeight);
+    ToolBar1->setIconSize(QSize(ToolIconSize, ToolIconSize));
+    ToolBar1->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    ToolBar1->toggleViewAction()->setEnabled(false);  // no context menu that hides it
+    ToolBar1->setContextMenuPolicy(Qt::PreventContextMenu);
+    addToolBar(Qt::TopToolBarArea, ToolBar1);
+
+    QStyle* st = style();
+    AddToolSeparator("ToolButton1", 8);
+    ToolOpen = AddToolButton("ToolOpen", st->standardIcon(QStyle::SP_DirOpenIcon),
+                             Utf8("Открыть файл обновления прошивки Talyn"), &TMainForm::ToolOpenClick);
+    AddToolSeparator("ToolButton4", 10);
+    ToolInfo = AddToolButton("ToolInfo", st->standardIcon(QStyle::SP_MessageBoxInformation),
+                             Utf8("Прочитать информацию о подключенном устройстве"), &TMainForm::ToolInfoClick);
+    ToolInfo->setVisible(false);  // shown by FormCreate
+    AddToolSeparator("ToolButton2", 8);
+    ToolFullFlash = AddToolButton("ToolFullFlash", st->standardIcon(QStyle::SP_ArrowDown),
+                                  Utf8("Начать обновление \"прошивки\""), &TMainForm::ToolFullFlashClick);
+    ToolFullFlash->setEnabled(false);  // enabled while a package is open
+    AddToolSeparator("ToolButton5", 8);
+    ToolButton3 = AddToolButton("ToolButton3", st->standardIcon(QStyle::SP_ArrowUp),
+                                Utf8("Обновить только прошивку"), &TMainForm::ToolButton3Click);
+    ToolButton3->setVisible(false);  // nothing shows or enables it
+    ToolButton3->setEnabled(false);
+
+    auto* central = new QWidget(this);
+    central->setObjectName("ClientArea");
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    Bevel1 = new QFrame(central);
+    Bevel1->setObjectName("Bevel1");
+    Bevel1->setFrameShape(QFrame::HLine);
+    Bevel1->setFrameShadow(QFrame::Sunken);
+    Bevel1->setFixedHeight(BevelHeight);
+    layout->addWidget(Bevel1);
+
+    GroupBox1 = new QGroupBox(Utf8(" Информация о прошивке "), central);
+    GroupBox1->setObjectName("GroupBox1");
+    auto* groupLayout = new QVBoxLayout(GroupBox1);
+    groupLayout->setContentsMargins(2, 2, 2, 2);
+    Memo = new QPlainTextEdit(GroupBox1);
+    Memo->setObjectName("Memo");
+    Memo->setReadOnly(true);
+    Memo->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    Memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo->setUndoRedoEnabled(false);
+    groupLayout->addWidget(Memo);
+    layout->addWidget(GroupBox1, 1);
+
+    Progress = new QProgressBar(central);
+    Progress->setObjectName("Progress");
+    Progress->setRange(0, 100);
+    Progress->setValue(0);
+    Progress->setTextVisible(false);
+    Progress->setFixedHeight(ProgressHeight);
+    layout->addWidget(Progress);
+
+    setCentralWidget(central);
+
+    FileDialog = new QFileDialog(this, Utf8("Выбери файл с прошивкой для ЗЕЛТОРНа"));
+    FileDialog->setObjectName("OpenDialog");
+    FileDialog->setNameFilter(Utf8("Файлы прошивок ЗЕЛТОРН LITE (*.fwp)"));
+    FileDialog->setAcceptMode(QFileDialog::AcceptOpen);
+    FileDialog->setFileMode(QFileDialog::AnyFile);  // the chosen file need not exist
+    FileDialog->setSizeGripEnabled(true);
+
+    resize(DesignClientWidth, DesignClientHeight);
+    move(DesignLeft, DesignTop);
+}
+
+QAction* TMainForm::AddToolButton(const char* name, const QIcon& icon, const QString& hint,
+                                  void (TMainForm::*click)())
+{
+    auto* action = new QAction(icon, QString(), this);
+    action->setObjectName(name);
+    action->setToolTip(hint);
+    connect(action, &QAction::triggered, this, click);
+    ToolBar1->addAction(action);
+    if (QWidget* button = ToolBar1->widgetForAction(action))
+        button->setObjectName(name);
+    return action;
+}
+
+void TMainForm::AddToolSeparator(const char* name, int width)
+{
+    // A blank gap of the given width between two buttons.
+    auto* gap = new QWidget(ToolBar1);
+    gap->setObjectName(name);
+    gap->setFixedWidth(width);
+    ToolBar1->addWidget(gap);
+}
+
+QAction* TMainForm::CommandAction(int command) const
+{
+    switch (command) {
+    case CommandOpen:
+        return ToolOpen;
+    case CommandInfo:
+        return ToolInfo;
+    case CommandFullUpdate:
+        return ToolFullFlash;
+    default:
+        return nullptr;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Start-up, placement and close
+
+void TMainForm::FormCreate()
+{
+    // The window cannot be made smaller than it is when created.
+    setMinimumSize(size());
+    try {
+        ApplySettings();
+    } catch (...) {
+        // A settings file that cannot be read or applied leaves the rest as it is.
+    }
+}
+
+void TMainForm::ApplySettings()
+{
+    const TSettings settings(SettingsFile);
+    move(settings.Left(x()), y());
+    move(x(), settings.Top(y()));
+    SetOuterSize(settings.Width(OuterSize().width()), OuterSize().height());
+    SetOuterSize(OuterSize().width(), settings.Height(OuterSize().height()));
+    UpdateSession.Link().SetBaudRate(settings.Baud(UpdateSession.Link().BaudRate()));
+    UpdateSession.Finder().SetPortName(settings.Port());
+    PresetOpenDialog(settings.LastName());
+    ToolInfo->setVisible(true);
+    ToolFullFlash->setVisible(true);
+}
+
+void TMainForm::PresetOpenDialog(const QString& lastName)
+{
+    if (lastName.isEmpty()) {
+        DialogFolder = QCoreApplication::applicationDirPath() + "/FLASH";
+        DialogFileName.clear();
+    } else {
+        SplitLastName(lastName, &DialogFolder, &DialogFileName);
+    }
+    // A folder that does not exist leaves the dialog in the current folder.
+    if (!DialogFolder.isEmpty())
+        FileDialog->setDirectory(DialogFolder);
+    if (!DialogFileName.isEmpty())
+        FileDialog->selectFile(DialogFileName);
+}
+
+QSize TMainForm::OuterSize() const { return size() + QSize(FrameWidth, FrameHeight); }
+
+void TMainForm::SetOuterSize(int width, int height) { resize(width - FrameWidth, height - FrameHeight); }
+
+void TMainForm::CentreOnDesktop()
+{
+    // The desktop spans every monitor.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect desktop = screen->virtualGeometry();
+    resize(size().expandedTo(minimumSize()));
+    const QSize outer = OuterSize();
+    move(std::max(0, (desktop.width() - outer.width()) / 2), std::max(0, (desktop.height() - outer.height()) / 2));
+}
+
+void TMainForm::showEvent(QShowEvent* event)
+{
+    if (!Placed) {
+        Placed = true;
+        CentreOnDesktop();
+    }
+    QMainWindow::showEvent(event);
+}
+
+void TMainForm::closeEvent(QCloseEvent* event)
+{
+    // Refused while an operation holds the lock or a device search runs.
+    if (UpdateSession.Occupied() || !UpdateSession.CloseQuery()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    try {
+        const QSize outer = OuterSize();
+        TSettings(SettingsFile).WriteState(x(), y(), outer.width(), outer.height(), UpdateSession.Finder().PortName());
+    } catch (...) {
+        // The window closes even when its settings cannot be saved.
+    }
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
+        UpdateSession.Occupied()) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && widget->window() == this) {
+            UpdateSession.RequestCancel();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------------------
+// Toolbar commands. While an operation or a device search runs, a click that
+// slips through (from inside a reply wait) is refused.
+
+void TMainForm::ToolOpenClick()
+{
+    if (UpdateSession.Occupied())
+        return;
+    if (FileDialog->exec() != QDialog::Accepted)
+        return;
+    const QStringList files = FileDialog->selectedFiles();
+    if (!files.isEmpty())
+        UpdateSession.OpenPackage(files.first());
+}
+
+void TMainForm::ToolInfoClick()
+{
+    if (!UpdateSession.Occupied())
+        UpdateSession.InfoCommand();
+}
+
+void TMainForm::ToolFullFlashClick()
+{
+    if (!UpdateSession.Occupied())
+        UpdateSession.FullUpdateCommand();
+}
+
+void TMainForm::ToolButton3Click()
+{
+    if (!UpdateSession.Occupied())
+        UpdateSession.FirmwareUpdateCommand();
+}
+
+// ---------------------------------------------------------------------------
+// Reporting
+
+void TMainForm::AddLine(const QString& line)
+{
+    QTextCursor cursor(Memo->document());
+    cursor.movePosition(QTextCursor::End);
+    if (LineCount > 0)
+        cursor.insertBlock();
+    cursor.insertText(line);
+    ++LineCount;
+    QScrollBar* bar = Memo->verticalScrollBar();
+    bar->setValue(bar->maximum());
+}
+
+void TMainForm::ClearLog()
+{
+    Memo->clear();
+    LineCount = 0;
+}
+
+QStringList TMainForm::LogLines() const
+{
+    QStringList lines;
+    for (QTextBlock block = Memo->document()->begin(); LineCount > 0 && block.isValid(); block = block.next())
+        lines << block.text();
+    return lines;
+}
+
+void TMainForm::SetProgressMaximum(int maximum) { Progress->setMaximum(maximum); }
+
+void TMainForm::SetProgressPosition(int position) { Progress->setValue(position); }
+
+int TMainForm::ProgressPosition() const { return Progress->value(); }
+
+void TMainForm::ShowErrorBox(const QString& text) { ShowMessageBox(text, QMessageBox::Critical, QMessageBox::Ok); }
+
+int TMainForm::ShowMessageBox(const QString& text, QMessageBox::Icon icon, QMessageBox::StandardButtons buttons)
+{
+    // A child of the window: shown modally, centred over it.
+    QMessageBox box(icon, windowTitle(), QString(text).replace(QChar('\r'), QChar('\n')), buttons, this);
+    box.setObjectName("MessageBox");
+    return box.exec();
+}
+
+void TMainForm::SetCaption(const QString& caption) { setWindowTitle(caption); }
+
+bool TMainForm::CommandEnabled(int command) const
+{
+    const QAction* action = CommandAction(command);
+    return action && action->isEnabled();
+}
+
+void TMainForm::SetCommandEnabled(int command, bool enabled)
+{
+    if (QAction* action = CommandAction(command))
+        action->setEnabled(enabled);
+}

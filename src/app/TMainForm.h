@@ -1,0 +1,119 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include "update/TUpdateSession.h"
+#include "view/TOperatorView.h"
+
+class QAction;
+class QFileDialog;
+class QFrame;
+class QGroupBox;
+class QPlainTextEdit;
+class QProgressBar;
+class QToolBar;
+class QToolButton;
+
+// The program's only window: the toolbar with Open, Info and the full update,
+// the log, the progress bar and the open dialog. It reports for the update
+// session, which runs the commands and owns the link, the package and the lock.
+//
+// Sizes: Qt places a window by its outer (frame) position but sizes it by its
+// client area, and the frame a window manager draws is known only after the
+// window is mapped, if at all. The window therefore counts its outer size as
+// the client area plus the frame of the original design (8 x 34 pixels, a
+// 422 x 323 window around a 414 x 289 client area), the same way when it reads
+// the settings file and when it writes it, so the stored size round-trips.
+class TMainForm : public QMainWindow, public TOperatorView {
+    Q_OBJECT
+public:
+    static constexpr int DesignClientWidth = 414;
+    static constexpr int DesignClientHeight = 289;
+    static constexpr int FrameWidth = 8;    // outer width minus client width
+    static constexpr int FrameHeight = 34;  // outer height minus client height
+    static constexpr int DesignLeft = 461;
+    static constexpr int DesignTop = 265;
+
+    // settingsPath empty: the settings file beside the program.
+    explicit TMainForm(const QString& settingsPath = QString(), QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    TUpdateSession& Session() { return UpdateSession; }
+    const QString& SettingsPath() const { return SettingsFile; }
+
+    bool OpenPackage(const QString& path) { return UpdateSession.OpenPackage(path); }
+
+    // Outer size as the settings file stores it.
+    QSize OuterSize() const;
+    void SetOuterSize(int width, int height);
+
+    // The modal message box, titled with the window's current caption and
+    // centred on the window; every CR in the text starts a new line.
+    int ShowMessageBox(const QString& text, QMessageBox::Icon icon, QMessageBox::StandardButtons buttons);
+
+    QFileDialog* OpenDialog() const { return FileDialog; }
+    // The open dialog's presets from start-up: its initial folder and file name.
+    const QString& InitialDir() const { return DialogFolder; }
+    const QString& InitialFileName() const { return DialogFileName; }
+    // The lines of the log, as appended.
+    QStringList LogLines() const;
+
+    // TOperatorView
+    void AddLine(const QString& line) override;
+    void ClearLog() override;
+    void SetProgressMaximum(int maximum) override;
+    void SetProgressPosition(int position) override;
+    int ProgressPosition() const override;
+    void ShowErrorBox(const QString& text) override;
+    void SetCaption(const QString& caption) override;
+    bool CommandEnabled(int command) const override;
+    void SetCommandEnabled(int command, bool enabled) override;
+
+public slots:
+    void ToolOpenClick();
+    void ToolInfoClick();
+    void ToolFullFlashClick();
+    void ToolButton3Click();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildControls();
+    QAction* AddToolButton(const char* name, const QIcon& icon, const QString& hint, void (TMainForm::*click)());
+    void AddToolSeparator(const char* name, int width);
+    void FormCreate();
+    void ApplySettings();
+    void PresetOpenDialog(const QString& lastName);
+    void CentreOnDesktop();
+    QAction* CommandAction(int command) const;
+
+    TUpdateSession UpdateSession;
+    QString SettingsFile;
+
+    QToolBar* ToolBar1 = nullptr;
+    QAction* ToolOpen = nullptr;
+    QAction* ToolInfo = nullptr;
+    QAction* ToolFullFlash = nullptr;
+    QAction* ToolButton3 = nullptr;
+    QFrame* Bevel1 = nullptr;
+    QGroupBox* GroupBox1 = nullptr;
+    QPlainTextEdit* Memo = nullptr;
+    QProgressBar* Progress = nullptr;
+    QFileDialog* FileDialog = nullptr;
+    QString DialogFolder;
+    QString DialogFileName;
+
+    int LineCount = 0;  // lines appended since the log was last cleared
+    bool Placed = false;  // centred at the first showing
+};
+
+// Splits the dialog preset LAST_NAME into the folder (up to and including the
+// last "\", ":" or "/") and the file name after it.
+void SplitLastName(const QString& lastName, QString* folder, QString* fileName);

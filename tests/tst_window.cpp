@@ -1,0 +1,735 @@
+// The main window, offscreen: start-up state, the settings file, opening a
+// package, the busy lock, the message box, and the toolbar commands end to end
+// against the device simulator over a pseudo-terminal.
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QtTest>
+#include <functional>
+#include <memory>
+
+#include "PackageWriter.h"
+#include "TDeviceSimulator.h"
+#include "app/TMainForm.h"
+#include "TestSupport.h"
+#include "package/Package.h"
+#include "package/TIniFile.h"
+
+namespace {
+
+QString U(const char* text) { return QString::fromUtf8(text); }
+
+const QString StartCaption = U(DefaultCaption);
+
+// What a modal dialog showed when the watcher closed it.
+struct TSeenBox {
+    QString Title;
+    QString Text;
+    QMessageBox::Icon Icon = QMessageBox::NoIcon;
+    int ButtonCount = 0;
+    bool ChildOfForm = false;
+    bool Modal = false;
+    QPoint Centre;
+    bool ToolbarFree = false;  // the three commands in their free states, port closed
+};
+
+// Answers the modal dialogs the window opens: every message box is recorded
+// and closed with OK; a file dialog is handed to OnFileDialog. Event driven:
+// it reacts to the dialog being shown, from the dialog's own event loop.
+class TDialogWatcher : public QObject {
+public:
+    explicit TDialogWatcher(TMainForm& form) : Form(form) { qApp->installEventFilter(this); }
+    ~TDialogWatcher() override { qApp->removeEventFilter(this); }
+
+    QList<TSeenBox> Boxes;
+    std::function<void(QFileDialog*)> OnFileDialog;
+    std::function<bool()> ToolbarFree;  // sampled while a box is open
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Show)
+            return false;
+        if (auto* box = qobject_cast<QMessageBox*>(watched)) {
+            QTimer::singleShot(0, box, [this, box] { Answer(box); });
+        } else if (auto* dialog = qobject_cast<QFileDialog*>(watched)) {
+            QTimer::singleShot(0, dialog, [this, dialog] {
+                if (OnFileDialog)
+                    OnFileDialog(dialog);
+                else
+                    dialog->reject();
+            });
+        }
+        return false;
+    }
+
+private:
+    void Answer(QMessageBox* box)
+    {
+        TSeenBox seen;
+        seen.Title = box->windowTitle();
+        seen.Text = box->text();
+        seen.Icon = box->icon();
+        seen.ButtonCount = box->buttons().size();
+        seen.ChildOfForm = box->parentWidget() == &Form;
+        seen.Modal = box->isModal();
+        seen.Centre = box->frameGeometry().center();
+        seen.ToolbarFree = ToolbarFree ? ToolbarFree() : false;
+        Boxes << seen;
+        box->button(QMessageBox::Ok) ? box->button(QMessageBox::Ok)->click() : box->reject();
+    }
+
+    TMainForm& Form;
+};
+
+QToolButton* Button(TMainForm& form, const char* name) { return form.findChild<QToolButton*>(name); }
+
+QPlainTextEdit* Memo(TMainForm& form) { return form.findChild<QPlainTextEdit*>("Memo"); }
+
+QProgressBar* Progress(TMainForm& form) { return form.findChild<QProgressBar*>("Progress"); }
+
+// Enabled and visible states of Open, Info, full update and the hidden button.
+QString ToolbarState(TMainForm& form)
+{
+    QString state;
+    for (const char* name : {"ToolOpen", "ToolInfo", "ToolFullFlash", "ToolButton3"}) {
+        QToolButton* b = Button(form, name);
+        state += b->isVisibleTo(&form) ? (b->isEnabled() ? 'E' : 'D') : '-';
+    }
+    return state;
+}
+
+QByteArray ReadBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QPoint CentredPosition(const QSize& outer)
+{
+    const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
+    return QPoint(std::max(0, (desktop.width() - outer.width()) / 2),
+                  std::max(0, (desktop.height() - outer.height()) / 2));
+}
+
+// A small package: COMMON with the sample texts, a CORE image and the media
+// image of one chip.
+QString MakePackage(const QString& folder, const QString& name, int densityCode, int firmwareBytes, int mediaBytes,
+                    TPackageContents* contents = nullptr)
+{
+    const QString path = folder + "/" + name;
+    TPackageContents c = SamplePackage(densityCode, firmwareBytes, mediaBytes, 7);
+    if (!WritePackage(path, c))
+        return QString();
+    if (contents)
+        *contents = c;
+    return path;
+}
+
+QStringList PackageLines(const QString& path, const TPackageDescription& d)
+{
+    return {U("Открываю файл: ") + path,
+            U("  Имя: ") + d.Name,
+            U("  Версия: ") + d.Version + U(" от ") + d.Date,
+            U("  Производство: ") + d.Copyright,
+            U("  Назначение: ") + d.Text,
+            U("Файл загружен успешно."),
+            QString()};
+}
+
+QByteArray LastFrame(const TDeviceSimulator& sim)
+{
+    const std::vector<TSimFrame> trace = sim.Trace();
+    return trace.empty() ? QByteArray() : trace.back().Text;
+}
+
+// Points the window's device search at the simulator only.
+void UseSimulator(TMainForm& form, const TDeviceSimulator& sim)
+{
+    form.Session().Finder().SetPortName(sim.PortPath());
+    form.Session().Finder().SetPortList([] { return QStringList(); });
+}
+
+}  // namespace
+
+class TstWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void startUpWithoutSettingsFile();
+    void settingsApplied_data();
+    void settingsApplied();
+    void settingsWrittenBackAtClose();
+    void closeRefusedWhileBusy();
+    void lastNameSplit_data();
+    void lastNameSplit();
+    void openDialogPresetFromLastName();
+
+    void openPackageThroughDialog();
+    void openPackageSuccessThenFailure();
+
+    void lockSavesAndRestoresStates_data();
+    void lockSavesAndRestoresStates();
+    void escapeAsksOnlyARunningOperationToStop();
+    void messageBoxTitledWithCurrentCaption();
+    void logScrollsToNewestLine();
+
+    void infoCommand_data();
+    void infoCommand();
+    void infoWithoutDevice();
+    void fullUpdateWritesPackageImages();
+    void escapeStopsMediaUpdate();
+
+private:
+    std::unique_ptr<TMainForm> ShownForm(const QByteArray& settings = QByteArray());
+
+    std::unique_ptr<QTemporaryDir> Dir;
+    QString SettingsPath;
+};
+
+void TstWindow::init()
+{
+    Dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(Dir->isValid());
+    SettingsPath = Dir->filePath("talyn-flasher.INI");
+}
+
+std::unique_ptr<TMainForm> TstWindow::ShownForm(const QByteArray& settings)
+{
+    if (!settings.isNull())
+        WriteFile(SettingsPath, settings);
+    auto form = std::make_unique<TMainForm>(SettingsPath);
+    form->show();
+    if (!QTest::qWaitForWindowExposed(form.get()))
+        return nullptr;
+    return form;
+}
+
+void TstWindow::startUpWithoutSettingsFile()
+{
+    auto form = ShownForm();
+    QVERIFY(form);
+
+    QCOMPARE(form->windowTitle(), U("ORVEX - Обновление Talyn & Talyn-S v.1.00"));
+    QCOMPARE(form->OuterSize(), QSize(422, 323));
+    QCOMPARE(form->size(), QSize(414, 289));
+    QCOMPARE(form->minimumSize(), QSize(414, 289));
+    QCOMPARE(form->pos(), CentredPosition(QSize(422, 323)));
+    QVERIFY(!(form->windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(form->windowFlags() & Qt::WindowMinimizeButtonHint);
+
+    // Open and Info enabled, full update shown but disabled, the firmware-only button hidden.
+    QCOMPARE(ToolbarState(*form), QString("EED-"));
+    QVERIFY(!Button(*form, "ToolButton3")->isEnabled());
+    QCOMPARE(Button(*form, "ToolOpen")->toolTip(), U("Открыть файл обновления прошивки Talyn"));
+    QCOMPARE(Button(*form, "ToolInfo")->toolTip(), U("Прочитать информацию о подключенном устройстве"));
+    QCOMPARE(Button(*form, "ToolFullFlash")->toolTip(), U("Начать обновление \"прошивки\""));
+    QCOMPARE(Button(*form, "ToolButton3")->toolTip(), U("Обновить только прошивку"));
+    for (const char* name : {"ToolOpen", "ToolInfo", "ToolFullFlash"}) {
+        QCOMPARE(Button(*form, name)->toolButtonStyle(), Qt::ToolButtonIconOnly);
+        QVERIFY(!Button(*form, name)->icon().isNull());
+    }
+
+    auto* toolBar = form->findChild<QToolBar*>("ToolBar1");
+    QCOMPARE(toolBar->height(), 29);
+    QVERIFY(!toolBar->isMovable());
+    QCOMPARE(toolBar->iconSize(), QSize(16, 16));
+    const QList<std::pair<const char*, int>> gaps{
+        {"ToolButton1", 8}, {"ToolButton4", 10}, {"ToolButton2", 8}, {"ToolButton5", 8}};
+    for (const auto& gap : gaps)
+        QCOMPARE(form->findChild<QWidget*>(gap.first)->width(), gap.second);
+    QCOMPARE(form->findChild<QFrame*>("Bevel1")->height(), 2);
+    QCOMPARE(form->findChild<QGroupBox*>("GroupBox1")->title(), U(" Информация о прошивке "));
+
+    QPlainTextEdit* memo = Memo(*form);
+    QVERIFY(memo->isReadOnly());
+    QCOMPARE(memo->lineWrapMode(), QPlainTextEdit::NoWrap);
+    QCOMPARE(memo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QVERIFY(memo->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff);
+    QVERIFY(memo->toPlainText().isEmpty());
+    QVERIFY(form->LogLines().isEmpty());
+
+    QProgressBar* bar = Progress(*form);
+    QCOMPARE(bar->minimum(), 0);
+    QCOMPARE(bar->maximum(), 100);
+    QCOMPARE(bar->value(), 0);
+    QCOMPARE(bar->height(), 22);
+
+    QCOMPARE(form->Session().Link().BaudRate(), 1000000);
+    QVERIFY(form->Session().Finder().PortName().isEmpty());
+    QVERIFY(!form->Session().Busy());
+
+    QCOMPARE(form->InitialDir(), QCoreApplication::applicationDirPath() + "/FLASH");
+    QVERIFY(form->InitialFileName().isEmpty());
+    QFileDialog* dialog = form->OpenDialog();
+    QCOMPARE(dialog->windowTitle(), U("Выбери файл с прошивкой для ЗЕЛТОРНа"));
+    QCOMPARE(dialog->nameFilters(), QStringList{U("Файлы прошивок ЗЕЛТОРН LITE (*.fwp)")});
+
+    // Reading the settings never creates the file.
+    QVERIFY(!QFile::exists(SettingsPath));
+}
+
+void TstWindow::settingsApplied_data()
+{
+    QTest::addColumn<QByteArray>("settings");
+    QTest::addColumn<QSize>("outer");
+    QTest::addColumn<int>("baud");
+    QTest::addColumn<QString>("port");
+
+    const QSize design(422, 323);
+    QTest::newRow("width 600") << QByteArray("[Window]\r\nWidth=600\r\n") << QSize(600, 323) << 1000000 << "";
+    QTest::newRow("width 100 raised to the minimum")
+        << QByteArray("[Window]\nWidth=100\nHeight=50\n") << design << 1000000 << "";
+    QTest::newRow("width abc is the default") << QByteArray("[Window]\nWidth=abc\n") << design << 1000000 << "";
+    QTest::newRow("height in hex, names in any case")
+        << QByteArray("[window]\n height = 0x1F4 \n") << QSize(422, 500) << 1000000 << "";
+    QTest::newRow("left and top replaced by the centring")
+        << QByteArray("[Window]\nLeft=0\nTop=0\nWidth=500\nHeight=400\n") << QSize(500, 400) << 1000000 << "";
+    QTest::newRow("baud and port")
+        << QByteArray("[PARAMS]\nBOAD=115200\nPORT=ttyUSB3\n") << design << 115200 << "ttyUSB3";
+    QTest::newRow("baud not a number") << QByteArray("[PARAMS]\nBOAD=fast\n") << design << 1000000 << "";
+}
+
+void TstWindow::settingsApplied()
+{
+    QFETCH(QByteArray, settings);
+    QFETCH(QSize, outer);
+    QFETCH(int, baud);
+    QFETCH(QString, port);
+
+    auto form = ShownForm(settings);
+    QVERIFY(form);
+    QCOMPARE(form->OuterSize(), outer);
+    QCOMPARE(form->pos(), CentredPosition(outer));
+    QCOMPARE(form->minimumSize(), QSize(414, 289));
+    QCOMPARE(form->Session().Link().BaudRate(), baud);
+    QCOMPARE(form->Session().Finder().PortName(), port);
+    QCOMPARE(ToolbarState(*form), QString("EED-"));
+}
+
+void TstWindow::settingsWrittenBackAtClose()
+{
+    const QByteArray before =
+        "; written by hand\r\n"
+        "[Window]\r\n"
+        "Left=5\r\n"
+        "Top=7\r\n"
+        "Width=600\r\n"
+        "Height=400\r\n"
+        "[PARAMS]\r\n"
+        "BOAD=115200\r\n"
+        "PORT=ttyS9\r\n"
+        "LAST_NAME=C:\\FW\\old.fwp\r\n"
+        "[Other]\r\n"
+        "Key=A, B; not a comment\r\n";
+    auto form = ShownForm(before);
+    QVERIFY(form);
+    form->Session().Finder().SetPortName(QString());  // as after a search that found nothing
+    form->move(31, 42);
+    form->SetOuterSize(640, 410);
+    QVERIFY(form->close());
+
+    const QByteArray after = ReadBytes(SettingsPath);
+    TIniFile ini = TIniFile::FromBytes(after);
+    QCOMPARE(ini.ReadInteger("Window", "Left", -1), 31);
+    QCOMPARE(ini.ReadInteger("Window", "Top", -1), 42);
+    QCOMPARE(ini.ReadInteger("Window", "Width", -1), 640);
+    QCOMPARE(ini.ReadInteger("Window", "Height", -1), 410);
+    QCOMPARE(ini.ReadBytes("PARAMS", "PORT", "missing"), QByteArray(""));
+    // Every line the window does not write is as it was, in its place.
+    const QRegularExpression written("^(Left|Top|Width|Height|PORT)=");
+    auto kept = [&](const QByteArray& text) {
+        QStringList lines = QString::fromUtf8(text).split("\r\n");
+        lines.removeIf([&](const QString& line) { return written.match(line).hasMatch(); });
+        return lines;
+    };
+    QCOMPARE(kept(after), kept(before));
+
+    // Written back, the stored size opens the window at the same size.
+    auto again = ShownForm();
+    QVERIFY(again);
+    QCOMPARE(again->OuterSize(), QSize(640, 410));
+    QCOMPARE(again->Session().Link().BaudRate(), 115200);
+}
+
+void TstWindow::closeRefusedWhileBusy()
+{
+    const QByteArray before = "[Window]\nWidth=500\n";
+    auto form = ShownForm(before);
+    QVERIFY(form);
+    form->Session().LockControls();
+    QVERIFY(!form->close());
+    QVERIFY(form->isVisible());
+    QCOMPARE(ReadBytes(SettingsPath), before);
+
+    form->Session().UnlockControls();
+    QVERIFY(form->close());
+    QVERIFY(!form->isVisible());
+    QCOMPARE(TIniFile(SettingsPath).ReadInteger("Window", "Width", -1), 500);
+}
+
+void TstWindow::lastNameSplit_data()
+{
+    QTest::addColumn<QString>("lastName");
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("fileName");
+    QTest::newRow("full Windows path") << "C:\\FW\\Talyn\\pack.fwp" << "C:\\FW\\Talyn\\" << "pack.fwp";
+    QTest::newRow("bare file name") << "pack.fwp" << "" << "pack.fwp";
+    QTest::newRow("folder only") << "C:\\FW\\" << "C:\\FW\\" << "";
+    QTest::newRow("drive and name") << "D:pack.fwp" << "D:" << "pack.fwp";
+    QTest::newRow("path of this system") << "/home/op/fw/pack.fwp" << "/home/op/fw/" << "pack.fwp";
+}
+
+void TstWindow::lastNameSplit()
+{
+    QFETCH(QString, lastName);
+    QFETCH(QString, folder);
+    QFETCH(QString, fileName);
+    QString gotFolder, gotFile;
+    SplitLastName(lastName, &gotFolder, &gotFile);
+    QCOMPARE(gotFolder, folder);
+    QCOMPARE(gotFile, fileName);
+}
+
+void TstWindow::openDialogPresetFromLastName()
+{
+    const QString folder = Dir->filePath("packages");
+    QVERIFY(QDir().mkpath(folder));
+    auto form = ShownForm("[PARAMS]\nLAST_NAME=" + folder.toUtf8() + "/last.fwp\n");
+    QVERIFY(form);
+    QCOMPARE(form->InitialDir(), folder + "/");
+    QCOMPARE(form->InitialFileName(), QString("last.fwp"));
+    QCOMPARE(form->OpenDialog()->directory().absolutePath(), folder);
+    QCOMPARE(form->OpenDialog()->selectedFiles(), QStringList{folder + "/last.fwp"});
+}
+
+void TstWindow::openPackageThroughDialog()
+{
+    TPackageContents contents;
+    const QString path = MakePackage(Dir->path(), "chosen.fwp", 0x2C, 69, 528, &contents);
+    QVERIFY(!path.isEmpty());
+    auto form = ShownForm();
+    QVERIFY(form);
+    TDialogWatcher watcher(*form);
+
+    // Cancelled: nothing happens.
+    Button(*form, "ToolOpen")->click();
+    QVERIFY(form->LogLines().isEmpty());
+    QCOMPARE(form->windowTitle(), StartCaption);
+
+    // Chosen: the package opens.
+    watcher.OnFileDialog = [&](QFileDialog* dialog) {
+        dialog->selectFile(path);
+        dialog->accept();
+    };
+    Button(*form, "ToolOpen")->click();
+    QCOMPARE(form->LogLines(), PackageLines(path, contents.Description));
+    QCOMPARE(form->windowTitle(), QString("ORVEX - chosen.fwp"));
+    QCOMPARE(ToolbarState(*form), QString("EEE-"));
+    QVERIFY(watcher.Boxes.isEmpty());
+    // The settings file keeps no last name.
+    QVERIFY(form->close());
+    QVERIFY(TIniFile(SettingsPath).ReadString("PARAMS", "LAST_NAME").isEmpty());
+}
+
+void TstWindow::openPackageSuccessThenFailure()
+{
+    TPackageContents contents;
+    const QString path = MakePackage(Dir->path(), "good.fwp", 0x2C, 69, 528, &contents);
+    QVERIFY(!path.isEmpty());
+    auto form = ShownForm();
+    QVERIFY(form);
+
+    QVERIFY(form->OpenPackage(path));
+    QCOMPARE(form->LogLines(), PackageLines(path, contents.Description));
+    QCOMPARE(form->windowTitle(), QString("ORVEX - good.fwp"));
+    QCOMPARE(ToolbarState(*form), QString("EEE-"));
+
+    // The same file again: the same seven lines.
+    QVERIFY(form->OpenPackage(path));
+    QCOMPARE(form->LogLines().size(), 7);
+
+    const QString missing = Dir->filePath("missing.fwp");
+    QVERIFY(!form->OpenPackage(missing));
+    QCOMPARE(form->LogLines(), (QStringList{U("Открываю файл: ") + missing, U("   Ошибка при чтении файла!"), ""}));
+    QCOMPARE(form->windowTitle(), StartCaption);
+    QCOMPARE(ToolbarState(*form), QString("EED-"));
+    QVERIFY(form->Session().Package().FileName.isEmpty());
+}
+
+void TstWindow::lockSavesAndRestoresStates_data()
+{
+    QTest::addColumn<bool>("packageOpen");
+    QTest::newRow("no package") << false;
+    QTest::newRow("package open") << true;
+}
+
+void TstWindow::lockSavesAndRestoresStates()
+{
+    QFETCH(bool, packageOpen);
+    auto form = ShownForm();
+    QVERIFY(form);
+    if (packageOpen)
+        QVERIFY(form->OpenPackage(MakePackage(Dir->path(), "p.fwp", 0x2C, 69, 528)));
+    const QString free = ToolbarState(*form);
+    const QStringList log = form->LogLines();
+
+    // Without a lock, unlocking changes nothing and adds no line.
+    form->Session().UnlockControls();
+    QCOMPARE(form->LogLines(), log);
+    QCOMPARE(ToolbarState(*form), free);
+
+    form->Session().LockControls();
+    form->Session().LockControls();  // the states saved by the first lock stay
+    QCOMPARE(ToolbarState(*form), QString("DDD-"));
+    QVERIFY(form->Session().Busy());
+
+    // Clicks that slip through while busy are refused; so is closing.
+    form->ToolInfoClick();
+    form->ToolFullFlashClick();
+    QCOMPARE(form->LogLines(), log);
+    QVERIFY(!form->close());
+
+    Progress(*form)->setValue(40);
+    form->Session().UnlockControls();
+    QCOMPARE(ToolbarState(*form), free);
+    QVERIFY(!form->Session().Busy());
+    QCOMPARE(Progress(*form)->value(), 0);
+    QCOMPARE(form->LogLines(), log + QStringList{""});
+    QVERIFY(form->close());
+}
+
+void TstWindow::escapeAsksOnlyARunningOperationToStop()
+{
+    auto form = ShownForm();
+    QVERIFY(form);
+    TLink& link = form->Session().Link();
+    Memo(*form)->setFocus();
+
+    QTest::keyClick(Memo(*form), Qt::Key_Escape);
+    QVERIFY(!link.CancelRequested());
+
+    form->Session().LockControls();
+    QTest::keyClick(Memo(*form), Qt::Key_A);
+    QVERIFY(!link.CancelRequested());
+    QTest::keyClick(Memo(*form), Qt::Key_Escape);
+    QVERIFY(link.CancelRequested());
+    form->Session().UnlockControls();
+}
+
+void TstWindow::messageBoxTitledWithCurrentCaption()
+{
+    auto form = ShownForm();
+    QVERIFY(form);
+    TDialogWatcher watcher(*form);
+
+    form->ShowErrorBox(U("Первая строка\rВторая строка"));
+    QVERIFY(form->OpenPackage(MakePackage(Dir->path(), "named.fwp", 0x2C, 69, 528)));
+    form->ShowErrorBox("x");
+
+    QCOMPARE(watcher.Boxes.size(), 2);
+    const TSeenBox& first = watcher.Boxes.at(0);
+    QCOMPARE(first.Title, StartCaption);
+    QCOMPARE(first.Text, U("Первая строка\nВторая строка"));
+    QCOMPARE(first.Icon, QMessageBox::Critical);
+    QCOMPARE(first.ButtonCount, 1);
+    QVERIFY(first.ChildOfForm);
+    QVERIFY(first.Modal);
+    const QPoint offset = first.Centre - form->frameGeometry().center();
+    QVERIFY2(offset.manhattanLength() <= 4, qPrintable(QString("box centre off by %1,%2").arg(offset.x()).arg(offset.y())));
+    QCOMPARE(watcher.Boxes.at(1).Title, QString("ORVEX - named.fwp"));
+}
+
+void TstWindow::logScrollsToNewestLine()
+{
+    auto form = ShownForm();
+    QVERIFY(form);
+    form->AddLine(QString());  // an empty first line is a line too
+    for (int i = 1; i < 200; ++i)
+        form->AddLine(QString("line %1").arg(i));
+    const QStringList lines = form->LogLines();
+    QCOMPARE(lines.size(), 200);
+    QCOMPARE(lines.first(), QString());
+    QCOMPARE(lines.last(), QString("line 199"));
+    QScrollBar* bar = Memo(*form)->verticalScrollBar();
+    QVERIFY(bar->maximum() > 0);
+    QCOMPARE(bar->value(), bar->maximum());
+    form->ClearLog();
+    QVERIFY(form->LogLines().isEmpty());
+}
+
+void TstWindow::infoCommand_data()
+{
+    QTest::addColumn<bool>("bootLoader");
+    QTest::addColumn<QByteArray>("fuseLock");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("application") << false << QByteArray("\xD1\x00\xFC", 3)
+                                 << QStringList{U("Считываю информацию о контроллере..."),
+                                                U("   Версия программного обеспечения: 2.15"),
+                                                U("   Дата создания: 12.11.2026"), ""};
+    const QStringList bootLines{U("Считываю информацию о контроллере..."), U("   ЗЕЛТОРН в режиме загрузчика!"),
+                                U("   Дополнительная информация недоступна.")};
+    QTest::newRow("boot loader, right fuses") << true << QByteArray("\xD1\x00\xFC", 3) << bootLines + QStringList{""};
+    QTest::newRow("boot loader, wrong fuses")
+        << true << QByteArray("\xD1\x01\xFC", 3)
+        << bootLines + QStringList{U("ВНИМАНИЕ! Установлено не верное значение FUSE и LOCK битов!"), ""};
+}
+
+void TstWindow::infoCommand()
+{
+    QFETCH(bool, bootLoader);
+    QFETCH(QByteArray, fuseLock);
+    QFETCH(QStringList, lines);
+
+    TSimOptions options;
+    options.StartInBootLoader = bootLoader;
+    std::copy(fuseLock.begin(), fuseLock.end(), options.FuseLock.begin());
+    TDeviceSimulator sim(options);
+    QVERIFY(sim.Start());
+    auto form = ShownForm();
+    QVERIFY(form);
+    UseSimulator(*form, sim);
+    TDialogWatcher watcher(*form);
+
+    // The lock is held while the device answers.
+    QString lockedState;
+    connect(&form->Session().Link().Port(), &TSerialPort::DataReceived, form.get(), [&] {
+        if (form->Session().Busy())
+            lockedState = ToolbarState(*form);
+    });
+
+    Button(*form, "ToolInfo")->click();
+
+    QCOMPARE(form->LogLines(), QStringList{U("ЗЕЛТОРН Lite Version обнаружен на порту ") + sim.PortPath()} + lines);
+    QVERIFY(watcher.Boxes.isEmpty());
+    QCOMPARE(lockedState, QString("DDD-"));
+    QCOMPARE(ToolbarState(*form), QString("EED-"));
+    QVERIFY(!form->Session().Busy());
+    QVERIFY(!form->Session().Link().Port().IsOpen());
+    QCOMPARE(Progress(*form)->value(), 0);
+    QTRY_COMPARE(LastFrame(sim), QByteArray("X"));  // the device was released
+    QCOMPARE(form->Session().Finder().PortName(), sim.PortPath());
+}
+
+void TstWindow::infoWithoutDevice()
+{
+    auto form = ShownForm("[PARAMS]\nPORT=" + Dir->filePath("no-such-tty").toUtf8() + "\n");
+    QVERIFY(form);
+    form->Session().Finder().SetPortList([] { return QStringList(); });
+    TDialogWatcher watcher(*form);
+    watcher.ToolbarFree = [&] { return ToolbarState(*form) == "EED-" && !form->Session().Busy(); };
+
+    Button(*form, "ToolInfo")->click();
+
+    QCOMPARE(form->LogLines(), (QStringList{U("ОШИБКА! ЗЕЛТОРН не подключен к компьютеру."), ""}));
+    QCOMPARE(watcher.Boxes.size(), 1);
+    const TSeenBox& box = watcher.Boxes.at(0);
+    QCOMPARE(box.Title, StartCaption);
+    QCOMPARE(box.Text, U("ОШИБКА! Контроллер не подключен к компьютеру.\nПроверьте кабель, питание и повторите снова."));
+    QCOMPARE(box.Icon, QMessageBox::Critical);
+    QVERIFY(box.ToolbarFree);  // nothing was locked
+    QCOMPARE(ToolbarState(*form), QString("EED-"));
+    QVERIFY(form->Session().Finder().PortName().isEmpty());
+
+    // The forgotten port is what the settings file keeps.
+    QVERIFY(form->close());
+    QCOMPARE(TIniFile(SettingsPath).ReadBytes("PARAMS", "PORT", "missing"), QByteArray(""));
+}
+
+void TstWindow::fullUpdateWritesPackageImages()
+{
+    TSimOptions options;
+    options.ChipStatus = 0xBC;  // density code 0x3C: 1056-byte pages
+    TDeviceSimulator sim(options);
+    QVERIFY(sim.Start());
+    // Three blocks and a half-filled last page.
+    TPackageContents contents;
+    const QString path = MakePackage(Dir->path(), "full.fwp", 0x3C, 3 * 69, 2 * 1056 + 500, &contents);
+    QVERIFY(!path.isEmpty());
+    auto form = ShownForm();
+    QVERIFY(form);
+    UseSimulator(*form, sim);
+    TDialogWatcher watcher(*form);
+    QVERIFY(form->OpenPackage(path));
+
+    Button(*form, "ToolFullFlash")->click();
+
+    const QStringList lines = form->LogLines();
+    QVERIFY2(lines.size() >= 2, qPrintable(lines.join('\n')));
+    QCOMPARE(lines.mid(lines.size() - 2), (QStringList{U("ОБНОВЛЕНИЕ завершено успешно!"), ""}));
+    QVERIFY(watcher.Boxes.isEmpty());
+    QCOMPARE(ToolbarState(*form), QString("EEE-"));
+    QVERIFY(!form->Session().Link().Port().IsOpen());
+    QCOMPARE(Progress(*form)->value(), 0);
+
+    QCOMPARE(sim.Firmware(), contents.Sections.at(0).second);
+    QCOMPARE(contents.Sections.at(1).first, QString("FLASH3C"));
+    QByteArray media = contents.Sections.at(1).second;
+    media.append(3 * 1056 - media.size(), char(0xFF));  // the rest of the last page reads as erased
+    const std::map<int, QByteArray> pages = sim.Pages();
+    QCOMPARE(int(pages.size()), 3);
+    for (const auto& [number, bytes] : pages)
+        QCOMPARE(bytes, media.mid(number * 1056, 1056));
+}
+
+void TstWindow::escapeStopsMediaUpdate()
+{
+    const int pageCount = 40;
+    TDeviceSimulator sim;
+    QVERIFY(sim.Start());
+    const QString path = MakePackage(Dir->path(), "esc.fwp", 0x2C, 69, pageCount * 528);
+    QVERIFY(!path.isEmpty());
+    auto form = ShownForm();
+    QVERIFY(form);
+    UseSimulator(*form, sim);
+    TDialogWatcher watcher(*form);
+    watcher.ToolbarFree = [&] {
+        return ToolbarState(*form) == "EEE-" && !form->Session().Link().Port().IsOpen();
+    };
+    QVERIFY(form->OpenPackage(path));
+
+    // Once a few pages are written, the operator presses Esc: the key arrives
+    // as an event while the update waits for the device.
+    bool pressed = false;
+    connect(Progress(*form), &QProgressBar::valueChanged, form.get(), [&] {
+        if (!pressed && sim.FrameCount("w") >= 3) {
+            pressed = true;
+            QTimer::singleShot(0, form.get(), [&] { QTest::keyClick(Memo(*form), Qt::Key_Escape); });
+        }
+    });
+
+    Button(*form, "ToolFullFlash")->click();
+
+    QVERIFY(pressed);
+    const QStringList lines = form->LogLines();
+    QVERIFY2(lines.size() >= 4, qPrintable(lines.join('\n')));
+    QCOMPARE(lines.mid(lines.size() - 4),
+             (QStringList{U("Прервано пользователем!"), "", U("Обновление завершено с ошибками!"), ""}));
+    QCOMPARE(watcher.Boxes.size(), 1);
+    QCOMPARE(watcher.Boxes.at(0).Text, U("Обновление завершено с ошибками!\nРабота ЗЕЛТОРНа будет неправильной.\n"
+                                         "Повторите процесс обновления заново!"));
+    QCOMPARE(watcher.Boxes.at(0).Title, QString("ORVEX - esc.fwp"));
+    QVERIFY(watcher.Boxes.at(0).ToolbarFree);  // restored before the box opened
+    QCOMPARE(ToolbarState(*form), QString("EEE-"));
+    QVERIFY(!form->Session().Link().Port().IsOpen());
+    QCOMPARE(Progress(*form)->value(), 0);
+    QVERIFY(sim.FrameCount("w") < pageCount);
+    QTRY_COMPARE(LastFrame(sim), QByteArray("X"));  // the device was released
+}
+
+QTEST_MAIN(TstWindow)
+#include "tst_window.moc"
