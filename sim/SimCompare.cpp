@@ -1,6 +1,9 @@
 #include "SimCompare.h"
 
+#include <QFile>
+
 #include "PackageWriter.h"
+#include "SimFiles.h"
 #include "TSimDevice.h"
 #include "package/SectionImage.h"
 #include "view/TOperatorView.h"
@@ -44,6 +47,17 @@ bool LoadImage(const QString& packagePath, const QString& section, QByteArray& i
         return false;
     }
     image = QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+    return true;
+}
+
+bool ReadWhole(const QString& path, QByteArray& bytes, QStringList& report)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        report << QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
+        return false;
+    }
+    bytes = file.readAll();
     return true;
 }
 
@@ -103,4 +117,29 @@ bool CompareMedia(const QString& packagePath, uint8_t status, int pageSize, cons
                   .arg(pages)
                   .arg(FirstDifference(held, media));
     return false;
+}
+
+bool CompareDeviceFiles(const QString& packagePath, const QString& firmwarePath, const QString& flashPath,
+                        QStringList& report)
+{
+    bool same = true;
+    QByteArray bytes;
+    if (!firmwarePath.isEmpty())
+        same = ReadWhole(firmwarePath, bytes, report) && CompareFirmware(packagePath, bytes, report);
+    if (!flashPath.isEmpty()) {
+        int pageSize = 0;
+        uint8_t status = 0;
+        QByteArray image;
+        if (!ReadWhole(flashPath, bytes, report)) {
+            same = false;
+        } else if (!ParseFlashDump(bytes, pageSize, status, image)) {
+            report << QStringLiteral("%1 is not a DataFlash dump of talyn-sim").arg(flashPath);
+            same = false;
+        } else {
+            same = CompareMedia(packagePath, status, pageSize, image, report) && same;
+        }
+    }
+    report << (same ? QStringLiteral("the device holds exactly the package's images")
+                    : QStringLiteral("the device does NOT hold the package's images"));
+    return same;
 }

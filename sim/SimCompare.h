@@ -18,3 +18,8 @@ bool CompareFirmware(const QString& packagePath, const QByteArray& firmware, QSt
 // image's end are the flasher's choice and not compared.
 bool CompareMedia(const QString& packagePath, uint8_t status, int pageSize, const QByteArray& chipImage,
                   QStringList& report);
+
+// Compares the files talyn-sim wrote (--firmware-out, --flash-out; an empty
+// path is not compared) with the package, and ends the report with the verdict.
+bool CompareDeviceFiles(const QString& packagePath, const QString& firmwarePath, const QString& flashPath,
+                        QStringList& report);

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+#include "PackageWriter.h"
+#include "TDeviceSimulator.h"
+
+// The command line of talyn-sim. Each parser returns false with a one-line
+// message on a usage error.
+
+// talyn-sim [OPTIONS]: the device, its faults, the line and the output files.
+struct TSimRunOptions {
+    TSimOptions Device;
+    QString Attach;  // serve on this tty instead of a new pty
+    QString FirmwareOut, FlashOut, TraceOut;
+    bool ExitOnHangUp = false;
+    bool Help = false;
+};
+bool ParseSimArguments(const QStringList& args, TSimRunOptions& run, QString& error);
+
+// talyn-sim make-package FILE [--chip 2C|34|3C|all] [--firmware-bytes N] [--media-bytes N] [--seed N]
+struct TMakePackageOptions {
+    QString File;
+    QList<int> DensityCodes{0x2C};
+    int FirmwareBytes = SampleFirmwareBytes;
+    int MediaBytes = -1;  // -1: the sample number of pages
+    uint32_t Seed = 1;
+};
+bool ParseMakePackageArguments(const QStringList& args, TMakePackageOptions& options, QString& error);
+
+// talyn-sim compare PACKAGE [--firmware FILE] [--flash FILE]
+struct TCompareOptions {
+    QString Package, FirmwarePath, FlashPath;
+};
+bool ParseCompareArguments(const QStringList& args, TCompareOptions& options, QString& error);
+
+// The help text of talyn-sim.
+extern const char* const SimHelpText;
