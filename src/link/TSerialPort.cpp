@@ -1,0 +1,3 @@
+#include "link/TSerialPort.h"
+
+// The port interface has signals: its meta-object is compiled here.

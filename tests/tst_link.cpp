@@ -1,0 +1,275 @@
+// The command/reply layer over a real pseudo-terminal, through QSerialPort:
+// the reply rules, the wait's exits, the nested-wait guard, the transmit
+// queue limit, payload framing and the handshake.
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QtTest>
+#include <memory>
+
+#include "PtyPeer.h"
+#include "link/TLink.h"
+#include "link/TQtSerialPort.h"
+
+Q_DECLARE_METATYPE(std::vector<TPeerReply>)
+
+namespace {
+const QByteArray Esc(1, TLink::Esc);
+const QByteArray Cr(1, TLink::Cr);
+
+// A link whose port is open on a scripted peer.
+struct TRig {
+    TRig()
+    {
+        Started = Peer.Start();
+        auto port = std::make_unique<TQtSerialPort>();
+        Serial = port.get();
+        Link = std::make_unique<TLink>(std::move(port));
+        Opened = Started && Serial->Open(Peer.PortPath(), Link->BaudRate());
+    }
+    TPtyPeer Peer;
+    TQtSerialPort* Serial = nullptr;
+    std::unique_ptr<TLink> Link;
+    bool Started = false;
+    bool Opened = false;
+};
+
+#define OPEN_RIG(rig)          \
+    TRig rig;                  \
+    QVERIFY(rig.Started);      \
+    QVERIFY2(rig.Opened, qPrintable(rig.Serial->ErrorString()))
+}  // namespace
+
+class TstLink : public QObject {
+    Q_OBJECT
+private slots:
+    void ReplyRules_data();
+    void ReplyRules();
+    void NoWaitKeepsRxBuffer();
+    void ClosedPortFailsAtOnce();
+    void CompleteReplyWinsOverCancel();
+    void Cancel_data();
+    void Cancel();
+    void NestedWaitIsRefused();
+    void LostLineEndsWait();
+    void TransmitQueueLimit_data();
+    void TransmitQueueLimit();
+    void PayloadFrames();
+    void Handshake_data();
+    void Handshake();
+};
+
+void TstLink::ReplyRules_data()
+{
+    QTest::addColumn<int>("expected");
+    QTest::addColumn<std::vector<TPeerReply>>("script");
+    QTest::addColumn<bool>("result");
+    QTest::addColumn<QByteArray>("rx");
+    QTest::addColumn<bool>("timedOut");  // false: the wait ended before the time-out
+
+    QTest::newRow("any length waits the full time-out") << 0 << std::vector<TPeerReply>{PeerReply("RZ_UNIT", 10)}
+                                                        << true << QByteArray("RZ_UNIT") << true;
+    QTest::newRow("any length, silence") << 0 << std::vector<TPeerReply>{} << false << QByteArray() << true;
+    QTest::newRow("exact length in two pieces ends early")
+        << 2 << std::vector<TPeerReply>{{{{0, "A"}, {40, "C"}}, false}} << true << QByteArray("AC") << false;
+    QTest::newRow("two bytes never match one") << 1 << std::vector<TPeerReply>{PeerReply(Cr + "\x55")} << false
+                                               << QByteArray(Cr + "\x55") << true;
+    QTest::newRow("part of the reply") << 3 << std::vector<TPeerReply>{PeerReply("AB")} << false << QByteArray("AB")
+                                       << true;
+    QTest::newRow("lone ESC refuses at once") << 1 << std::vector<TPeerReply>{PeerReply(Esc)} << false << Esc
+                                              << false;
+    QTest::newRow("lone ESC refuses any length") << 0 << std::vector<TPeerReply>{PeerReply(Esc)} << false << Esc
+                                                 << true;
+    QTest::newRow("ESC with more is no refusal") << 0 << std::vector<TPeerReply>{PeerReply(Esc + "X")} << true
+                                                 << QByteArray(Esc + "X") << true;
+}
+
+void TstLink::ReplyRules()
+{
+    QFETCH(int, expected);
+    QFETCH(std::vector<TPeerReply>, script);
+    QFETCH(bool, result);
+    QFETCH(QByteArray, rx);
+    QFETCH(bool, timedOut);
+    OPEN_RIG(rig);
+    rig.Peer.Script(script);
+
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(rig.Link->SendCommand("n", expected), result);
+    const qint64 elapsed = clock.elapsed();
+    QCOMPARE(rig.Link->RxBuffer(), rx);
+    QCOMPARE(rig.Link->TimedOut(), timedOut);
+    if (timedOut) QVERIFY2(elapsed >= 200, qPrintable(QString::number(elapsed)));
+    QCOMPARE(rig.Peer.Frames(), std::vector<QByteArray>{"n"});
+}
+
+void TstLink::NoWaitKeepsRxBuffer()
+{
+    OPEN_RIG(rig);
+    rig.Peer.Script({PeerReply("OLD"), PeerReply("NEW")});
+    QVERIFY(rig.Link->SendCommand("v", 3));
+    QVERIFY(rig.Link->SendCommand("X", -1));
+    QCOMPARE(rig.Link->RxBuffer(), QByteArray("OLD"));
+    // The frame left before SendCommand returned, with nothing dispatched.
+    QVERIFY(rig.Peer.WaitUntilReadable(5000));
+    QCOMPARE(rig.Peer.Frames(), (std::vector<QByteArray>{"v", "X"}));
+}
+
+void TstLink::ClosedPortFailsAtOnce()
+{
+    OPEN_RIG(rig);
+    rig.Peer.Script({PeerReply("KEPT")});
+    QVERIFY(rig.Link->SendCommand("v", 4));
+    rig.Serial->Close();
+    rig.Serial->Close();  // closing a closed port does nothing
+    QVERIFY(!rig.Serial->IsOpen());
+    QVERIFY(!rig.Link->SendCommand("v", 0));
+    QVERIFY(!rig.Link->SendCommand("X", -1));
+    QCOMPARE(rig.Link->RxBuffer(), QByteArray("KEPT"));
+    QVERIFY(!rig.Link->TimedOut());  // no wait was begun
+    QVERIFY(!rig.Link->Handshake("PFLASH"));
+}
+
+void TstLink::CompleteReplyWinsOverCancel()
+{
+    // The reply is already on the line when the wait begins with a cancel
+    // request standing: the first pass sees it complete.
+    OPEN_RIG(rig);
+    rig.Peer.Script({PeerReply(Cr)});
+    QVERIFY(rig.Link->SendCommand("w", -1));
+    QVERIFY(rig.Peer.WaitUntilReadable(5000));
+    rig.Link->SetCancelRequested(true);
+    QVERIFY(rig.Link->WaitReply(TLink::ReplyTimeoutMs, 1));
+    QCOMPARE(rig.Link->RxBuffer(), Cr);
+    QVERIFY(rig.Link->CancelRequested());  // the wait does not clear it
+}
+
+void TstLink::Cancel_data()
+{
+    QTest::addColumn<int>("cancelAfterMs");  // negative: already set when the wait begins
+    QTest::newRow("standing request") << -1;
+    QTest::newRow("request during the wait") << 30;
+}
+
+void TstLink::Cancel()
+{
+    QFETCH(int, cancelAfterMs);
+    OPEN_RIG(rig);
+    if (cancelAfterMs < 0)
+        rig.Link->SetCancelRequested(true);
+    else
+        QTimer::singleShot(cancelAfterMs, rig.Link.get(), [&rig] { rig.Link->SetCancelRequested(true); });
+    QVERIFY(!rig.Link->SendCommand("n", 0));
+    QVERIFY(!rig.Link->TimedOut());
+    QVERIFY(rig.Link->RxBuffer().isEmpty());
+}
+
+void TstLink::NestedWaitIsRefused()
+{
+    OPEN_RIG(rig);
+    rig.Peer.Script({PeerReply("RZ_UNIT")});
+    bool ranInside = false, nestedSend = true, nestedWait = true, nestedHandshake = true, waiting = false;
+    QTimer::singleShot(20, rig.Link.get(), [&] {
+        ranInside = true;
+        waiting = rig.Link->Waiting();
+        nestedSend = rig.Link->SendCommand("c", 2);
+        nestedWait = rig.Link->WaitReply(TLink::ReplyTimeoutMs, 1);
+        nestedHandshake = rig.Link->Handshake("PFLASH");
+    });
+    QVERIFY(rig.Link->SendCommand("n", 0));
+    QVERIFY(ranInside);
+    QVERIFY(waiting);
+    QVERIFY(!nestedSend);
+    QVERIFY(!nestedWait);
+    QVERIFY(!nestedHandshake);
+    QVERIFY(!rig.Link->Waiting());
+    // The outer wait kept its reply, and the nested command never left.
+    QCOMPARE(rig.Link->RxBuffer(), QByteArray("RZ_UNIT"));
+    QCOMPARE(rig.Peer.Frames(), std::vector<QByteArray>{"n"});
+}
+
+void TstLink::LostLineEndsWait()
+{
+    OPEN_RIG(rig);
+    rig.Peer.Script({TPeerReply{{{0, "R"}}, true}});
+    QSignalSpy lost(rig.Serial, &TSerialPort::Lost);
+    QVERIFY(!rig.Link->SendCommand("n", 0));
+    QVERIFY(!rig.Link->TimedOut());  // ended by the lost line, not by the timer
+    QVERIFY(!rig.Serial->IsOpen());
+    QVERIFY(lost.count() == 1 || lost.wait(5000));
+    QVERIFY(!rig.Link->SendCommand("n", 0));
+    QVERIFY(!rig.Serial->Write("X"));
+    QTest::qWait(50);  // the error flood, if any, has no one to reach
+    QCOMPARE(lost.count(), 1);
+}
+
+void TstLink::TransmitQueueLimit_data()
+{
+    QTest::addColumn<int>("textSize");
+    QTest::addColumn<bool>("fits");
+    QTest::newRow("frame of the queue's size") << TSerialPort::OutBufSize - 2 << true;
+    QTest::newRow("one byte more") << TSerialPort::OutBufSize - 1 << false;
+}
+
+void TstLink::TransmitQueueLimit()
+{
+    QFETCH(int, textSize);
+    QFETCH(bool, fits);
+    OPEN_RIG(rig);
+    rig.Peer.Script({PeerReply("PREV"), PeerReply(Cr)});
+    QVERIFY(rig.Link->SendCommand("v", 4));
+    const QByteArray text(textSize, 'A');
+    QCOMPARE(rig.Link->SendCommand(text, 1), fits);
+    if (!fits) {
+        QCOMPARE(rig.Link->RxBuffer(), QByteArray("PREV"));
+        QCOMPARE(rig.Peer.FrameCount(), 1);
+    } else {
+        QCOMPARE(rig.Peer.Frames().back(), text);
+    }
+}
+
+void TstLink::PayloadFrames()
+{
+    OPEN_RIG(rig);
+    rig.Peer.Script({PeerReply(Cr), PeerReply(Cr), PeerReply("00FF")});
+    const uint8_t abc[] = {0x61, 0x62, 0x63};
+    const uint8_t header[] = {0x00, 0x0F, 0xFF};
+    QVERIFY(rig.Link->SendChecked("W", abc, 3, 1));
+    QVERIFY(rig.Link->SendChecked("W", nullptr, 0, 1));
+    QVERIFY(rig.Link->SendHex("r", header, 3, 4));
+    QCOMPARE(rig.Link->RxBuffer(), QByteArray("00FF"));
+    QCOMPARE(rig.Peer.Frames(), (std::vector<QByteArray>{"W61626330", "W56", "r000FFF"}));
+}
+
+void TstLink::Handshake_data()
+{
+    QTest::addColumn<std::vector<TPeerReply>>("script");
+    QTest::addColumn<bool>("result");
+    QTest::addColumn<int>("frames");
+    QTest::addColumn<int>("atLeastMs");
+
+    QTest::newRow("ESC answers") << std::vector<TPeerReply>{PeerReply(Esc)} << true << 1 << 0;
+    QTest::newRow("third try") << std::vector<TPeerReply>{{}, {}, PeerReply(Cr)} << true << 3 << 2 * 300 - 100;
+    QTest::newRow("two CRs at once, then one")
+        << std::vector<TPeerReply>{PeerReply(Cr + Cr), PeerReply(Cr)} << true << 2 << 300 - 50;
+    QTest::newRow("silent device") << std::vector<TPeerReply>{} << false << 10 << 10 * 300 - 500;
+}
+
+void TstLink::Handshake()
+{
+    QFETCH(std::vector<TPeerReply>, script);
+    QFETCH(bool, result);
+    QFETCH(int, frames);
+    QFETCH(int, atLeastMs);
+    OPEN_RIG(rig);
+    rig.Peer.Script(script);
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(rig.Link->Handshake("PFLASH"), result);
+    QVERIFY2(clock.elapsed() >= atLeastMs, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(rig.Peer.Frames(), std::vector<QByteArray>(size_t(frames), "PFLASH"));
+}
+
+QTEST_GUILESS_MAIN(TstLink)
+#include "tst_link.moc"
