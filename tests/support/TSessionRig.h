@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QMetaType>
+#include <QStringList>
+#include <functional>
+#include <map>
+
+#include "TDeviceSimulator.h"
+#include "TestSupport.h"
+#include "update/TUpdateSession.h"
+
+Q_DECLARE_METATYPE(TSimOptions)
+
+// A recording view that also counts changes of the commands' enabled states,
+// remembers what the progress steps stood for, and lets a test act when the
+// bar moves (to stop a transfer in the middle).
+class TWatchingView : public TRecordingView {
+public:
+    void SetCommandEnabled(int command, bool enabled) override
+    {
+        ++EnableChanges;
+        TRecordingView::SetCommandEnabled(command, enabled);
+    }
+    void DescribeProgress(const QString& unit, int bytesPerStep) override
+    {
+        Units << QStringLiteral("%1:%2").arg(unit).arg(bytesPerStep);
+        Unit = unit;
+    }
+    void StepProgress() override
+    {
+        TRecordingView::StepProgress();
+        if (OnStep) OnStep(Unit, Position);
+    }
+
+    int EnableChanges = 0;
+    QStringList Units;  // "blocks:69", "pages:528", ...
+    QString Unit;
+    std::function<void(const QString& unit, int position)> OnStep;
+};
+
+// A simulated device on a pseudo-terminal and a session that finds it there
+// through the real serial port, and nowhere else.
+struct TSessionRig {
+    explicit TSessionRig(const TSimOptions& options) : Sim(options), Session(View)
+    {
+        Started = Sim.Start();
+        Session.Finder().SetPortName(Sim.PortPath());
+        Session.Finder().SetPortList([] { return QStringList(); });
+    }
+    QString FoundLine() const
+    {
+        return QStringLiteral("ЗЕЛТОРН Lite Version обнаружен на порту ") + Sim.PortPath();
+    }
+    // Frames received of each command named in a spec such as "W=4 w=0 X=3".
+    static std::map<QByteArray, int> ParseCounts(const QString& spec)
+    {
+        std::map<QByteArray, int> counts;
+        for (const QString& item : spec.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            const QStringList pair = item.split(QLatin1Char('='));
+            counts[pair.at(0).toLatin1()] = pair.at(1).toInt();
+        }
+        return counts;
+    }
+
+    TDeviceSimulator Sim;
+    TWatchingView View;
+    TUpdateSession Session;
+    bool Started = false;
+};
+
+// The lines every update command shares.
+namespace SessionText {
+inline QString InfoStart() { return QStringLiteral("Считываю информацию о контроллере..."); }
+inline QStringList InfoApplication(const QString& version = QStringLiteral("2.15"),
+                                   const QString& date = QStringLiteral("12.11.2026"))
+{
+    return {InfoStart(), QStringLiteral("   Версия программного обеспечения: ") + version,
+            QStringLiteral("   Дата создания: ") + date};
+}
+inline QStringList InfoBootLoader()
+{
+    return {InfoStart(), QStringLiteral("   ЗЕЛТОРН в режиме загрузчика!"),
+            QStringLiteral("   Дополнительная информация недоступна.")};
+}
+inline QString FuseWarning() { return QStringLiteral("ВНИМАНИЕ! Установлено не верное значение FUSE и LOCK битов!"); }
+inline QString NoDeviceBox()
+{
+    return QStringLiteral("ОШИБКА! Контроллер не подключен к компьютеру.\rПроверьте кабель, питание и повторите снова.");
+}
+inline QStringList NoDeviceLines() { return {QStringLiteral("ОШИБКА! ЗЕЛТОРН не подключен к компьютеру."), QString()}; }
+}  // namespace SessionText

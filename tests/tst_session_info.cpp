@@ -1,0 +1,105 @@
+// The Info command against the simulated device over a pseudo-terminal, and
+// every command when no device answers at all.
+#include <QtTest>
+
+#include "TSessionRig.h"
+
+using namespace SessionText;
+
+class TstSessionInfo : public QObject {
+    Q_OBJECT
+private slots:
+    void Info_data();
+    void Info();
+    void NoDevice_data();
+    void NoDevice();
+};
+
+void TstSessionInfo::Info_data()
+{
+    QTest::addColumn<TSimOptions>("options");
+    QTest::addColumn<QStringList>("lines");  // between the found line and the closing empty line
+    QTest::addColumn<bool>("result");
+
+    TSimOptions application;
+    application.Version = "3.07 beta";
+    application.Date = "01.02.2026";
+    QTest::newRow("application") << application << InfoApplication("3.07 beta", "01.02.2026") << true;
+
+    TSimOptions boot;
+    boot.StartInBootLoader = true;
+    QTest::newRow("boot loader, right fuses") << boot << InfoBootLoader() << true;
+
+    TSimOptions wrongFuses = boot;
+    wrongFuses.FuseLock = {0xD1, 0x00, 0xFD};
+    QTest::newRow("boot loader, wrong fuses") << wrongFuses << InfoBootLoader() + QStringList{FuseWarning()} << true;
+
+    TSimOptions shortFuses = boot;
+    shortFuses.FuseLockBytes = 2;
+    QTest::newRow("boot loader, two-byte L") << shortFuses
+                                             << InfoBootLoader() +
+                                                    QStringList{QStringLiteral("   ОШИБКА при работе с контроллером!")}
+                                             << false;
+
+    TSimOptions silentVersion;
+    silentVersion.DropCommand = "v";
+    silentVersion.DropNth = 1;
+    QTest::newRow("application, no answer to v")
+        << silentVersion << QStringList{InfoStart(), QStringLiteral("   ОШИБКА при работе с контроллером!")} << false;
+}
+
+void TstSessionInfo::Info()
+{
+    QFETCH(TSimOptions, options);
+    QFETCH(QStringList, lines);
+    QFETCH(bool, result);
+    TSessionRig rig(options);
+    QVERIFY(rig.Started);
+    rig.View.Enabled = {false, true, true, false};
+
+    QCOMPARE(rig.Session.InfoCommand(), result);
+
+    QCOMPARE(rig.View.Lines, QStringList{rig.FoundLine()} + lines + QStringList{QString()});
+    QVERIFY(rig.View.Boxes.isEmpty());
+    QVERIFY(!rig.Session.Busy());
+    QVERIFY(!rig.Session.Link().Port().IsOpen());
+    QCOMPARE(rig.View.Position, 0);
+    QCOMPARE(rig.View.Enabled, (std::array<bool, 4>{false, true, true, false}));
+    QVERIFY(rig.View.EnableChanges > 0);  // the lock was taken
+    // The device was released: the last frame it saw is "X".
+    QTRY_VERIFY(!rig.Sim.Trace().empty() && rig.Sim.Trace().back().Text == "X");
+}
+
+void TstSessionInfo::NoDevice_data()
+{
+    QTest::addColumn<int>("command");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("info") << 0 << NoDeviceLines();
+    QTest::newRow("full update") << 1 << QStringList{QStringLiteral("ОБНОВЛЕНИЕ начато, ожидайте...")} + NoDeviceLines();
+    QTest::newRow("firmware update")
+        << 2 << QStringList{QStringLiteral("ОБНОВЛЕНИЕ микропрограммы начато, ожидайте...")} + NoDeviceLines();
+}
+
+void TstSessionInfo::NoDevice()
+{
+    QFETCH(int, command);
+    QFETCH(QStringList, lines);
+    TWatchingView view;
+    TUpdateSession session(view);
+    session.Finder().SetPortName(QStringLiteral("/dev/talyn-no-such-port"));
+    session.Finder().SetPortList([] { return QStringList(); });
+
+    const bool ok = command == 0 ? session.InfoCommand()
+                    : command == 1 ? session.FullUpdateCommand()
+                                   : session.FirmwareUpdateCommand();
+    QVERIFY(!ok);
+    QCOMPARE(view.Lines, lines);
+    QCOMPARE(view.Boxes, QStringList{NoDeviceBox()});
+    QCOMPARE(view.EnableChanges, 0);  // nothing was locked
+    QVERIFY(!session.Busy());
+    QVERIFY(!session.Link().Port().IsOpen());
+    QVERIFY(session.Finder().PortName().isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TstSessionInfo)
+#include "tst_session_info.moc"

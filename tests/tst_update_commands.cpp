@@ -1,0 +1,315 @@
+// The full and the firmware-only update against the simulated device over a
+// pseudo-terminal: what reaches the device, the log, and the state the
+// session is left in, for the good runs and every failure that matters.
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include "PackageWriter.h"
+#include "TSessionRig.h"
+
+using namespace SessionText;
+
+namespace {
+// What the package holds.
+enum TPackageKind {
+    WholeBlocks,   // CORE of whole blocks, media section of the chip
+    BlankTail,     // CORE with five 0xFF bytes past the last block
+    OddTail,       // CORE with five data bytes past the last block
+    NoCore,        // media section only
+    OtherMedia,    // the media section of another chip
+};
+
+constexpr int CoreBlocks = 4;
+constexpr int CoreBytes = CoreBlocks * 69;
+
+QByteArray CoreImage() { return RandomImage(CoreBytes, 7); }
+
+// Three whole pages and part of a fourth (two and a part for 1056-byte pages).
+QByteArray MediaImage(int pageSize) { return RandomImage(pageSize == 528 ? 3 * 528 + 100 : 2 * 1056 + 10, 11); }
+
+QString Capacity(int density)
+{
+    return density == 0x2C ? QStringLiteral("32 кадра") : density == 0x34 ? QStringLiteral("65 кадров")
+                                                                           : QStringLiteral("131 кадр");
+}
+
+TPackageContents MakePackage(TPackageKind kind, int density)
+{
+    TPackageContents contents;
+    contents.Description = SampleDescription();
+    QByteArray core = CoreImage();
+    if (kind == BlankTail) core += QByteArray(5, char(0xFF));
+    if (kind == OddTail) core += QByteArray("\x01\x02\x03\xFF\x00", 5);
+    if (kind != NoCore) contents.Sections.push_back({QStringLiteral("CORE"), core});
+    const int mediaDensity = kind == OtherMedia ? (density == 0x34 ? 0x2C : 0x34) : density;
+    contents.Sections.push_back({MediaSectionNameOf(mediaDensity), MediaImage(PageSizeOfDensity(density))});
+    return contents;
+}
+
+const QString Found = QStringLiteral("@found");
+QString FullStart() { return QStringLiteral("ОБНОВЛЕНИЕ начато, ожидайте..."); }
+QString FirmwareStart() { return QStringLiteral("ОБНОВЛЕНИЕ микропрограммы начато, ожидайте..."); }
+QStringList FirmwareHead()
+{
+    return {QStringLiteral("Загружаю файл прошивки ..."), QStringLiteral("   Файл загружен успешно."),
+            QStringLiteral("Обновление микропрограммы...")};
+}
+QStringList MediaHead(int density)
+{
+    return {QStringLiteral("Определяю тип FLASH ..."), QStringLiteral("   OK - %1 памяти.").arg(Capacity(density)),
+            QStringLiteral("Загружаю файл медиа данных ..."), QStringLiteral("   Файл загружен успешно."),
+            QStringLiteral("Обновление медиа данных...")};
+}
+QString Loaded() { return QStringLiteral("   Данные успешно загружены в ЗЕЛТОРН."); }
+QStringList Success() { return {QStringLiteral("ОБНОВЛЕНИЕ завершено успешно!"), QString()}; }
+QStringList Failure() { return {QString(), QStringLiteral("Обновление завершено с ошибками!"), QString()}; }
+QString FailureBox()
+{
+    return QStringLiteral(
+        "Обновление завершено с ошибками!\rРабота ЗЕЛТОРНа будет неправильной.\rПовторите процесс обновления заново!");
+}
+QString ControllerError() { return QStringLiteral("   ОШИБКА при работе с контроллером!"); }
+QStringList CannotLoad() { return {QStringLiteral("   ОШИБКА! Не могу загрузить данные."), QString()}; }
+QStringList FuseBlock()
+{
+    const QString stars(58, QLatin1Char('*'));
+    return {QString(), stars, FuseWarning(), stars, QString()};
+}
+}  // namespace
+
+class TstUpdateCommands : public QObject {
+    Q_OBJECT
+private slots:
+    void Update_data();
+    void Update();
+};
+
+void TstUpdateCommands::Update_data()
+{
+    QTest::addColumn<TSimOptions>("options");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("firmwareOnly");
+    QTest::addColumn<QString>("stopAt");  // "pages:2": ask to stop once the bar stands at 2 pages
+    QTest::addColumn<bool>("result");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QString>("frames");  // frames of these commands the device received
+
+    const QStringList start{FullStart(), Found};
+    const QStringList app = start + InfoApplication();
+    const QStringList firmwareDone = FirmwareHead() + QStringList{Loaded()};
+
+    for (int density : {0x2C, 0x34, 0x3C}) {
+        TSimOptions chip;
+        chip.ChipStatus = uint8_t(0x80 | density);
+        const int pages = density == 0x3C ? 3 : 4;
+        QTest::addRow("full update, chip %02X", density)
+            << chip << int(WholeBlocks) << false << QString() << true
+            << app + firmwareDone + MediaHead(density) + QStringList{Loaded()} + Success()
+            << QStringLiteral("B=1 W=%1 w=%2 r=%2 X=3").arg(CoreBlocks).arg(pages);
+    }
+
+    const TSimOptions plain;
+    QTest::newRow("firmware only") << plain << int(WholeBlocks) << true << QString() << true
+                                   << QStringList{FirmwareStart(), Found} + InfoApplication() + firmwareDone + Success()
+                                   << QStringLiteral("W=4 w=0 c=1 X=2");
+
+    TSimOptions bootWrongFuses;
+    bootWrongFuses.StartInBootLoader = true;
+    bootWrongFuses.FuseLock = {0x00, 0x00, 0x00};
+    QTest::newRow("boot loader with wrong fuses")
+        << bootWrongFuses << int(WholeBlocks) << false << QString() << true
+        << start + InfoBootLoader() + QStringList{FuseWarning()} + FirmwareHead() + FuseBlock() +
+               QStringList{Loaded()} + MediaHead(0x2C) + QStringList{Loaded()} + Success()
+        << QStringLiteral("L=2 W=4 w=4 r=4 X=3");
+
+    QTest::newRow("CORE with a blank tail") << plain << int(BlankTail) << false << QString() << true
+                                            << app + firmwareDone + MediaHead(0x2C) + QStringList{Loaded()} + Success()
+                                            << QStringLiteral("W=4 X=3");
+
+    TSimOptions nakTwice;
+    nakTwice.NakCommand = "W";
+    nakTwice.NakNth = 2;
+    nakTwice.NakCount = 2;
+    QTest::newRow("block refused twice, then accepted")
+        << nakTwice << int(WholeBlocks) << false << QString() << true
+        << app + firmwareDone + MediaHead(0x2C) + QStringList{Loaded()} + Success() << QStringLiteral("W=6 X=3");
+
+    TSimOptions dropWrite;
+    dropWrite.DropCommand = "w";
+    dropWrite.DropNth = 2;
+    QTest::newRow("page write unanswered once")
+        << dropWrite << int(WholeBlocks) << false << QString() << true
+        << app + firmwareDone + MediaHead(0x2C) + QStringList{Loaded()} + Success() << QStringLiteral("w=5 r=4");
+
+    TSimOptions badHex;
+    badHex.CorruptHexPage = 1;
+    QTest::newRow("read-back with a non-hex digit once")
+        << badHex << int(WholeBlocks) << false << QString() << true
+        << app + firmwareDone + MediaHead(0x2C) + QStringList{Loaded()} + Success() << QStringLiteral("w=4 r=5");
+
+    QTest::newRow("CORE missing") << plain << int(NoCore) << false << QString() << false
+                                  << app + QStringList{QStringLiteral("Загружаю файл прошивки ..."),
+                                                       QStringLiteral("  ОШИБКА! Файл FLASH не найден!")} +
+                                         CannotLoad() + Failure()
+                                  << QStringLiteral("PFLASH=1 B=0 W=0 w=0 X=1");
+
+    QTest::newRow("CORE with data past the last block")
+        << plain << int(OddTail) << false << QString() << false
+        << app + QStringList{QStringLiteral("Загружаю файл прошивки ..."),
+                             QStringLiteral("  ОШИБКА! Размер прошивки не кратен 69 байтам!")} +
+               CannotLoad() + Failure()
+        << QStringLiteral("PFLASH=1 B=0 W=0 X=1");
+
+    TSimOptions notBoot;
+    notBoot.IdentityAfterBoot = "RZ_UNIT";
+    QTest::newRow("no boot loader after B")
+        << notBoot << int(WholeBlocks) << false << QString() << false
+        << app + FirmwareHead() + QStringList{QStringLiteral("   ОШИБКА! Не могу войти в режим загрузчика.")} +
+               Failure()
+        << QStringLiteral("B=1 L=0 W=0 X=1");
+
+    TSimOptions nakThrice = nakTwice;
+    nakThrice.NakCount = 3;
+    QTest::newRow("block refused three times")
+        << nakThrice << int(WholeBlocks) << false << QString() << false
+        << app + FirmwareHead() + QStringList{QStringLiteral("   ОШИБКА загрузки данных.")} + Failure()
+        << QStringLiteral("W=4 w=0 X=1");
+
+    TSimOptions corrupt;
+    corrupt.CorruptPage = 1;
+    QTest::newRow("read-back differs")
+        << corrupt << int(WholeBlocks) << false << QString() << false
+        << app + firmwareDone + MediaHead(0x2C) +
+               QStringList{QStringLiteral("   ОШИБКА! Ошибка записи данных."),
+                           QStringLiteral("   ОШИБКА загрузки данных.")} +
+               Failure()
+        << QStringLiteral("w=2 r=2 X=3");
+
+    QTest::newRow("no media section for the chip")
+        << plain << int(OtherMedia) << false << QString() << false
+        << app + firmwareDone + MediaHead(0x2C).mid(0, 3) + QStringList{QStringLiteral("  ОШИБКА! Файл FLASH не найден!")} +
+               CannotLoad() + Failure()
+        << QStringLiteral("w=0 X=3");
+
+    // The probe of a boot loader does not ask for the chip; the media step does.
+    TSimOptions unknownChip;
+    unknownChip.StartInBootLoader = true;
+    unknownChip.ChipStatus = 0xA4;
+    QTest::newRow("unknown chip")
+        << unknownChip << int(WholeBlocks) << false << QString() << false
+        << start + InfoBootLoader() + firmwareDone +
+               QStringList{QStringLiteral("Определяю тип FLASH ..."), QStringLiteral("   Ошибка DATA FLASH!"),
+                           ControllerError()} +
+               Failure()
+        << QStringLiteral("c=1 w=0 X=3");
+
+    // Frames before the pages: probe 3, information 3, firmware 5 + blocks,
+    // media 4; then two pages of two frames; the line goes dead at the third write.
+    TSimOptions unplug;
+    unplug.HangUpAfterFrames = 3 + 3 + 5 + CoreBlocks + 4 + 4;
+    QTest::newRow("unplugged during the pages")
+        << unplug << int(WholeBlocks) << false << QString() << false
+        << app + firmwareDone + MediaHead(0x2C) + QStringList{ControllerError()} + Failure()
+        << QStringLiteral("w=3 r=2 X=2");
+
+    // The stop request comes while the device leaves the next block or page
+    // unanswered, so it lands in a wait and no attempt can race it.
+    TSimOptions slowBlock;
+    slowBlock.DropCommand = "W";
+    slowBlock.DropNth = 3;
+    slowBlock.DropCount = 3;
+    QTest::newRow("stopped during the blocks")
+        << slowBlock << int(WholeBlocks) << false << QStringLiteral("blocks:2") << false
+        << app + FirmwareHead() + QStringList{QStringLiteral("Прервано пользователем!")} + Failure()
+        << QStringLiteral("W=5 w=0 X=1");
+
+    TSimOptions slowPage;
+    slowPage.DropCommand = "w";
+    slowPage.DropNth = 3;
+    slowPage.DropCount = 3;
+    QTest::newRow("stopped during the pages")
+        << slowPage << int(WholeBlocks) << false << QStringLiteral("pages:2") << false
+        << app + firmwareDone + MediaHead(0x2C) + QStringList{QStringLiteral("Прервано пользователем!")} + Failure()
+        << QStringLiteral("w=5 r=2 X=3");
+}
+
+void TstUpdateCommands::Update()
+{
+    QFETCH(TSimOptions, options);
+    QFETCH(int, kind);
+    QFETCH(bool, firmwareOnly);
+    QFETCH(QString, stopAt);
+    QFETCH(bool, result);
+    QFETCH(QStringList, lines);
+    QFETCH(QString, frames);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const int density = options.ChipStatus & 0x3C;
+    const TPackageContents contents = MakePackage(TPackageKind(kind), density == 0x24 ? 0x2C : density);
+    const QString path = dir.filePath(QStringLiteral("update.fwp"));
+    QVERIFY(WritePackage(path, contents));
+
+    TSessionRig rig(options);
+    QVERIFY(rig.Started);
+    QVERIFY(rig.Session.OpenPackage(path));
+    QCOMPARE(rig.View.Enabled, (std::array<bool, 4>{false, true, true, true}));
+    rig.View.ClearLog();
+    if (!stopAt.isEmpty()) {
+        const QStringList at = stopAt.split(QLatin1Char(':'));
+        // The stop request arrives like a key press: while the next reply is awaited.
+        rig.View.OnStep = [&rig, at](const QString& unit, int position) {
+            if (unit == at[0] && position == at[1].toInt())
+                QTimer::singleShot(0, [&rig] { rig.Session.RequestCancel(); });
+        };
+    }
+
+    const bool ok = firmwareOnly ? rig.Session.FirmwareUpdateCommand() : rig.Session.FullUpdateCommand();
+
+    QCOMPARE(ok, result);
+    lines.replaceInStrings(Found, rig.FoundLine());
+    QCOMPARE(rig.View.Lines, lines);
+    QCOMPARE(rig.View.Boxes, result ? QStringList() : QStringList{FailureBox()});
+    QVERIFY(!rig.Session.Busy());
+    QVERIFY(!rig.Session.Link().Port().IsOpen());
+    QCOMPARE(rig.View.Position, 0);
+    QCOMPARE(rig.View.Enabled, (std::array<bool, 4>{false, true, true, true}));
+    for (const auto& [command, count] : TSessionRig::ParseCounts(frames))
+        QTRY_COMPARE_WITH_TIMEOUT(rig.Sim.FrameCount(command), count, 5000);
+
+    if (!result) return;
+    // The device holds the package's images byte for byte.
+    const QByteArray core = contents.Sections.front().second;
+    QCOMPARE(rig.Sim.Firmware(), core.left(core.size() - core.size() % 69));
+    if (firmwareOnly) {
+        QVERIFY(rig.Sim.Pages().empty());
+        QCOMPARE(rig.View.Units, QStringList{QStringLiteral("blocks:69")});
+        return;
+    }
+    const int pageSize = rig.Sim.PageSize();
+    QByteArray media = contents.Sections.back().second;
+    const int pages = int((media.size() + pageSize - 1) / pageSize);
+    media.append(QByteArray(pages * pageSize - media.size(), char(0xFF)));  // the last page is filled erased
+    const std::map<int, QByteArray> written = rig.Sim.Pages();
+    QCOMPARE(int(written.size()), pages);
+    for (const auto& [page, bytes] : written) QCOMPARE(bytes, media.mid(page * pageSize, pageSize));
+    QCOMPARE(rig.View.Units, (QStringList{QStringLiteral("blocks:69"), QStringLiteral("pages:%1").arg(pageSize)}));
+    QCOMPARE(rig.View.ProgressMax, pages + 1);
+
+    // The pauses: after the firmware's "X" its 200 ms and the step's 250 ms
+    // before the media step's "X" (whose own wait is 250 ms), and 250 ms
+    // after the last read-back before the release.
+    std::vector<double> leaves;  // the three "X" frames
+    double lastRead = 0;
+    for (const TSimFrame& frame : rig.Sim.Trace()) {
+        if (frame.Text == "X") leaves.push_back(frame.TimeMs);
+        if (frame.Text.startsWith('r')) lastRead = frame.TimeMs;
+    }
+    QCOMPARE(int(leaves.size()), 3);
+    QVERIFY2(leaves[1] - leaves[0] >= 650, qPrintable(QString::number(leaves[1] - leaves[0])));
+    QVERIFY2(leaves[2] - lastRead >= 200, qPrintable(QString::number(leaves[2] - lastRead)));
+}
+
+QTEST_GUILESS_MAIN(TstUpdateCommands)
+#include "tst_update_commands.moc"
