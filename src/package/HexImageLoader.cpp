@@ -14,6 +14,7 @@ constexpr char Sub = 0x1A;
 constexpr std::string_view EndLine = ":00000001FF";
 constexpr size_t MinRecordLine = 11;  // ":", count, offset, type, checksum
 constexpr uint8_t NotHex = 0x10;
+constexpr uint16_t NotHexPair = 0x100;
 
 // The value of each hexadecimal digit of either case; NotHex for any other byte.
 constexpr std::array<uint8_t, 256> MakeHexTable()
@@ -26,6 +27,22 @@ constexpr std::array<uint8_t, 256> MakeHexTable()
     return table;
 }
 constexpr std::array<uint8_t, 256> HexDigit = MakeHexTable();
+
+// The byte of each pair of characters (first | second << 8), or NotHexPair
+// when either is not a hexadecimal digit: one look-up per byte of a record.
+const std::vector<uint16_t>& HexPairTable()
+{
+    static const std::vector<uint16_t> table = [] {
+        std::vector<uint16_t> t(65536);
+        for (unsigned pair = 0; pair < t.size(); ++pair) {
+            const unsigned high = HexDigit[pair & 0xFF];
+            const unsigned low = HexDigit[pair >> 8];
+            t[pair] = ((high | low) & NotHex) ? NotHexPair : uint16_t(high << 4 | low);
+        }
+        return t;
+    }();
+    return table;
+}
 
 THexLoadResult Failure(THexLoadResult result, THexLoadError error)
 {
@@ -154,6 +171,7 @@ THexLoadResult LoadHexImage(THexByteSource& source, std::string_view section, st
     // The records, up to the end line.
     uint64_t base = 0;
     uint8_t bytes[255 + 5];  // count, offset (2), type, data, checksum
+    const uint16_t* pairs = HexPairTable().data();
     for (;;) {
         if (!reader.HasLine())
             return Failure(result, reader.Failed() ? THexLoadError::ReadFailed : THexLoadError::UnexpectedEnd);
@@ -167,23 +185,20 @@ THexLoadResult LoadHexImage(THexByteSource& source, std::string_view section, st
         if (line.front() != ':') continue;
 
         const auto* text = reinterpret_cast<const uint8_t*>(line.data());
-        const unsigned countHigh = HexDigit[text[1]];
-        const unsigned countLow = HexDigit[text[2]];
-        if ((countHigh | countLow) & NotHex) return Failure(result, THexLoadError::HexData);
-        const unsigned count = countHigh << 4 | countLow;
+        const unsigned count = pairs[unsigned(text[1]) | unsigned(text[2]) << 8];
+        if (count & NotHexPair) return Failure(result, THexLoadError::HexData);
         const unsigned total = count + 5;
         if (line.size() < 1 + 2 * size_t(total)) return Failure(result, THexLoadError::HexData);
 
         unsigned bad = 0;
         unsigned sum = 0;
         for (unsigned i = 0; i < total; ++i) {
-            const unsigned high = HexDigit[text[1 + 2 * i]];
-            const unsigned low = HexDigit[text[2 + 2 * i]];
-            bad |= high | low;
-            bytes[i] = uint8_t(high << 4 | low);
-            sum += bytes[i];
+            const unsigned byte = pairs[unsigned(text[1 + 2 * i]) | unsigned(text[2 + 2 * i]) << 8];
+            bad |= byte;
+            sum += byte;
+            bytes[i] = uint8_t(byte);
         }
-        if (bad & NotHex) return Failure(result, THexLoadError::HexData);
+        if (bad & NotHexPair) return Failure(result, THexLoadError::HexData);
         if (sum & 0xFF) return Failure(result, THexLoadError::Checksum);
 
         const unsigned offset = unsigned(bytes[1]) << 8 | bytes[2];

@@ -1,0 +1,173 @@
+// The section image loader on a 64 Mbit media image: 8,650,752 bytes of
+// pseudo-random data in 32-byte records with type 04 records, about 24 MB of
+// Intel HEX text in a package. Prints the loader's throughput in MB (10^6
+// bytes) of HEX text per second and, when objcopy is on the machine, the same
+// figure for `objcopy -I ihex -O binary` on the same records in the same run,
+// and the ratio; then the loader's peak memory against the image size.
+//
+// The package is written by a child process, so that the text built there does
+// not count in this process's peak memory.
+#include <QByteArray>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "PackageWriter.h"
+#include "package/SectionImage.h"
+#include "view/TOperatorView.h"
+
+namespace {
+
+constexpr int ImageBytes = 8650752;  // 64 Mbit DataFlash: 8192 pages of 1056 bytes
+constexpr uint32_t Seed = 64;
+constexpr int Runs = 3;
+const char* const Section = "FLASH2C";
+
+// A view that only keeps the log lines.
+class TLineView : public TOperatorView {
+public:
+    void AddLine(const QString& line) override { Lines << line; }
+    void ClearLog() override { Lines.clear(); }
+    void SetProgressMaximum(int) override {}
+    void SetProgressPosition(int) override {}
+    int ProgressPosition() const override { return 0; }
+    void ShowErrorBox(const QString&) override {}
+    void SetCaption(const QString&) override {}
+    bool CommandEnabled(int) const override { return true; }
+    void SetCommandEnabled(int, bool) override {}
+    QStringList Lines;
+};
+
+bool WriteBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// Writes the package and a file of the same records alone; runs in a child.
+int WriteInputs(const QString& packagePath, const QString& recordsPath)
+{
+    const QByteArray section = ImageSectionText(QString::fromLatin1(Section), RandomImage(ImageBytes, Seed));
+    QByteArray package = DescriptionSectionText(SampleDescription()) + "\r\n" + section;
+    if (!WriteBytes(packagePath, package)) return 1;
+    package.clear();
+    // The records: everything after the header and the Length line.
+    const qsizetype afterHeader = section.indexOf('\n') + 1;
+    const qsizetype afterLength = section.indexOf('\n', afterHeader) + 1;
+    return WriteBytes(recordsPath, section.mid(afterLength)) ? 0 : 1;
+}
+
+double PeakMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+}
+
+// Runs a program and waits for it; its elapsed time in seconds, or -1.
+double TimeProgram(const QString& program, const QStringList& arguments)
+{
+    std::vector<QByteArray> args{program.toLocal8Bit()};
+    for (const QString& a : arguments) args.push_back(a.toLocal8Bit());
+    std::vector<char*> argv;
+    for (QByteArray& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    QElapsedTimer timer;
+    timer.start();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+    return double(timer.nsecsElapsed()) / 1e9;
+}
+
+}  // namespace
+
+int main()
+{
+    QTemporaryDir dir;
+    const QString packagePath = dir.filePath(QStringLiteral("media.fwp"));
+    const QString recordsPath = dir.filePath(QStringLiteral("media.hex"));
+
+    const pid_t writer = fork();
+    if (writer == 0) _exit(WriteInputs(packagePath, recordsPath));
+    int status = 0;
+    if (writer < 0 || waitpid(writer, &status, 0) != writer || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "cannot write the package in %s\n", qPrintable(dir.path()));
+        return 1;
+    }
+    const double hexMegabytes = double(QFile(recordsPath).size()) / 1e6;
+    std::printf("image %d bytes, HEX text %.1f MB, package %.1f MB\n", ImageBytes, hexMegabytes,
+                double(QFile(packagePath).size()) / 1e6);
+
+    const double baseline = PeakMegabytes();
+    double best = 1e9;
+    VAR_ARRAY image;
+    for (int run = 0; run < Runs; ++run) {
+        TLineView view;
+        image.clear();
+        image.shrink_to_fit();
+        QElapsedTimer timer;
+        timer.start();
+        const int length = LoadSectionImage(packagePath, QString::fromLatin1(Section), image, view);
+        const double seconds = double(timer.nsecsElapsed()) / 1e9;
+        if (length != ImageBytes) {
+            std::fprintf(stderr, "the loader failed: %d %s\n", length, qPrintable(view.Lines.join('\n')));
+            return 1;
+        }
+        best = std::min(best, seconds);
+        std::printf("LoadSectionImage run %d: %.3f s, %.0f MB/s\n", run + 1, seconds, hexMegabytes / seconds);
+    }
+    const double peak = PeakMegabytes();
+    const double imageMegabytes = double(ImageBytes) / (1024.0 * 1024.0);
+    std::printf("LoadSectionImage best: %.0f MB/s of HEX text\n", hexMegabytes / best);
+    std::printf("peak memory %.1f MiB = %.2f x image (%.1f MiB); before loading %.1f MiB, loading added %.1f MiB "
+                "= %.2f x image; target < 3 x image\n",
+                peak, peak / imageMegabytes, imageMegabytes, baseline, peak - baseline,
+                (peak - baseline) / imageMegabytes);
+
+    const QByteArray expected = RandomImage(ImageBytes, Seed);
+    if (QByteArray::fromRawData(reinterpret_cast<const char*>(image.data()), qsizetype(image.size())) != expected) {
+        std::fprintf(stderr, "the loaded image differs from the generated one\n");
+        return 1;
+    }
+
+    const QString objcopy = QStandardPaths::findExecutable(QStringLiteral("objcopy"));
+    if (objcopy.isEmpty()) {
+        std::printf("objcopy not found: no comparison\n");
+        return 0;
+    }
+    const QString binPath = dir.filePath(QStringLiteral("media.bin"));
+    double objcopyBest = 1e9;
+    for (int run = 0; run < Runs; ++run) {
+        const double seconds = TimeProgram(
+            objcopy, {QStringLiteral("-I"), QStringLiteral("ihex"), QStringLiteral("-O"), QStringLiteral("binary"),
+                      recordsPath, binPath});
+        if (seconds < 0) {
+            std::fprintf(stderr, "objcopy failed\n");
+            return 1;
+        }
+        objcopyBest = std::min(objcopyBest, seconds);
+        std::printf("objcopy run %d: %.3f s, %.0f MB/s\n", run + 1, seconds, hexMegabytes / seconds);
+    }
+    QFile bin(binPath);
+    const bool same = bin.open(QIODevice::ReadOnly) && bin.readAll() == expected;
+    std::printf("objcopy best: %.0f MB/s of HEX text (its image %s the loader's)\n", hexMegabytes / objcopyBest,
+                same ? "equals" : "DIFFERS FROM");
+    std::printf("ratio loader / objcopy: %.1f x (target >= 3 x)\n", objcopyBest / best);
+    return 0;
+}
