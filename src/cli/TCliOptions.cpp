@@ -101,7 +101,7 @@ bool ParseCliOptions(const QStringList& arguments, TCliOptions& options, QString
         *error = QStringLiteral("'-q' and '-v' cannot be used together");
         return false;
     }
-    options.Level = quiet ? TCliOptions::Quiet : verbose ? TCliOptions::Verbose : TCliOptions::Normal;
+    options.Level = quiet ? TConsoleView::Quiet : verbose ? TConsoleView::Verbose : TConsoleView::Normal;
     if (options.Help || options.Version) return true;
 
     if (positional.isEmpty()) {

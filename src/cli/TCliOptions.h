@@ -3,16 +3,16 @@
 #include <QString>
 #include <QStringList>
 
+#include "cli/TConsoleView.h"
+
 // What the command line asked for.
 struct TCliOptions {
-    enum TLevel { Quiet, Normal, Verbose };
-
     QString Command;  // update, firmware, info, check, ports; empty with --help/--version
     QString Package;  // update, firmware, check
     QString Port;     // --port: that port only; empty = search the system's ports
     QString DumpDir;  // check --dump
     qint32 Baud = 1000000;
-    TLevel Level = Normal;
+    TConsoleView::TVerbosity Level = TConsoleView::Normal;  // -q, -v
     bool Help = false;
     bool Version = false;
 };

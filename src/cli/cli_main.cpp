@@ -1,1 +1,10 @@
-int main() { return 0; }
+#include <QCoreApplication>
+
+#include "cli/TalynCommands.h"
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("talyn"));
+    return RunTalyn(QCoreApplication::arguments().mid(1));
+}

@@ -1,0 +1,164 @@
+#include "cli/TalynCommands.h"
+
+#include <QFileInfo>
+#include <QSerialPortInfo>
+#include <csignal>
+#include <cstdio>
+#include <vector>
+
+#include "BuildConfig.h"
+#include "cli/CheckCommand.h"
+#include "cli/TCliOptions.h"
+#include "cli/TConsoleView.h"
+#include "cli/TInterruptWatcher.h"
+#include "link/TDeviceFinder.h"
+#include "update/TUpdateSession.h"
+
+namespace {
+
+void PrintTo(FILE* stream, const QString& text)
+{
+    const QByteArray bytes = text.toUtf8();
+    fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
+    fflush(stream);
+}
+
+// What `talyn ports` shows: the system's ports in the order the search tries
+// them, one line each, in aligned columns.
+int RunPorts()
+{
+    const QList<QSerialPortInfo> ports = QSerialPortInfo::availablePorts();
+    if (ports.isEmpty()) {
+        PrintTo(stdout, QStringLiteral("No serial ports found.\n"));
+        return 0;
+    }
+    auto orDash = [](const QString& text) { return text.isEmpty() ? QStringLiteral("-") : text; };
+    std::vector<QStringList> rows;
+    rows.push_back({QStringLiteral("PORT"), QStringLiteral("PATH"), QStringLiteral("DESCRIPTION"),
+                    QStringLiteral("MANUFACTURER"), QStringLiteral("VID:PID"), QStringLiteral("SERIAL")});
+    for (const QSerialPortInfo& info : ports) {
+        QString usbId = QStringLiteral("-");
+        if (info.hasVendorIdentifier() && info.hasProductIdentifier())
+            usbId = QStringLiteral("%1:%2")
+                        .arg(info.vendorIdentifier(), 4, 16, QLatin1Char('0'))
+                        .arg(info.productIdentifier(), 4, 16, QLatin1Char('0'));
+        rows.push_back({info.portName(), orDash(info.systemLocation()), orDash(info.description()),
+                        orDash(info.manufacturer()), usbId, orDash(info.serialNumber())});
+    }
+    std::vector<int> widths(size_t(rows.front().size()), 0);
+    for (const QStringList& row : rows)
+        for (int c = 0; c < row.size(); ++c) widths[size_t(c)] = qMax(widths[size_t(c)], int(row[c].size()));
+    QString text;
+    for (const QStringList& row : rows) {
+        QString line;
+        for (int c = 0; c < row.size(); ++c) {
+            if (c > 0) line += QStringLiteral("  ");
+            line += c + 1 < row.size() ? row[c].leftJustified(widths[size_t(c)]) : row[c];
+        }
+        text += line + QLatin1Char('\n');
+    }
+    PrintTo(stdout, text);
+    return 0;
+}
+
+// One line that says what to do when the device was not found on the port
+// named with --port, from the reason the search gave for passing it over.
+QString PortHint(const QString& port, const QString& reason)
+{
+    QString path;
+    if (!PortDevicePath(port, &path))
+        return QStringLiteral("talyn: '%1' is not a serial port name; 'talyn ports' lists the ports.").arg(port);
+#ifdef Q_OS_UNIX
+    if (!QFileInfo::exists(path))
+        return QStringLiteral("talyn: %1 does not exist: check the port name ('talyn ports' lists the ports) "
+                              "and that the device is plugged in.")
+            .arg(path);
+#endif
+    if (reason.contains(QLatin1String("dialout")))
+        return QStringLiteral("talyn: no permission to open %1: add the user to the dialout group "
+                              "(sudo usermod -aG dialout $USER), then log in again.")
+            .arg(path);
+    if (reason.startsWith(QLatin1String("could not open")))
+        return QStringLiteral("talyn: %1 %2: is another program using the port? Close it and try again.")
+            .arg(path, reason);
+    if (reason.startsWith(QLatin1String("no answer")))
+        return QStringLiteral("talyn: no device answered on %1: check the cable and the power, "
+                              "and that this is the device's port.")
+            .arg(path);
+    if (!reason.isEmpty()) return QStringLiteral("talyn: the device on %1 was passed over: %2.").arg(path, reason);
+    return QStringLiteral("talyn: no device found on %1.").arg(path);
+}
+
+// update, firmware, info: the window's commands over a session of our own.
+int RunDeviceCommand(const TCliOptions& options, TConsoleView& view)
+{
+    TUpdateSession session(view);
+    session.Link().SetBaudRate(options.Baud);
+
+    QString lastReason;
+    session.Finder().SetProbeReport([&](const QString& port, const QString& reason) {
+        lastReason = reason;
+        if (options.Level == TConsoleView::Verbose)
+            view.Note(QStringLiteral("talyn: passed over %1: %2").arg(port, reason));
+    });
+    if (!options.Port.isEmpty()) {
+        session.Finder().SetPortName(options.Port);
+        session.Finder().SetPortList([] { return QStringList(); });
+    }
+
+    // Ctrl+C asks the running operation to stop, like Esc in the window.
+    TInterruptWatcher interrupts;
+    QObject::connect(&interrupts, &TInterruptWatcher::Interrupted, [&] {
+        view.Note(QStringLiteral("talyn: stopping; press Ctrl+C again to quit at once."));
+        session.RequestCancel();
+    });
+
+    bool ok = false;
+    if (options.Command == QLatin1String("info")) {
+        ok = session.InfoCommand();
+    } else if (session.OpenPackage(options.Package)) {
+        ok = options.Command == QLatin1String("update") ? session.FullUpdateCommand()
+                                                       : session.FirmwareUpdateCommand();
+    } else {
+        view.Finish();
+        return 1;
+    }
+    // A failed search forgets the port; then say what to do about it.
+    if (!ok && !options.Port.isEmpty() && session.Finder().PortName().isEmpty() &&
+        options.Level != TConsoleView::Verbose)
+        view.Note(PortHint(options.Port, lastReason));
+    view.Finish();
+    return ok ? 0 : 1;
+}
+
+}  // namespace
+
+int RunTalyn(const QStringList& arguments)
+{
+    TCliOptions options;
+    QString error;
+    if (!ParseCliOptions(arguments, options, &error)) {
+        PrintTo(stderr, QStringLiteral("talyn: %1. Try 'talyn --help'.\n").arg(error));
+        return 2;
+    }
+    if (options.Help) {
+        PrintTo(stdout, CliHelpText());
+        return 0;
+    }
+    if (options.Version) {
+        PrintTo(stdout, QStringLiteral("talyn " TALYN_VERSION_STRING "\n"));
+        return 0;
+    }
+    if (options.Command == QLatin1String("ports")) return RunPorts();
+
+    // A closed pipe on standard output must not kill an update half-way.
+    signal(SIGPIPE, SIG_IGN);
+    TConsoleView view;
+    view.SetVerbosity(options.Level);
+    if (options.Command == QLatin1String("check")) {
+        const int status = RunCheck(options.Package, options.DumpDir, view);
+        view.Finish();
+        return status;
+    }
+    return RunDeviceCommand(options, view);
+}

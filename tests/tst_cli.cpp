@@ -1,0 +1,470 @@
+// The command line `talyn`, run as a real program against the simulated
+// device on a pseudo-terminal.
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QSocketNotifier>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <csignal>
+#include <fcntl.h>
+#include <pty.h>
+#include <unistd.h>
+
+#include "PackageWriter.h"
+#include "TDeviceSimulator.h"
+#include "BuildConfig.h"
+#include "TestSupport.h"
+#include "update/TUpdateSession.h"
+
+namespace {
+
+constexpr int RunTimeoutMs = 300000;  // generous: a slow, shared machine under ASan
+
+struct TRun {
+    int Status = -1;
+    QStringList Out;  // standard output, one entry per line
+    QString Err;      // standard error as it came
+};
+
+QStringList SplitLines(const QByteArray& bytes)
+{
+    QStringList lines = QString::fromUtf8(bytes).split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();  // the last line's end
+    return lines;
+}
+
+void StartTalyn(QProcess& process, const QStringList& arguments)
+{
+    process.setProgram(QStringLiteral(TALYN_CLI_PATH));
+    process.setArguments(arguments);
+    process.start();
+}
+
+TRun Finish(QProcess& process)
+{
+    TRun run;
+    if (!process.waitForFinished(RunTimeoutMs) || process.exitStatus() != QProcess::NormalExit) {
+        process.kill();
+        process.waitForFinished();
+        return run;
+    }
+    run.Status = process.exitCode();
+    run.Out = SplitLines(process.readAllStandardOutput());
+    run.Err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+TRun RunTalyn(const QStringList& arguments)
+{
+    QProcess process;
+    StartTalyn(process, arguments);
+    return Finish(process);
+}
+
+// The same command run in this process through a session, as the window
+// runs it: the log lines the window would show.
+QStringList WindowLog(const QString& command, const QString& package, const QString& port)
+{
+    TRecordingView view;
+    TUpdateSession session(view);
+    session.Finder().SetPortName(port);
+    session.Finder().SetPortList([] { return QStringList(); });
+    if (command == QLatin1String("info")) {
+        session.InfoCommand();
+    } else if (session.OpenPackage(package)) {
+        if (command == QLatin1String("update"))
+            session.FullUpdateCommand();
+        else
+            session.FirmwareUpdateCommand();
+    }
+    return view.Lines;
+}
+
+QByteArray Concatenated(const std::map<int, QByteArray>& pages)
+{
+    QByteArray bytes;
+    for (const auto& page : pages) bytes += page.second;
+    return bytes;
+}
+
+const QString NotConnectedLine = QStringLiteral("ОШИБКА! ЗЕЛТОРН не подключен к компьютеру.");
+const QString NotConnectedBox =
+    QStringLiteral("ОШИБКА! Контроллер не подключен к компьютеру.\nПроверьте кабель, питание и повторите снова.\n");
+const QString FailedBox = QStringLiteral(
+    "Обновление завершено с ошибками!\nРабота ЗЕЛТОРНа будет неправильной.\nПовторите процесс обновления заново!\n");
+const QString SuccessLine = QStringLiteral("ОБНОВЛЕНИЕ завершено успешно!");
+
+}  // namespace
+
+class TCliTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void updateAndFirmware_data();
+    void updateAndFirmware();
+    void packageThatDoesNotOpen();
+    void info_data();
+    void info();
+    void portWithNothingBehind_data();
+    void portWithNothingBehind();
+    void quiet_data();
+    void quiet();
+    void interruptDuringMediaPages();
+    void progressBarOnTerminal();
+    void check_data();
+    void check();
+    void usageErrors_data();
+    void usageErrors();
+    void helpVersionPorts();
+
+private:
+    QString WriteSample(const QString& name, int firmwareBytes, int mediaBytes, uint32_t seed = 7);
+
+    std::unique_ptr<QTemporaryDir> Dir;
+    TPackageContents Contents;  // of the last package written
+};
+
+void TCliTest::init() { Dir = std::make_unique<QTemporaryDir>(); }
+
+QString TCliTest::WriteSample(const QString& name, int firmwareBytes, int mediaBytes, uint32_t seed)
+{
+    Contents = SamplePackage(0x2C, firmwareBytes, mediaBytes, seed);
+    const QString path = Dir->filePath(name);
+    QString error;
+    if (!WritePackage(path, Contents, &error)) qFatal("cannot write %s: %s", qPrintable(path), qPrintable(error));
+    return path;
+}
+
+void TCliTest::updateAndFirmware_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<int>("corruptPage");  // a page whose read-back is always wrong, -1 for none
+    QTest::addColumn<int>("status");
+
+    QTest::newRow("update") << "update" << -1 << 0;
+    QTest::newRow("update, read-back differs") << "update" << 1 << 1;
+    QTest::newRow("firmware") << "firmware" << -1 << 0;
+}
+
+// Every log line of the window's command, in order, empty lines included;
+// the simulated device holds the package's images afterwards.
+void TCliTest::updateAndFirmware()
+{
+    QFETCH(QString, command);
+    QFETCH(int, corruptPage);
+    QFETCH(int, status);
+
+    const QString package = WriteSample(QStringLiteral("pkg.fwp"), 5 * 69, 3 * 528);
+    TSimOptions options;
+    options.CorruptPage = corruptPage;
+    options.CorruptAlways = true;
+    TDeviceSimulator sim(options);
+    QVERIFY(sim.Start());
+
+    const TRun run = RunTalyn({command, package, QStringLiteral("--port"), sim.PortPath()});
+    QCOMPARE(run.Status, status);
+
+    // What the device holds.
+    QCOMPARE(sim.Firmware(), Contents.Sections.at(0).second);
+    if (command == QLatin1String("update") && status == 0)
+        QCOMPARE(Concatenated(sim.Pages()), Contents.Sections.at(1).second);
+    if (command == QLatin1String("firmware")) QCOMPARE(sim.FrameCount("w"), 0);
+
+    if (status == 0) {
+        QCOMPARE(run.Out.mid(run.Out.size() - 2), QStringList({SuccessLine, QString()}));
+        QCOMPARE(run.Err, QString());  // no bar: standard error is no terminal
+    } else {
+        QCOMPARE(run.Err, FailedBox);
+    }
+    // The same command in the window's session, on the same device.
+    QCOMPARE(run.Out, WindowLog(command, package, sim.PortPath()));
+}
+
+void TCliTest::packageThatDoesNotOpen()
+{
+    TDeviceSimulator sim;
+    QVERIFY(sim.Start());
+    const QString missing = Dir->filePath(QStringLiteral("missing.fwp"));
+    const TRun run = RunTalyn({QStringLiteral("update"), missing, QStringLiteral("--port"), sim.PortPath()});
+    QCOMPARE(run.Status, 1);
+    QCOMPARE(run.Out, WindowLog(QStringLiteral("update"), missing, sim.PortPath()));
+    QVERIFY(!run.Out.contains(QStringLiteral("ОБНОВЛЕНИЕ начато, ожидайте...")));
+    QVERIFY(sim.Trace().empty());  // the device was never asked anything
+}
+
+void TCliTest::info_data()
+{
+    QTest::addColumn<bool>("bootLoader");
+    QTest::addColumn<QByteArray>("dropCommand");
+    QTest::addColumn<QStringList>("expected");  // lines after the port line
+    QTest::addColumn<int>("status");
+
+    QTest::newRow("application") << false << QByteArray()
+                                 << QStringList{QStringLiteral("   Версия программного обеспечения: 2.15"),
+                                                QStringLiteral("   Дата создания: 12.11.2026"), QString()}
+                                 << 0;
+    QTest::newRow("boot loader") << true << QByteArray()
+                                 << QStringList{QStringLiteral("   ЗЕЛТОРН в режиме загрузчика!"),
+                                                QStringLiteral("   Дополнительная информация недоступна."), QString()}
+                                 << 0;
+    QTest::newRow("no answer to v")
+        << false << QByteArray("v")
+        << QStringList{QStringLiteral("   ОШИБКА при работе с контроллером!"), QString()} << 1;
+}
+
+void TCliTest::info()
+{
+    QFETCH(bool, bootLoader);
+    QFETCH(QByteArray, dropCommand);
+    QFETCH(QStringList, expected);
+    QFETCH(int, status);
+
+    TSimOptions options;
+    options.StartInBootLoader = bootLoader;
+    options.DropCommand = dropCommand;
+    options.DropNth = dropCommand.isEmpty() ? 0 : 1;
+    TDeviceSimulator sim(options);
+    QVERIFY(sim.Start());
+
+    const TRun run = RunTalyn({QStringLiteral("info"), QStringLiteral("--port"), sim.PortPath()});
+    QCOMPARE(run.Status, status);
+    QCOMPARE(run.Err, QString());  // the Info command shows no box
+    QVERIFY(run.Out.size() >= 2);
+    QCOMPARE(run.Out.first(), QStringLiteral("ЗЕЛТОРН Lite Version обнаружен на порту ") + sim.PortPath());
+    QCOMPARE(run.Out.mid(run.Out.size() - expected.size()), expected);
+    QTRY_VERIFY_WITH_TIMEOUT(!sim.Trace().empty() && sim.Trace().back().Text == "X", 10000);  // released
+}
+
+void TCliTest::portWithNothingBehind_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QStringList>("options");
+    QTest::newRow("info") << "info" << QStringList();
+    QTest::newRow("update") << "update" << QStringList();
+    QTest::newRow("update -v") << "update" << QStringList{QStringLiteral("-v")};
+}
+
+// A device path with nothing behind it: the window's not-connected lines,
+// the box text on standard error, and one line that says what to do (or, with
+// -v, why the port was passed over).
+void TCliTest::portWithNothingBehind()
+{
+    QFETCH(QString, command);
+    QFETCH(QStringList, options);
+
+    const QString port = Dir->filePath(QStringLiteral("ttyNothing"));
+    QStringList arguments{command};
+    if (command == QLatin1String("update")) arguments << WriteSample(QStringLiteral("pkg.fwp"), 69, 528);
+    arguments << QStringLiteral("--port") << port << options;
+    const TRun run = RunTalyn(arguments);
+
+    QCOMPARE(run.Status, 1);
+    QCOMPARE(run.Out.mid(run.Out.size() - 2), QStringList({NotConnectedLine, QString()}));
+    if (command == QLatin1String("update"))
+        QCOMPARE(run.Out.at(run.Out.size() - 3), QStringLiteral("ОБНОВЛЕНИЕ начато, ожидайте..."));
+    else
+        QCOMPARE(run.Out.size(), 2);
+    QVERIFY2(run.Err.contains(NotConnectedBox), qPrintable(run.Err));
+    const QStringList hint = QString(run.Err).remove(NotConnectedBox).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(hint.size(), 1);
+    if (options.contains(QStringLiteral("-v")))
+        QVERIFY2(hint.first().contains(QStringLiteral("passed over ") + port + QStringLiteral(": could not open")),
+                 qPrintable(run.Err));
+    else
+        QVERIFY2(hint.first().contains(port + QStringLiteral(" does not exist")), qPrintable(run.Err));
+}
+
+void TCliTest::quiet_data()
+{
+    QTest::addColumn<bool>("deviceThere");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("finalLine");
+    QTest::newRow("success") << true << 0 << SuccessLine;
+    QTest::newRow("no device") << false << 1 << NotConnectedLine;
+}
+
+// -q: the errors and the final line only.
+void TCliTest::quiet()
+{
+    QFETCH(bool, deviceThere);
+    QFETCH(int, status);
+    QFETCH(QString, finalLine);
+
+    TDeviceSimulator sim;
+    QVERIFY(sim.Start());
+    const QString port = deviceThere ? sim.PortPath() : Dir->filePath(QStringLiteral("ttyNothing"));
+    const QString package = WriteSample(QStringLiteral("pkg.fwp"), 2 * 69, 2 * 528);
+    const TRun run = RunTalyn({QStringLiteral("update"), QStringLiteral("-q"), package, QStringLiteral("--port"), port});
+
+    QCOMPARE(run.Status, status);
+    QCOMPARE(run.Out, QStringList{finalLine});
+    if (deviceThere)
+        QCOMPARE(run.Err, QString());
+    else
+        QVERIFY2(run.Err.startsWith(NotConnectedBox), qPrintable(run.Err));
+}
+
+// Ctrl+C in the middle of the media pages stops the update like Esc in the
+// window: "Прервано пользователем!", the device released, status 1.
+void TCliTest::interruptDuringMediaPages()
+{
+    const int pages = 400;
+    const QString package = WriteSample(QStringLiteral("pkg.fwp"), 2 * 69, pages * 528);
+    TSimOptions options;
+    options.LineRate = 100000;  // the real device's line: about 20 ms a page
+    TDeviceSimulator sim(options);
+    QVERIFY(sim.Start());
+
+    QProcess process;
+    StartTalyn(process, {QStringLiteral("update"), package, QStringLiteral("--port"), sim.PortPath()});
+    QVERIFY(process.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(sim.FrameCount("w") >= 3, RunTimeoutMs);
+    QCOMPARE(::kill(pid_t(process.processId()), SIGINT), 0);
+    const TRun run = Finish(process);
+
+    QCOMPARE(run.Status, 1);
+    const int interrupted = run.Out.indexOf(QStringLiteral("Прервано пользователем!"));
+    QVERIFY2(interrupted > 0, qPrintable(run.Out.join(QLatin1Char('\n'))));
+    QCOMPARE(run.Out.mid(interrupted + 1),
+             QStringList({QString(), QStringLiteral("Обновление завершено с ошибками!"), QString()}));
+    QVERIFY(run.Err.contains(FailedBox));
+    QVERIFY(int(sim.Pages().size()) < pages);
+    QTRY_VERIFY_WITH_TIMEOUT(sim.Trace().back().Text == "X", 10000);  // released
+}
+
+// With standard error on a terminal, the bar counts the blocks and the pages.
+void TCliTest::progressBarOnTerminal()
+{
+    int master = -1, slave = -1;
+    QVERIFY(openpty(&master, &slave, nullptr, nullptr, nullptr) == 0);
+    fcntl(master, F_SETFL, O_NONBLOCK);
+    QByteArray bar;
+    QSocketNotifier reader(master, QSocketNotifier::Read);
+    connect(&reader, &QSocketNotifier::activated, this, [&] {
+        char bytes[4096];
+        ssize_t n;
+        while ((n = ::read(master, bytes, sizeof bytes)) > 0) bar.append(bytes, int(n));
+    });
+
+    const QString package = WriteSample(QStringLiteral("pkg.fwp"), 40 * 69, 40 * 528);
+    TDeviceSimulator sim;
+    QVERIFY(sim.Start());
+    QProcess process;
+    process.setChildProcessModifier([slave] { dup2(slave, STDERR_FILENO); });
+    StartTalyn(process, {QStringLiteral("update"), package, QStringLiteral("--port"), sim.PortPath()});
+    QVERIFY(process.waitForStarted());
+    QSignalSpy finished(&process, &QProcess::finished);
+    QVERIFY(finished.wait(RunTimeoutMs));
+    QTest::qWait(100);  // the last bytes on their way through the terminal
+    ::close(slave);
+    ::close(master);
+
+    QCOMPARE(process.exitCode(), 0);
+    QCOMPARE(SplitLines(process.readAllStandardOutput()).last(), QString());
+    QVERIFY2(bar.contains("\rblocks 40/40 [########################] 100%"), bar.constData());
+    QVERIFY2(bar.contains("\rpages 40/40 [########################] 100%"), bar.constData());
+    QVERIFY2(bar.contains(" KB/s  left 00:00"), bar.constData());
+    QVERIFY(bar.endsWith('\r'));  // cleared at the end
+}
+
+void TCliTest::check_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<int>("status");
+    QTest::newRow("good package") << "" << 0;
+    QTest::newRow("no file") << "missing" << 1;
+    QTest::newRow("record with a stray character") << "stray" << 1;
+    QTest::newRow("no version") << "no VERS" << 1;
+}
+
+// check: 0 when the description and every image load, 1 otherwise; --dump
+// writes each image as loaded.
+void TCliTest::check()
+{
+    QFETCH(QString, fault);
+    QFETCH(int, status);
+
+    QString package = WriteSample(QStringLiteral("pkg.fwp"), 3 * 69, 2 * 528);
+    if (fault == QLatin1String("missing")) {
+        package = Dir->filePath(QStringLiteral("missing.fwp"));
+    } else if (fault == QLatin1String("stray")) {
+        QByteArray text = PackageText(Contents);
+        const int record = text.indexOf("\r\n:", text.indexOf("[CORE]"));
+        text[record + 12] = 'G';  // a data digit of the first record
+        WriteFile(package, text);
+    } else if (fault == QLatin1String("no VERS")) {
+        Contents.Description.Version.clear();
+        WritePackage(package, Contents);
+    }
+
+    const QString dump = Dir->filePath(QStringLiteral("images"));
+    const TRun run = RunTalyn({QStringLiteral("check"), package, QStringLiteral("--dump"), dump});
+    QCOMPARE(run.Status, status);
+    if (status != 0) return;
+    for (const TImageSection& section : Contents.Sections) {
+        QFile image(dump + QLatin1Char('/') + section.first + QStringLiteral(".bin"));
+        QVERIFY2(image.open(QIODevice::ReadOnly), qPrintable(image.fileName()));
+        QCOMPARE(image.readAll(), section.second);
+    }
+}
+
+void TCliTest::usageErrors_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("message");  // the line without the hint, or empty for any
+
+    QTest::newRow("nothing") << QStringList() << "talyn: no command given.";
+    QTest::newRow("unknown command") << QStringList{"flash"} << "talyn: unknown command 'flash'.";
+    QTest::newRow("unknown option") << QStringList{"info", "--speed", "9600"} << "talyn: unknown option '--speed'.";
+    QTest::newRow("no package") << QStringList{"update"} << "talyn: 'update' needs a package file.";
+    QTest::newRow("baud not a number") << QStringList{"info", "--baud", "fast"} << "";
+    QTest::newRow("baud zero") << QStringList{"info", "--baud=0"} << "";
+    QTest::newRow("port without a value") << QStringList{"info", "--port"} << "";
+    QTest::newRow("two packages") << QStringList{"update", "a.fwp", "b.fwp"} << "";
+    QTest::newRow("port for check") << QStringList{"check", "a.fwp", "--port", "ttyS0"} << "";
+    QTest::newRow("dump for update") << QStringList{"update", "a.fwp", "--dump", "out"} << "";
+    QTest::newRow("check without package") << QStringList{"check"} << "";
+    QTest::newRow("quiet and verbose") << QStringList{"info", "-q", "-v"} << "";
+}
+
+// A usage error: status 2, nothing on standard output, one line on standard
+// error ending in the hint.
+void TCliTest::usageErrors()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+
+    const TRun run = RunTalyn(arguments);
+    QCOMPARE(run.Status, 2);
+    QCOMPARE(run.Out, QStringList());
+    QVERIFY2(run.Err.endsWith(QStringLiteral(" Try 'talyn --help'.\n")), qPrintable(run.Err));
+    QCOMPARE(run.Err.count(QLatin1Char('\n')), 1);
+    if (!message.isEmpty()) QCOMPARE(run.Err, message + QStringLiteral(" Try 'talyn --help'.\n"));
+}
+
+void TCliTest::helpVersionPorts()
+{
+    const TRun help = RunTalyn({QStringLiteral("--help")});
+    QCOMPARE(help.Status, 0);
+    for (const char* command : {"update PACKAGE", "firmware PACKAGE", "info", "check PACKAGE", "ports", "--port PORT",
+                                "--baud N", "-q", "-v", "Examples:"})
+        QVERIFY2(help.Out.join(QLatin1Char('\n')).contains(QLatin1String(command)), command);
+
+    const TRun version = RunTalyn({QStringLiteral("--version")});
+    QCOMPARE(version.Status, 0);
+    QCOMPARE(version.Out, QStringList{QStringLiteral("talyn " TALYN_VERSION_STRING)});
+
+    // The machine's own ports, whatever they are: a table or a plain notice.
+    const TRun ports = RunTalyn({QStringLiteral("ports")});
+    QCOMPARE(ports.Status, 0);
+    QVERIFY(!ports.Out.isEmpty());
+    QVERIFY(ports.Out.first().startsWith(QLatin1String("PORT ")) || ports.Out.first() == "No serial ports found.");
+}
+
+QTEST_GUILESS_MAIN(TCliTest)
+#include "tst_cli.moc"
