@@ -14,7 +14,7 @@
 namespace {
 
 // Larger declared lengths are refused, as memory the system would not grant.
-constexpr int32_t MaxImage = 1 << 20;
+constexpr int32_t MaxImage = 1 << 17;
 
 class TPieceSource : public THexByteSource {
 public:

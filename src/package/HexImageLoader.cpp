@@ -67,26 +67,34 @@ long long TMemoryByteSource::Read(char* buffer, size_t size)
     return (long long)count;
 }
 
-THexLineReader::THexLineReader(THexByteSource& source, size_t chunkSize) : Source(source), Buffer(chunkSize) {}
+THexLineReader::THexLineReader(THexByteSource& source, size_t chunkSize)
+    : Source(source), Buffer(new char[chunkSize]), Capacity(chunkSize)
+{
+}
 
 bool THexLineReader::Fill()
 {
     if (Ended) return false;
     if (Begin > 0) {
-        std::memmove(Buffer.data(), Buffer.data() + Begin, End - Begin);
+        std::memmove(Buffer.get(), Buffer.get() + Begin, End - Begin);
         End -= Begin;
         Begin = 0;
     }
-    if (End == Buffer.size()) Buffer.resize(Buffer.size() * 2);  // a line longer than the buffer
-    const long long count = Source.Read(Buffer.data() + End, Buffer.size() - End);
+    if (End == Capacity) {  // a line longer than the buffer
+        std::unique_ptr<char[]> larger(new char[Capacity * 2]);
+        std::memcpy(larger.get(), Buffer.get(), End);
+        Buffer = std::move(larger);
+        Capacity *= 2;
+    }
+    const long long count = Source.Read(Buffer.get() + End, Capacity - End);
     if (count <= 0) {
         Ended = true;
         ReadFailed = count < 0;
         return false;
     }
     size_t taken = size_t(count);
-    if (const void* sub = std::memchr(Buffer.data() + End, Sub, taken)) {
-        taken = size_t(static_cast<const char*>(sub) - (Buffer.data() + End));
+    if (const void* sub = std::memchr(Buffer.get() + End, Sub, taken)) {
+        taken = size_t(static_cast<const char*>(sub) - (Buffer.get() + End));
         Ended = true;
     }
     End += taken;
@@ -104,7 +112,7 @@ bool THexLineReader::NextLine(std::string_view& line)
     size_t length;
     size_t next;
     for (;;) {
-        const char* start = Buffer.data() + Begin;
+        const char* start = Buffer.get() + Begin;
         const void* lf = std::memchr(start + scanned, '\n', End - Begin - scanned);
         if (lf) {
             length = size_t(static_cast<const char*>(lf) - start);
@@ -119,7 +127,7 @@ bool THexLineReader::NextLine(std::string_view& line)
             break;
         }
     }
-    const char* start = Buffer.data() + Begin;
+    const char* start = Buffer.get() + Begin;
     Begin = next;
     if (length > 0 && start[length - 1] == '\r') --length;
     if (!std::memchr(start, '\r', length)) {

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,7 +38,7 @@ private:
 // wherever it stands; nothing is trimmed. A line is left while any byte is.
 class THexLineReader {
 public:
-    explicit THexLineReader(THexByteSource& source, size_t chunkSize = 256 * 1024);
+    explicit THexLineReader(THexByteSource& source, size_t chunkSize = 64 * 1024);
 
     // True while a line is left; false at the end of the file or after a read error.
     bool HasLine();
@@ -50,7 +51,8 @@ private:
     bool Fill();
 
     THexByteSource& Source;
-    std::vector<char> Buffer;
+    std::unique_ptr<char[]> Buffer;  // not zeroed: only bytes read are looked at
+    size_t Capacity;
     size_t Begin = 0;  // first byte not yet taken
     size_t End = 0;    // end of the bytes read
     bool Ended = false;
