@@ -47,6 +47,8 @@ private slots:
     void ReplyRules();
     void NoWaitKeepsRxBuffer();
     void ClosedPortFailsAtOnce();
+    void CloseDropsUnreadBytes();
+    void OpenIsExclusive();
     void CompleteReplyWinsOverCancel();
     void Cancel_data();
     void Cancel();
@@ -129,6 +131,37 @@ void TstLink::ClosedPortFailsAtOnce()
     QCOMPARE(rig.Link->RxBuffer(), QByteArray("KEPT"));
     QVERIFY(!rig.Link->TimedOut());  // no wait was begun
     QVERIFY(!rig.Link->Handshake("PFLASH"));
+}
+
+void TstLink::CloseDropsUnreadBytes()
+{
+    OPEN_RIG(rig);
+    rig.Peer.Script({PeerReply("LATE")});
+    QVERIFY(rig.Link->SendCommand("X", -1));
+    QVERIFY(rig.Peer.WaitUntilReadable(5000));
+    QSignalSpy received(rig.Serial, &TSerialPort::DataReceived);
+    rig.Serial->Close();
+    QTest::qWait(50);
+    QCOMPARE(received.count(), 0);
+    QVERIFY(rig.Serial->ReadAll().isEmpty());
+    QVERIFY(rig.Serial->Open(rig.Peer.PortPath(), rig.Link->BaudRate()));
+    QVERIFY(!rig.Link->SendCommand("v", 0));  // the peer is silent now: nothing old comes back
+    QVERIFY(rig.Link->RxBuffer().isEmpty());
+}
+
+void TstLink::OpenIsExclusive()
+{
+    OPEN_RIG(rig);
+    TQtSerialPort second;
+    QVERIFY(!second.Open(rig.Peer.PortPath(), rig.Link->BaudRate()));
+    QVERIFY(!second.IsOpen());
+    QVERIFY(!second.ErrorString().isEmpty());
+    QVERIFY(!second.PermissionDenied());  // in use, not forbidden
+    QVERIFY(!second.Write("X"));
+    rig.Serial->Close();
+    QVERIFY2(second.Open(rig.Peer.PortPath(), rig.Link->BaudRate()), qPrintable(second.ErrorString()));
+    QVERIFY(!second.Open(QStringLiteral("/dev/talyn-absent"), rig.Link->BaudRate()));
+    QVERIFY(!second.IsOpen());
 }
 
 void TstLink::CompleteReplyWinsOverCancel()
