@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include "PackageWriter.h"
+#include "update/UpdateConstants.h"
 #include "TSessionRig.h"
 
 using namespace SessionText;
@@ -18,6 +19,9 @@ enum TPackageKind {
     OddTail,       // CORE with five data bytes past the last block
     NoCore,        // media section only
     OtherMedia,    // the media section of another chip
+    TinyBlankCore, // CORE of 40 bytes that no record fills
+    HugeMedia,     // a media section declaring one page more than 16-bit page numbers reach
+    UnsizableCore, // CORE declaring a negative length: the loader throws
 };
 
 constexpr int CoreBlocks = 4;
@@ -38,13 +42,25 @@ TPackageContents MakePackage(TPackageKind kind, int density)
 {
     TPackageContents contents;
     contents.Description = SampleDescription();
-    QByteArray core = CoreImage();
+    QByteArray core = kind == TinyBlankCore ? QByteArray(40, char(0xFF)) : CoreImage();
     if (kind == BlankTail) core += QByteArray(5, char(0xFF));
     if (kind == OddTail) core += QByteArray("\x01\x02\x03\xFF\x00", 5);
-    if (kind != NoCore) contents.Sections.push_back({QStringLiteral("CORE"), core});
+    if (kind != NoCore && kind != UnsizableCore) contents.Sections.push_back({QStringLiteral("CORE"), core});
     const int mediaDensity = kind == OtherMedia ? (density == 0x34 ? 0x2C : 0x34) : density;
-    contents.Sections.push_back({MediaSectionNameOf(mediaDensity), MediaImage(PageSizeOfDensity(density))});
+    if (kind != HugeMedia)
+        contents.Sections.push_back({MediaSectionNameOf(mediaDensity), MediaImage(PageSizeOfDensity(density))});
     return contents;
+}
+
+QByteArray PackageBytes(TPackageKind kind, int density)
+{
+    QByteArray text = PackageText(MakePackage(kind, density));
+    if (kind == UnsizableCore) text += "[CORE]\r\nLength=-1\r\n:00000001FF\r\n";
+    // Declared, not written out: every byte stays 0xFF.
+    if (kind == HugeMedia)
+        text += "[" + MediaSectionNameOf(density).toLatin1() + "]\r\nLength=" +
+                QByteArray::number(qint64(MaxMediaPages + 1) * PageSizeOfDensity(density)) + "\r\n:00000001FF\r\n";
+    return text;
 }
 
 const QString Found = QStringLiteral("@found");
@@ -148,6 +164,28 @@ void TstUpdateCommands::Update_data()
         << badHex << int(WholeBlocks) << false << QString() << true
         << app + firmwareDone + MediaHead(0x2C) + QStringList{Loaded()} + Success() << QStringLiteral("w=4 r=5");
 
+    QTest::newRow("CORE shorter than a block, blank")
+        << plain << int(TinyBlankCore) << false << QString() << true
+        << app + firmwareDone + MediaHead(0x2C) + QStringList{Loaded()} + Success() << QStringLiteral("W=0 X=3");
+
+    QTest::newRow("media image over 65,536 pages")
+        << plain << int(HugeMedia) << false << QString() << false
+        << app + firmwareDone + MediaHead(0x2C).mid(0, 3) + CannotLoad() + Failure() << QStringLiteral("w=0 X=3");
+
+    TSimOptions silentVersion;
+    silentVersion.DropCommand = "v";
+    silentVersion.DropNth = 1;
+    QTest::newRow("information query fails, update goes on")
+        << silentVersion << int(WholeBlocks) << false << QString() << true
+        << start + QStringList{InfoStart(), ControllerError()} + firmwareDone + MediaHead(0x2C) +
+               QStringList{Loaded()} + Success()
+        << QStringLiteral("W=4 w=4 X=3");
+
+    QTest::newRow("CORE that cannot be sized")
+        << plain << int(UnsizableCore) << false << QString() << false
+        << app + QStringList{QStringLiteral("Загружаю файл прошивки ...")} + Failure()
+        << QStringLiteral("B=0 W=0 X=1");
+
     QTest::newRow("CORE missing") << plain << int(NoCore) << false << QString() << false
                                   << app + QStringList{QStringLiteral("Загружаю файл прошивки ..."),
                                                        QStringLiteral("  ОШИБКА! Файл FLASH не найден!")} +
@@ -247,9 +285,9 @@ void TstUpdateCommands::Update()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const int density = options.ChipStatus & 0x3C;
-    const TPackageContents contents = MakePackage(TPackageKind(kind), density == 0x24 ? 0x2C : density);
-    const QString path = dir.filePath(QStringLiteral("update.fwp"));
-    QVERIFY(WritePackage(path, contents));
+    const int mediaDensity = density == 0x24 ? 0x2C : density;
+    const TPackageContents contents = MakePackage(TPackageKind(kind), mediaDensity);
+    const QString path = WriteFile(dir.filePath(QStringLiteral("update.fwp")), PackageBytes(TPackageKind(kind), mediaDensity));
 
     TSessionRig rig(options);
     QVERIFY(rig.Started);
@@ -282,6 +320,7 @@ void TstUpdateCommands::Update()
     // The device holds the package's images byte for byte.
     const QByteArray core = contents.Sections.front().second;
     QCOMPARE(rig.Sim.Firmware(), core.left(core.size() - core.size() % 69));
+    QCOMPARE(rig.View.Reached[QStringLiteral("blocks")], int(core.size() / 69));
     if (firmwareOnly) {
         QVERIFY(rig.Sim.Pages().empty());
         QCOMPARE(rig.View.Units, QStringList{QStringLiteral("blocks:69")});
@@ -296,6 +335,7 @@ void TstUpdateCommands::Update()
     for (const auto& [page, bytes] : written) QCOMPARE(bytes, media.mid(page * pageSize, pageSize));
     QCOMPARE(rig.View.Units, (QStringList{QStringLiteral("blocks:69"), QStringLiteral("pages:%1").arg(pageSize)}));
     QCOMPARE(rig.View.ProgressMax, pages + 1);
+    QCOMPARE(rig.View.Reached[QStringLiteral("pages")], pages);
 
     // The pauses: after the firmware's "X" its 200 ms and the step's 250 ms
     // before the media step's "X" (whose own wait is 250 ms), and 250 ms

@@ -29,12 +29,14 @@ public:
     void StepProgress() override
     {
         TRecordingView::StepProgress();
+        Reached[Unit] = Position;
         if (OnStep) OnStep(Unit, Position);
     }
 
     int EnableChanges = 0;
     QStringList Units;  // "blocks:69", "pages:528", ...
     QString Unit;
+    std::map<QString, int> Reached;  // where the bar last stood, by unit
     std::function<void(const QString& unit, int position)> OnStep;
 };
 
