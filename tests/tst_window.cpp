@@ -68,7 +68,7 @@ protected:
             QTimer::singleShot(0, dialog, [this, dialog] {
                 if (OnFileDialog)
                     OnFileDialog(dialog);
-                else
+                if (dialog->isVisible())  // not answered: cancel, so the test goes on
                     dialog->reject();
             });
         }
@@ -425,6 +425,8 @@ void TstWindow::openPackageThroughDialog()
     auto form = ShownForm();
     QVERIFY(form);
     TDialogWatcher watcher(*form);
+    // Offscreen, a platform dialog would not show as a widget to answer.
+    form->OpenDialog()->setOption(QFileDialog::DontUseNativeDialog);
 
     // Cancelled: nothing happens.
     Button(*form, "ToolOpen")->click();
@@ -433,8 +435,11 @@ void TstWindow::openPackageThroughDialog()
 
     // Chosen: the package opens.
     watcher.OnFileDialog = [&](QFileDialog* dialog) {
-        dialog->selectFile(path);
-        dialog->accept();
+        // The operator types the path and presses Enter.
+        auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
+        QVERIFY(edit);
+        edit->setText(path);
+        QTest::keyClick(edit, Qt::Key_Return);
     };
     Button(*form, "ToolOpen")->click();
     QCOMPARE(form->LogLines(), PackageLines(path, contents.Description));
