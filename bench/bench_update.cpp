@@ -5,9 +5,10 @@
 //   (b) at the simulator's line rate of 100,000 bytes/s: the measured time
 //       beside the least the line and the fixed waits allow, and the CPU
 //       time the process spent meanwhile.
-// Usage: bench_update [--pages N] [--line-pages N] [--no-line]
+// Usage: bench_update [--pages N] [--repeat N] [--line-pages N] [--no-line]
 #include <QCoreApplication>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -266,6 +267,7 @@ int main(int argc, char** argv)
     const int pages = Argument(args, QStringLiteral("--pages"), FullChipPages);
     const int linePages = Argument(args, QStringLiteral("--line-pages"), FullChipPages);
     const bool line = !args.contains(QStringLiteral("--no-line"));
+    const int repeat = std::max(1, Argument(args, QStringLiteral("--repeat"), 3));
     const int blocks = FirmwareBytes / FirmwareBlockSize;
 
     QTemporaryDir dir;
@@ -275,14 +277,25 @@ int main(int argc, char** argv)
     std::printf("bench_update: firmware %d bytes (%d blocks), media %d pages of %d bytes\n", FirmwareBytes, blocks,
                 pages, PageBytes);
 
-    // (a) unthrottled
-    const TRun fast = RunFullUpdate(package, TSimOptions{});
-    if (!fast.Ok) return 1;
+    // (a) unthrottled. The machine may be shared: each side is run `repeat`
+    // times, interleaved, and the best run of each is compared.
+    TRun fast;
+    double floor = -1;
+    for (int run = 0; run < repeat; ++run) {
+        const TRun one = RunFullUpdate(package, TSimOptions{});
+        if (!one.Ok) return 1;
+        if (run == 0 || one.PageLoopSeconds < fast.PageLoopSeconds) fast = one;
+        const double bare = FloorSecondsPerPage(pages);
+        if (bare <= 0) {
+            std::fprintf(stderr, "the bare pty exchange failed\n");
+            return 1;
+        }
+        if (floor < 0 || bare < floor) floor = bare;
+    }
     const double perPage = fast.PageLoopSeconds / pages;
-    const double floor = FloorSecondsPerPage(pages);
-    std::printf("(a) unthrottled: full update %.3f s; pages %.3f s: %.0f pages/s, %.1f us per page "
+    std::printf("(a) unthrottled, best of %d: full update %.3f s; pages %.3f s: %.0f pages/s, %.1f us per page "
                 "(CPU per page: main thread %.1f us, process %.1f us)\n",
-                fast.TotalSeconds, fast.PageLoopSeconds, pages / fast.PageLoopSeconds, perPage * 1e6,
+                repeat, fast.TotalSeconds, fast.PageLoopSeconds, pages / fast.PageLoopSeconds, perPage * 1e6,
                 fast.PageLoopCpuSeconds / pages * 1e6, fast.PageLoopProcessCpuSeconds / pages * 1e6);
     std::printf("    floor, bare pty exchange of the same bytes: %.1f us per page; ratio %.2f (target <= 2)\n",
                 floor * 1e6, perPage / floor);
