@@ -4,12 +4,15 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSerialPort>
 #include <QSignalSpy>
 #include <QSocketNotifier>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <csignal>
 #include <fcntl.h>
+#include <grp.h>
+#include <sys/stat.h>
 #include <pty.h>
 #include <unistd.h>
 
@@ -57,9 +60,11 @@ TRun Finish(QProcess& process)
     return run;
 }
 
-TRun RunTalyn(const QStringList& arguments)
+// childSetup runs in the child between fork and exec.
+TRun RunTalyn(const QStringList& arguments, const std::function<void()>& childSetup = {})
 {
     QProcess process;
+    if (childSetup) process.setChildProcessModifier(childSetup);
     StartTalyn(process, arguments);
     return Finish(process);
 }
@@ -110,8 +115,8 @@ private slots:
     void packageThatDoesNotOpen();
     void info_data();
     void info();
-    void portWithNothingBehind_data();
-    void portWithNothingBehind();
+    void portWithoutDevice_data();
+    void portWithoutDevice();
     void quiet_data();
     void quiet();
     void interruptDuringMediaPages();
@@ -240,28 +245,56 @@ void TCliTest::info()
     QTRY_VERIFY_WITH_TIMEOUT(!sim.Trace().empty() && sim.Trace().back().Text == "X", 10000);  // released
 }
 
-void TCliTest::portWithNothingBehind_data()
+void TCliTest::portWithoutDevice_data()
 {
     QTest::addColumn<QString>("command");
-    QTest::addColumn<QStringList>("options");
-    QTest::newRow("info") << "info" << QStringList();
-    QTest::newRow("update") << "update" << QStringList();
-    QTest::newRow("update -v") << "update" << QStringList{QStringLiteral("-v")};
+    QTest::addColumn<QString>("obstacle");  // "missing": a path with nothing behind it; "denied"; "busy"
+    QTest::addColumn<bool>("verbose");
+    QTest::addColumn<QString>("hint");  // what the one line on standard error says
+
+    QTest::newRow("nothing behind, info") << "info" << "missing" << false << " does not exist: check the port name";
+    QTest::newRow("nothing behind, update") << "update" << "missing" << false << " does not exist: check the port name";
+    QTest::newRow("nothing behind, update -v") << "update" << "missing" << true << ": could not open: ";
+    QTest::newRow("permission denied") << "info" << "denied" << false << ": add the user to the dialout group";
+    QTest::newRow("permission denied -v") << "info" << "denied" << true << " (add the user to the dialout group)";
+    QTest::newRow("in use") << "info" << "busy" << false << "is another program using the port? Close it";
 }
 
-// A device path with nothing behind it: the window's not-connected lines,
-// the box text on standard error, and one line that says what to do (or, with
-// -v, why the port was passed over).
-void TCliTest::portWithNothingBehind()
+// --port naming a port where no device can be reached: the window's
+// not-connected lines, the box text on standard error, and one line that says
+// what to do (or, with -v, why the port was passed over).
+void TCliTest::portWithoutDevice()
 {
     QFETCH(QString, command);
-    QFETCH(QStringList, options);
+    QFETCH(QString, obstacle);
+    QFETCH(bool, verbose);
+    QFETCH(QString, hint);
 
-    const QString port = Dir->filePath(QStringLiteral("ttyNothing"));
+    TDeviceSimulator sim;
+    QVERIFY(sim.Start());
+    QString port = Dir->filePath(QStringLiteral("ttyNothing"));
+    std::function<void()> childSetup;
+    QSerialPort holder;
+    if (obstacle == QLatin1String("busy")) {
+        port = sim.PortPath();
+        holder.setPortName(port);
+        QVERIFY(holder.open(QIODevice::ReadWrite));
+    } else if (obstacle == QLatin1String("denied")) {
+        port = sim.PortPath();
+        if (geteuid() == 0) {
+            // Root opens anything: run the program as nobody, who may not open the terminal.
+            childSetup = [] {
+                if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0) _exit(99);
+            };
+        } else {
+            QVERIFY(::chmod(QFile::encodeName(port).constData(), 0) == 0);
+        }
+    }
     QStringList arguments{command};
     if (command == QLatin1String("update")) arguments << WriteSample(QStringLiteral("pkg.fwp"), 69, 528);
-    arguments << QStringLiteral("--port") << port << options;
-    const TRun run = RunTalyn(arguments);
+    arguments << QStringLiteral("--port") << port;
+    if (verbose) arguments << QStringLiteral("-v");
+    const TRun run = RunTalyn(arguments, childSetup);
 
     QCOMPARE(run.Status, 1);
     QCOMPARE(run.Out.mid(run.Out.size() - 2), QStringList({NotConnectedLine, QString()}));
@@ -270,13 +303,12 @@ void TCliTest::portWithNothingBehind()
     else
         QCOMPARE(run.Out.size(), 2);
     QVERIFY2(run.Err.contains(NotConnectedBox), qPrintable(run.Err));
-    const QStringList hint = QString(run.Err).remove(NotConnectedBox).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    QCOMPARE(hint.size(), 1);
-    if (options.contains(QStringLiteral("-v")))
-        QVERIFY2(hint.first().contains(QStringLiteral("passed over ") + port + QStringLiteral(": could not open")),
-                 qPrintable(run.Err));
-    else
-        QVERIFY2(hint.first().contains(port + QStringLiteral(" does not exist")), qPrintable(run.Err));
+    const QStringList rest = QString(run.Err).remove(NotConnectedBox).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(rest.size(), 1);
+    const QString expected =
+        verbose ? QStringLiteral("talyn: passed over ") + port : QStringLiteral("talyn: ");
+    QVERIFY2(rest.first().startsWith(expected) && rest.first().contains(hint), qPrintable(run.Err));
+    QVERIFY(sim.Trace().empty());
 }
 
 void TCliTest::quiet_data()

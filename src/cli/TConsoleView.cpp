@@ -1,5 +1,6 @@
 #include "cli/TConsoleView.h"
 
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace {
@@ -7,6 +8,14 @@ namespace {
 // The bar is redrawn at most this often, and when it reaches its end.
 constexpr qint64 RedrawIntervalMs = 100;
 constexpr int GaugeWidth = 24;
+
+// Columns of the terminal behind the stream, or 0 when unknown.
+int TerminalColumns(FILE* stream)
+{
+    winsize size = {};
+    if (ioctl(fileno(stream), TIOCGWINSZ, &size) != 0) return 0;
+    return size.ws_col;
+}
 
 }  // namespace
 
@@ -75,23 +84,22 @@ void TConsoleView::SetProgressPosition(int position)
 }
 
 QString TConsoleView::ProgressText(const QString& unit, int position, int maximum, int bytesPerStep,
-                                   qint64 elapsedMs, int stepsInElapsed)
+                                   qint64 elapsedMs, int stepsInElapsed, int gaugeWidth)
 {
     // The maximum stands one step past the last block or page.
     const int total = qMax(1, maximum - 1);
     const int done = qBound(0, position, total);
     const int percent = int(qint64(done) * 100 / total);
-    const int filled = int(qint64(done) * GaugeWidth / total);
+    const int filled = int(qint64(done) * gaugeWidth / total);
     const int digits = QString::number(total).size();
 
     QString text;
     if (!unit.isEmpty()) text += unit + QLatin1Char(' ');
-    text += QStringLiteral("%1/%2 [%3%4] %5%")
-                .arg(done, digits)
-                .arg(total)
-                .arg(QString(filled, QLatin1Char('#')))
-                .arg(QString(GaugeWidth - filled, QLatin1Char('-')))
-                .arg(percent, 3);
+    text += QStringLiteral("%1/%2 ").arg(done, digits).arg(total);
+    if (gaugeWidth > 0)
+        text += QLatin1Char('[') + QString(filled, QLatin1Char('#')) + QString(gaugeWidth - filled, QLatin1Char('-')) +
+                QStringLiteral("] ");
+    text += QStringLiteral("%1%").arg(percent, 3);
     if (elapsedMs > 0 && stepsInElapsed > 0) {
         if (bytesPerStep > 0) {
             const double kbPerSecond = double(stepsInElapsed) * bytesPerStep * 1000.0 / double(elapsedMs) / 1024.0;
@@ -109,8 +117,15 @@ QString TConsoleView::ProgressText(const QString& unit, int position, int maximu
 
 void TConsoleView::DrawBar()
 {
-    const QString text =
-        ProgressText(Unit, Position, Maximum, BytesPerStep, Clock.isValid() ? Clock.elapsed() : 0, Position - StartPosition);
+    const qint64 elapsed = Clock.isValid() ? Clock.elapsed() : 0;
+    const int steps = Position - StartPosition;
+    QString text = ProgressText(Unit, Position, Maximum, BytesPerStep, elapsed, steps, GaugeWidth);
+    // A line longer than the terminal would wrap and never be redrawn in place.
+    const int columns = TerminalColumns(Err);
+    if (columns > 0 && text.size() >= columns) {
+        text = ProgressText(Unit, Position, Maximum, BytesPerStep, elapsed, steps, 0);
+        if (text.size() >= columns) text.truncate(columns - 1);
+    }
     QByteArray bytes = "\r" + text.toUtf8();
     // Blank what is left of a longer earlier bar.
     if (text.size() < BarWidth) bytes += QByteArray(BarWidth - text.size(), ' ');

@@ -45,9 +45,10 @@ public:
     void Finish();
 
     // The bar's text for a position, e.g.
-    // "pages   123/4096 [###-------]   3%  49.5 KB/s  left 01:23".
+    // "pages  123/4096 [#-----------------------]   3%  49.5 KB/s  left 01:23",
+    // the gauge gaugeWidth characters wide (none when 0).
     static QString ProgressText(const QString& unit, int position, int maximum, int bytesPerStep,
-                                qint64 elapsedMs, int stepsInElapsed);
+                                qint64 elapsedMs, int stepsInElapsed, int gaugeWidth);
 
 private:
     void WriteLine(FILE* stream, const QString& text);

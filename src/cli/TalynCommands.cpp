@@ -78,9 +78,11 @@ QString PortHint(const QString& port, const QString& reason)
         return QStringLiteral("talyn: no permission to open %1: add the user to the dialout group "
                               "(sudo usermod -aG dialout $USER), then log in again.")
             .arg(path);
-    if (reason.startsWith(QLatin1String("could not open")))
-        return QStringLiteral("talyn: %1 %2: is another program using the port? Close it and try again.")
-            .arg(path, reason);
+    const QLatin1String openFailed("could not open: ");
+    if (reason.startsWith(openFailed))
+        return QStringLiteral("talyn: could not open %1 (%2): is another program using the port? "
+                              "Close it and try again.")
+            .arg(path, reason.mid(openFailed.size()));
     if (reason.startsWith(QLatin1String("no answer")))
         return QStringLiteral("talyn: no device answered on %1: check the cable and the power, "
                               "and that this is the device's port.")
