@@ -128,4 +128,7 @@ if [ "$status" -eq 0 ] && [ "$verdict" -eq 0 ]; then
   exit 0
 fi
 echo "DEMO FAILED: update status $status, memory comparison $([ "$verdict" -eq 0 ] && echo equal || echo different) (${elapsed} s)." >&2
+if $gui; then
+  echo "(The window must run its update, the green arrow button, to the line 'ОБНОВЛЕНИЕ завершено успешно!' before it is closed.)" >&2
+fi
 exit 1
