@@ -82,10 +82,10 @@ void TMainForm::BuildControls()
 
     QStyle* st = style();
     AddToolSeparator("ToolButton1", 8);
-    ToolOpen = AddToolButton("ToolOpen", st->standardIcon(QStyle::SP_DirOpenIcon),
+    ToolOpen = AddToolButton("ToolOpen", st->standardIcon(QStyle::SP_DialogOpenButton),
                              Utf8("Открыть файл обновления прошивки Talyn"), &TMainForm::ToolOpenClick);
     AddToolSeparator("ToolButton4", 10);
-    ToolInfo = AddToolButton("ToolInfo", st->standardIcon(QStyle::SP_MessageBoxInformation),
+    ToolInfo = AddToolButton("ToolInfo", st->standardIcon(QStyle::SP_FileDialogInfoView),
                              Utf8("Прочитать информацию о подключенном устройстве"), &TMainForm::ToolInfoClick);
     ToolInfo->setVisible(false);  // shown by FormCreate
     AddToolSeparator("ToolButton2", 8);

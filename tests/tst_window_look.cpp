@@ -1,0 +1,86 @@
+// How the window looks after a package was opened and the Info command ran
+// against the device simulator: every log line, the group box caption and the
+// toolbar pictures fit the design size, nothing is clipped.
+//
+// With TALYN_SCREENSHOT set to a file name, the window is also saved there as
+// a PNG (scripts/screenshot.sh runs this under Xvfb for docs/window.png).
+
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QToolButton>
+#include <QtTest>
+
+#include "PackageWriter.h"
+#include "TDeviceSimulator.h"
+#include "app/TMainForm.h"
+
+class TstWindowLook : public QObject {
+    Q_OBJECT
+
+private slots:
+    void afterOpenAndInfo();
+};
+
+void TstWindowLook::afterOpenAndInfo()
+{
+    TDeviceSimulator sim;
+    QVERIFY(sim.Start());
+    // A short folder, as a package folder of an operator would be.
+    QTemporaryDir dir(QDir::tempPath() + "/fw-XXXXXX");
+    QVERIFY(dir.isValid());
+    TPackageContents contents = SamplePackage(0x2C, 69, 528, 3);
+    contents.Description.Name = QStringLiteral("Talyn-S CORE");
+    contents.Description.Copyright = QStringLiteral("ORVEX");
+    contents.Description.Version = QStringLiteral("2.15");
+    contents.Description.Date = QStringLiteral("12.11.2026");
+    contents.Description.Text = QString::fromUtf8("Прошивка и медиа данные Talyn-S");
+    const QString path = dir.filePath("Talyn-S.fwp");
+    QVERIFY(WritePackage(path, contents));
+
+    TMainForm form(dir.filePath("talyn-flasher.INI"));
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.Session().Finder().SetPortName(sim.PortPath());
+    form.Session().Finder().SetPortList([] { return QStringList(); });
+
+    QVERIFY(form.OpenPackage(path));
+    form.findChild<QToolButton*>("ToolInfo")->click();
+    const QStringList lines = form.LogLines();
+    QCOMPARE(lines.size(), 12);  // the package's seven lines, then the search and the information
+    QCOMPARE(lines.at(10), QString::fromUtf8("   Дата создания: 12.11.2026"));
+
+    // Every line fits the log's width: the log has no horizontal scroll bar.
+    auto* memo = form.findChild<QPlainTextEdit*>("Memo");
+    const QFontMetrics metrics(memo->font());
+    const int textWidth = memo->viewport()->width() - 2 * int(memo->document()->documentMargin());
+    for (const QString& line : lines)
+        QVERIFY2(metrics.horizontalAdvance(line) <= textWidth,
+                 qPrintable(QString("clipped (%1 > %2 px): %3").arg(metrics.horizontalAdvance(line)).arg(textWidth).arg(line)));
+
+    auto* group = form.findChild<QGroupBox*>("GroupBox1");
+    QVERIFY(QFontMetrics(group->font()).horizontalAdvance(group->title()) < group->width() / 2);
+
+    auto* toolBar = form.findChild<QToolBar*>("ToolBar1");
+    for (const char* name : {"ToolOpen", "ToolInfo", "ToolFullFlash"}) {
+        auto* button = form.findChild<QToolButton*>(name);
+        QVERIFY(button->isVisible());
+        QVERIFY2(toolBar->rect().contains(button->geometry()), name);
+        QVERIFY2(button->height() >= toolBar->iconSize().height() + 4, name);
+    }
+    QVERIFY(form.findChild<QProgressBar*>("Progress")->isVisible());
+
+    const QString shot = qEnvironmentVariable("TALYN_SCREENSHOT");
+    if (!shot.isEmpty()) {
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY2(form.grab().save(shot, "PNG"), qPrintable(shot));
+        qInfo("window saved to %s (%s platform)", qPrintable(shot), qPrintable(QGuiApplication::platformName()));
+    }
+}
+
+QTEST_MAIN(TstWindowLook)
+#include "tst_window_look.moc"
