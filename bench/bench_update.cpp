@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
@@ -274,8 +275,12 @@ int main(int argc, char** argv)
     const QString package = MakePackage(dir, pages);
     if (package.isEmpty()) return 1;
 
-    std::printf("bench_update: firmware %d bytes (%d blocks), media %d pages of %d bytes\n", FirmwareBytes, blocks,
-                pages, PageBytes);
+    // Other work on the machine delays every wake-up of the line's two ends:
+    // say how busy it was.
+    double load[1] = {0};
+    getloadavg(load, 1);
+    std::printf("bench_update: firmware %d bytes (%d blocks), media %d pages of %d bytes; %d CPUs, load %.2f\n",
+                FirmwareBytes, blocks, pages, PageBytes, int(sysconf(_SC_NPROCESSORS_ONLN)), load[0]);
 
     // (a) unthrottled. The machine may be shared: each side is run `repeat`
     // times, interleaved, and the best run of each is compared.

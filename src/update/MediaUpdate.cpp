@@ -73,7 +73,6 @@ bool TMediaUpdate::WriteMediaPages(const VAR_ARRAY& image, uint16_t firstPage, i
     std::vector<uint8_t> frame(size_t(PageHeaderSize + pageSize));
     uint8_t* const page = frame.data() + PageHeaderSize;
     QByteArray readBack;
-    readBack.reserve(pageSize);
 
     View.SetProgressPosition(0);
     View.DescribeProgress(QStringLiteral("pages"), pageSize);
