@@ -6,9 +6,11 @@
 // INI text with Windows profile rules: "[Name]" opens a section; key=value
 // lines; section and key names compared without regard to case; blanks around
 // key, "=" and value trimmed; the first matching section and key win; lines
-// starting with ";" are comments. Writing a key changes only that key's line
-// (or adds it to its section, creating the section at the end when missing)
-// and keeps every other byte of the file as it was.
+// starting with ";" (after blanks) are comments; a UTF-8 byte order mark in
+// front of the first line is passed over. Writing a key changes only that
+// key's line (or adds it after the last non-blank line of its section,
+// creating the section at the end when missing) and keeps every other byte of
+// the file as it was; new lines take the line end the file already uses.
 class TIniFile {
 public:
     // Reads the file when it exists; a missing or unreadable file reads as empty.
@@ -22,10 +24,12 @@ public:
     QByteArray ReadBytes(const QByteArray& section, const QByteArray& key, const QByteArray& def = {}) const;
     // The value decoded as UTF-8 when valid UTF-8, otherwise as Windows-1251.
     QString ReadString(const QByteArray& section, const QByteArray& key, const QString& def = {}) const;
-    // Decimal, or hexadecimal with "0x" or "$"; def when missing, empty or not a number.
+    // Decimal, or hexadecimal with "0x" or "$" (also "x"), optionally signed;
+    // def when missing, empty, not a number or beyond 64 bits.
     qint64 ReadInteger(const QByteArray& section, const QByteArray& key, qint64 def) const;
 
-    void WriteString(const QByteArray& section, const QByteArray& key, const QString& value);  // as UTF-8
+    // Writes the value as UTF-8; a CR or LF in it is dropped, as it would split the line.
+    void WriteString(const QByteArray& section, const QByteArray& key, const QString& value);
     void WriteInteger(const QByteArray& section, const QByteArray& key, qint64 value);
     // Writes the text back to Path(). False when the file cannot be written.
     bool Save() const;
