@@ -29,7 +29,7 @@ Device:
   --boot-loader          start in the boot loader ("QLOADER") instead of the
                          application firmware ("RZ_UNIT")
   --fuse HEX6            the three fuse and lock bytes answered to "L"
-                         (default D100FC)
+                         (default D100FC); fewer digits give a short answer
   --version TEXT         the answer to "v" (default 2.15)
   --date TEXT            the answer to "d" (default 12.11.2026)
   --identity-after-boot TEXT
@@ -163,9 +163,10 @@ void ParseOption(const QString& arg, TArgs& args, TSimRunOptions& run)
         options.StartInBootLoader = true;
     } else if (arg == "--fuse") {
         const QString hex = args.Value(arg);
-        if (hex.size() != 6)
-            throw TUsageError("--fuse needs six hex digits: " + Text(hex));
-        for (int i = 0; i < 3; ++i)
+        if (hex.size() % 2 != 0 || hex.size() > 6)
+            throw TUsageError("--fuse needs up to six hex digits, two per byte: " + Text(hex));
+        options.FuseLockBytes = int(hex.size() / 2);
+        for (int i = 0; i < options.FuseLockBytes; ++i)
             options.FuseLock[size_t(i)] = HexByteOf(hex.mid(2 * i, 2), "--fuse");
     } else if (arg == "--version") {
         options.Version = args.Value(arg).toUtf8();

@@ -23,6 +23,7 @@ struct TSimOptions {
     QByteArray Date = "12.11.2026";
 
     // Faults. Commands are named by their text without payload ("W", "w", "r", "n", ...).
+    // A dropped, NAKed or refused frame is not acted upon, as if lost on the line.
     QByteArray DropCommand;  // do not answer the DropNth-th frame of this command (1-based) ...
     int DropNth = 0;
     int DropCount = 1;  // ... nor the DropCount - 1 frames that follow it
@@ -37,9 +38,9 @@ struct TSimOptions {
     QByteArray IdentityAfterBoot;  // answer "n" with this instead of "QLOADER" in the boot loader
     int ChunkSize = 0;  // deliver replies in pieces of this many bytes ...
     int ChunkDelayMs = 0;  // ... with this pause between pieces
-    int HandshakeFromTry = 1;  // answer "PFLASH" only from this try on (per probe)
+    int HandshakeFromTry = 1;  // answer "PFLASH" only from this try on; counted again after an answer and a new open
     int SilentAfterFrames = -1;  // stop answering after this many frames
-    int HangUpAfterFrames = -1;  // close the line after this many frames
+    int HangUpAfterFrames = -1;  // close the line when the frame after this many arrives
     int LineRate = 0;  // bytes per second both ways; 0 = unlimited
 };
 

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <future>
 #include <memory>
 #include <poll.h>
 #include <unistd.h>
@@ -41,10 +42,16 @@ public:
         : Fd(::open(path.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC))
     {
     }
-    ~TPeer()
+    explicit TPeer(int fd)
+        : Fd(fd)
+    {
+    }
+    ~TPeer() { Close(); }
+    void Close()
     {
         if (Fd >= 0)
             ::close(Fd);
+        Fd = -1;
     }
     TPeer(const TPeer&) = delete;
     TPeer& operator=(const TPeer&) = delete;
@@ -179,6 +186,7 @@ private slots:
     void lineRate();
     void hangUp_data();
     void hangUp();
+    void attachToTty();
     void stopNeverHangs_data();
     void stopNeverHangs();
     void outputFiles();
@@ -212,6 +220,8 @@ void TestSim::replies_data()
     QTest::newRow("starts in the boot loader with other fuses")
         << QStringList{"--boot-loader", "--fuse", "D100FF"} << QByteArrayList{"n", "L"}
         << QByteArrayList{"QLOADER", QByteArray("\xD1\x00\xFF", 3)};
+    QTest::newRow("short fuse answer") << QStringList{"--boot-loader", "--fuse", "D100"} << QByteArrayList{"L"}
+                                       << QByteArrayList{QByteArray("\xD1\x00", 2)};
     QTest::newRow("boot loader that calls itself RZ_UNIT")
         << QStringList{"--identity-after-boot", "RZ_UNIT"} << QByteArrayList{"B", "n", "L"}
         << QByteArrayList{Cr, "RZ_UNIT", DefaultFuse};
@@ -505,6 +515,27 @@ void TestSim::hangUp()
     QVERIFY(!TPeer(simulator->PortPath()).IsOpen());  // the pty is gone
 }
 
+void TestSim::attachToTty()
+{
+    // A pty made here stands for a serial line: the device serves on its slave
+    // side, the peer talks through the master.
+    const int master = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    QVERIFY(master >= 0);
+    QVERIFY(grantpt(master) == 0 && unlockpt(master) == 0);
+    const QString slave = QString::fromLocal8Bit(ptsname(master));
+    TPeer peer(master);
+    TDeviceSimulator simulator;
+    std::promise<void> finished;
+    simulator.SetOnFinished([&finished] { finished.set_value(); });
+    QVERIFY(simulator.Attach(slave));
+    QCOMPARE(simulator.PortPath(), slave);
+    RunScript(peer, {"n", "c"}, {"RZ_UNIT", "AC"});
+    peer.Close();  // the far end goes away: serving ends by itself
+    QVERIFY(finished.get_future().wait_for(std::chrono::milliseconds(AnswerMs)) == std::future_status::ready);
+    simulator.Stop();
+    QVERIFY(!simulator.Running());
+}
+
 void TestSim::stopNeverHangs_data()
 {
     QTest::addColumn<int>("situation");
@@ -732,7 +763,7 @@ void TestSim::badArguments_data()
     QTest::newRow("drop without a frame number") << QStringList{"--drop", "W"};
     QTest::newRow("frame number 0") << QStringList{"--nak", "W:0"};
     QTest::newRow("unknown chip") << QStringList{"--chip", "2D"};
-    QTest::newRow("short fuse") << QStringList{"--fuse", "D100"};
+    QTest::newRow("odd fuse digits") << QStringList{"--fuse", "D10"};
     QTest::newRow("missing value") << QStringList{"--line-rate"};
     QTest::newRow("make-package without a file") << QStringList{"make-package", "--chip", "2C"};
     QTest::newRow("compare without device files") << QStringList{"compare", "x.fwp"};
