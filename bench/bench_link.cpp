@@ -23,17 +23,17 @@
 namespace {
 double NowUs()
 {
-    timespec ts{};
+    timespec ts {};
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return double(ts.tv_sec) * 1e6 + double(ts.tv_nsec) / 1e3;
 }
 
 double ThreadCpuMs()
 {
-    rusage usage{};
+    rusage usage {};
     getrusage(RUSAGE_THREAD, &usage);
-    return (double(usage.ru_utime.tv_sec) + double(usage.ru_stime.tv_sec)) * 1e3 +
-           (double(usage.ru_utime.tv_usec) + double(usage.ru_stime.tv_usec)) / 1e3;
+    return (double(usage.ru_utime.tv_sec) + double(usage.ru_stime.tv_sec)) * 1e3
+        + (double(usage.ru_utime.tv_usec) + double(usage.ru_stime.tv_usec)) / 1e3;
 }
 
 double Percentile(std::vector<double> values, double fraction)
@@ -49,15 +49,17 @@ public:
     bool Start()
     {
         Master = posix_openpt(O_RDWR | O_NOCTTY);
-        if (Master < 0 || grantpt(Master) != 0 || unlockpt(Master) != 0 || pipe(StopPipe) != 0) return false;
-        termios settings{};
+        if (Master < 0 || grantpt(Master) != 0 || unlockpt(Master) != 0 || pipe(StopPipe) != 0)
+            return false;
+        termios settings {};
         tcgetattr(Master, &settings);
         cfmakeraw(&settings);
         tcsetattr(Master, TCSANOW, &settings);
         Path = QString::fromLocal8Bit(ptsname(Master));
         // Held open so that the line stays up while the flasher has it closed.
         HeldSlave = open(ptsname(Master), O_RDWR | O_NOCTTY);
-        if (HeldSlave < 0) return false;
+        if (HeldSlave < 0)
+            return false;
         Thread = std::thread([this] { Serve(); });
         return true;
     }
@@ -67,23 +69,27 @@ public:
             (void)!write(StopPipe[1], "x", 1);
             Thread.join();
         }
-        for (int fd : {Master, HeldSlave, StopPipe[0], StopPipe[1]})
-            if (fd >= 0) close(fd);
+        for (int fd : { Master, HeldSlave, StopPipe[0], StopPipe[1] })
+            if (fd >= 0)
+                close(fd);
     }
     QString Path;
-    std::atomic<double> LastReplyUs{0};
+    std::atomic<double> LastReplyUs { 0 };
 
 private:
     void Serve()
     {
         for (;;) {
-            pollfd fds[2] = {{Master, POLLIN, 0}, {StopPipe[0], POLLIN, 0}};
-            if (poll(fds, 2, -1) < 0 || fds[1].revents) return;
+            pollfd fds[2] = { { Master, POLLIN, 0 }, { StopPipe[0], POLLIN, 0 } };
+            if (poll(fds, 2, -1) < 0 || fds[1].revents)
+                return;
             char buffer[256];
             const ssize_t n = read(Master, buffer, sizeof buffer);
-            if (n <= 0) return;
+            if (n <= 0)
+                return;
             for (ssize_t i = 0; i < n; ++i) {
-                if (buffer[i] != 0x0D) continue;
+                if (buffer[i] != 0x0D)
+                    continue;
                 LastReplyUs.store(NowUs());
                 (void)!write(Master, "AC", 2);
             }
@@ -91,7 +97,7 @@ private:
     }
     int Master = -1;
     int HeldSlave = -1;
-    int StopPipe[2] = {-1, -1};
+    int StopPipe[2] = { -1, -1 };
     std::thread Thread;
 };
 
@@ -99,12 +105,13 @@ std::unique_ptr<TLink> OpenLink(const QString& path)
 {
     auto link = std::make_unique<TLink>(std::make_unique<TQtSerialPort>());
     if (!link->Port().Open(path, link->BaudRate())) {
-        std::fprintf(stderr, "cannot open %s: %s\n", qPrintable(path), qPrintable(link->Port().ErrorString()));
+        std::fprintf(
+            stderr, "cannot open %s: %s\n", qPrintable(path), qPrintable(link->Port().ErrorString()));
         return nullptr;
     }
     return link;
 }
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -116,9 +123,11 @@ int main(int argc, char** argv)
     TSimOptions silent;
     silent.SilentAfterFrames = 0;
     TDeviceSimulator sim(silent);
-    if (!sim.Start()) return 1;
+    if (!sim.Start())
+        return 1;
     auto link = OpenLink(sim.PortPath());
-    if (!link) return 1;
+    if (!link)
+        return 1;
     std::vector<double> idleCpu;
     for (int i = 0; i < IdleWaits; ++i) {
         const double before = ThreadCpuMs();
@@ -130,9 +139,11 @@ int main(int argc, char** argv)
 
     // 2. Round trips of "c" against the simulated device, as the probe makes them.
     TDeviceSimulator device;
-    if (!device.Start()) return 1;
+    if (!device.Start())
+        return 1;
     link = OpenLink(device.PortPath());
-    if (!link) return 1;
+    if (!link)
+        return 1;
     std::vector<double> roundTrip;
     for (int i = 0; i < Replies; ++i) {
         const double start = NowUs();
@@ -147,9 +158,11 @@ int main(int argc, char** argv)
 
     // 3. From the reply's last byte handed to the line to WaitReply returning.
     TStampingResponder responder;
-    if (!responder.Start()) return 1;
+    if (!responder.Start())
+        return 1;
     link = OpenLink(responder.Path);
-    if (!link) return 1;
+    if (!link)
+        return 1;
     std::vector<double> landing;
     for (int i = 0; i < Replies; ++i) {
         if (!link->SendCommand("c", 2)) {
@@ -162,11 +175,12 @@ int main(int argc, char** argv)
     std::printf("bench_link\n");
     std::printf("  idle 250 ms reply wait, CPU time of the waiting thread: median %.3f ms, max %.3f ms "
                 "(%d waits; target < 2 ms)\n",
-                Percentile(idleCpu, 0.5), Percentile(idleCpu, 1.0), IdleWaits);
+        Percentile(idleCpu, 0.5), Percentile(idleCpu, 1.0), IdleWaits);
     std::printf("  reply landed -> WaitReply returned: median %.1f us, p90 %.1f us, max %.1f us "
                 "(%d replies of 2 bytes; target < 1 ms)\n",
-                Percentile(landing, 0.5), Percentile(landing, 0.9), Percentile(landing, 1.0), Replies);
-    std::printf("  \"c\" round trip against talyn-sim over a pty: median %.1f us, p90 %.1f us (%d commands)\n",
-                Percentile(roundTrip, 0.5), Percentile(roundTrip, 0.9), Replies);
+        Percentile(landing, 0.5), Percentile(landing, 0.9), Percentile(landing, 1.0), Replies);
+    std::printf(
+        "  \"c\" round trip against talyn-sim over a pty: median %.1f us, p90 %.1f us (%d commands)\n",
+        Percentile(roundTrip, 0.5), Percentile(roundTrip, 0.9), Replies);
     return 0;
 }

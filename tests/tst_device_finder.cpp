@@ -20,13 +20,15 @@ const QString FlashErrorLine = QStringLiteral("Ошибка DATA FLASH!");
 const QString NotConnectedLine = QStringLiteral("ОШИБКА! ЗЕЛТОРН не подключен к компьютеру.");
 const QString NotConnectedBox = QStringLiteral(
     "ОШИБКА! Контроллер не подключен к компьютеру.\rПроверьте кабель, питание и повторите снова.");
-const QString SimPort = QStringLiteral("<sim>");  // stands for the simulator's path in test data
+const QString SimPort = QStringLiteral("<sim>"); // stands for the simulator's path in test data
 
 // A simulated device, a link and a finder that knows only the ports a test
 // names. Every port passed over is recorded with its reason.
 struct TFinderRig {
     explicit TFinderRig(const TSimOptions& options = {})
-        : Sim(options), Link(std::make_unique<TQtSerialPort>()), Finder(Link, View)
+        : Sim(options)
+        , Link(std::make_unique<TQtSerialPort>())
+        , Finder(Link, View)
     {
         Started = Sim.Start();
         Finder.SetPortList([this] {
@@ -43,7 +45,8 @@ struct TFinderRig {
     QStringList Resolve(const QStringList& names) const
     {
         QStringList out;
-        for (const QString& name : names) out << Resolve(name);
+        for (const QString& name : names)
+            out << Resolve(name);
         return out;
     }
 
@@ -64,7 +67,7 @@ TSimOptions Chip(uint8_t status)
     options.ChipStatus = status;
     return options;
 }
-}  // namespace
+} // namespace
 
 class TstDeviceFinder : public QObject {
     Q_OBJECT
@@ -109,7 +112,8 @@ void TstDeviceFinder::DecodeFlashType()
     QFETCH(int, pageSize);
     QCOMPARE(::DecodeFlashType(reply), index);
     QCOMPARE(MediaSectionName(index), section);
-    if (index >= 0) QCOMPARE(FlashTypes[index].PageSize, pageSize);
+    if (index >= 0)
+        QCOMPARE(FlashTypes[index].PageSize, pageSize);
 }
 
 void TstDeviceFinder::PortPaths_data()
@@ -147,10 +151,10 @@ void TstDeviceFinder::Identify_data()
 {
     QTest::addColumn<TSimOptions>("options");
     QTest::addColumn<bool>("found");
-    QTest::addColumn<int>("flashType");  // the finder starts with type 1
+    QTest::addColumn<int>("flashType"); // the finder starts with type 1
     QTest::addColumn<int>("pageSize");
-    QTest::addColumn<QString>("reason");  // why the port was passed over
-    QTest::addColumn<QString>("frames");  // PFLASH, n and c frames sent
+    QTest::addColumn<QString>("reason"); // why the port was passed over
+    QTest::addColumn<QString>("frames"); // PFLASH, n and c frames sent
 
     TSimOptions boot;
     boot.StartInBootLoader = true;
@@ -161,18 +165,28 @@ void TstDeviceFinder::Identify_data()
     TSimOptions silent;
     silent.SilentAfterFrames = 0;
 
-    QTest::newRow("application, 0x2C") << Chip(0xAC) << true << 0 << 528 << "" << "1 1 1";
-    QTest::newRow("application, 0x34") << Chip(0xB4) << true << 1 << 528 << "" << "1 1 1";
-    QTest::newRow("application, 0x3C") << Chip(0xBC) << true << 2 << 1056 << "" << "1 1 1";
-    QTest::newRow("application, FF") << Chip(0xFF) << true << 2 << 1056 << "" << "1 1 1";
-    QTest::newRow("boot loader keeps the type") << boot << true << 1 << 528 << "" << "1 1 0";
-    QTest::newRow("handshake at the third try") << thirdTry << true << 0 << 528 << "" << "3 1 1";
-    QTest::newRow("unknown density A4") << Chip(0xA4) << false << 1 << 528 << "DataFlash status not recognised"
-                                        << "1 1 1";
-    QTest::newRow("status 00") << Chip(0x00) << false << 1 << 528 << "DataFlash status not recognised" << "1 1 1";
-    QTest::newRow("identity followed by CR") << identityWithCr << false << 1 << 528
-                                             << "unknown identity: \"RZ_UNIT\\x0D\"" << "1 1 0";
-    QTest::newRow("silent device") << silent << false << 1 << 528 << "no answer to the handshake" << "10 0 0";
+    QTest::newRow("application, 0x2C") << Chip(0xAC) << true << 0 << 528 << ""
+                                       << "1 1 1";
+    QTest::newRow("application, 0x34") << Chip(0xB4) << true << 1 << 528 << ""
+                                       << "1 1 1";
+    QTest::newRow("application, 0x3C") << Chip(0xBC) << true << 2 << 1056 << ""
+                                       << "1 1 1";
+    QTest::newRow("application, FF") << Chip(0xFF) << true << 2 << 1056 << ""
+                                     << "1 1 1";
+    QTest::newRow("boot loader keeps the type") << boot << true << 1 << 528 << ""
+                                                << "1 1 0";
+    QTest::newRow("handshake at the third try") << thirdTry << true << 0 << 528 << ""
+                                                << "3 1 1";
+    QTest::newRow("unknown density A4")
+        << Chip(0xA4) << false << 1 << 528 << "DataFlash status not recognised"
+        << "1 1 1";
+    QTest::newRow("status 00") << Chip(0x00) << false << 1 << 528 << "DataFlash status not recognised"
+                               << "1 1 1";
+    QTest::newRow("identity followed by CR")
+        << identityWithCr << false << 1 << 528 << "unknown identity: \"RZ_UNIT\\x0D\""
+        << "1 1 0";
+    QTest::newRow("silent device") << silent << false << 1 << 528 << "no answer to the handshake"
+                                   << "10 0 0";
 }
 
 void TstDeviceFinder::Identify()
@@ -191,34 +205,40 @@ void TstDeviceFinder::Identify()
     QCOMPARE(rig.Link.Port().IsOpen(), found);
     QCOMPARE(int(rig.Finder.FlashType()), flashType);
     QCOMPARE(rig.Finder.PageSize(), pageSize);
-    QCOMPARE(rig.Reasons, reason.isEmpty() ? QStringList() : QStringList{reason});
+    QCOMPARE(rig.Reasons, reason.isEmpty() ? QStringList() : QStringList { reason });
     QStringList lines;
-    if (found) lines << FoundText + rig.Sim.PortPath();
-    if (reason.startsWith(QLatin1String("DataFlash"))) lines << FlashErrorLine;
+    if (found)
+        lines << FoundText + rig.Sim.PortPath();
+    if (reason.startsWith(QLatin1String("DataFlash")))
+        lines << FlashErrorLine;
     QCOMPARE(rig.View.Lines, lines);
     QCOMPARE(QStringLiteral("%1 %2 %3")
                  .arg(rig.Sim.FrameCount("PFLASH"))
                  .arg(rig.Sim.FrameCount("n"))
                  .arg(rig.Sim.FrameCount("c")),
-             frames);
+        frames);
 }
 
 void TstDeviceFinder::Search_data()
 {
     QTest::addColumn<QString>("saved");
     QTest::addColumn<QStringList>("ports");
-    QTest::addColumn<QStringList>("passedOver");  // in the order they were tried
+    QTest::addColumn<QStringList>("passedOver"); // in the order they were tried
     QTest::addColumn<int>("listReads");
 
-    const QString absent1 = QStringLiteral("/dev/talyn-absent-1"), absent2 = QStringLiteral("/dev/talyn-absent-2");
-    QTest::newRow("device on the saved port") << SimPort << QStringList{absent1, SimPort} << QStringList{} << 0;
+    const QString absent1 = QStringLiteral("/dev/talyn-absent-1"),
+                  absent2 = QStringLiteral("/dev/talyn-absent-2");
+    QTest::newRow("device on the saved port")
+        << SimPort << QStringList { absent1, SimPort } << QStringList {} << 0;
     QTest::newRow("saved port first, then the list in order, saved name skipped")
-        << absent1 << QStringList{absent2, absent1, SimPort, QStringLiteral("/dev/talyn-absent-3")}
-        << QStringList{absent1, absent2} << 1;
-    QTest::newRow("no saved port") << "" << QStringList{"", absent2, SimPort} << QStringList{absent2} << 1;
-    QTest::newRow("a saved name that is no port") << "   " << QStringList{SimPort} << QStringList{"   "} << 1;
+        << absent1 << QStringList { absent2, absent1, SimPort, QStringLiteral("/dev/talyn-absent-3") }
+        << QStringList { absent1, absent2 } << 1;
+    QTest::newRow("no saved port") << "" << QStringList { "", absent2, SimPort } << QStringList { absent2 }
+                                   << 1;
+    QTest::newRow("a saved name that is no port")
+        << "   " << QStringList { SimPort } << QStringList { "   " } << 1;
     QTest::newRow("names that are no port in the list")
-        << absent1 << QStringList{"\t", "", SimPort} << QStringList{absent1, "\t", ""} << 1;
+        << absent1 << QStringList { "\t", "", SimPort } << QStringList { absent1, "\t", "" } << 1;
 }
 
 void TstDeviceFinder::Search()
@@ -238,18 +258,19 @@ void TstDeviceFinder::Search()
     QCOMPARE(rig.Finder.PortName(), rig.Sim.PortPath());
     QCOMPARE(rig.Passed, passedOver);
     QCOMPARE(rig.ListReads, listReads);
-    QCOMPARE(rig.View.Lines, QStringList{FoundText + rig.Sim.PortPath()});
+    QCOMPARE(rig.View.Lines, QStringList { FoundText + rig.Sim.PortPath() });
     QVERIFY(rig.View.Boxes.isEmpty());
-    if (!passedOver.isEmpty()) QVERIFY(rig.SearchingSeen);
+    if (!passedOver.isEmpty())
+        QVERIFY(rig.SearchingSeen);
 }
 
 void TstDeviceFinder::FailedSearch_data()
 {
     QTest::addColumn<QString>("saved");
     QTest::addColumn<QStringList>("ports");
-    QTest::newRow("nothing saved, nothing listed") << "" << QStringList{};
-    QTest::newRow("absent ports") << "/dev/talyn-absent-1" << QStringList{"/dev/talyn-absent-2"};
-    QTest::newRow("no port names at all") << " " << QStringList{"\n"};
+    QTest::newRow("nothing saved, nothing listed") << "" << QStringList {};
+    QTest::newRow("absent ports") << "/dev/talyn-absent-1" << QStringList { "/dev/talyn-absent-2" };
+    QTest::newRow("no port names at all") << " " << QStringList { "\n" };
 }
 
 void TstDeviceFinder::FailedSearch()
@@ -264,11 +285,11 @@ void TstDeviceFinder::FailedSearch()
     QElapsedTimer clock;
     clock.start();
     QVERIFY(!rig.Finder.EnsureConnected());
-    QVERIFY(clock.elapsed() >= 200);  // the pause before every search
+    QVERIFY(clock.elapsed() >= 200); // the pause before every search
     QVERIFY(rig.Finder.PortName().isEmpty());
     QVERIFY(!rig.Link.Port().IsOpen());
-    QCOMPARE(rig.View.Lines, (QStringList{NotConnectedLine, QString()}));
-    QCOMPARE(rig.View.Boxes, QStringList{NotConnectedBox});
+    QCOMPARE(rig.View.Lines, (QStringList { NotConnectedLine, QString() }));
+    QCOMPARE(rig.View.Boxes, QStringList { NotConnectedBox });
 }
 
 void TstDeviceFinder::ConnectedPortIsKept()
@@ -279,7 +300,7 @@ void TstDeviceFinder::ConnectedPortIsKept()
     QVERIFY(rig.Finder.EnsureConnected());
     const size_t frames = rig.Sim.Trace().size();
     rig.Finder.SetPortName(QString());
-    QVERIFY(rig.Finder.EnsureConnected());  // open: nothing is asked of the device
+    QVERIFY(rig.Finder.EnsureConnected()); // open: nothing is asked of the device
     QCOMPARE(rig.Sim.Trace().size(), frames);
     QCOMPARE(rig.View.Lines.size(), 1);
     QCOMPARE(rig.ListReads, 0);
@@ -294,7 +315,7 @@ void TstDeviceFinder::Disconnect()
     QVERIFY(!rig.Link.Port().IsOpen());
     // "X" left before the pause and the close, which would have discarded it.
     QTRY_COMPARE(rig.Sim.FrameCount("X"), 1);
-    rig.Finder.Disconnect();  // closed: nothing is sent
+    rig.Finder.Disconnect(); // closed: nothing is sent
     QTest::qWait(150);
     QCOMPARE(rig.Sim.FrameCount("X"), 1);
 }
@@ -302,20 +323,20 @@ void TstDeviceFinder::Disconnect()
 void TstDeviceFinder::UnplugDuringWait()
 {
     TSimOptions options;
-    options.HangUpAfterFrames = 3;  // PFLASH, n, c; the next frame pulls the cable
+    options.HangUpAfterFrames = 3; // PFLASH, n, c; the next frame pulls the cable
     TFinderRig rig(options);
     QVERIFY(rig.Started);
     rig.Finder.SetPortName(rig.Sim.PortPath());
     QVERIFY(rig.Finder.EnsureConnected());
 
     QVERIFY(!rig.Link.SendCommand("v", 0));
-    QVERIFY(!rig.Link.TimedOut());  // ended by the lost line, not by the time-out
+    QVERIFY(!rig.Link.TimedOut()); // ended by the lost line, not by the time-out
     QVERIFY(!rig.Link.Port().IsOpen());
     QVERIFY(!rig.Link.SendCommand("v", 0));
-    rig.Finder.Disconnect();  // nothing left to disconnect
+    rig.Finder.Disconnect(); // nothing left to disconnect
     // The next command searches again and reports the device missing.
     QVERIFY(!rig.Finder.EnsureConnected());
-    QCOMPARE(rig.View.Boxes, QStringList{NotConnectedBox});
+    QCOMPARE(rig.View.Boxes, QStringList { NotConnectedBox });
 }
 
 QTEST_GUILESS_MAIN(TstDeviceFinder)

@@ -36,7 +36,7 @@ void TstHexCodec::Decode_data()
 {
     QTest::addColumn<QByteArray>("hex");
     QTest::addColumn<bool>("ok");
-    QTest::addColumn<QByteArray>("bytes");  // what was decoded, also before a fault
+    QTest::addColumn<QByteArray>("bytes"); // what was decoded, also before a fault
     QTest::newRow("empty") << QByteArray() << true << QByteArray();
     QTest::newRow("odd length") << QByteArray("0") << false << QByteArray();
     QTest::newRow("odd length, nothing decoded") << QByteArray("414") << false << QByteArray();
@@ -59,7 +59,8 @@ void TstHexCodec::Decode()
 void TstHexCodec::EveryByteRoundTrips()
 {
     QByteArray all;
-    for (int i = 0; i < 256; ++i) all.append(char(i));
+    for (int i = 0; i < 256; ++i)
+        all.append(char(i));
     const QByteArray hex = BytesToHex(all);
     QCOMPARE(hex.size(), 512);
     QCOMPARE(hex, hex.toUpper());
@@ -89,7 +90,7 @@ void TstHexCodec::CheckByteOfPayload()
     const auto* data = reinterpret_cast<const uint8_t*>(payload.constData());
     QCOMPARE(int(SumBytes(data, int(payload.size()))), sum);
     QCOMPARE(int(CheckByte(data, int(payload.size()))), check);
-    QCOMPARE(uint8_t(sum + check), uint8_t(0));  // 0xAA + payload + check byte
+    QCOMPARE(uint8_t(sum + check), uint8_t(0)); // 0xAA + payload + check byte
 }
 
 QTEST_GUILESS_MAIN(TstHexCodec)

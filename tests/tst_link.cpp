@@ -34,11 +34,11 @@ struct TRig {
     bool Opened = false;
 };
 
-#define OPEN_RIG(rig)          \
-    TRig rig;                  \
-    QVERIFY(rig.Started);      \
+#define OPEN_RIG(rig)                                                                                        \
+    TRig rig;                                                                                                \
+    QVERIFY(rig.Started);                                                                                    \
     QVERIFY2(rig.Opened, qPrintable(rig.Serial->ErrorString()))
-}  // namespace
+} // namespace
 
 class TstLink : public QObject {
     Q_OBJECT
@@ -67,23 +67,24 @@ void TstLink::ReplyRules_data()
     QTest::addColumn<std::vector<TPeerReply>>("script");
     QTest::addColumn<bool>("result");
     QTest::addColumn<QByteArray>("rx");
-    QTest::addColumn<bool>("timedOut");  // false: the wait ended before the time-out
+    QTest::addColumn<bool>("timedOut"); // false: the wait ended before the time-out
 
-    QTest::newRow("any length waits the full time-out") << 0 << std::vector<TPeerReply>{PeerReply("RZ_UNIT", 10)}
-                                                        << true << QByteArray("RZ_UNIT") << true;
-    QTest::newRow("any length, silence") << 0 << std::vector<TPeerReply>{} << false << QByteArray() << true;
+    QTest::newRow("any length waits the full time-out")
+        << 0 << std::vector<TPeerReply> { PeerReply("RZ_UNIT", 10) } << true << QByteArray("RZ_UNIT") << true;
+    QTest::newRow("any length, silence") << 0 << std::vector<TPeerReply> {} << false << QByteArray() << true;
     QTest::newRow("exact length in two pieces ends early")
-        << 2 << std::vector<TPeerReply>{{{{0, "A"}, {40, "C"}}, false}} << true << QByteArray("AC") << false;
-    QTest::newRow("two bytes never match one") << 1 << std::vector<TPeerReply>{PeerReply(Cr + "\x55")} << false
-                                               << QByteArray(Cr + "\x55") << true;
-    QTest::newRow("part of the reply") << 3 << std::vector<TPeerReply>{PeerReply("AB")} << false << QByteArray("AB")
-                                       << true;
-    QTest::newRow("lone ESC refuses at once") << 1 << std::vector<TPeerReply>{PeerReply(Esc)} << false << Esc
-                                              << false;
-    QTest::newRow("lone ESC refuses any length") << 0 << std::vector<TPeerReply>{PeerReply(Esc)} << false << Esc
-                                                 << true;
-    QTest::newRow("ESC with more is no refusal") << 0 << std::vector<TPeerReply>{PeerReply(Esc + "X")} << true
-                                                 << QByteArray(Esc + "X") << true;
+        << 2 << std::vector<TPeerReply> { { { { 0, "A" }, { 40, "C" } }, false } } << true << QByteArray("AC")
+        << false;
+    QTest::newRow("two bytes never match one") << 1 << std::vector<TPeerReply> { PeerReply(Cr + "\x55") }
+                                               << false << QByteArray(Cr + "\x55") << true;
+    QTest::newRow("part of the reply")
+        << 3 << std::vector<TPeerReply> { PeerReply("AB") } << false << QByteArray("AB") << true;
+    QTest::newRow("lone ESC refuses at once")
+        << 1 << std::vector<TPeerReply> { PeerReply(Esc) } << false << Esc << false;
+    QTest::newRow("lone ESC refuses any length")
+        << 0 << std::vector<TPeerReply> { PeerReply(Esc) } << false << Esc << true;
+    QTest::newRow("ESC with more is no refusal")
+        << 0 << std::vector<TPeerReply> { PeerReply(Esc + "X") } << true << QByteArray(Esc + "X") << true;
 }
 
 void TstLink::ReplyRules()
@@ -102,41 +103,42 @@ void TstLink::ReplyRules()
     const qint64 elapsed = clock.elapsed();
     QCOMPARE(rig.Link->RxBuffer(), rx);
     QCOMPARE(rig.Link->TimedOut(), timedOut);
-    if (timedOut) QVERIFY2(elapsed >= 200, qPrintable(QString::number(elapsed)));
-    QCOMPARE(rig.Peer.Frames(), std::vector<QByteArray>{"n"});
+    if (timedOut)
+        QVERIFY2(elapsed >= 200, qPrintable(QString::number(elapsed)));
+    QCOMPARE(rig.Peer.Frames(), std::vector<QByteArray> { "n" });
 }
 
 void TstLink::NoWaitKeepsRxBuffer()
 {
     OPEN_RIG(rig);
-    rig.Peer.Script({PeerReply("OLD"), PeerReply("NEW")});
+    rig.Peer.Script({ PeerReply("OLD"), PeerReply("NEW") });
     QVERIFY(rig.Link->SendCommand("v", 3));
     QVERIFY(rig.Link->SendCommand("X", -1));
     QCOMPARE(rig.Link->RxBuffer(), QByteArray("OLD"));
     // The frame left before SendCommand returned, with nothing dispatched.
     QVERIFY(rig.Peer.WaitUntilReadable(5000));
-    QCOMPARE(rig.Peer.Frames(), (std::vector<QByteArray>{"v", "X"}));
+    QCOMPARE(rig.Peer.Frames(), (std::vector<QByteArray> { "v", "X" }));
 }
 
 void TstLink::ClosedPortFailsAtOnce()
 {
     OPEN_RIG(rig);
-    rig.Peer.Script({PeerReply("KEPT")});
+    rig.Peer.Script({ PeerReply("KEPT") });
     QVERIFY(rig.Link->SendCommand("v", 4));
     rig.Serial->Close();
-    rig.Serial->Close();  // closing a closed port does nothing
+    rig.Serial->Close(); // closing a closed port does nothing
     QVERIFY(!rig.Serial->IsOpen());
     QVERIFY(!rig.Link->SendCommand("v", 0));
     QVERIFY(!rig.Link->SendCommand("X", -1));
     QCOMPARE(rig.Link->RxBuffer(), QByteArray("KEPT"));
-    QVERIFY(!rig.Link->TimedOut());  // no wait was begun
+    QVERIFY(!rig.Link->TimedOut()); // no wait was begun
     QVERIFY(!rig.Link->Handshake("PFLASH"));
 }
 
 void TstLink::CloseDropsUnreadBytes()
 {
     OPEN_RIG(rig);
-    rig.Peer.Script({PeerReply("LATE")});
+    rig.Peer.Script({ PeerReply("LATE") });
     QVERIFY(rig.Link->SendCommand("X", -1));
     QVERIFY(rig.Peer.WaitUntilReadable(5000));
     QSignalSpy received(rig.Serial, &TSerialPort::DataReceived);
@@ -145,7 +147,7 @@ void TstLink::CloseDropsUnreadBytes()
     QCOMPARE(received.count(), 0);
     QVERIFY(rig.Serial->ReadAll().isEmpty());
     QVERIFY(rig.Serial->Open(rig.Peer.PortPath(), rig.Link->BaudRate()));
-    QVERIFY(!rig.Link->SendCommand("v", 0));  // the peer is silent now: nothing old comes back
+    QVERIFY(!rig.Link->SendCommand("v", 0)); // the peer is silent now: nothing old comes back
     QVERIFY(rig.Link->RxBuffer().isEmpty());
 }
 
@@ -156,7 +158,7 @@ void TstLink::OpenIsExclusive()
     QVERIFY(!second.Open(rig.Peer.PortPath(), rig.Link->BaudRate()));
     QVERIFY(!second.IsOpen());
     QVERIFY(!second.ErrorString().isEmpty());
-    QVERIFY(!second.PermissionDenied());  // in use, not forbidden
+    QVERIFY(!second.PermissionDenied()); // in use, not forbidden
     QVERIFY(!second.Write("X"));
     rig.Serial->Close();
     QVERIFY2(second.Open(rig.Peer.PortPath(), rig.Link->BaudRate()), qPrintable(second.ErrorString()));
@@ -169,18 +171,18 @@ void TstLink::CompleteReplyWinsOverCancel()
     // The reply is already on the line when the wait begins with a cancel
     // request standing: the first pass sees it complete.
     OPEN_RIG(rig);
-    rig.Peer.Script({PeerReply(Cr)});
+    rig.Peer.Script({ PeerReply(Cr) });
     QVERIFY(rig.Link->SendCommand("w", -1));
     QVERIFY(rig.Peer.WaitUntilReadable(5000));
     rig.Link->SetCancelRequested(true);
     QVERIFY(rig.Link->WaitReply(TLink::ReplyTimeoutMs, 1));
     QCOMPARE(rig.Link->RxBuffer(), Cr);
-    QVERIFY(rig.Link->CancelRequested());  // the wait does not clear it
+    QVERIFY(rig.Link->CancelRequested()); // the wait does not clear it
 }
 
 void TstLink::Cancel_data()
 {
-    QTest::addColumn<int>("cancelAfterMs");  // negative: already set when the wait begins
+    QTest::addColumn<int>("cancelAfterMs"); // negative: already set when the wait begins
     QTest::newRow("standing request") << -1;
     QTest::newRow("request during the wait") << 30;
 }
@@ -201,7 +203,7 @@ void TstLink::Cancel()
 void TstLink::NestedWaitIsRefused()
 {
     OPEN_RIG(rig);
-    rig.Peer.Script({PeerReply("RZ_UNIT")});
+    rig.Peer.Script({ PeerReply("RZ_UNIT") });
     bool ranInside = false, nestedSend = true, nestedWait = true, nestedHandshake = true, waiting = false;
     QTimer::singleShot(20, rig.Link.get(), [&] {
         ranInside = true;
@@ -219,21 +221,21 @@ void TstLink::NestedWaitIsRefused()
     QVERIFY(!rig.Link->Waiting());
     // The outer wait kept its reply, and the nested command never left.
     QCOMPARE(rig.Link->RxBuffer(), QByteArray("RZ_UNIT"));
-    QCOMPARE(rig.Peer.Frames(), std::vector<QByteArray>{"n"});
+    QCOMPARE(rig.Peer.Frames(), std::vector<QByteArray> { "n" });
 }
 
 void TstLink::LostLineEndsWait()
 {
     OPEN_RIG(rig);
-    rig.Peer.Script({TPeerReply{{{0, "R"}}, true}});
+    rig.Peer.Script({ TPeerReply { { { 0, "R" } }, true } });
     QSignalSpy lost(rig.Serial, &TSerialPort::Lost);
     QVERIFY(!rig.Link->SendCommand("n", 0));
-    QVERIFY(!rig.Link->TimedOut());  // ended by the lost line, not by the timer
+    QVERIFY(!rig.Link->TimedOut()); // ended by the lost line, not by the timer
     QVERIFY(!rig.Serial->IsOpen());
     QVERIFY(lost.count() == 1 || lost.wait(5000));
     QVERIFY(!rig.Link->SendCommand("n", 0));
     QVERIFY(!rig.Serial->Write("X"));
-    QTest::qWait(50);  // the error flood, if any, has no one to reach
+    QTest::qWait(50); // the error flood, if any, has no one to reach
     QCOMPARE(lost.count(), 1);
 }
 
@@ -250,7 +252,7 @@ void TstLink::TransmitQueueLimit()
     QFETCH(int, textSize);
     QFETCH(bool, fits);
     OPEN_RIG(rig);
-    rig.Peer.Script({PeerReply("PREV"), PeerReply(Cr)});
+    rig.Peer.Script({ PeerReply("PREV"), PeerReply(Cr) });
     QVERIFY(rig.Link->SendCommand("v", 4));
     const QByteArray text(textSize, 'A');
     QCOMPARE(rig.Link->SendCommand(text, 1), fits);
@@ -265,14 +267,14 @@ void TstLink::TransmitQueueLimit()
 void TstLink::PayloadFrames()
 {
     OPEN_RIG(rig);
-    rig.Peer.Script({PeerReply(Cr), PeerReply(Cr), PeerReply("00FF")});
-    const uint8_t abc[] = {0x61, 0x62, 0x63};
-    const uint8_t header[] = {0x00, 0x0F, 0xFF};
+    rig.Peer.Script({ PeerReply(Cr), PeerReply(Cr), PeerReply("00FF") });
+    const uint8_t abc[] = { 0x61, 0x62, 0x63 };
+    const uint8_t header[] = { 0x00, 0x0F, 0xFF };
     QVERIFY(rig.Link->SendChecked("W", abc, 3, 1));
     QVERIFY(rig.Link->SendChecked("W", nullptr, 0, 1));
     QVERIFY(rig.Link->SendHex("r", header, 3, 4));
     QCOMPARE(rig.Link->RxBuffer(), QByteArray("00FF"));
-    QCOMPARE(rig.Peer.Frames(), (std::vector<QByteArray>{"W61626330", "W56", "r000FFF"}));
+    QCOMPARE(rig.Peer.Frames(), (std::vector<QByteArray> { "W61626330", "W56", "r000FFF" }));
 }
 
 void TstLink::Handshake_data()
@@ -282,11 +284,12 @@ void TstLink::Handshake_data()
     QTest::addColumn<int>("frames");
     QTest::addColumn<int>("atLeastMs");
 
-    QTest::newRow("ESC answers") << std::vector<TPeerReply>{PeerReply(Esc)} << true << 1 << 0;
-    QTest::newRow("third try") << std::vector<TPeerReply>{{}, {}, PeerReply(Cr)} << true << 3 << 2 * 300 - 100;
+    QTest::newRow("ESC answers") << std::vector<TPeerReply> { PeerReply(Esc) } << true << 1 << 0;
+    QTest::newRow("third try") << std::vector<TPeerReply> { {}, {}, PeerReply(Cr) } << true << 3
+                               << 2 * 300 - 100;
     QTest::newRow("two CRs at once, then one")
-        << std::vector<TPeerReply>{PeerReply(Cr + Cr), PeerReply(Cr)} << true << 2 << 300 - 50;
-    QTest::newRow("silent device") << std::vector<TPeerReply>{} << false << 10 << 10 * 300 - 500;
+        << std::vector<TPeerReply> { PeerReply(Cr + Cr), PeerReply(Cr) } << true << 2 << 300 - 50;
+    QTest::newRow("silent device") << std::vector<TPeerReply> {} << false << 10 << 10 * 300 - 500;
 }
 
 void TstLink::Handshake()

@@ -3,29 +3,35 @@
 #include "link/HexCodec.h"
 
 const TFlashType FlashTypes[FlashTypeCount] = {
-    {0x2C, 528, "32 кадра"},
-    {0x34, 528, "65 кадров"},
-    {0x3C, 1056, "131 кадр"},
+    { 0x2C, 528, "32 кадра" },
+    { 0x34, 528, "65 кадров" },
+    { 0x3C, 1056, "131 кадр" },
 };
 
 int DecodeFlashType(const QByteArray& reply)
 {
     // The status byte as a hex number; at most 32 bits of it are read.
-    if (reply.isEmpty() || reply.size() > 8) return -1;
+    if (reply.isEmpty() || reply.size() > 8)
+        return -1;
     quint32 status = 0;
     for (const char c : reply) {
         const int digit = HexDigitValue(c);
-        if (digit < 0) return -1;
+        if (digit < 0)
+            return -1;
         status = status << 4 | quint32(digit);
     }
     const int code = int(status & 0x3C);
     for (int index = 0; index < FlashTypeCount; ++index)
-        if (FlashTypes[index].DensityCode == code) return index;
+        if (FlashTypes[index].DensityCode == code)
+            return index;
     return -1;
 }
 
 QString MediaSectionName(int flashType)
 {
-    if (flashType < 0 || flashType >= FlashTypeCount) return QString();
-    return QStringLiteral("FLASH%1").arg(FlashTypes[flashType].DensityCode, 2, 16, QLatin1Char('0')).toUpper();
+    if (flashType < 0 || flashType >= FlashTypeCount)
+        return QString();
+    return QStringLiteral("FLASH%1")
+        .arg(FlashTypes[flashType].DensityCode, 2, 16, QLatin1Char('0'))
+        .toUpper();
 }

@@ -21,17 +21,19 @@ QString ShowReply(const QByteArray& reply)
         if (byte >= 0x20 && byte < 0x7F && c != '"' && c != '\\')
             shown += QLatin1Char(c);
         else
-            shown += QStringLiteral("\\x") + QString::number(byte, 16).toUpper().rightJustified(2, QLatin1Char('0'));
+            shown += QStringLiteral("\\x")
+                + QString::number(byte, 16).toUpper().rightJustified(2, QLatin1Char('0'));
     }
     return shown + QLatin1Char('"');
 }
-}  // namespace
+} // namespace
 
 bool WindowsDevicePath(const QString& portName, QString* devicePath)
 {
     bool ok = false;
     const int number = portName.mid(3).toInt(&ok, 10);
-    if (!ok) return false;
+    if (!ok)
+        return false;
     *devicePath = number <= 9 ? portName : QStringLiteral("\\\\.\\") + portName;
     return true;
 }
@@ -41,9 +43,11 @@ bool PortDevicePath(const QString& portName, QString* devicePath)
 #ifdef Q_OS_WIN
     return WindowsDevicePath(portName, devicePath);
 #else
-    if (portName.trimmed().isEmpty()) return false;
+    if (portName.trimmed().isEmpty())
+        return false;
     for (const QChar c : portName)
-        if (c.unicode() < 0x20) return false;
+        if (c.unicode() < 0x20)
+            return false;
     if (QDir::isAbsolutePath(portName)) {
         *devicePath = portName;
         return true;
@@ -54,27 +58,35 @@ bool PortDevicePath(const QString& portName, QString* devicePath)
 #endif
 }
 
-TDeviceFinder::TDeviceFinder(TLink& link, TOperatorView& view) : Link(link), View(view) {}
+TDeviceFinder::TDeviceFinder(TLink& link, TOperatorView& view)
+    : Link(link)
+    , View(view)
+{
+}
 
 void TDeviceFinder::SetFlashType(uint8_t index)
 {
-    if (index >= FlashTypeCount) return;
+    if (index >= FlashTypeCount)
+        return;
     Flash = index;
     Page = FlashTypes[index].PageSize;
 }
 
 QStringList TDeviceFinder::SystemPorts() const
 {
-    if (PortList) return PortList();
+    if (PortList)
+        return PortList();
     QStringList names;
     const auto ports = QSerialPortInfo::availablePorts();
-    for (const QSerialPortInfo& info : ports) names << info.portName();
+    for (const QSerialPortInfo& info : ports)
+        names << info.portName();
     return names;
 }
 
 void TDeviceFinder::Report(const QString& port, const QString& reason)
 {
-    if (ProbeReport) ProbeReport(port, reason);
+    if (ProbeReport)
+        ProbeReport(port, reason);
 }
 
 bool TDeviceFinder::ProbePort(const QString& port)
@@ -92,7 +104,8 @@ bool TDeviceFinder::ProbePort(const QString& port)
     if (!comm.Open(path, Link.BaudRate())) {
         QString reason = QStringLiteral("could not open: ") + comm.ErrorString();
 #ifdef Q_OS_LINUX
-        if (comm.PermissionDenied()) reason += QStringLiteral(" (add the user to the dialout group)");
+        if (comm.PermissionDenied())
+            reason += QStringLiteral(" (add the user to the dialout group)");
 #endif
         Report(port, reason);
         return false;
@@ -123,17 +136,20 @@ bool TDeviceFinder::Identify(const QString& port)
         SetFlashType(uint8_t(index));
         return true;
     }
-    if (answered && identity == IdentityBootLoader) return true;
+    if (answered && identity == IdentityBootLoader)
+        return true;
     Report(port, QStringLiteral("unknown identity: ") + ShowReply(identity));
     return false;
 }
 
 bool TDeviceFinder::FindDevice()
 {
-    if (!Port.isEmpty() && ProbePort(Port)) return true;
+    if (!Port.isEmpty() && ProbePort(Port))
+        return true;
     const QStringList ports = SystemPorts();
     for (const QString& name : ports) {
-        if (name == Port) continue;  // the saved port was tried first
+        if (name == Port)
+            continue; // the saved port was tried first
         if (ProbePort(name)) {
             Port = name;
             return true;
@@ -145,25 +161,28 @@ bool TDeviceFinder::FindDevice()
 bool TDeviceFinder::EnsureConnected()
 {
     Link.SetCancelRequested(false);
-    if (Link.Port().IsOpen()) return true;
+    if (Link.Port().IsOpen())
+        return true;
 
     InSearch = true;
     Sleep(SearchPauseMs);
     const bool found = FindDevice();
     InSearch = false;
-    if (found) return true;
+    if (found)
+        return true;
 
     Port.clear();
     View.AddLine(QStringLiteral("ОШИБКА! ЗЕЛТОРН не подключен к компьютеру."));
     View.AddLine(QString());
-    View.ShowErrorBox(QStringLiteral("ОШИБКА! Контроллер не подключен к компьютеру.") + QLatin1Char('\r') +
-                      QStringLiteral("Проверьте кабель, питание и повторите снова."));
+    View.ShowErrorBox(QStringLiteral("ОШИБКА! Контроллер не подключен к компьютеру.") + QLatin1Char('\r')
+        + QStringLiteral("Проверьте кабель, питание и повторите снова."));
     return false;
 }
 
 void TDeviceFinder::Disconnect()
 {
-    if (!Link.Port().IsOpen()) return;
+    if (!Link.Port().IsOpen())
+        return;
     Link.SendCommand("X", -1);
     Sleep(DisconnectPauseMs);
     Link.Port().Close();

@@ -26,7 +26,7 @@ public:
     void SetPortName(const QString& name) { Port = name; }
     uint8_t FlashType() const { return Flash; }
     int PageSize() const { return Page; }
-    void SetFlashType(uint8_t index);  // also sets PageSize from the table
+    void SetFlashType(uint8_t index); // also sets PageSize from the table
 
     // The ports the search tries after the saved one, in order. Defaults to
     // QSerialPortInfo::availablePorts(); tests and the command line replace it.

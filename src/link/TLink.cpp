@@ -9,7 +9,11 @@ namespace {
 // Marks a reply wait as running for as long as it lives.
 class TWaitGuard {
 public:
-    explicit TWaitGuard(bool& flag) : Flag(flag) { Flag = true; }
+    explicit TWaitGuard(bool& flag)
+        : Flag(flag)
+    {
+        Flag = true;
+    }
     ~TWaitGuard() { Flag = false; }
     TWaitGuard(const TWaitGuard&) = delete;
     TWaitGuard& operator=(const TWaitGuard&) = delete;
@@ -18,13 +22,12 @@ private:
     bool& Flag;
 };
 
-QByteArray HexByte(uint8_t value)
-{
-    return BytesToHex(&value, 1);
-}
-}  // namespace
+QByteArray HexByte(uint8_t value) { return BytesToHex(&value, 1); }
+} // namespace
 
-TLink::TLink(std::unique_ptr<TSerialPort> port, QObject* parent) : QObject(parent), Comm1(std::move(port))
+TLink::TLink(std::unique_ptr<TSerialPort> port, QObject* parent)
+    : QObject(parent)
+    , Comm1(std::move(port))
 {
     TimeOut.setSingleShot(true);
     TimeOut.setTimerType(Qt::PreciseTimer);
@@ -44,18 +47,22 @@ bool TLink::SendCommand(const QByteArray& command, int expected)
 {
     // A command that waits must not start inside another wait: both would
     // share RxBuffer, the timer and the line.
-    if (expected >= 0 && InWait) return false;
+    if (expected >= 0 && InWait)
+        return false;
     QByteArray frame;
     frame.reserve(command.size() + 2);
     frame.append(Esc).append(command).append(Cr);
-    if (!Comm1->Write(frame)) return false;
-    if (expected < 0) return true;
+    if (!Comm1->Write(frame))
+        return false;
+    if (expected < 0)
+        return true;
     return WaitReply(ReplyTimeoutMs, expected);
 }
 
 bool TLink::WaitReply(int timeoutMs, int expected)
 {
-    if (InWait) return false;
+    if (InWait)
+        return false;
     TWaitGuard guard(InWait);
 
     Rx.clear();
@@ -77,10 +84,13 @@ bool TLink::WaitReply(int timeoutMs, int expected)
             ok = expected == 0 && !Rx.isEmpty();
             break;
         }
-        if (Cancel) break;
-        if (!Comm1->IsOpen()) break;  // the line was lost: nothing more can come
+        if (Cancel)
+            break;
+        if (!Comm1->IsOpen())
+            break; // the line was lost: nothing more can come
     }
-    if (Rx.size() == 1 && Rx.at(0) == Esc) ok = false;  // a lone ESC is a refusal
+    if (Rx.size() == 1 && Rx.at(0) == Esc)
+        ok = false; // a lone ESC is a refusal
     return ok;
 }
 
@@ -97,10 +107,7 @@ void TLink::TimeOutTimer()
     TimeOut.stop();
 }
 
-void TLink::Comm1DataRecived()
-{
-    Rx.append(Comm1->ReadAll());
-}
+void TLink::Comm1DataRecived() { Rx.append(Comm1->ReadAll()); }
 
 bool TLink::SendChecked(const QByteArray& command, const uint8_t* data, int count, int expected)
 {
@@ -117,16 +124,15 @@ bool TLink::Handshake(const QByteArray& command)
     for (int attempt = 0; attempt < HandshakeTries; ++attempt) {
         // With the line closed (or a wait already running) nobody can answer;
         // what RxBuffer still holds is an older reply.
-        if (!Comm1->IsOpen() || InWait) return false;
+        if (!Comm1->IsOpen() || InWait)
+            return false;
         SendCommand(command, 1);
         // ESC answers a handshake too, although SendCommand calls it a refusal.
-        if (Rx.size() == 1 && (Rx.at(0) == Esc || Rx.at(0) == Cr)) return true;
+        if (Rx.size() == 1 && (Rx.at(0) == Esc || Rx.at(0) == Cr))
+            return true;
         Sleep(HandshakePauseMs);
     }
     return false;
 }
 
-void Sleep(int ms)
-{
-    QThread::msleep(ms);
-}
+void Sleep(int ms) { QThread::msleep(ms); }

@@ -14,7 +14,8 @@
 #include <sys/ioctl.h>
 #endif
 
-TQtSerialPort::TQtSerialPort(QObject* parent) : TSerialPort(parent)
+TQtSerialPort::TQtSerialPort(QObject* parent)
+    : TSerialPort(parent)
 {
     // readyRead is not emitted again while its receivers run, so whoever
     // handles DataReceived reads everything that is there.
@@ -22,10 +23,7 @@ TQtSerialPort::TQtSerialPort(QObject* parent) : TSerialPort(parent)
     connect(&Serial, &QSerialPort::errorOccurred, this, &TQtSerialPort::OnError);
 }
 
-TQtSerialPort::~TQtSerialPort()
-{
-    Close();
-}
+TQtSerialPort::~TQtSerialPort() { Close(); }
 
 bool TQtSerialPort::Open(const QString& devicePath, qint32 baudRate)
 {
@@ -48,8 +46,8 @@ bool TQtSerialPort::Open(const QString& devicePath, qint32 baudRate)
         // user may not read and write is a matter of permission.
         if (Serial.error() == QSerialPort::PermissionError) {
             const QByteArray path = devicePath.startsWith(QLatin1Char('/'))
-                                        ? devicePath.toLocal8Bit()
-                                        : QByteArray("/dev/") + devicePath.toLocal8Bit();
+                ? devicePath.toLocal8Bit()
+                : QByteArray("/dev/") + devicePath.toLocal8Bit();
             Denied = ::access(path.constData(), R_OK | W_OK) != 0 && (errno == EACCES || errno == EPERM);
         }
 #endif
@@ -69,8 +67,8 @@ bool TQtSerialPort::Open(const QString& devicePath, qint32 baudRate)
 
 void TQtSerialPort::Close()
 {
-    ++Generation;  // a queued close of the lost line must not hit a later open
-    Broken = true;  // errors raised while closing are not a lost line
+    ++Generation; // a queued close of the lost line must not hit a later open
+    Broken = true; // errors raised while closing are not a lost line
     if (Serial.isOpen()) {
         Serial.clear(QSerialPort::AllDirections);
         RestoreLatency();
@@ -79,10 +77,7 @@ void TQtSerialPort::Close()
     Serial.clearError();
 }
 
-bool TQtSerialPort::IsOpen() const
-{
-    return Serial.isOpen() && !Broken;
-}
+bool TQtSerialPort::IsOpen() const { return Serial.isOpen() && !Broken; }
 
 bool TQtSerialPort::Write(const QByteArray& bytes)
 {
@@ -90,7 +85,8 @@ bool TQtSerialPort::Write(const QByteArray& bytes)
         LastError = tr("The port is not open");
         return false;
     }
-    if (bytes.isEmpty()) return true;
+    if (bytes.isEmpty())
+        return true;
     if (bytes.size() > OutBufSize - Serial.bytesToWrite()) {
         LastError = tr("The transmit queue cannot take %1 bytes").arg(bytes.size());
         return false;
@@ -117,15 +113,18 @@ bool TQtSerialPort::WriteToDriver(const QByteArray& bytes)
             continue;
         }
         const int err = errno;
-        if (err == EINTR) continue;
+        if (err == EINTR)
+            continue;
         if (err == EAGAIN || err == EWOULDBLOCK) {
-            pollfd pfd{fd, POLLOUT, 0};
-            if (::poll(&pfd, 1, int(deadline.remainingTime())) > 0) continue;
+            pollfd pfd { fd, POLLOUT, 0 };
+            if (::poll(&pfd, 1, int(deadline.remainingTime())) > 0)
+                continue;
             LastError = tr("The line takes no more bytes");
             return false;
         }
         LastError = qt_error_string(err);
-        if (err == EIO || err == ENXIO || err == ENODEV) MarkLost();
+        if (err == EIO || err == ENXIO || err == ENODEV)
+            MarkLost();
         return false;
     }
     return true;
@@ -147,22 +146,22 @@ bool TQtSerialPort::WriteToDriver(const QByteArray& bytes)
 }
 #endif
 
-QByteArray TQtSerialPort::ReadAll()
-{
-    return Serial.isOpen() ? Serial.readAll() : QByteArray();
-}
+QByteArray TQtSerialPort::ReadAll() { return Serial.isOpen() ? Serial.readAll() : QByteArray(); }
 
 void TQtSerialPort::OnError(QSerialPort::SerialPortError error)
 {
-    if (error != QSerialPort::ReadError && error != QSerialPort::ResourceError) return;
-    if (Broken || !Serial.isOpen()) return;
+    if (error != QSerialPort::ReadError && error != QSerialPort::ResourceError)
+        return;
+    if (Broken || !Serial.isOpen())
+        return;
     LastError = Serial.errorString();
     MarkLost();
 }
 
 void TQtSerialPort::MarkLost()
 {
-    if (Broken) return;
+    if (Broken)
+        return;
     Broken = true;
     // Closing inside QSerialPort's own notification is not safe: close on
     // the next pass of the event loop, unless the port was closed or opened
@@ -171,7 +170,8 @@ void TQtSerialPort::MarkLost()
     QMetaObject::invokeMethod(
         this,
         [this, generation] {
-            if (generation != Generation) return;
+            if (generation != Generation)
+                return;
             const QString reason = LastError;
             Close();
             LastError = reason;
@@ -185,11 +185,13 @@ void TQtSerialPort::RequestLowLatency()
 #ifdef Q_OS_LINUX
     // USB adapters with a latency timer otherwise hold every short reply back
     // for milliseconds. Drivers without the setting (a pty) refuse: harmless.
-    serial_struct info{};
+    serial_struct info {};
     const int fd = int(Serial.handle());
-    if (::ioctl(fd, TIOCGSERIAL, &info) != 0) return;
+    if (::ioctl(fd, TIOCGSERIAL, &info) != 0)
+        return;
     SavedSerialFlags = info.flags;
-    if (info.flags & ASYNC_LOW_LATENCY) return;
+    if (info.flags & ASYNC_LOW_LATENCY)
+        return;
     info.flags |= ASYNC_LOW_LATENCY;
     LatencyChanged = ::ioctl(fd, TIOCSSERIAL, &info) == 0;
 #endif
@@ -198,11 +200,13 @@ void TQtSerialPort::RequestLowLatency()
 void TQtSerialPort::RestoreLatency()
 {
 #ifdef Q_OS_LINUX
-    if (!LatencyChanged) return;
+    if (!LatencyChanged)
+        return;
     LatencyChanged = false;
-    serial_struct info{};
+    serial_struct info {};
     const int fd = int(Serial.handle());
-    if (::ioctl(fd, TIOCGSERIAL, &info) != 0) return;
+    if (::ioctl(fd, TIOCGSERIAL, &info) != 0)
+        return;
     info.flags = SavedSerialFlags;
     ::ioctl(fd, TIOCSSERIAL, &info);
 #endif

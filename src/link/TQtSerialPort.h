@@ -37,8 +37,8 @@ private:
     QSerialPort Serial;
     QString LastError;
     bool Denied = false;
-    bool Broken = false;         // the line was lost, or Close() is under way
-    quint64 Generation = 0;      // counts opens and closes; stale queued closes do nothing
+    bool Broken = false; // the line was lost, or Close() is under way
+    quint64 Generation = 0; // counts opens and closes; stale queued closes do nothing
     bool LatencyChanged = false;
     int SavedSerialFlags = 0;
 };

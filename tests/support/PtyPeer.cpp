@@ -11,8 +11,9 @@
 namespace {
 void MakeRaw(int fd)
 {
-    termios settings{};
-    if (::tcgetattr(fd, &settings) != 0) return;
+    termios settings {};
+    if (::tcgetattr(fd, &settings) != 0)
+        return;
     ::cfmakeraw(&settings);
     ::tcsetattr(fd, TCSANOW, &settings);
 }
@@ -23,13 +24,15 @@ void WriteAll(int fd, const QByteArray& bytes)
     qsizetype left = bytes.size();
     while (left > 0) {
         const ssize_t n = ::write(fd, data, size_t(left));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return;
         data += n;
         left -= n;
     }
 }
-}  // namespace
+} // namespace
 
 TPtyPeer::TPtyPeer() = default;
 
@@ -40,19 +43,23 @@ TPtyPeer::~TPtyPeer()
         (void)!::write(StopPipe[1], &stop, 1);
         Thread.join();
     }
-    for (const int fd : {Master, HeldSlave, StopPipe[0], StopPipe[1]})
-        if (fd >= 0) ::close(fd);
+    for (const int fd : { Master, HeldSlave, StopPipe[0], StopPipe[1] })
+        if (fd >= 0)
+            ::close(fd);
 }
 
 bool TPtyPeer::Start()
 {
     Master = ::posix_openpt(O_RDWR | O_NOCTTY);
-    if (Master < 0 || ::grantpt(Master) != 0 || ::unlockpt(Master) != 0) return false;
+    if (Master < 0 || ::grantpt(Master) != 0 || ::unlockpt(Master) != 0)
+        return false;
     const char* name = ::ptsname(Master);
-    if (!name) return false;
+    if (!name)
+        return false;
     Path = QString::fromLocal8Bit(name);
     HeldSlave = ::open(name, O_RDWR | O_NOCTTY);
-    if (HeldSlave < 0 || ::pipe(StopPipe) != 0) return false;
+    if (HeldSlave < 0 || ::pipe(StopPipe) != 0)
+        return false;
     MakeRaw(HeldSlave);
     MakeRaw(Master);
     Thread = std::thread([this] { Serve(); });
@@ -79,7 +86,7 @@ int TPtyPeer::FrameCount() const
 
 bool TPtyPeer::WaitUntilReadable(int timeoutMs) const
 {
-    pollfd pfd{HeldSlave, POLLIN, 0};
+    pollfd pfd { HeldSlave, POLLIN, 0 };
     return ::poll(&pfd, 1, timeoutMs) > 0 && (pfd.revents & POLLIN);
 }
 
@@ -88,16 +95,20 @@ void TPtyPeer::Serve()
     QByteArray frame;
     bool inFrame = false;
     for (;;) {
-        pollfd fds[2] = {{Master, POLLIN, 0}, {StopPipe[0], POLLIN, 0}};
+        pollfd fds[2] = { { Master, POLLIN, 0 }, { StopPipe[0], POLLIN, 0 } };
         if (::poll(fds, 2, -1) < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             return;
         }
-        if (fds[1].revents) return;
-        if (!(fds[0].revents & POLLIN)) continue;
+        if (fds[1].revents)
+            return;
+        if (!(fds[0].revents & POLLIN))
+            continue;
         char buffer[4096];
         const ssize_t n = ::read(Master, buffer, sizeof buffer);
-        if (n <= 0) continue;
+        if (n <= 0)
+            continue;
         for (ssize_t i = 0; i < n; ++i) {
             const char c = buffer[i];
             if (c == 0x1B) {
@@ -112,7 +123,8 @@ void TPtyPeer::Serve()
                     index = Received.size() - 1;
                 }
                 Answer(index);
-                if (Master < 0) return;  // hung up
+                if (Master < 0)
+                    return; // hung up
             } else if (inFrame) {
                 frame.append(c);
             }
@@ -125,11 +137,13 @@ void TPtyPeer::Answer(size_t frameIndex)
     TPeerReply reply;
     {
         std::lock_guard<std::mutex> guard(Lock);
-        if (frameIndex >= Replies.size()) return;
+        if (frameIndex >= Replies.size())
+            return;
         reply = Replies[frameIndex];
     }
     for (const TPeerPiece& piece : reply.Pieces) {
-        if (piece.DelayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(piece.DelayMs));
+        if (piece.DelayMs > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(piece.DelayMs));
         WriteAll(Master, piece.Bytes);
     }
     if (reply.HangUp) {

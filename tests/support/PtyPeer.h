@@ -22,7 +22,7 @@ struct TPeerReply {
 
 inline TPeerReply PeerReply(const QByteArray& bytes, int delayMs = 0)
 {
-    return TPeerReply{{{delayMs, bytes}}, false};
+    return TPeerReply { { { delayMs, bytes } }, false };
 }
 
 // A scripted far end on a pseudo-terminal pair: every frame (ESC text CR)
@@ -50,8 +50,8 @@ private:
     void Answer(size_t frameIndex);
 
     int Master = -1;
-    int HeldSlave = -1;  // keeps the line up while the flasher has it closed
-    int StopPipe[2] = {-1, -1};
+    int HeldSlave = -1; // keeps the line up while the flasher has it closed
+    int StopPipe[2] = { -1, -1 };
     QString Path;
     std::thread Thread;
     mutable std::mutex Lock;
