@@ -102,8 +102,9 @@ if $gui; then
 else
   step "Updating: build/talyn update $out/sample.fwp --port $pty"
   status=0
+  update_started=$EPOCHREALTIME
   build/talyn update "$out/sample.fwp" --port "$pty" || status=$?
-  echo "talyn exit status: $status"
+  echo "talyn exit status: $status (the update took $(awk -v a="$update_started" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.1f", b - a }') s)"
 fi
 
 step "Stopping the simulated device; it writes what it holds"

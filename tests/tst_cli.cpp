@@ -392,16 +392,18 @@ void TCliTest::progressBarOnTerminal()
     QVERIFY(process.waitForStarted());
     QSignalSpy finished(&process, &QProcess::finished);
     QVERIFY(finished.wait(RunTimeoutMs));
-    QTest::qWait(100);  // the last bytes on their way through the terminal
-    ::close(slave);
-    ::close(master);
-
     QCOMPARE(process.exitCode(), 0);
     QCOMPARE(SplitLines(process.readAllStandardOutput()).last(), QString());
+
+    // The terminal hands on the last bytes a moment after the program ended:
+    // the full bar of the pages, then the line wiped.
+    const QByteArray fullPages = "\rpages 40/40 [########################] 100%";
+    QTRY_VERIFY_WITH_TIMEOUT(bar.contains(fullPages) && bar.endsWith('\r'), 10000);
+    ::close(slave);
+    ::close(master);
     QVERIFY2(bar.contains("\rblocks 40/40 [########################] 100%"), bar.constData());
-    QVERIFY2(bar.contains("\rpages 40/40 [########################] 100%"), bar.constData());
     QVERIFY2(bar.contains(" KB/s  left 00:00"), bar.constData());
-    QVERIFY(bar.endsWith('\r'));  // cleared at the end
+    QVERIFY2(bar.indexOf(fullPages) > bar.indexOf("\rblocks "), bar.constData());
 }
 
 void TCliTest::check_data()

@@ -98,8 +98,10 @@ int RunDeviceCommand(const TCliOptions& options, TConsoleView& view)
     session.Link().SetBaudRate(options.Baud);
 
     QString lastReason;
+    QStringList passedOver;
     session.Finder().SetProbeReport([&](const QString& port, const QString& reason) {
         lastReason = reason;
+        passedOver << port;
         if (options.Level == TConsoleView::Verbose)
             view.Note(QStringLiteral("talyn: passed over %1: %2").arg(port, reason));
     });
@@ -126,9 +128,17 @@ int RunDeviceCommand(const TCliOptions& options, TConsoleView& view)
         return 1;
     }
     // A failed search forgets the port; then say what to do about it.
-    if (!ok && !options.Port.isEmpty() && session.Finder().PortName().isEmpty() &&
-        options.Level != TConsoleView::Verbose)
-        view.Note(PortHint(options.Port, lastReason));
+    if (!ok && session.Finder().PortName().isEmpty() && options.Level != TConsoleView::Verbose) {
+        if (!options.Port.isEmpty())
+            view.Note(PortHint(options.Port, lastReason));
+        else if (passedOver.isEmpty())
+            view.Note(QStringLiteral("talyn: the system lists no serial port; plug the device in, "
+                                     "or name its port with --port."));
+        else
+            view.Note(QStringLiteral("talyn: no device on %1; '-v' tells why each port was passed over, "
+                                     "'--port' tries one port only.")
+                          .arg(passedOver.join(QStringLiteral(", "))));
+    }
     view.Finish();
     return ok ? 0 : 1;
 }
