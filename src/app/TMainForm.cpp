@@ -253,8 +253,9 @@ void TMainForm::showEvent(QShowEvent* event)
 
 void TMainForm::closeEvent(QCloseEvent* event)
 {
-    // Refused while an operation holds the lock or a device search runs.
-    if (UpdateSession.Occupied() || !UpdateSession.CloseQuery()) {
+    // Refused while an operation holds the lock or a device search runs;
+    // otherwise the device is released first.
+    if (!UpdateSession.CloseQuery()) {
         event->ignore();
         return;
     }
