@@ -54,6 +54,7 @@ public:
     ~TDialogWatcher() override { qApp->removeEventFilter(this); }
 
     QList<TSeenBox> Boxes;
+    int FileDialogs = 0;
     std::function<void(QFileDialog*)> OnFileDialog;
     std::function<bool()> ToolbarFree;  // sampled while a box is open
 
@@ -65,6 +66,7 @@ protected:
         if (auto* box = qobject_cast<QMessageBox*>(watched)) {
             QTimer::singleShot(0, box, [this, box] { Answer(box); });
         } else if (auto* dialog = qobject_cast<QFileDialog*>(watched)) {
+            ++FileDialogs;
             QTimer::singleShot(0, dialog, [this, dialog] {
                 if (OnFileDialog)
                     OnFileDialog(dialog);
@@ -191,6 +193,7 @@ private slots:
     void infoCommand_data();
     void infoCommand();
     void infoWithoutDevice();
+    void commandsAndCloseRefusedDuringSearch();
     void fullUpdateWritesPackageImages();
     void escapeStopsMediaUpdate();
 
@@ -653,6 +656,38 @@ void TstWindow::infoWithoutDevice()
     // The forgotten port is what the settings file keeps.
     QVERIFY(form->close());
     QCOMPARE(TIniFile(SettingsPath).ReadBytes("PARAMS", "PORT", "missing"), QByteArray(""));
+}
+
+void TstWindow::commandsAndCloseRefusedDuringSearch()
+{
+    TDeviceSimulator sim;
+    QVERIFY(sim.Start());
+    auto form = ShownForm("[Window]\nWidth=500\n");
+    QVERIFY(form);
+    UseSimulator(*form, sim);
+    TDialogWatcher watcher(*form);
+
+    // Inside the first reply wait of the search, before any lock is taken,
+    // the operator clicks Open and Info again and tries to close the window.
+    bool searching = false, closed = true;
+    QTimer::singleShot(0, form.get(), [&] {
+        searching = form->Session().Finder().Searching() && !form->Session().Busy();
+        form->ToolOpenClick();
+        form->ToolInfoClick();
+        closed = form->close();
+    });
+    Button(*form, "ToolInfo")->click();
+
+    QVERIFY(searching);
+    QVERIFY(!closed);
+    QVERIFY(form->isVisible());
+    QCOMPARE(watcher.FileDialogs, 0);
+    QCOMPARE(sim.FrameCount("v"), 1);  // one information query only
+    const QStringList lines = form->LogLines();
+    QCOMPARE(lines.size(), 5);
+    QCOMPARE(lines.first(), U("ЗЕЛТОРН Lite Version обнаружен на порту ") + sim.PortPath());
+    QCOMPARE(ReadBytes(SettingsPath), QByteArray("[Window]\nWidth=500\n"));
+    QVERIFY(form->close());
 }
 
 void TstWindow::fullUpdateWritesPackageImages()
