@@ -12,28 +12,21 @@ bool FuseLockIsExpected(const QByteArray& reply)
     return reply == QByteArray(reinterpret_cast<const char*>(ExpectedFuseLock.data()), int(ExpectedFuseLock.size()));
 }
 
-namespace {
-void Send(TLink& link, const char* command, int expected)
-{
-    if (!link.SendCommand(command, expected)) throw TSilentAbort();
-}
-}  // namespace
-
 bool ReadDeviceInfo(TLink& link, TOperatorView& view)
 {
     view.AddLine(QStringLiteral("Считываю информацию о контроллере..."));
     try {
-        Send(link, "n", 0);
+        Require(link.SendCommand("n", 0));
         if (link.RxBuffer() == "QLOADER") {
             view.AddLine(QStringLiteral("   ЗЕЛТОРН в режиме загрузчика!"));
             view.AddLine(QStringLiteral("   Дополнительная информация недоступна."));
-            Send(link, "L", 3);
+            Require(link.SendCommand("L", 3));
             if (!FuseLockIsExpected(link.RxBuffer()))
                 view.AddLine(UpdateText::FuseLockWarning());
         } else {
-            Send(link, "v", 0);
+            Require(link.SendCommand("v", 0));
             view.AddLine(QStringLiteral("   Версия программного обеспечения: ") + DecodeText(link.RxBuffer()));
-            Send(link, "d", 0);
+            Require(link.SendCommand("d", 0));
             view.AddLine(QStringLiteral("   Дата создания: ") + DecodeText(link.RxBuffer()));
         }
         return true;

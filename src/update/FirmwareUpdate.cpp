@@ -9,17 +9,10 @@
 #include "update/UpdateTexts.h"
 #include "view/TOperatorView.h"
 
-namespace {
-void Require(bool ok)
-{
-    if (!ok) throw TSilentAbort();
-}
-}  // namespace
-
 bool FirmwareTailIsBlank(const VAR_ARRAY& image)
 {
     const size_t whole = image.size() - image.size() % FirmwareBlockSize;
-    return std::all_of(image.begin() + std::ptrdiff_t(whole), image.end(), [](uint8_t b) { return b == 0xFF; });
+    return std::all_of(image.begin() + std::ptrdiff_t(whole), image.end(), [](uint8_t b) { return b == ErasedByte; });
 }
 
 bool TFirmwareUpdate::UpdateFirmware(const QString& packagePath)

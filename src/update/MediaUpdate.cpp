@@ -13,13 +13,6 @@
 #include "update/UpdateTexts.h"
 #include "view/TOperatorView.h"
 
-namespace {
-void Require(bool ok)
-{
-    if (!ok) throw TSilentAbort();
-}
-}  // namespace
-
 bool TMediaUpdate::UpdateMediaData(const QString& packagePath)
 {
     try {

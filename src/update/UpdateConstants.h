@@ -18,5 +18,5 @@ constexpr int LeaveBootLoaderPauseMs = 200;
 constexpr int MaxMediaPages = 65536;
 // Bytes ahead of a page: page number and page size, both big-endian.
 constexpr int PageHeaderSize = 4;
-// What the device's DataFlash holds where the image has no byte.
+// An image byte that no record filled, and an erased DataFlash byte.
 constexpr uint8_t ErasedByte = 0xFF;
