@@ -18,32 +18,44 @@ struct THexTable {
 constexpr THexTable HexTable;
 } // namespace
 
-QByteArray BytesToHex(const uint8_t* data, int count)
+char* WriteHex(const uint8_t* data, int count, char* out)
 {
-    if (count <= 0)
-        return QByteArray();
-    QByteArray text(qsizetype(count) * 2, Qt::Uninitialized);
-    char* out = text.data();
     for (int i = 0; i < count; ++i) {
         const char* pair = HexTable.Pairs[data[i]];
         *out++ = pair[0];
         *out++ = pair[1];
     }
+    return out;
+}
+
+QByteArray BytesToHex(const uint8_t* data, int count)
+{
+    if (count <= 0)
+        return QByteArray();
+    QByteArray text(qsizetype(count) * 2, Qt::Uninitialized);
+    WriteHex(data, count, text.data());
     return text;
 }
 
-bool HexToBytes(const QByteArray& reply, QByteArray& bytes)
+bool HexToBytes(QByteArrayView reply, QByteArray& bytes)
 {
-    bytes.clear();
-    if (reply.size() % 2 != 0)
+    if (reply.size() % 2 != 0) {
+        bytes.truncate(0);
         return false;
-    bytes.reserve(reply.size() / 2);
-    for (qsizetype i = 0; i < reply.size(); i += 2) {
-        const int high = HexDigitValue(reply.at(i));
-        const int low = HexDigitValue(reply.at(i + 1));
-        if (high < 0 || low < 0)
+    }
+    // Sized once and written in place; a faulty pair cuts it to what was
+    // decoded before it. The buffer's room is kept for the next reply.
+    bytes.resize(reply.size() / 2);
+    const char* in = reply.data();
+    char* out = bytes.data();
+    for (qsizetype i = 0; i < bytes.size(); ++i, in += 2) {
+        const int high = HexDigitValue(in[0]);
+        const int low = HexDigitValue(in[1]);
+        if (high < 0 || low < 0) {
+            bytes.truncate(i);
             return false;
-        bytes.append(char(high << 4 | low));
+        }
+        out[i] = char(high << 4 | low);
     }
     return true;
 }

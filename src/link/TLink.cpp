@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QThread>
+#include <algorithm>
+#include <cstring>
 
 #include "link/HexCodec.h"
 
@@ -21,8 +23,6 @@ public:
 private:
     bool& Flag;
 };
-
-QByteArray HexByte(uint8_t value) { return BytesToHex(&value, 1); }
 } // namespace
 
 TLink::TLink(std::unique_ptr<TSerialPort> port, QObject* parent)
@@ -43,20 +43,33 @@ TLink::~TLink()
     Comm1->Close();
 }
 
-bool TLink::SendCommand(const QByteArray& command, int expected)
+char* TLink::BeginFrame(const QByteArray& command, int payloadChars)
+{
+    Frame.resize(command.size() + payloadChars + 2);
+    char* out = Frame.data();
+    *out++ = Esc;
+    std::memcpy(out, command.constData(), size_t(command.size()));
+    out[command.size() + payloadChars] = Cr;
+    return out + command.size();
+}
+
+bool TLink::SendFrame(int expected)
 {
     // A command that waits must not start inside another wait: both would
     // share RxBuffer, the timer and the line.
     if (expected >= 0 && InWait)
         return false;
-    QByteArray frame;
-    frame.reserve(command.size() + 2);
-    frame.append(Esc).append(command).append(Cr);
-    if (!Comm1->Write(frame))
+    if (!Comm1->Write(Frame))
         return false;
     if (expected < 0)
         return true;
     return WaitReply(ReplyTimeoutMs, expected);
+}
+
+bool TLink::SendCommand(const QByteArray& command, int expected)
+{
+    BeginFrame(command, 0);
+    return SendFrame(expected);
 }
 
 bool TLink::WaitReply(int timeoutMs, int expected)
@@ -65,7 +78,7 @@ bool TLink::WaitReply(int timeoutMs, int expected)
         return false;
     TWaitGuard guard(InWait);
 
-    Rx.clear();
+    Rx.truncate(0); // keeps its room for this reply
     TimeOut.setInterval(timeoutMs);
     RestartTimeout();
 
@@ -107,16 +120,20 @@ void TLink::TimeOutTimer()
     TimeOut.stop();
 }
 
-void TLink::Comm1DataRecived() { Rx.append(Comm1->ReadAll()); }
+void TLink::Comm1DataRecived() { Comm1->ReadAllInto(Rx); }
 
 bool TLink::SendChecked(const QByteArray& command, const uint8_t* data, int count, int expected)
 {
-    return SendCommand(command + BytesToHex(data, count) + HexByte(CheckByte(data, count)), expected);
+    const uint8_t check = CheckByte(data, count);
+    char* payload = BeginFrame(command, 2 * std::max(count, 0) + 2);
+    WriteHex(&check, 1, WriteHex(data, count, payload));
+    return SendFrame(expected);
 }
 
 bool TLink::SendHex(const QByteArray& command, const uint8_t* data, int count, int expected)
 {
-    return SendCommand(command + BytesToHex(data, count), expected);
+    WriteHex(data, count, BeginFrame(command, 2 * std::max(count, 0)));
+    return SendFrame(expected);
 }
 
 bool TLink::Handshake(const QByteArray& command)

@@ -50,9 +50,15 @@ private slots:
     void Comm1DataRecived();
 
 private:
+    // Makes Frame ESC + command + room for payloadChars + CR and returns
+    // where the payload goes.
+    char* BeginFrame(const QByteArray& command, int payloadChars);
+    bool SendFrame(int expected);
+
     std::unique_ptr<TSerialPort> Comm1;
     QTimer TimeOut;
     QByteArray Rx;
+    QByteArray Frame; // the frame being sent, built in place and kept for the next
     qint32 Baud = 1000000;
     bool TimedOutFlag = false;
     bool Cancel = false;

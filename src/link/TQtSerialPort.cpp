@@ -1,6 +1,7 @@
 #include "link/TQtSerialPort.h"
 
 #include <QMetaObject>
+#include <algorithm>
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
@@ -147,6 +148,20 @@ bool TQtSerialPort::WriteToDriver(const QByteArray& bytes)
 #endif
 
 QByteArray TQtSerialPort::ReadAll() { return Serial.isOpen() ? Serial.readAll() : QByteArray(); }
+
+void TQtSerialPort::ReadAllInto(QByteArray& buffer)
+{
+    if (!Serial.isOpen())
+        return;
+    // Straight from the port's own buffer to the end of the caller's.
+    const qint64 available = Serial.bytesAvailable();
+    if (available <= 0)
+        return;
+    const qsizetype had = buffer.size();
+    buffer.resize(had + qsizetype(available));
+    const qint64 got = Serial.read(buffer.data() + had, available);
+    buffer.resize(had + qsizetype(std::max<qint64>(got, 0)));
+}
 
 void TQtSerialPort::OnError(QSerialPort::SerialPortError error)
 {

@@ -24,6 +24,7 @@ public:
     bool IsOpen() const override;
     bool Write(const QByteArray& bytes) override;
     QByteArray ReadAll() override;
+    void ReadAllInto(QByteArray& buffer) override;
     QString ErrorString() const override { return LastError; }
     bool PermissionDenied() const override { return Denied; }
 

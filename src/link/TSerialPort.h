@@ -29,6 +29,8 @@ public:
     virtual bool Write(const QByteArray& bytes) = 0;
     // Every byte received and not yet read (possibly empty).
     virtual QByteArray ReadAll() = 0;
+    // Appends every byte received and not yet read to buffer.
+    virtual void ReadAllInto(QByteArray& buffer) { buffer.append(ReadAll()); }
     virtual QString ErrorString() const = 0;
     // True when the last failed Open was refused for lack of permission.
     virtual bool PermissionDenied() const { return false; }
