@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <deque>
 #include <fcntl.h>
 #include <limits>
@@ -23,6 +24,7 @@ constexpr char FrameStart = 0x1B;
 constexpr char FrameEnd = 0x0D;
 constexpr int MaxFrameBytes = 16384;  // a longer "frame" is garbage and dropped
 constexpr int ReadBytes = 4096;
+constexpr qsizetype MaxPendingBytes = 65536;  // received and not yet consumed: stop reading past this
 constexpr double Never = std::numeric_limits<double>::infinity();
 
 void MakeRaw(int fd, bool setSpeed)
@@ -102,8 +104,9 @@ struct TDeviceSimulator::TImpl {
     int OpenNow = 0;
     bool InFrame = false;
     QByteArray FrameText;
-    QByteArray PendingIn;   // read from the line, consumed when InReadyMs comes
-    double InReadyMs = 0;
+    QByteArray PendingIn;    // read from the line; consumed as the line-rate clock allows
+    qsizetype PendingAt = 0;  // bytes of PendingIn already consumed
+    double InLineMs = 0;     // with a line rate: when the last consumed byte had arrived
     std::deque<TPiece> Out;
     int OutOffset = 0;      // bytes of Out.front() already written
     int ChunkLen = 0;       // the scheduled chunk of Out.front() (0: none scheduled)
@@ -207,20 +210,13 @@ struct TDeviceSimulator::TImpl {
                 return false;
             if (!WatchOpens())
                 return true;
-            const double now = NowMs();
-            if (!PendingIn.isEmpty() && now >= InReadyMs) {
-                const QByteArray bytes = std::move(PendingIn);
-                PendingIn.clear();
-                if (!Consume(bytes, now))
-                    return true;  // the device hangs up
-            }
+            if (!ConsumeDue(NowMs()))
+                return true;  // the device hangs up
             if (!Send(NowMs()))
                 return true;
 
-            const bool wantRead = PendingIn.isEmpty() && NowMs() >= InReadyMs;
-            double deadline = Never;
-            if (!wantRead)
-                deadline = InReadyMs;
+            const bool wantRead = PendingIn.size() - PendingAt < MaxPendingBytes;
+            double deadline = NextInMs();
             if (!Out.empty() && !OutBlocked)
                 deadline = std::min(deadline, ChunkDueMs);
 
@@ -253,21 +249,81 @@ struct TDeviceSimulator::TImpl {
         }
     }
 
-    // Reads what the line-rate clock allows. False when the line has ended.
+    double MsPerByte() const { return 1000.0 / Options.LineRate; }
+
+    // Reads everything the line holds. False when the line has ended.
     bool Receive()
     {
-        char buffer[ReadBytes];
-        const ssize_t n = ::read(Line, buffer, size_t(std::min(RateChunk, ReadBytes)));
-        if (n < 0)
-            return errno == EAGAIN || errno == EINTR;
-        if (n == 0)
-            return false;
-        PendingIn = QByteArray(buffer, int(n));
-        const double now = NowMs();
-        InReadyMs = Options.LineRate > 0 ? std::max(InReadyMs, now) + double(n) * 1000.0 / Options.LineRate : now;
+        const bool idle = PendingAt == PendingIn.size();
+        if (idle) {
+            PendingIn.truncate(0);
+            PendingAt = 0;
+        }
+        const qsizetype had = PendingIn.size();
+        for (;;) {
+            const qsizetype at = PendingIn.size();
+            PendingIn.resize(at + ReadBytes);
+            const ssize_t n = ::read(Line, PendingIn.data() + at, size_t(ReadBytes));
+            PendingIn.resize(at + qsizetype(std::max<ssize_t>(n, 0)));
+            if (n == ReadBytes && PendingIn.size() - PendingAt < MaxPendingBytes)
+                continue;
+            if (n > 0)
+                break;  // a short read: the line is drained
+            if (n == 0)
+                return false;
+            if (errno == EINTR)
+                continue;
+            if (errno != EAGAIN)
+                return false;
+            break;
+        }
+        // Bytes reaching an idle line start arriving now; bytes behind others
+        // arrive after them.
+        if (idle && PendingIn.size() > had && Options.LineRate > 0)
+            InLineMs = std::max(InLineMs, NowMs());
         return true;
     }
 
+    // When the next received frame is complete on the line: its CR has
+    // arrived (or, without one, all that was received). Never when nothing
+    // waits or the line has no rate (then everything is consumed at once).
+    double NextInMs() const
+    {
+        const qsizetype left = PendingIn.size() - PendingAt;
+        if (left == 0 || Options.LineRate <= 0)
+            return Never;
+        const char* from = PendingIn.constData() + PendingAt;
+        const auto* cr = static_cast<const char*>(std::memchr(from, FrameEnd, size_t(left)));
+        const qsizetype bytes = cr ? cr - from + 1 : left;
+        return InLineMs + double(bytes) * MsPerByte();
+    }
+
+    // Consumes the received bytes that the line has delivered by now: a byte
+    // budget on the line's clock, so a late wake-up catches up on every byte
+    // that arrived meanwhile and lateness never adds up. False when the
+    // device hangs up.
+    bool ConsumeDue(double now)
+    {
+        qsizetype due = PendingIn.size() - PendingAt;
+        if (due == 0)
+            return true;
+        double startMs = now;  // without a rate every byte is there at once
+        double msPerByte = 0;
+        if (Options.LineRate > 0) {
+            msPerByte = MsPerByte();
+            // The small allowance keeps a wake-up at the computed moment from
+            // coming a rounding error short of its byte.
+            const double arrived = std::floor((now - InLineMs) / msPerByte + 1e-6);
+            due = std::min(due, qsizetype(std::max(0.0, arrived)));
+            if (due == 0)
+                return true;
+            startMs = InLineMs;
+            InLineMs += double(due) * msPerByte;
+        }
+        const char* bytes = PendingIn.constData() + PendingAt;
+        PendingAt += due;
+        return Consume(bytes, due, now, startMs, msPerByte);
+    }
     // Follows the flasher's opens and closes of the line. False when serving
     // is to end because the flasher closed it.
     bool WatchOpens()
@@ -308,42 +364,65 @@ struct TDeviceSimulator::TImpl {
         Device.NewSession();
     }
 
-    // Splits received bytes into frames and answers them. False when the
-    // device hangs up.
-    bool Consume(const QByteArray& bytes, double now)
+    // Splits received bytes into frames and answers them; a reply may go
+    // from the moment its frame's CR arrived (startMs + msPerByte for every
+    // byte up to it). False when the device hangs up.
+    bool Consume(const char* bytes, qsizetype size, double now, double startMs, double msPerByte)
     {
-        for (const char c : bytes) {
-            if (c == FrameStart) {
+        const char* at = bytes;
+        const char* const end = bytes + size;
+        while (at < end) {
+            if (!InFrame) {
+                at = static_cast<const char*>(std::memchr(at, FrameStart, size_t(end - at)));
+                if (!at)
+                    break;
+                ++at;
                 InFrame = true;
                 FrameText.clear();
-            } else if (!InFrame) {
                 continue;
-            } else if (c == FrameEnd) {
-                InFrame = false;
-                TSimReply reply;
-                {
-                    std::lock_guard<std::mutex> lock(Mutex);
-                    reply = Device.Handle(FrameText, now);
-                }
-                if (reply.HangUp)
-                    return false;
-                Enqueue(reply.Bytes, now);
-            } else if (FrameText.size() < MaxFrameBytes) {
-                FrameText += c;
-            } else {
-                InFrame = false;
             }
+            // The frame's text runs to its CR, or to an ESC that starts it anew.
+            const char* stop = static_cast<const char*>(std::memchr(at, FrameEnd, size_t(end - at)));
+            if (const void* esc = std::memchr(at, FrameStart, size_t((stop ? stop : end) - at)))
+                stop = static_cast<const char*>(esc);
+            const qsizetype span = (stop ? stop : end) - at;
+            if (FrameText.size() + span > MaxFrameBytes) {
+                InFrame = false;  // garbage: dropped up to the next ESC
+                at += span;
+                continue;
+            }
+            FrameText.append(at, span);
+            at += span;
+            if (!stop)
+                break;
+            ++at;
+            if (*stop == FrameStart) {
+                FrameText.clear();
+                continue;
+            }
+            InFrame = false;
+            TSimReply reply;
+            {
+                std::lock_guard<std::mutex> lock(Mutex);
+                reply = Device.Handle(FrameText, now);
+            }
+            if (reply.HangUp)
+                return false;
+            Enqueue(std::move(reply.Bytes), startMs + double(at - bytes) * msPerByte);
         }
         return true;
     }
 
-    void Enqueue(const QByteArray& reply, double now)
+    void Enqueue(QByteArray&& reply, double now)
     {
         if (reply.isEmpty())
             return;
-        const int piece = Options.ChunkSize > 0 ? Options.ChunkSize : int(reply.size());
-        for (int at = 0; at < reply.size(); at += piece)
-            Out.push_back({reply.mid(at, piece), at == 0, now, double(Options.ChunkDelayMs)});
+        if (Options.ChunkSize <= 0 || Options.ChunkSize >= reply.size()) {
+            Out.push_back({std::move(reply), true, now, double(Options.ChunkDelayMs)});
+            return;
+        }
+        for (int at = 0; at < reply.size(); at += Options.ChunkSize)
+            Out.push_back({reply.mid(at, Options.ChunkSize), at == 0, now, double(Options.ChunkDelayMs)});
     }
 
     // Hands to the line every chunk whose time has come. False when the line

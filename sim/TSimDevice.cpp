@@ -119,39 +119,39 @@ QByteArray TSimDevice::Handshake()
 QByteArray TSimDevice::WriteBlock(const QByteArray& text)
 {
     QByteArray bytes;
-    if (!HexToBytes(text.mid(1), bytes) || bytes.size() != FirmwareBlockBytes + 1)
+    if (!HexToBytes(QByteArrayView(text).sliced(1), bytes) || bytes.size() != FirmwareBlockBytes + 1)
         return Reject;
     if (SumBytes(reinterpret_cast<const uint8_t*>(bytes.constData()), int(bytes.size())) != 0)
         return Reject;
-    FirmwareBytes += bytes.left(FirmwareBlockBytes);
+    FirmwareBytes.append(bytes.constData(), FirmwareBlockBytes);
     return Cr;
 }
 
 bool TSimDevice::DecodePageFrame(const QByteArray& text, int& page, QByteArray* data) const
 {
-    QByteArray bytes;
-    if (!HexToBytes(text.mid(1), bytes) || bytes.size() < PageHeaderBytes)
+    // The payload after the letter: the page header, then (for a write) the page.
+    const QByteArrayView payload = QByteArrayView(text).sliced(1);
+    constexpr qsizetype headerChars = 2 * PageHeaderBytes;
+    QByteArray header;
+    if (payload.size() < headerChars || !HexToBytes(payload.first(headerChars), header))
         return false;
-    const auto byteAt = [&bytes](int i) { return int(uint8_t(bytes[i])); };
+    const auto byteAt = [&header](int i) { return int(uint8_t(header[i])); };
     page = byteAt(0) << 8 | byteAt(1);
     const int size = byteAt(2) << 8 | byteAt(3);
     if (size != Chip.PageSize || page >= Chip.PageCount)
         return false;
     if (!data)
-        return bytes.size() == PageHeaderBytes;
-    if (bytes.size() != PageHeaderBytes + size)
-        return false;
-    *data = bytes.mid(PageHeaderBytes);
-    return true;
+        return payload.size() == headerChars;
+    return payload.size() == headerChars + 2 * qsizetype(size) && HexToBytes(payload.sliced(headerChars), *data);
 }
 
 QByteArray TSimDevice::WritePage(const QByteArray& text)
 {
     int page = 0;
-    QByteArray data;
-    if (!DecodePageFrame(text, page, &data))
+    if (!DecodePageFrame(text, page, &PageScratch))
         return Reject;
-    PageMap[page] = data;
+    // The page takes the decoded bytes; the buffer it held serves the next write.
+    PageMap[page].swap(PageScratch);
     return Cr;
 }
 

@@ -73,6 +73,7 @@ private:
     bool CorruptHexDone = false;
     QByteArray FirmwareBytes;
     std::map<int, QByteArray> PageMap;
+    QByteArray PageScratch;  // the page being decoded by a write
     std::vector<TSimFrame> Frames;
     std::map<QByteArray, int> Counts;
 };
