@@ -164,6 +164,11 @@ void TstDeviceFinder::Identify_data()
     identityWithCr.ExtraByteCommand = "n";
     TSimOptions silent;
     silent.SilentAfterFrames = 0;
+    TSimOptions statusDropped;
+    statusDropped.DropCommand = "c";
+    statusDropped.DropNth = 1;
+    TSimOptions statusRefused;
+    statusRefused.RefuseCommand = "c";
 
     QTest::newRow("application, 0x2C") << Chip(0xAC) << true << 0 << 528 << ""
                                        << "1 1 1";
@@ -182,6 +187,12 @@ void TstDeviceFinder::Identify_data()
         << "1 1 1";
     QTest::newRow("status 00") << Chip(0x00) << false << 1 << 528 << "DataFlash status not recognised"
                                << "1 1 1";
+    QTest::newRow("status not answered: no DataFlash line") << statusDropped << false << 1 << 528
+                                                            << "no answer to the DataFlash status query"
+                                                            << "1 1 1";
+    QTest::newRow("status refused: no DataFlash line") << statusRefused << false << 1 << 528
+                                                       << "no answer to the DataFlash status query"
+                                                       << "1 1 1";
     QTest::newRow("identity followed by CR")
         << identityWithCr << false << 1 << 528 << "unknown identity: \"RZ_UNIT\\x0D\""
         << "1 1 0";

@@ -127,7 +127,13 @@ bool TDeviceFinder::Identify(const QString& port)
     const bool answered = Link.SendCommand("n", 0);
     const QByteArray identity = Link.RxBuffer();
     if (answered && identity == IdentityApplication) {
-        const int index = Link.SendCommand("c", 2) ? DecodeFlashType(Link.RxBuffer()) : -1;
+        // A status that never came fails the probe silently; one that came
+        // but names no chip of the table is reported.
+        if (!Link.SendCommand("c", 2)) {
+            Report(port, QStringLiteral("no answer to the DataFlash status query"));
+            return false;
+        }
+        const int index = DecodeFlashType(Link.RxBuffer());
         if (index < 0) {
             View.AddLine(QStringLiteral("Ошибка DATA FLASH!"));
             Report(port, QStringLiteral("DataFlash status not recognised"));
