@@ -16,6 +16,18 @@ struct THexTable {
     }
 };
 constexpr THexTable HexTable;
+
+// The value of every character as a hex digit of either case, or -1.
+struct TDigitTable {
+    signed char Values[256];
+    constexpr TDigitTable()
+        : Values()
+    {
+        for (int c = 0; c < 256; ++c)
+            Values[c] = static_cast<signed char>(HexDigitValue(char(c)));
+    }
+};
+constexpr TDigitTable DigitTable;
 } // namespace
 
 char* WriteHex(const uint8_t* data, int count, char* out)
@@ -48,10 +60,11 @@ bool HexToBytes(QByteArrayView reply, QByteArray& bytes)
     bytes.resize(reply.size() / 2);
     const char* in = reply.data();
     char* out = bytes.data();
-    for (qsizetype i = 0; i < bytes.size(); ++i, in += 2) {
-        const int high = HexDigitValue(in[0]);
-        const int low = HexDigitValue(in[1]);
-        if (high < 0 || low < 0) {
+    const qsizetype count = bytes.size();
+    for (qsizetype i = 0; i < count; ++i, in += 2) {
+        const int high = DigitTable.Values[uint8_t(in[0])];
+        const int low = DigitTable.Values[uint8_t(in[1])];
+        if ((high | low) < 0) {
             bytes.truncate(i);
             return false;
         }

@@ -24,7 +24,7 @@ uint8_t SumBytes(const uint8_t* data, int count);
 // The check byte: 0xAA + payload + check byte == 0 (mod 256).
 inline uint8_t CheckByte(const uint8_t* data, int count) { return uint8_t(0u - SumBytes(data, count)); }
 // Value of one hex digit of either case, or -1.
-inline int HexDigitValue(char c)
+constexpr int HexDigitValue(char c)
 {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;

@@ -83,9 +83,12 @@ bool TLink::WaitReply(int timeoutMs, int expected)
     RestartTimeout();
 
     bool ok = false;
-    // The first pass only dispatches what is already waiting; later passes
-    // sleep until a byte, the timer's tick or another event arrives.
-    QEventLoop::ProcessEventsFlags flags = QEventLoop::AllEvents;
+    // Each pass dispatches what is waiting, and sleeps until a byte, the
+    // timer's tick or another event arrives when nothing was. Only a wait
+    // that is already over (a stop request, a lost line) starts with a pass
+    // that never sleeps, so that it ends at once.
+    QEventLoop::ProcessEventsFlags flags =
+        Cancel || !Comm1->IsOpen() ? QEventLoop::AllEvents : QEventLoop::WaitForMoreEvents;
     for (;;) {
         QCoreApplication::processEvents(flags);
         flags = QEventLoop::WaitForMoreEvents;
