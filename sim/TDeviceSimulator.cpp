@@ -451,12 +451,16 @@ struct TDeviceSimulator::TImpl {
             OutBlocked = ChunkWritten < ChunkLen;
             if (OutBlocked)
                 return true;
-            // A late chunk may catch up by about one step, no more: the line keeps its rate.
-            LineFreeMs = std::max(ChunkDueMs, now - 1.0);
+            // The line carried this chunk until its due time, however late it
+            // was written: the chunks after it keep the line's schedule (a
+            // late one goes at once, none before its time), so wake-up
+            // delays do not add up over a reply.
+            LineFreeMs = ChunkDueMs;
             OutOffset += ChunkLen;
             ChunkLen = 0;
             if (OutOffset == piece.Data.size()) {
-                PrevPieceEndMs = LineFreeMs;
+                // A pause between pieces runs from when the piece went out.
+                PrevPieceEndMs = std::max(LineFreeMs, now - 1.0);
                 Out.pop_front();
                 OutOffset = 0;
             }
