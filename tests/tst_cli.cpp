@@ -1,6 +1,8 @@
 // The command line `talyn`, run as a real program against the simulated
 // device on a pseudo-terminal.
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -113,6 +115,8 @@ private slots:
     void updateAndFirmware_data();
     void updateAndFirmware();
     void packageThatDoesNotOpen();
+    void unsizableImage_data();
+    void unsizableImage();
     void info_data();
     void info();
     void portWithoutDevice_data();
@@ -200,6 +204,44 @@ void TCliTest::packageThatDoesNotOpen()
     QCOMPARE(run.Out, WindowLog(QStringLiteral("update"), missing, sim.PortPath()));
     QVERIFY(!run.Out.contains(QStringLiteral("ОБНОВЛЕНИЕ начато, ожидайте...")));
     QVERIFY(sim.Trace().empty());  // the device was never asked anything
+}
+
+void TCliTest::unsizableImage_data()
+{
+    QTest::addColumn<QString>("section");  // declares a length no image can have
+    QTest::addColumn<QString>("lastStepLine");  // the line before the failure report
+
+    // The firmware update lets the loader's error pass; the media update ends
+    // through its own abort line.
+    QTest::newRow("CORE") << "CORE" << "Загружаю файл прошивки ...";
+    QTest::newRow("FLASH2C") << "FLASH2C" << "   ОШИБКА при работе с контроллером!";
+}
+
+// The loader throws for an image it cannot size; the command's failure handler
+// reports it and the program ends normally with status 1.
+void TCliTest::unsizableImage()
+{
+    QFETCH(QString, section);
+    QFETCH(QString, lastStepLine);
+
+    TPackageContents contents = SamplePackage(0x2C, 69, 528);
+    contents.Sections.erase(std::remove_if(contents.Sections.begin(), contents.Sections.end(),
+                                           [&](const TImageSection& s) { return s.first == section; }),
+                            contents.Sections.end());
+    const QString package = Dir->filePath(QStringLiteral("unsizable.fwp"));
+    QFile file(package);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(PackageText(contents) + "[" + section.toLatin1() + "]\r\nLength=-1\r\n:00000001FF\r\n");
+    file.close();
+    TDeviceSimulator sim;
+    QVERIFY(sim.Start());
+
+    const TRun run = RunTalyn({QStringLiteral("update"), package, QStringLiteral("--port"), sim.PortPath()});
+    QCOMPARE(run.Status, 1);
+    QCOMPARE(run.Err, FailedBox);
+    const QStringList tail{lastStepLine, QString(), QStringLiteral("Обновление завершено с ошибками!"), QString()};
+    QVERIFY2(run.Out.size() > 4 && run.Out.mid(run.Out.size() - 4) == tail, qPrintable(run.Out.join('|')));
+    QCOMPARE(run.Out, WindowLog(QStringLiteral("update"), package, sim.PortPath()));
 }
 
 void TCliTest::info_data()

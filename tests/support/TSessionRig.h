@@ -53,11 +53,11 @@ struct TSessionRig {
     {
         return QStringLiteral("ЗЕЛТОРН Lite Version обнаружен на порту ") + Sim.PortPath();
     }
-    // Frames received of each command named in a spec such as "W=4 w=0 X=3".
-    static std::map<QByteArray, int> ParseCounts(const QString& spec)
+    // Frames received of each command named in a list such as "W=4 w=0 X=3".
+    static std::map<QByteArray, int> ParseCounts(const QString& list)
     {
         std::map<QByteArray, int> counts;
-        for (const QString& item : spec.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        for (const QString& item : list.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
             const QStringList pair = item.split(QLatin1Char('='));
             counts[pair.at(0).toLatin1()] = pair.at(1).toInt();
         }
