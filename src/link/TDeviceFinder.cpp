@@ -4,10 +4,12 @@
 #include <QSerialPortInfo>
 
 #include "link/FlashTypes.h"
+#include "link/TFlagGuard.h"
 #include "link/TLink.h"
 #include "view/TOperatorView.h"
 
 namespace {
+
 const QByteArray IdentityBootLoader = "QLOADER";
 const QByteArray IdentityApplication = "RZ_UNIT";
 
@@ -170,10 +172,14 @@ bool TDeviceFinder::EnsureConnected()
     if (Link.Port().IsOpen())
         return true;
 
-    InSearch = true;
-    Sleep(SearchPauseMs);
-    const bool found = FindDevice();
-    InSearch = false;
+    bool found = false;
+    {
+        // Cleared on every way out, so a search that throws cannot leave the
+        // commands and the close refused for good.
+        TFlagGuard searching(InSearch);
+        Sleep(SearchPauseMs);
+        found = FindDevice();
+    }
     if (found)
         return true;
 
