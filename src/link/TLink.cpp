@@ -6,24 +6,7 @@
 #include <cstring>
 
 #include "link/HexCodec.h"
-
-namespace {
-// Marks a reply wait as running for as long as it lives.
-class TWaitGuard {
-public:
-    explicit TWaitGuard(bool& flag)
-        : Flag(flag)
-    {
-        Flag = true;
-    }
-    ~TWaitGuard() { Flag = false; }
-    TWaitGuard(const TWaitGuard&) = delete;
-    TWaitGuard& operator=(const TWaitGuard&) = delete;
-
-private:
-    bool& Flag;
-};
-} // namespace
+#include "link/TFlagGuard.h"
 
 TLink::TLink(std::unique_ptr<TSerialPort> port, QObject* parent)
     : QObject(parent)
@@ -76,7 +59,7 @@ bool TLink::WaitReply(int timeoutMs, int expected)
 {
     if (InWait)
         return false;
-    TWaitGuard guard(InWait);
+    TFlagGuard guard(InWait);
 
     Rx.truncate(0); // keeps its room for this reply
     TimeOut.setInterval(timeoutMs);
@@ -146,10 +129,15 @@ bool TLink::Handshake(const QByteArray& command)
         // what RxBuffer still holds is an older reply.
         if (!Comm1->IsOpen() || InWait)
             return false;
-        SendCommand(command, 1);
-        // ESC answers a handshake too, although SendCommand calls it a refusal.
-        if (Rx.size() == 1 && (Rx.at(0) == Esc || Rx.at(0) == Cr))
-            return true;
+        // A try whose frame never left got no answer, whatever an older
+        // reply left in RxBuffer.
+        BeginFrame(command, 0);
+        if (Comm1->Write(Frame)) {
+            WaitReply(ReplyTimeoutMs, 1);
+            // ESC answers a handshake too, although a command's wait calls it a refusal.
+            if (Rx.size() == 1 && (Rx.at(0) == Esc || Rx.at(0) == Cr))
+                return true;
+        }
         Sleep(HandshakePauseMs);
     }
     return false;
