@@ -82,6 +82,7 @@ private slots:
     void Search();
     void FailedSearch_data();
     void FailedSearch();
+    void StopEndsTheSearch();
     void ConnectedPortIsKept();
     void Disconnect();
     void UnplugDuringWait();
@@ -298,6 +299,29 @@ void TstDeviceFinder::FailedSearch()
     QVERIFY(!rig.Finder.EnsureConnected());
     QVERIFY(clock.elapsed() >= 200); // the pause before every search
     QVERIFY(rig.Finder.PortName().isEmpty());
+    QVERIFY(!rig.Link.Port().IsOpen());
+    QCOMPARE(rig.View.Lines, (QStringList { NotConnectedLine, QString() }));
+    QCOMPARE(rig.View.Boxes, QStringList { NotConnectedBox });
+}
+
+void TstDeviceFinder::StopEndsTheSearch()
+{
+    // A silent device on the saved port, the real one next in the list: a stop
+    // asked for during the first probe ends the search there.
+    TSimOptions silent;
+    silent.SilentAfterFrames = 0;
+    TDeviceSimulator quiet(silent);
+    QVERIFY(quiet.Start());
+    TFinderRig rig;
+    QVERIFY(rig.Started);
+    rig.Finder.SetPortName(quiet.PortPath());
+    rig.Ports = QStringList { rig.Sim.PortPath() };
+    QTimer::singleShot(600, [&rig] { rig.Link.SetCancelRequested(true); });
+
+    QVERIFY(!rig.Finder.EnsureConnected());
+    QVERIFY(quiet.FrameCount("PFLASH") > 0);
+    QCOMPARE(rig.Sim.FrameCount("PFLASH"), 0);
+    QCOMPARE(rig.ListReads, 0);
     QVERIFY(!rig.Link.Port().IsOpen());
     QCOMPARE(rig.View.Lines, (QStringList { NotConnectedLine, QString() }));
     QCOMPARE(rig.View.Boxes, QStringList { NotConnectedBox });

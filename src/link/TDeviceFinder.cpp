@@ -152,8 +152,15 @@ bool TDeviceFinder::Identify(const QString& port)
 
 bool TDeviceFinder::FindDevice()
 {
-    if (!Port.isEmpty() && ProbePort(Port))
-        return true;
+    // Each probe starts without a stop request, so a stop asked for during a
+    // probe is seen here, once that probe has failed: it ends the whole search
+    // instead of moving on to the next port.
+    if (!Port.isEmpty()) {
+        if (ProbePort(Port))
+            return true;
+        if (Link.CancelRequested())
+            return false;
+    }
     const QStringList ports = SystemPorts();
     for (const QString& name : ports) {
         if (name == Port)
@@ -162,6 +169,8 @@ bool TDeviceFinder::FindDevice()
             Port = name;
             return true;
         }
+        if (Link.CancelRequested())
+            return false;
     }
     return false;
 }
