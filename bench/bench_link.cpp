@@ -16,6 +16,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "PtyPair.h"
 #include "TDeviceSimulator.h"
 #include "link/TLink.h"
 #include "link/TQtSerialPort.h"
@@ -48,18 +49,13 @@ class TStampingResponder {
 public:
     bool Start()
     {
-        Master = posix_openpt(O_RDWR | O_NOCTTY);
-        if (Master < 0 || grantpt(Master) != 0 || unlockpt(Master) != 0 || pipe(StopPipe) != 0)
+        TPtyPair pair;
+        if (!pair.Open() || pipe(StopPipe) != 0)
             return false;
-        termios settings {};
-        tcgetattr(Master, &settings);
-        cfmakeraw(&settings);
-        tcsetattr(Master, TCSANOW, &settings);
-        Path = QString::fromLocal8Bit(ptsname(Master));
+        Master = pair.Master;
         // Held open so that the line stays up while the flasher has it closed.
-        HeldSlave = open(ptsname(Master), O_RDWR | O_NOCTTY);
-        if (HeldSlave < 0)
-            return false;
+        HeldSlave = pair.Slave;
+        Path = pair.PortPath;
         Thread = std::thread([this] { Serve(); });
         return true;
     }

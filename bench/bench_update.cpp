@@ -22,6 +22,7 @@
 #include <unistd.h>
 
 #include "PackageWriter.h"
+#include "PtyPair.h"
 #include "TDeviceSimulator.h"
 #include "link/TDeviceFinder.h"
 #include "link/TLink.h"
@@ -152,24 +153,14 @@ bool TransferAll(TIo io, int fd, TBytes* data, size_t size)
 bool WriteAll(int fd, const char* data, size_t size) { return TransferAll(::write, fd, data, size); }
 bool ReadExactly(int fd, char* data, size_t size) { return TransferAll(::read, fd, data, size); }
 
-void MakeRaw(int fd)
-{
-    termios t{};
-    tcgetattr(fd, &t);
-    cfmakeraw(&t);
-    tcsetattr(fd, TCSANOW, &t);
-}
-
 // Seconds per page of: write the 1,067-byte "w" frame, read the CR; write
 // the 11-byte "r" frame, read 1,056 bytes.
 double FloorSecondsPerPage(int pages)
 {
-    const int master = posix_openpt(O_RDWR | O_NOCTTY);
-    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return -1;
-    const int slave = ::open(ptsname(master), O_RDWR | O_NOCTTY);
-    if (slave < 0) return -1;
-    MakeRaw(master);
-    MakeRaw(slave);
+    TPtyPair pair;
+    if (!pair.Open()) return -1;
+    const int master = pair.Master;
+    const int slave = pair.Slave;
 
     const QByteArray write = '\x1b' + QByteArray(2 * (PageHeaderSize + PageBytes) + 1, 'A') + '\r';
     const QByteArray read = "\x1br00000210\r";

@@ -15,6 +15,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "PtyPair.h"
 #include "SimFiles.h"
 #include "TSimDevice.h"
 
@@ -26,21 +27,6 @@ constexpr int MaxFrameBytes = 16384;  // a longer "frame" is garbage and dropped
 constexpr int ReadBytes = 4096;
 constexpr qsizetype MaxPendingBytes = 65536;  // received and not yet consumed: stop reading past this
 constexpr double Never = std::numeric_limits<double>::infinity();
-
-void MakeRaw(int fd, bool setSpeed)
-{
-    termios settings{};
-    if (tcgetattr(fd, &settings) != 0)
-        return;
-    cfmakeraw(&settings);
-    settings.c_cflag |= CLOCAL | CREAD;
-    if (setSpeed) {
-#ifdef B1000000
-        cfsetspeed(&settings, B1000000);
-#endif
-    }
-    tcsetattr(fd, TCSANOW, &settings);
-}
 
 void CloseFd(int& fd)
 {
@@ -123,25 +109,16 @@ struct TDeviceSimulator::TImpl {
 
     bool OpenPty()
     {
-        Line = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-        if (Line < 0)
+        TPtyPair pair;
+        if (!pair.Open(O_NONBLOCK | O_CLOEXEC))
             return false;
-        char name[128];
-        if (grantpt(Line) != 0 || unlockpt(Line) != 0 || ptsname_r(Line, name, sizeof name) != 0) {
-            CloseFd(Line);
-            return false;
-        }
-        Path = QString::fromLocal8Bit(name);
-        Slave = ::open(name, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-        if (Slave < 0) {
-            CloseFd(Line);
-            return false;
-        }
-        MakeRaw(Line, false);
-        MakeRaw(Slave, false);
+        Line = pair.Master;
+        Slave = pair.Slave;
+        Path = pair.PortPath;
+        const QByteArray name = Path.toLocal8Bit();
         // Without the watch the device still serves; it only cannot tell a re-open.
         Watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-        if (Watch >= 0 && inotify_add_watch(Watch, name, IN_OPEN | IN_CLOSE) < 0)
+        if (Watch >= 0 && inotify_add_watch(Watch, name.constData(), IN_OPEN | IN_CLOSE) < 0)
             CloseFd(Watch);
         return true;
     }
@@ -155,7 +132,15 @@ struct TDeviceSimulator::TImpl {
             CloseFd(Line);
             return false;
         }
-        MakeRaw(Line, true);
+        MakeRawLine(Line);
+#ifdef B1000000
+        // An attached line runs at the real device's speed.
+        termios settings{};
+        if (tcgetattr(Line, &settings) == 0) {
+            cfsetspeed(&settings, B1000000);
+            tcsetattr(Line, TCSANOW, &settings);
+        }
+#endif
         Path = path;
         Attached = true;
         return true;

@@ -1,5 +1,7 @@
 #include "PtyPeer.h"
 
+#include "PtyPair.h"
+
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
@@ -9,15 +11,6 @@
 #include <unistd.h>
 
 namespace {
-void MakeRaw(int fd)
-{
-    termios settings {};
-    if (::tcgetattr(fd, &settings) != 0)
-        return;
-    ::cfmakeraw(&settings);
-    ::tcsetattr(fd, TCSANOW, &settings);
-}
-
 void WriteAll(int fd, const QByteArray& bytes)
 {
     const char* data = bytes.constData();
@@ -50,18 +43,14 @@ TPtyPeer::~TPtyPeer()
 
 bool TPtyPeer::Start()
 {
-    Master = ::posix_openpt(O_RDWR | O_NOCTTY);
-    if (Master < 0 || ::grantpt(Master) != 0 || ::unlockpt(Master) != 0)
+    TPtyPair pair;
+    if (!pair.Open() || ::pipe(StopPipe) != 0) {
+        pair.Close();
         return false;
-    const char* name = ::ptsname(Master);
-    if (!name)
-        return false;
-    Path = QString::fromLocal8Bit(name);
-    HeldSlave = ::open(name, O_RDWR | O_NOCTTY);
-    if (HeldSlave < 0 || ::pipe(StopPipe) != 0)
-        return false;
-    MakeRaw(HeldSlave);
-    MakeRaw(Master);
+    }
+    Master = pair.Master;
+    HeldSlave = pair.Slave;
+    Path = pair.PortPath;
     Thread = std::thread([this] { Serve(); });
     return true;
 }
