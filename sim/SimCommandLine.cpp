@@ -54,6 +54,14 @@ Faults (CMD is a command without its payload: PFLASH B n c L v d W w r X):
   --silent-after N       answer nothing after the first N frames
   --hang-up-after N      close the line when frame N+1 arrives, as an
                          unplugged cable would
+  --late CMD:N[:COUNT]   act on those frames of CMD, but answer them late
+                         (by --late-by MS, default 300)
+  --late-by MS           how late --late answers come
+  --lose-answer CMD:N[:COUNT]
+                         act on those frames of CMD, but lose their answers
+  --stall-after N:MS     after answering frame N, read nothing from the line
+                         for MS ms: the flasher's writes find no room
+  --ignore-leave         "X" does not take the device out of its boot loader
   --line-rate BPS        bytes per second in both directions; 100000 is the
                          real device's 1,000,000 bit/s line (default:
                          unlimited)
@@ -116,6 +124,17 @@ void FrameRun(const QString& text, QByteArray& command, int& nth, int& count)
     count = parts.size() == 3 ? Number(parts[2], "frame count") : 1;
     if (nth < 1 || count < 1)
         throw TUsageError("frame numbers count from 1: " + Text(text));
+}
+
+// "A:B", two numbers.
+void NumberPair(const QString& text, const char* usage, int& first, const char* firstName, int& second,
+                const char* secondName)
+{
+    const QStringList parts = text.split(':');
+    if (parts.size() != 2)
+        throw TUsageError(usage);
+    first = Number(parts[0], firstName);
+    second = Number(parts[1], secondName);
 }
 
 class TArgs {
@@ -191,17 +210,25 @@ void ParseOption(const QString& arg, TArgs& args, TSimRunOptions& run)
     } else if (arg == "--corrupt-hex-page") {
         options.CorruptHexPage = Number(args.Value(arg), "page");
     } else if (arg == "--chunk") {
-        const QStringList parts = args.Value(arg).split(':');
-        if (parts.size() != 2)
-            throw TUsageError("--chunk needs SIZE:DELAYMS");
-        options.ChunkSize = Number(parts[0], "chunk size");
-        options.ChunkDelayMs = Number(parts[1], "chunk delay");
+        NumberPair(args.Value(arg), "--chunk needs SIZE:DELAYMS", options.ChunkSize, "chunk size",
+                   options.ChunkDelayMs, "chunk delay");
     } else if (arg == "--handshake-from") {
         options.HandshakeFromTry = Number(args.Value(arg), "--handshake-from");
     } else if (arg == "--silent-after") {
         options.SilentAfterFrames = Number(args.Value(arg), "--silent-after");
     } else if (arg == "--hang-up-after") {
         options.HangUpAfterFrames = Number(args.Value(arg), "--hang-up-after");
+    } else if (arg == "--late") {
+        FrameRun(args.Value(arg), options.LateCommand, options.LateNth, options.LateCount);
+    } else if (arg == "--late-by") {
+        options.LateMs = Number(args.Value(arg), "--late-by");
+    } else if (arg == "--lose-answer") {
+        FrameRun(args.Value(arg), options.LostAnswerCommand, options.LostNth, options.LostCount);
+    } else if (arg == "--stall-after") {
+        NumberPair(args.Value(arg), "--stall-after needs N:MS", options.StallAfterFrames, "frame count",
+                   options.StallMs, "stall time");
+    } else if (arg == "--ignore-leave") {
+        options.IgnoreLeave = true;
     } else if (arg == "--line-rate") {
         options.LineRate = Number(args.Value(arg), "--line-rate");
     } else if (arg == "--attach") {

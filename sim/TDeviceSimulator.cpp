@@ -101,6 +101,8 @@ struct TDeviceSimulator::TImpl {
     double LineFreeMs = 0;  // the outgoing line is busy until then
     double PrevPieceEndMs = 0;
     bool OutBlocked = false;  // the line took less than offered: wait until it is writable
+    double StallUntilMs = 0;  // reads nothing from the line until then
+    bool Stalled = false;
 
     double NowMs() const
     {
@@ -195,13 +197,14 @@ struct TDeviceSimulator::TImpl {
                 return false;
             if (!WatchOpens())
                 return true;
-            if (!ConsumeDue(NowMs()))
+            const bool stalled = Stall(NowMs());
+            if (!stalled && !ConsumeDue(NowMs()))
                 return true;  // the device hangs up
             if (!Send(NowMs()))
                 return true;
 
-            const bool wantRead = PendingIn.size() - PendingAt < MaxPendingBytes;
-            double deadline = NextInMs();
+            const bool wantRead = !Stalled && PendingIn.size() - PendingAt < MaxPendingBytes;
+            double deadline = Stalled ? StallUntilMs : NextInMs();
             if (!Out.empty() && !OutBlocked)
                 deadline = std::min(deadline, ChunkDueMs);
 
@@ -235,6 +238,29 @@ struct TDeviceSimulator::TImpl {
     }
 
     double MsPerByte() const { return 1000.0 / Options.LineRate; }
+
+    // While the device stops reading, the line takes nothing more from the
+    // flasher: its output is suspended, so a write finds no room at all, as
+    // on a line whose buffer is full. True while the stall lasts.
+    bool Stall(double now)
+    {
+        if (!Stalled)
+            return false;
+        if (now < StallUntilMs)
+            return true;
+        Stalled = false;
+        if (Slave >= 0)
+            tcflow(Slave, TCOON);
+        return false;
+    }
+
+    void BeginStall(int ms, double now)
+    {
+        Stalled = true;
+        StallUntilMs = now + ms;
+        if (Slave >= 0)
+            tcflow(Slave, TCOOFF);
+    }
 
     // Reads everything the line holds. False when the line has ended.
     bool Receive()
@@ -393,7 +419,14 @@ struct TDeviceSimulator::TImpl {
             }
             if (reply.HangUp)
                 return false;
-            Enqueue(std::move(reply.Bytes), startMs + double(at - bytes) * msPerByte);
+            Enqueue(std::move(reply.Bytes), startMs + double(at - bytes) * msPerByte + reply.DelayMs);
+            if (reply.StallMs > 0) {
+                // The rest of what was received waits with the line.
+                PendingAt -= end - at;
+                InLineMs -= double(end - at) * msPerByte;
+                BeginStall(reply.StallMs, now);
+                return true;
+            }
         }
         return true;
     }

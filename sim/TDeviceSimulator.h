@@ -42,6 +42,16 @@ struct TSimOptions {
     int SilentAfterFrames = -1;  // stop answering after this many frames
     int HangUpAfterFrames = -1;  // close the line when the frame after this many arrives
     int LineRate = 0;  // bytes per second both ways; 0 = unlimited
+    QByteArray LateCommand;  // act on the LateNth-th frame of this command (and LateCount - 1 more) ...
+    int LateNth = 0;
+    int LateCount = 1;
+    int LateMs = 300;  // ... but answer it this much later
+    QByteArray LostAnswerCommand;  // act on the LostNth-th frame of this command (and LostCount - 1 more), answer lost
+    int LostNth = 0;
+    int LostCount = 1;
+    int StallAfterFrames = -1;  // after answering this many frames, stop reading the line ...
+    int StallMs = 0;            // ... for this long: the flasher's writes wait for room meanwhile
+    bool IgnoreLeave = false;   // "X" does not leave the boot loader
 };
 
 // One received frame, for the trace.

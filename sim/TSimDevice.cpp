@@ -63,6 +63,12 @@ TSimReply TSimDevice::Handle(const QByteArray& text, double timeMs)
     reply = Execute(command, text);
     if (command == Options.ExtraByteCommand && !reply.Bytes.isEmpty())
         reply.Bytes += Cr;
+    if (command == Options.LateCommand && InRun(count, Options.LateNth, Options.LateCount))
+        reply.DelayMs = Options.LateMs;
+    if (command == Options.LostAnswerCommand && InRun(count, Options.LostNth, Options.LostCount))
+        reply.Bytes.clear();
+    if (TotalFrames == Options.StallAfterFrames)
+        reply.StallMs = Options.StallMs;
     return reply;
 }
 
@@ -77,7 +83,7 @@ TSimReply TSimDevice::Execute(const QByteArray& command, const QByteArray& text)
         FirmwareBytes.clear();
         reply.Bytes = Cr;
     } else if (command == "X") {
-        BootLoader = false;
+        BootLoader = BootLoader && Options.IgnoreLeave;
     } else if (command == "n") {
         if (!BootLoader)
             reply.Bytes = "RZ_UNIT";

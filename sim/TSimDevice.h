@@ -11,6 +11,8 @@
 struct TSimReply {
     QByteArray Bytes;     // to send back; empty = no answer
     bool HangUp = false;  // close the line instead of answering
+    int DelayMs = 0;      // send the answer this much later than usual
+    int StallMs = 0;      // then read nothing from the line for this long
 };
 
 // The simulated device itself, without the line: its two programs (the

@@ -307,7 +307,9 @@ void TstDeviceFinder::FailedSearch()
 void TstDeviceFinder::StopEndsTheSearch()
 {
     // A silent device on the saved port, the real one next in the list: a stop
-    // asked for during the first probe ends the search there.
+    // asked for during the first probe ends the search there. The device was
+    // not shown to be absent: the saved port stays, and the log says why the
+    // search ended.
     TSimOptions silent;
     silent.SilentAfterFrames = 0;
     TDeviceSimulator quiet(silent);
@@ -323,8 +325,9 @@ void TstDeviceFinder::StopEndsTheSearch()
     QCOMPARE(rig.Sim.FrameCount("PFLASH"), 0);
     QCOMPARE(rig.ListReads, 0);
     QVERIFY(!rig.Link.Port().IsOpen());
-    QCOMPARE(rig.View.Lines, (QStringList { NotConnectedLine, QString() }));
-    QCOMPARE(rig.View.Boxes, QStringList { NotConnectedBox });
+    QCOMPARE(rig.View.Lines, (QStringList { QStringLiteral("Прервано пользователем!"), QString() }));
+    QVERIFY(rig.View.Boxes.isEmpty());
+    QCOMPARE(rig.Finder.PortName(), quiet.PortPath());
 }
 
 void TstDeviceFinder::ConnectedPortIsKept()

@@ -46,6 +46,9 @@ private slots:
     void ReplyRules_data();
     void ReplyRules();
     void NoWaitKeepsRxBuffer();
+    void BytesOutsideAWaitAreDropped();
+    void LateReply_data();
+    void LateReply();
     void ClosedPortFailsAtOnce();
     void CloseDropsUnreadBytes();
     void OpenIsExclusive();
@@ -118,6 +121,51 @@ void TstLink::NoWaitKeepsRxBuffer()
     // The frame left before SendCommand returned, with nothing dispatched.
     QVERIFY(rig.Peer.WaitUntilReadable(5000));
     QCOMPARE(rig.Peer.Frames(), (std::vector<QByteArray> { "v", "X" }));
+}
+
+void TstLink::BytesOutsideAWaitAreDropped()
+{
+    // An answer to a frame sent without a wait lands between waits: the next
+    // command's answer is judged alone.
+    OPEN_RIG(rig);
+    rig.Peer.Script({ PeerReply("JUNK"), PeerReply("AC") });
+    QVERIFY(rig.Link->SendCommand("X", -1));
+    QVERIFY(rig.Peer.WaitUntilReadable(5000));
+    QVERIFY(rig.Link->SendCommand("c", 2));
+    QCOMPARE(rig.Link->RxBuffer(), QByteArray("AC"));
+}
+
+void TstLink::LateReply_data()
+{
+    QTest::addColumn<std::vector<TPeerReply>>("script");
+    QTest::addColumn<bool>("heard");
+    QTest::addColumn<QByteArray>("rx");
+    QTest::newRow("CR 300 ms after the frame") << std::vector<TPeerReply> { PeerReply(Cr, 300) } << true << Cr;
+    QTest::newRow("silence") << std::vector<TPeerReply> {} << false << QByteArray();
+    QTest::newRow("too late: 600 ms") << std::vector<TPeerReply> { PeerReply(Cr, 600) } << false << QByteArray();
+    QTest::newRow("refusal after the wait") << std::vector<TPeerReply> { PeerReply(Esc, 300) } << false << Esc;
+    // The part that came in time is kept; the rest completes it.
+    QTest::newRow("reply split across the time-out")
+        << std::vector<TPeerReply> { TPeerReply { { { 0, "A" }, { 300, "C" } }, false } } << true << QByteArray("AC");
+}
+
+void TstLink::LateReply()
+{
+    QFETCH(std::vector<TPeerReply>, script);
+    QFETCH(bool, heard);
+    QFETCH(QByteArray, rx);
+    OPEN_RIG(rig);
+    rig.Peer.Script(script);
+    const int expected = rx.size() == 2 ? 2 : 1;
+    QVERIFY(!rig.Link->SendCommand("w", expected));
+    QVERIFY(rig.Link->TimedOut());
+    QElapsedTimer timer;
+    timer.start();
+    QCOMPARE(rig.Link->WaitLateReply(expected), heard);
+    QCOMPARE(rig.Link->RxBuffer(), rx);
+    QVERIFY(timer.elapsed() < 5 * TLink::ReplyTimeoutMs); // one more time-out, not a hang
+    // Only once per frame.
+    QVERIFY(!rig.Link->WaitLateReply(expected));
 }
 
 void TstLink::ClosedPortFailsAtOnce()

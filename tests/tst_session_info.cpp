@@ -26,6 +26,15 @@ void TstSessionInfo::Info_data()
     application.Date = "01.02.2026";
     QTest::newRow("application") << application << InfoApplication("3.07 beta", "01.02.2026") << true;
 
+    // Text from the device is shown, never obeyed: control characters
+    // (terminal escapes, line breaks, C1 controls) become "?", so each answer
+    // stays one line and no escape sequence reaches a terminal.
+    TSimOptions hostile;
+    hostile.Version = "2.15\x1b[2J\x1b]0;owned\x07";
+    hostile.Date = "01.02\r\n2026\x7f\xc2\x9b" "31m";
+    QTest::newRow("application, control characters in the texts")
+        << hostile << InfoApplication("2.15?[2J?]0;owned?", "01.02??2026??31m") << true;
+
     TSimOptions boot;
     boot.StartInBootLoader = true;
     QTest::newRow("boot loader, right fuses") << boot << InfoBootLoader() << true;

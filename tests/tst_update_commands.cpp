@@ -1,6 +1,7 @@
 // The full and the firmware-only update against the simulated device over a
 // pseudo-terminal: what reaches the device, the log, and the state the
 // session is left in, for the good runs and every failure that matters.
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -99,6 +100,8 @@ class TstUpdateCommands : public QObject {
 private slots:
     void Update_data();
     void Update();
+    void FaultMatrix_data();
+    void FaultMatrix();
 };
 
 void TstUpdateCommands::Update_data()
@@ -106,7 +109,8 @@ void TstUpdateCommands::Update_data()
     QTest::addColumn<TSimOptions>("options");
     QTest::addColumn<int>("kind");
     QTest::addColumn<bool>("firmwareOnly");
-    QTest::addColumn<QString>("stopAt");  // "pages:2": ask to stop once the bar stands at 2 pages
+    // "pages:2": ask to stop once the bar stands at 2 pages; "line:TEXT": once TEXT is logged.
+    QTest::addColumn<QString>("stopAt");
     QTest::addColumn<bool>("result");
     QTest::addColumn<QStringList>("lines");
     QTest::addColumn<QString>("frames");  // frames of these commands the device received
@@ -252,15 +256,16 @@ void TstUpdateCommands::Update_data()
         << QStringLiteral("w=3 r=2 X=2");
 
     // The stop request comes while the device leaves the next block or page
-    // unanswered, so it lands in a wait and no attempt can race it.
+    // unanswered, so it lands in a wait and no attempt can race it. No
+    // further attempt goes out after it: only the release "X".
+    const QString stopped = QStringLiteral("Прервано пользователем!");
     TSimOptions slowBlock;
     slowBlock.DropCommand = "W";
     slowBlock.DropNth = 3;
     slowBlock.DropCount = 3;
     QTest::newRow("stopped during the blocks")
         << slowBlock << int(WholeBlocks) << false << QStringLiteral("blocks:2") << false
-        << app + FirmwareHead() + QStringList{QStringLiteral("Прервано пользователем!")} + Failure()
-        << QStringLiteral("W=5 w=0 X=1");
+        << app + FirmwareHead() + QStringList{stopped} + Failure() << QStringLiteral("W=3 w=0 X=1");
 
     TSimOptions slowPage;
     slowPage.DropCommand = "w";
@@ -268,8 +273,21 @@ void TstUpdateCommands::Update_data()
     slowPage.DropCount = 3;
     QTest::newRow("stopped during the pages")
         << slowPage << int(WholeBlocks) << false << QStringLiteral("pages:2") << false
-        << app + firmwareDone + MediaHead(0x2C) + QStringList{QStringLiteral("Прервано пользователем!")} + Failure()
-        << QStringLiteral("w=5 r=2 X=3");
+        << app + firmwareDone + MediaHead(0x2C) + QStringList{stopped} + Failure() << QStringLiteral("w=3 r=2 X=3");
+
+    QTest::newRow("stopped during the information query")
+        << plain << int(WholeBlocks) << false << QStringLiteral("line:") + InfoStart() << false
+        << start + QStringList{InfoStart(), stopped} + Failure() << QStringLiteral("n=2 v=0 B=0 W=0 X=1");
+
+    QTest::newRow("stopped while the boot loader is entered")
+        << plain << int(WholeBlocks) << false << QStringLiteral("line:Обновление микропрограммы...") << false
+        << app + FirmwareHead() + QStringList{stopped} + Failure() << QStringLiteral("B=0 W=0 X=1");
+
+    // The firmware step's last wait (the boot loader's "X") sees the stop
+    // after every block was taken: the update still ends there.
+    QTest::newRow("stopped after the last block")
+        << plain << int(WholeBlocks) << false << QStringLiteral("blocks:4") << false
+        << app + firmwareDone + QStringList{stopped} + Failure() << QStringLiteral("W=4 w=0 X=2");
 }
 
 void TstUpdateCommands::Update()
@@ -299,6 +317,10 @@ void TstUpdateCommands::Update()
         // The stop request arrives like a key press: while the next reply is awaited.
         rig.View.OnStep = [&rig, at](const QString& unit, int position) {
             if (unit == at[0] && position == at[1].toInt())
+                QTimer::singleShot(0, [&rig] { rig.Session.RequestCancel(); });
+        };
+        rig.View.OnLine = [&rig, stopAt](const QString& line) {
+            if (stopAt == QStringLiteral("line:") + line)
                 QTimer::singleShot(0, [&rig] { rig.Session.RequestCancel(); });
         };
     }
@@ -349,6 +371,144 @@ void TstUpdateCommands::Update()
     QCOMPARE(int(leaves.size()), 3);
     QVERIFY2(leaves[1] - leaves[0] >= 650, qPrintable(QString::number(leaves[1] - leaves[0])));
     QVERIFY2(leaves[2] - lastRead >= 200, qPrintable(QString::number(leaves[2] - lastRead)));
+}
+
+// Frames of a full update of the test package on a 2C chip, counted from 1:
+// probe 3 (PFLASH n c), information 3 (n v d), firmware 4 (PFLASH B n L),
+// the blocks, the boot loader's X, media 4 (X PFLASH n c), then w and r per page.
+constexpr int FirstBlockFrame = 3 + 3 + 4 + 1;
+constexpr int FirstPageFrame = FirstBlockFrame + CoreBlocks + 1 + 4;
+
+// What the device holds after a successful run.
+enum THolding {
+    HoldsPackage,        // exactly the package's images
+    HoldsSecondBlockTwice,  // the firmware with its second block stored twice
+    HoldsNothingChecked,    // a failed run: the lines say what happened
+};
+
+void TstUpdateCommands::FaultMatrix_data()
+{
+    QTest::addColumn<TSimOptions>("options");
+    QTest::addColumn<bool>("result");
+    QTest::addColumn<QStringList>("tail");  // the lines after the information query
+    QTest::addColumn<int>("holding");
+    QTest::addColumn<QString>("frames");
+
+    const QStringList firmwareDone = FirmwareHead() + QStringList{Loaded()};
+    const QStringList success = firmwareDone + MediaHead(0x2C) + QStringList{Loaded()} + Success();
+    struct TFault {
+        const char* Name;
+        QByteArray Command;
+        bool Late;  // late answer, else lost answer
+    };
+    // A late answer (300 ms, past the 250 ms wait) is still taken for its own
+    // frame: nothing is sent twice and nothing shifts.
+    for (const TFault& fault : {TFault{"late answer to a block", "W", true}, TFault{"late answer to a page write", "w", true},
+                                TFault{"late answer to a read-back", "r", true},
+                                TFault{"lost answer to a page write", "w", false},
+                                TFault{"lost answer to a read-back", "r", false}}) {
+        TSimOptions options;
+        (fault.Late ? options.LateCommand : options.LostAnswerCommand) = fault.Command;
+        (fault.Late ? options.LateNth : options.LostNth) = 2;
+        const int sent = (fault.Command == "W" ? CoreBlocks : 4) + (fault.Late ? 0 : 1);
+        QTest::newRow(fault.Name) << options << true << success << int(HoldsPackage)
+                                  << QStringLiteral("%1=%2").arg(QString::fromLatin1(fault.Command)).arg(sent);
+    }
+
+    // The protocol's limit: a block the device stored whose answer was lost
+    // looks exactly like a lost block, and the boot loader has no block
+    // address and no read-back. The retry stores it again.
+    TSimOptions lostBlockAnswer;
+    lostBlockAnswer.LostAnswerCommand = "W";
+    lostBlockAnswer.LostNth = 2;
+    QTest::newRow("lost answer to a block (protocol limit)")
+        << lostBlockAnswer << true << success << int(HoldsSecondBlockTwice) << QStringLiteral("W=5");
+
+    // The device stops reading: the next frame waits for room on the line and
+    // goes out whole once there is room, or fails without a byte sent and is
+    // tried again.
+    TSimOptions stallBeforeBlock;
+    stallBeforeBlock.StallAfterFrames = FirstBlockFrame + 1;
+    stallBeforeBlock.StallMs = 400;
+    QTest::newRow("device stops reading before a block")
+        << stallBeforeBlock << true << success << int(HoldsPackage) << QStringLiteral("W=4");
+    TSimOptions stallBeforePage;
+    stallBeforePage.StallAfterFrames = FirstPageFrame + 1;
+    stallBeforePage.StallMs = 1500;
+    QTest::newRow("device stops reading before a page, longer than a write may wait")
+        << stallBeforePage << true << success << int(HoldsPackage) << QStringLiteral("w=4 r=4");
+
+    TSimOptions silentFuses;
+    silentFuses.DropCommand = "L";
+    silentFuses.DropNth = 1;
+    silentFuses.DropCount = 99;
+    QTest::newRow("boot loader never answers L")
+        << silentFuses << false
+        << FirmwareHead() + QStringList{QStringLiteral("   ОШИБКА! Ошибка при работе с контроллером.")} + Failure()
+        << int(HoldsNothingChecked) << QStringLiteral("B=1 L=1 W=0 X=1");
+
+    TSimOptions staysInBootLoader;
+    staysInBootLoader.IgnoreLeave = true;
+    QTest::newRow("device stays in its boot loader after X")
+        << staysInBootLoader << false
+        << firmwareDone + QStringList{QStringLiteral("   ОШИБКА! Не могу войти в режим программирования.")} +
+               Failure()
+        << int(HoldsNothingChecked) << QStringLiteral("W=4 c=1 w=0 X=3");
+
+    TSimOptions unplugInBlocks;
+    unplugInBlocks.HangUpAfterFrames = FirstBlockFrame + 1;
+    QTest::newRow("unplugged during the blocks")
+        << unplugInBlocks << false << FirmwareHead() + QStringList{QStringLiteral("   ОШИБКА загрузки данных.")} + Failure()
+        << int(HoldsNothingChecked) << QStringLiteral("W=3 w=0");
+}
+
+void TstUpdateCommands::FaultMatrix()
+{
+    QFETCH(TSimOptions, options);
+    QFETCH(bool, result);
+    QFETCH(QStringList, tail);
+    QFETCH(int, holding);
+    QFETCH(QString, frames);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const TPackageContents contents = MakePackage(WholeBlocks, 0x2C);
+    const QString path = WriteFile(dir.filePath(QStringLiteral("update.fwp")), PackageBytes(WholeBlocks, 0x2C));
+
+    QElapsedTimer sinceStart;  // the simulator's clock starts with the rig
+    sinceStart.start();
+    TSessionRig rig(options);
+    QVERIFY(rig.Started);
+    QVERIFY(rig.Session.OpenPackage(path));
+    rig.View.ClearLog();
+
+    const bool ok = rig.Session.FullUpdateCommand();
+    const double endedMs = double(sinceStart.elapsed());
+
+    QCOMPARE(ok, result);
+    QCOMPARE(rig.View.Lines, (QStringList{FullStart(), rig.FoundLine()} + InfoApplication() + tail));
+    QVERIFY(!rig.Session.Link().Port().IsOpen());  // released
+    for (const auto& [command, count] : TSessionRig::ParseCounts(frames))
+        QTRY_COMPARE_WITH_TIMEOUT(rig.Sim.FrameCount(command), count, 5000);
+    // No hang: the run ended soon after the last frame the device saw.
+    const std::vector<TSimFrame> trace = rig.Sim.Trace();
+    QVERIFY(!trace.empty());
+    const double idleMs = endedMs - trace.back().TimeMs;
+    QVERIFY2(idleMs < 1000, qPrintable(QStringLiteral("ended %1 ms after the last frame").arg(idleMs)));
+
+    const QByteArray core = contents.Sections.front().second;
+    if (holding == HoldsSecondBlockTwice) {
+        QCOMPARE(rig.Sim.Firmware(), core.left(2 * 69) + core.mid(69, 69) + core.mid(2 * 69));
+        return;
+    }
+    if (holding != HoldsPackage) return;
+    QCOMPARE(rig.Sim.Firmware(), core);
+    const int pageSize = rig.Sim.PageSize();
+    QByteArray media = contents.Sections.back().second;
+    media.append(QByteArray(4 * pageSize - media.size(), char(0xFF)));
+    const std::map<int, QByteArray> written = rig.Sim.Pages();
+    QCOMPARE(int(written.size()), 4);
+    for (const auto& [page, bytes] : written) QCOMPARE(bytes, media.mid(page * pageSize, pageSize));
 }
 
 QTEST_GUILESS_MAIN(TstUpdateCommands)

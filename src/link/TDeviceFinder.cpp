@@ -4,6 +4,7 @@
 #include <QSerialPortInfo>
 
 #include "link/FlashTypes.h"
+#include "link/StopText.h"
 #include "link/TFlagGuard.h"
 #include "link/TLink.h"
 #include "view/TOperatorView.h"
@@ -191,6 +192,13 @@ bool TDeviceFinder::EnsureConnected()
     }
     if (found)
         return true;
+    if (Link.CancelRequested()) {
+        // Stopped half-way: the device was not shown to be absent, so the
+        // saved port stays for the next search.
+        View.AddLine(InterruptedLine());
+        View.AddLine(QString());
+        return false;
+    }
 
     Port.clear();
     View.AddLine(QStringLiteral("ОШИБКА! ЗЕЛТОРН не подключен к компьютеру."));

@@ -42,6 +42,13 @@ bool TLink::SendFrame(int expected)
     // share RxBuffer, the timer and the line.
     if (expected >= 0 && InWait)
         return false;
+    // After a stop request only the release goes out.
+    if (expected >= 0 && Cancel)
+        return false;
+    LateReplyPossible = false;
+    // Bytes that came outside any wait (a late answer to an earlier frame)
+    // must not be taken for this frame's answer.
+    Comm1->DiscardInput();
     if (!Comm1->Write(Frame))
         return false;
     if (expected < 0)
@@ -59,10 +66,24 @@ bool TLink::WaitReply(int timeoutMs, int expected)
 {
     if (InWait)
         return false;
-    TFlagGuard guard(InWait);
-
     Rx.truncate(0); // keeps its room for this reply
     TimeOut.setInterval(timeoutMs);
+    return CollectReply(expected);
+}
+
+bool TLink::WaitLateReply(int expected)
+{
+    if (InWait || !LateReplyPossible || expected <= 0 || Rx.size() >= expected)
+        return false;
+    TimeOut.setInterval(ReplyTimeoutMs);
+    const bool ok = CollectReply(expected);
+    LateReplyPossible = false; // one more time-out per frame, no more
+    return ok;
+}
+
+bool TLink::CollectReply(int expected)
+{
+    TFlagGuard guard(InWait);
     RestartTimeout();
 
     bool ok = false;
@@ -88,6 +109,7 @@ bool TLink::WaitReply(int timeoutMs, int expected)
         if (!Comm1->IsOpen())
             break; // the line was lost: nothing more can come
     }
+    LateReplyPossible = TimedOutFlag && !ok;
     if (Rx.size() == 1 && Rx.at(0) == Esc)
         ok = false; // a lone ESC is a refusal
     return ok;
@@ -126,13 +148,14 @@ bool TLink::Handshake(const QByteArray& command)
 {
     for (int attempt = 0; attempt < HandshakeTries; ++attempt) {
         // With the line closed (or a wait already running) nobody can answer;
-        // what RxBuffer still holds is an older reply.
-        if (!Comm1->IsOpen() || InWait)
+        // what RxBuffer still holds is an older reply. After a stop request
+        // no further try is sent.
+        if (!Comm1->IsOpen() || InWait || Cancel)
             return false;
         // A try whose frame never left got no answer, whatever an older
         // reply left in RxBuffer.
         BeginFrame(command, 0);
-        if (Comm1->Write(Frame)) {
+        if (SendFrame(-1)) {
             WaitReply(ReplyTimeoutMs, 1);
             // ESC answers a handshake too, although a command's wait calls it a refusal.
             if (Rx.size() == 1 && (Rx.at(0) == Esc || Rx.at(0) == Cr))

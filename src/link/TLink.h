@@ -30,8 +30,15 @@ public:
 
     // Expected < 0: no wait; 0: any reply, the full time-out is waited;
     // N > 0: exactly N bytes. A reply of a lone ESC is a refusal.
+    // While a stop is requested no frame that waits for a reply is sent: only
+    // the release "X" (sent without a wait) still goes to the device.
     bool SendCommand(const QByteArray& command, int expected);
     bool WaitReply(int timeoutMs, int expected);
+    // After a wait that timed out short of its reply, listens one more reply
+    // time-out for the rest of it, keeping what came: a device that took the
+    // frame and answers late is heard, instead of its answer being taken for
+    // the next frame's. True when the reply is then complete (and no lone ESC).
+    bool WaitLateReply(int expected);
     void RestartTimeout();
 
     bool SendChecked(const QByteArray& command, const uint8_t* data, int count, int expected);
@@ -54,6 +61,9 @@ private:
     // where the payload goes.
     char* BeginFrame(const QByteArray& command, int payloadChars);
     bool SendFrame(int expected);
+    // Dispatches events until the reply is complete, the timer runs out, a
+    // stop is requested or the line is lost; RxBuffer keeps what it holds.
+    bool CollectReply(int expected);
 
     std::unique_ptr<TSerialPort> Comm1;
     QTimer TimeOut;
@@ -63,6 +73,7 @@ private:
     bool TimedOutFlag = false;
     bool Cancel = false;
     bool InWait = false;
+    bool LateReplyPossible = false; // the last frame's wait ran out short of its reply
 };
 
 // A pause that dispatches nothing.

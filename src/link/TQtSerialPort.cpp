@@ -163,6 +163,12 @@ void TQtSerialPort::ReadAllInto(QByteArray& buffer)
     buffer.resize(had + qsizetype(std::max<qint64>(got, 0)));
 }
 
+void TQtSerialPort::DiscardInput()
+{
+    if (IsOpen())
+        Serial.clear(QSerialPort::Input);
+}
+
 void TQtSerialPort::OnError(QSerialPort::SerialPortError error)
 {
     if (error != QSerialPort::ReadError && error != QSerialPort::ResourceError)

@@ -25,6 +25,7 @@ public:
     bool Write(const QByteArray& bytes) override;
     QByteArray ReadAll() override;
     void ReadAllInto(QByteArray& buffer) override;
+    void DiscardInput() override;
     QString ErrorString() const override { return LastError; }
     bool PermissionDenied() const override { return Denied; }
 

@@ -31,6 +31,8 @@ public:
     virtual QByteArray ReadAll() = 0;
     // Appends every byte received and not yet read to buffer.
     virtual void ReadAllInto(QByteArray& buffer) { buffer.append(ReadAll()); }
+    // Drops every byte received and not yet read, in the driver too.
+    virtual void DiscardInput() { ReadAll(); }
     virtual QString ErrorString() const = 0;
     // True when the last failed Open was refused for lack of permission.
     virtual bool PermissionDenied() const { return false; }

@@ -12,6 +12,14 @@ bool FuseLockIsExpected(const QByteArray& reply)
     return reply == QByteArray(reinterpret_cast<const char*>(ExpectedFuseLock.data()), int(ExpectedFuseLock.size()));
 }
 
+QString ShownDeviceText(const QByteArray& reply)
+{
+    QString text = DecodeText(reply);
+    for (QChar& c : text)
+        if (c.category() == QChar::Other_Control) c = QLatin1Char('?');
+    return text;
+}
+
 bool ReadDeviceInfo(TLink& link, TOperatorView& view)
 {
     view.AddLine(QStringLiteral("Считываю информацию о контроллере..."));
@@ -25,13 +33,13 @@ bool ReadDeviceInfo(TLink& link, TOperatorView& view)
                 view.AddLine(UpdateText::FuseLockWarning());
         } else {
             Require(link.SendCommand("v", 0));
-            view.AddLine(QStringLiteral("   Версия программного обеспечения: ") + DecodeText(link.RxBuffer()));
+            view.AddLine(QStringLiteral("   Версия программного обеспечения: ") + ShownDeviceText(link.RxBuffer()));
             Require(link.SendCommand("d", 0));
-            view.AddLine(QStringLiteral("   Дата создания: ") + DecodeText(link.RxBuffer()));
+            view.AddLine(QStringLiteral("   Дата создания: ") + ShownDeviceText(link.RxBuffer()));
         }
         return true;
     } catch (...) {
-        view.AddLine(QStringLiteral("   ОШИБКА при работе с контроллером!"));
+        ReportStepFailed(link, view, QStringLiteral("   ОШИБКА при работе с контроллером!"));
         return false;
     }
 }

@@ -61,7 +61,7 @@ bool TFirmwareUpdate::UpdateFirmware(const QString& packagePath)
         View.AddLine(UpdateText::DataLoaded());
         return true;
     } catch (...) {
-        View.AddLine(QStringLiteral("   ОШИБКА! Ошибка при работе с контроллером."));
+        ReportStepFailed(Link, View, QStringLiteral("   ОШИБКА! Ошибка при работе с контроллером."));
         return false;
     }
 }
@@ -77,8 +77,9 @@ bool TFirmwareUpdate::WriteFirmwareBlocks(const VAR_ARRAY& image, int count)
     for (int b = 0; b < count; ++b) {
         const uint8_t* block = image.data() + size_t(b) * FirmwareBlockSize;
         bool accepted = false;
-        for (int attempt = 0; attempt < ExchangeAttempts && !accepted; ++attempt)
-            accepted = Link.SendChecked("W", block, FirmwareBlockSize, 1) && IsDoneReply(Link.RxBuffer());
+        for (int attempt = 0; attempt < ExchangeAttempts && !accepted && !Link.CancelRequested(); ++attempt)
+            accepted = ReplyArrived(Link, Link.SendChecked("W", block, FirmwareBlockSize, 1), 1) &&
+                       IsDoneReply(Link.RxBuffer());
         if (!accepted) return false;
         View.StepProgress();
     }

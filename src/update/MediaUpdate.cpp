@@ -53,7 +53,7 @@ bool TMediaUpdate::UpdateMediaData(const QString& packagePath)
         View.AddLine(UpdateText::DataLoaded());
         return true;
     } catch (...) {
-        View.AddLine(QStringLiteral("   ОШИБКА при работе с контроллером!"));
+        ReportStepFailed(Link, View, QStringLiteral("   ОШИБКА при работе с контроллером!"));
         return false;
     }
 }
@@ -85,12 +85,14 @@ bool TMediaUpdate::WriteMediaPages(const VAR_ARRAY& image, uint16_t firstPage, i
         std::memset(page + have, ErasedByte, size_t(pageSize) - have);
 
         bool written = false;
-        for (int attempt = 0; attempt < ExchangeAttempts && !written; ++attempt)
-            written = Link.SendHex("w", frame.data(), int(frame.size()), 1) && IsDoneReply(Link.RxBuffer());
+        for (int attempt = 0; attempt < ExchangeAttempts && !written && !Link.CancelRequested(); ++attempt)
+            written = ReplyArrived(Link, Link.SendHex("w", frame.data(), int(frame.size()), 1), 1) &&
+                      IsDoneReply(Link.RxBuffer());
         bool read = false;
         if (written)
-            for (int attempt = 0; attempt < ExchangeAttempts && !read; ++attempt)
-                read = Link.SendHex("r", frame.data(), PageHeaderSize, 2 * pageSize) &&
+            for (int attempt = 0; attempt < ExchangeAttempts && !read && !Link.CancelRequested(); ++attempt)
+                read = ReplyArrived(Link, Link.SendHex("r", frame.data(), PageHeaderSize, 2 * pageSize),
+                                    2 * pageSize) &&
                        HexToBytes(Link.RxBuffer(), readBack);
         if (!read) {
             // A stop request fails every wait at once; let the caller say so.

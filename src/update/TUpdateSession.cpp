@@ -6,6 +6,7 @@
 #include "update/MediaUpdate.h"
 #include "update/TSilentAbort.h"
 #include "update/UpdateConstants.h"
+#include "update/UpdateTexts.h"
 #include "view/TOperatorView.h"
 
 namespace {
@@ -71,15 +72,20 @@ bool TUpdateSession::RunUpdate(bool withMedia)
     if (!DeviceFinder.EnsureConnected()) return false;
     LockControls();
     try {
-        ReadDeviceInfo(LinkLayer, View);  // a failed query does not stop the update
+        // A failed query does not stop the update, unless it failed because
+        // the operator asked to stop (it has said so then).
+        if (!ReadDeviceInfo(LinkLayer, View) && LinkLayer.CancelRequested()) throw TSilentAbort();
+        AbortIfStopRequested();
 
         TFirmwareUpdate firmware(LinkLayer, View);
-        if (!firmware.UpdateFirmware(Pkg.FileName) || LinkLayer.CancelRequested()) throw TSilentAbort();
+        if (!firmware.UpdateFirmware(Pkg.FileName)) throw TSilentAbort();
+        AbortIfStopRequested();
         Sleep(StepPauseMs);
 
         if (withMedia) {
             TMediaUpdate media(LinkLayer, DeviceFinder, View);
-            if (!media.UpdateMediaData(Pkg.FileName) || LinkLayer.CancelRequested()) throw TSilentAbort();
+            if (!media.UpdateMediaData(Pkg.FileName)) throw TSilentAbort();
+            AbortIfStopRequested();
             Sleep(StepPauseMs);
         }
 
@@ -90,6 +96,13 @@ bool TUpdateSession::RunUpdate(bool withMedia)
         ReportUpdateFailure();
         return false;
     }
+}
+
+void TUpdateSession::AbortIfStopRequested()
+{
+    if (!LinkLayer.CancelRequested()) return;
+    View.AddLine(UpdateText::Interrupted());
+    throw TSilentAbort();
 }
 
 void TUpdateSession::ReportUpdateFailure()

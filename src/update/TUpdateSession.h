@@ -46,6 +46,9 @@ public:
 
 private:
     bool RunUpdate(bool withMedia);
+    // Ends the running update when the operator asked to stop after the last
+    // step had already succeeded: says so, then aborts.
+    void AbortIfStopRequested();
     void ReportUpdateFailure();
 
     TOperatorView& View;

@@ -10,5 +10,10 @@ void ReportCannotLoad(TOperatorView& view)
 
 void ReportTransferFailed(TLink& link, TOperatorView& view)
 {
-    view.AddLine(link.CancelRequested() ? UpdateText::Interrupted() : UpdateText::LoadingFailed());
+    ReportStepFailed(link, view, UpdateText::LoadingFailed());
+}
+
+void ReportStepFailed(TLink& link, TOperatorView& view, const QString& errorLine)
+{
+    view.AddLine(link.CancelRequested() ? UpdateText::Interrupted() : errorLine);
 }

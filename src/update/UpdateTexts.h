@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include "link/StopText.h"
 #include "link/TLink.h"
 
 class TOperatorView;
@@ -11,7 +12,7 @@ class TOperatorView;
 namespace UpdateText {
 inline QString FileLoaded() { return QStringLiteral("   Файл загружен успешно."); }
 inline QString DataLoaded() { return QStringLiteral("   Данные успешно загружены в ЗЕЛТОРН."); }
-inline QString Interrupted() { return QStringLiteral("Прервано пользователем!"); }
+inline QString Interrupted() { return InterruptedLine(); }
 inline QString LoadingFailed() { return QStringLiteral("   ОШИБКА загрузки данных."); }
 inline QString FuseLockWarning()
 {
@@ -26,5 +27,16 @@ void ReportCannotLoad(TOperatorView& view);
 // The transfer stopped: the operator's stop request, or the data error.
 void ReportTransferFailed(TLink& link, TOperatorView& view);
 
+// A step failed: the operator's stop request, or the step's own error line.
+void ReportStepFailed(TLink& link, TOperatorView& view, const QString& errorLine);
+
 // The device's "done" answer: exactly one CR.
 inline bool IsDoneReply(const QByteArray& reply) { return reply.size() == 1 && reply.at(0) == TLink::Cr; }
+
+// Whether the frame just sent got its whole reply of `expected` bytes: when
+// the wait ran out first, a reply that comes within one more time-out still
+// counts, so a slow device's answer is never taken for the next frame's.
+inline bool ReplyArrived(TLink& link, bool replied, int expected)
+{
+    return replied || link.WaitLateReply(expected);
+}

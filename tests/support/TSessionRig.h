@@ -26,6 +26,11 @@ public:
         Units << QStringLiteral("%1:%2").arg(unit).arg(bytesPerStep);
         Unit = unit;
     }
+    void AddLine(const QString& line) override
+    {
+        TRecordingView::AddLine(line);
+        if (OnLine) OnLine(line);
+    }
     void StepProgress() override
     {
         TRecordingView::StepProgress();
@@ -38,6 +43,7 @@ public:
     QString Unit;
     std::map<QString, int> Reached;  // where the bar last stood, by unit
     std::function<void(const QString& unit, int position)> OnStep;
+    std::function<void(const QString& line)> OnLine;
 };
 
 // A simulated device on a pseudo-terminal and a session that finds it there
