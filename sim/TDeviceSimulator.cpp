@@ -183,8 +183,10 @@ struct TDeviceSimulator::TImpl {
     void Serve()
     {
         const bool byItself = ServeLoop();
-        CloseLine();
+        // Not serving any more before the line closes, so whoever sees the
+        // hang-up also sees the device stopped.
         Serving = false;
+        CloseLine();
         if (byItself && OnFinished)
             OnFinished();
     }
