@@ -1,0 +1,167 @@
+#include "package/TPackageFile.h"
+
+#include "package/HexImageLoader.h"
+
+#include <QFile>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#else
+#include <QFileInfo>
+#endif
+
+namespace {
+
+using TState = TPackageFile::TState;
+
+#ifdef Q_OS_UNIX
+// Reads an open file to its end, expecting size bytes; a file that grows
+// meanwhile is read on, up to MaxBytes.
+TState ReadToEnd(int fd, qint64 size, QByteArray& bytes)
+{
+    bytes.resize(qsizetype(size) + 1); // one byte more, to see a file that grew
+    qsizetype filled = 0;
+    for (;;) {
+        if (filled == bytes.size()) {
+            if (bytes.size() > TPackageFile::MaxBytes)
+                return TState::ReadFailed;
+            bytes.resize(bytes.size() * 2);
+        }
+        const ssize_t count = ::read(fd, bytes.data() + filled, size_t(bytes.size() - filled));
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0)
+            return TState::ReadFailed;
+        if (count == 0)
+            break;
+        filled += count;
+    }
+    bytes.truncate(filled);
+    return TState::Ready;
+}
+
+// Reads a regular file whole. The path is looked at before it is opened, so
+// a FIFO or a device is never opened at all; the open does not block, and
+// the file that was opened is looked at again, in case the path changed
+// in between.
+TState ReadRegularFile(const QString& path, QByteArray& bytes)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat info { };
+    if (::stat(name.constData(), &info) != 0)
+        return TState::CannotOpen;
+    if (!S_ISREG(info.st_mode))
+        return TState::NotRegular;
+
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return TState::CannotOpen;
+    TState state = TState::ReadFailed;
+    if (::fstat(fd, &info) == 0) {
+        if (!S_ISREG(info.st_mode))
+            state = TState::NotRegular;
+        else if (info.st_size <= TPackageFile::MaxBytes)
+            state = ReadToEnd(fd, info.st_size, bytes);
+    }
+    ::close(fd);
+    if (state != TState::Ready)
+        bytes.clear();
+    return state;
+}
+#else
+TState ReadRegularFile(const QString& path, QByteArray& bytes)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return TState::CannotOpen;
+    if (!info.isFile())
+        return TState::NotRegular;
+    if (info.size() > TPackageFile::MaxBytes)
+        return TState::ReadFailed;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return TState::CannotOpen;
+    bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError || bytes.size() > TPackageFile::MaxBytes) {
+        bytes.clear();
+        return TState::ReadFailed;
+    }
+    return TState::Ready;
+}
+#endif
+
+// True when the raw line [begin, end) reads "[" section "]" once its CRs are dropped.
+bool RawLineIsHeader(const char* begin, const char* end, std::string_view section)
+{
+    size_t matched = 0; // characters of "[section]" matched so far
+    const size_t total = section.size() + 2;
+    for (const char* p = begin; p < end; ++p) {
+        if (*p == '\r')
+            continue;
+        if (matched == total)
+            return false;
+        const char expected = matched == 0 ? '[' : matched == total - 1 ? ']' : section[matched - 1];
+        if (*p != expected)
+            return false;
+        ++matched;
+    }
+    return matched == total;
+}
+
+} // namespace
+
+bool TPackageFile::Read(const QString& path)
+{
+    QByteArray bytes;
+    const TState state = ReadRegularFile(path, bytes);
+    SetBytes(path, bytes);
+    FileState = state;
+    return state == TState::Ready;
+}
+
+void TPackageFile::SetBytes(const QString& path, const QByteArray& bytes)
+{
+    FilePath = path;
+    FileBytes = bytes;
+    FileState = TState::Ready;
+    IndexHeaders();
+}
+
+void TPackageFile::IndexHeaders()
+{
+    // The lines exactly as the image loader reads them.
+    Headers.clear();
+    THexLineReader reader(Text());
+    std::string_view line;
+    uint32_t number = 0;
+    size_t begin = 0;
+    while (reader.HasLine() && reader.NextLine(line)) {
+        ++number;
+        const size_t next = reader.Taken();
+        if (IsSectionHeaderLine(line))
+            Headers.push_back({ uint32_t(begin), uint32_t(next), number });
+        begin = next;
+    }
+}
+
+const TPackageFile::THeader* TPackageFile::FindHeader(std::string_view section) const
+{
+    for (const THeader& header : Headers) {
+        const char* begin = FileBytes.constData() + header.Begin;
+        const char* end = FileBytes.constData() + header.Next;
+        if (end > begin && end[-1] == '\n')
+            --end;
+        if (RawLineIsHeader(begin, end, section))
+            return &header;
+    }
+    return nullptr;
+}
+
+bool TPackageFile::HasSection(const QString& section) const
+{
+    const QByteArray name = section.toUtf8();
+    return FindHeader(std::string_view(name.constData(), size_t(name.size()))) != nullptr;
+}
