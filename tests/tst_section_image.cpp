@@ -457,6 +457,11 @@ void TestSectionImage::SectionsPresent_data()
     QTest::newRow("last line without LF") << QByteArray("a\nb\n[CORE]") << "CORE" << 3;
     QTest::newRow("after a SUB") << QByteArray("a\n\x1A\n[CORE]\n") << "CORE" << 0;
     QTest::newRow("blank in front") << QByteArray(" [CORE]\n") << "CORE" << 0;
+    QTest::newRow("CRs before the bracket") << QByteArray("a\n\r\r[CORE]\r\n") << "CORE" << 2;
+    QTest::newRow("CR before the bracket, no LF") << QByteArray("a\r[CORE]\n") << "CORE" << 0;
+    QTest::newRow("inside a line") << QByteArray("x[CORE]\n[CORE]\n") << "CORE" << 2;
+    QTest::newRow("text after the bracket") << QByteArray("[CORE]x\n[CORE\n[CORE]\n") << "CORE" << 3;
+    QTest::newRow("CR before the closing bracket") << QByteArray("\n\n[CORE\r]\n") << "CORE" << 3;
     QTest::newRow("empty file") << QByteArray() << "CORE" << 0;
 }
 

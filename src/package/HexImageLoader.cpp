@@ -1,6 +1,7 @@
 #include "package/HexImageLoader.h"
 
 #include "package/IntegerText.h"
+#include "package/LargeBlock.h"
 
 #include <algorithm>
 #include <array>
@@ -54,6 +55,17 @@ bool IsHeaderLine(std::string_view line, std::string_view section)
            line.substr(1, section.size()) == section;
 }
 
+// Sizes the image and fills it with 0xFF; a new large image is mapped at once.
+void SizeImage(std::vector<uint8_t>& image, size_t size)
+{
+    if (image.capacity() < size) {
+        image = std::vector<uint8_t>();
+        image.reserve(size);
+        AdviseLargeBlock(image.data(), size);
+    }
+    image.assign(size, 0xFF);
+}
+
 // Header text kept with a warning, at most.
 constexpr size_t MaxHeaderShown = 64;
 
@@ -90,10 +102,10 @@ THexLineReader::THexLineReader(THexByteSource& source, size_t chunkSize)
 {
 }
 
-THexLineReader::THexLineReader(std::string_view text)
+THexLineReader::THexLineReader(std::string_view text, bool cutAtSub)
     : Data(text.data()), Capacity(text.size()), End(text.size()), Ended(true)
 {
-    if (End == 0) return;
+    if (End == 0 || cutAtSub) return;
     if (const void* sub = std::memchr(Data, Sub, End)) End = size_t(static_cast<const char*>(sub) - Data);
 }
 
@@ -220,7 +232,7 @@ THexLoadResult LoadHexImageAfterHeader(THexLineReader& reader, long long headerL
         if (eq == std::string_view::npos ||
             !ConvertInteger(line.substr(eq + 1), 0, maxLength, declared))
             return Failure(result, THexLoadError::BadLength);
-        image.assign(size_t(declared), 0xFF);
+        SizeImage(image, size_t(declared));
         length = int32_t(declared);
     }
 

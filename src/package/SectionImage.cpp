@@ -23,7 +23,7 @@ THexLoadResult LoadFromPackage(const TPackageFile& package, const QString& secti
         result.Error = THexLoadError::SectionNotFound;
         return result;
     }
-    THexLineReader reader(package.Text().substr(header->Next));
+    THexLineReader reader(package.Text().substr(header->Next), true);
     return LoadHexImageAfterHeader(reader, header->Line, image, maxLength, warnings);
 }
 

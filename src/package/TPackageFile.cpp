@@ -1,6 +1,8 @@
 #include "package/TPackageFile.h"
 
-#include "package/HexImageLoader.h"
+#include "package/LargeBlock.h"
+
+#include <cstring>
 
 #include <QFile>
 
@@ -17,12 +19,15 @@ namespace {
 
 using TState = TPackageFile::TState;
 
+constexpr char SubByte = 0x1A; // ends the file for the image loader
+
 #ifdef Q_OS_UNIX
 // Reads an open file to its end, expecting size bytes; a file that grows
 // meanwhile is read on, up to MaxBytes.
 TState ReadToEnd(int fd, qint64 size, QByteArray& bytes)
 {
     bytes.resize(qsizetype(size) + 1); // one byte more, to see a file that grew
+    AdviseLargeBlock(bytes.data(), size_t(bytes.size()));
     qsizetype filled = 0;
     for (;;) {
         if (filled == bytes.size()) {
@@ -132,18 +137,39 @@ void TPackageFile::SetBytes(const QString& path, const QByteArray& bytes)
 
 void TPackageFile::IndexHeaders()
 {
-    // The lines exactly as the image loader reads them.
+    // A header line starts with "[" (CRs before it are dropped from the line)
+    // and, its CRs dropped, ends with "]". Record lines hold no "[", so the
+    // search jumps from one candidate to the next; lines are counted by
+    // their LFs up to each header.
     Headers.clear();
-    THexLineReader reader(Text());
-    std::string_view line;
-    uint32_t number = 0;
-    size_t begin = 0;
-    while (reader.HasLine() && reader.NextLine(line)) {
-        ++number;
-        const size_t next = reader.Taken();
-        if (IsSectionHeaderLine(line))
-            Headers.push_back({ uint32_t(begin), uint32_t(next), number });
-        begin = next;
+    const char* const text = FileBytes.constData();
+    const void* sub = FileBytes.isEmpty() ? nullptr : std::memchr(text, SubByte, size_t(FileBytes.size()));
+    TextEnd = sub ? size_t(static_cast<const char*>(sub) - text) : size_t(FileBytes.size());
+    const char* const end = text + TextEnd;
+
+    const char* counted = text; // lines before this are counted
+    uint32_t line = 1; // the number of the line that holds `counted`
+    const char* p = text;
+    while (const void* found = std::memchr(p, '[', size_t(end - p))) {
+        const char* bracket = static_cast<const char*>(found);
+        const char* begin = bracket;
+        while (begin > text && begin[-1] == '\r')
+            --begin;
+        const auto* lf = static_cast<const char*>(std::memchr(bracket, '\n', size_t(end - bracket)));
+        const char* lineEnd = lf ? lf : end;
+        p = lf ? lf + 1 : end;
+        if (begin != text && begin[-1] != '\n')
+            continue; // inside a line
+        const char* last = lineEnd;
+        while (last > bracket + 1 && last[-1] == '\r')
+            --last;
+        if (last - bracket < 2 || last[-1] != ']')
+            continue;
+        for (const char* q = counted; (q = static_cast<const char*>(std::memchr(q, '\n', size_t(begin - q))));
+             ++q)
+            ++line;
+        counted = begin;
+        Headers.push_back({ uint32_t(begin - text), uint32_t(p - text), line });
     }
 }
 

@@ -43,10 +43,9 @@ public:
     TState State() const { return FileState; }
     const QString& Path() const { return FilePath; }
     const QByteArray& Bytes() const { return FileBytes; }
-    std::string_view Text() const
-    {
-        return std::string_view(FileBytes.constData(), size_t(FileBytes.size()));
-    }
+    // The text as the image loader reads it: the bytes up to the first SUB
+    // (0x1A), which ends the file for it.
+    std::string_view Text() const { return std::string_view(FileBytes.constData(), TextEnd); }
 
     // The first header line of the section (name without brackets), or null.
     const THeader* FindHeader(std::string_view section) const;
@@ -57,6 +56,7 @@ private:
 
     QString FilePath;
     QByteArray FileBytes;
+    size_t TextEnd = 0;
     TState FileState = TState::Unread;
     std::vector<THeader> Headers; // in file order, repeated names included
 };
