@@ -30,7 +30,7 @@
 #include "PackageWriter.h"
 #include "package/SectionImage.h"
 #include "package/TPackageFile.h"
-#include "view/TOperatorView.h"
+#include "view/TLineView.h"
 
 namespace {
 
@@ -38,21 +38,6 @@ constexpr int ImageBytes = 8650752;  // 64 Mbit DataFlash: 8192 pages of 1056 by
 constexpr uint32_t Seed = 64;
 constexpr int Runs = 3;
 const char* const Section = "FLASH3C";  // the 64 Mbit chip
-
-// A view that only keeps the log lines.
-class TLineView : public TOperatorView {
-public:
-    void AddLine(const QString& line) override { Lines << line; }
-    void ClearLog() override { Lines.clear(); }
-    void SetProgressMaximum(int) override {}
-    void SetProgressPosition(int) override {}
-    int ProgressPosition() const override { return 0; }
-    void ShowErrorBox(const QString&) override {}
-    void SetCaption(const QString&) override {}
-    bool CommandEnabled(int) const override { return true; }
-    void SetCommandEnabled(int, bool) override {}
-    QStringList Lines;
-};
 
 bool WriteBytes(const QString& path, const QByteArray& bytes)
 {
