@@ -2,7 +2,7 @@
 // section (CORE and the three media sections, each within its real ceiling)
 // is loaded as the program loads it, from the package read into memory with
 // its headers indexed, and again by the loader reading the same bytes from
-// the top in pieces of a few bytes. Both must give the same result, error
+// the top in pieces. Both must give the same result, error
 // line (with its line number), warnings and image; a loaded image has the
 // declared size, within the ceiling. Inputs may be longer than the loader's
 // 64 KiB read buffer (fuzz.sh raises -max_len), so that its growth is reached.
@@ -71,7 +71,9 @@ void CheckSection(const TPackageFile& package, const char* section, const uint8_
     THexWarnings warnings;
     const int length = LoadSectionImage(package, name, image, view, ceiling, &warnings);
 
-    TPieceSource pieces(data, size, 1 + size % 5);
+    // Pieces of a few bytes cross every line; for a long input, pieces of up
+    // to 4 KiB still cross the read buffer's boundaries, at a pace the fuzzer keeps.
+    TPieceSource pieces(data, size, size < 4096 ? 1 + size % 5 : 1 + size % 4099);
     VAR_ARRAY streamed;
     THexWarnings streamedWarnings;
     const THexLoadResult r = LoadHexImage(pieces, section, streamed, ceiling, &streamedWarnings);
