@@ -115,7 +115,6 @@ bool THexLineReader::Fill()
     if (Begin > 0) {
         std::memmove(Buffer.get(), Buffer.get() + Begin, End - Begin);
         End -= Begin;
-        Consumed += Begin;
         Begin = 0;
     }
     if (End == Capacity) {  // a line longer than the buffer

@@ -49,8 +49,6 @@ public:
     // The next line, valid until the next call. False on a read error.
     bool NextLine(std::string_view& line);
     bool Failed() const { return ReadFailed; }
-    // Bytes taken so far: where the next line begins, for text read in place.
-    size_t Taken() const { return Consumed + Begin; }
 
 private:
     // Reads more bytes behind those not yet taken; false when none came.
@@ -62,7 +60,6 @@ private:
     size_t Capacity = 0;
     size_t Begin = 0;  // first byte not yet taken
     size_t End = 0;    // end of the bytes read
-    size_t Consumed = 0;  // bytes dropped from the front of Buffer
     bool Ended = false;
     bool ReadFailed = false;
     std::string Clean;  // a line with a CR inside, the CRs removed

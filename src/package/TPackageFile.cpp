@@ -130,8 +130,9 @@ bool TPackageFile::Read(const QString& path)
 void TPackageFile::SetBytes(const QString& path, const QByteArray& bytes)
 {
     FilePath = path;
-    FileBytes = bytes;
-    FileState = TState::Ready;
+    const bool fits = bytes.size() <= MaxBytes;
+    FileBytes = fits ? bytes : QByteArray();
+    FileState = fits ? TState::Ready : TState::ReadFailed;
     IndexHeaders();
 }
 
