@@ -1,9 +1,12 @@
 // The section image loader on a 64 Mbit media image: 8,650,752 bytes of
 // pseudo-random data in 32-byte records with type 04 records, about 24 MB of
-// Intel HEX text in a package. Prints the loader's throughput in MB (10^6
-// bytes) of HEX text per second and, when objcopy is on the machine, the same
-// figure for `objcopy -I ihex -O binary` on the same records in the same run,
-// and the ratio; then the loader's peak memory against the image size.
+// Intel HEX text in a package (with the sample firmware in CORE). Prints the
+// throughput of reading the package once and loading the image from it, in MB
+// (10^6 bytes) of HEX text per second; the memory the package held and the
+// load add, against the image size; when objcopy is on the machine, the same
+// throughput for `objcopy -I ihex -O binary` on the same records in the same
+// run, and the ratio; then `talyn check` of the package as a whole process
+// against objcopy as a process.
 //
 // The package is written by a child process, so that the text built there does
 // not count in this process's peak memory.
@@ -14,39 +17,27 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 #include <vector>
 
 #include "PackageWriter.h"
 #include "package/SectionImage.h"
-#include "view/TOperatorView.h"
+#include "package/TPackageFile.h"
+#include "view/TLineView.h"
 
 namespace {
 
 constexpr int ImageBytes = 8650752;  // 64 Mbit DataFlash: 8192 pages of 1056 bytes
 constexpr uint32_t Seed = 64;
 constexpr int Runs = 3;
-const char* const Section = "FLASH2C";
-
-// A view that only keeps the log lines.
-class TLineView : public TOperatorView {
-public:
-    void AddLine(const QString& line) override { Lines << line; }
-    void ClearLog() override { Lines.clear(); }
-    void SetProgressMaximum(int) override {}
-    void SetProgressPosition(int) override {}
-    int ProgressPosition() const override { return 0; }
-    void ShowErrorBox(const QString&) override {}
-    void SetCaption(const QString&) override {}
-    bool CommandEnabled(int) const override { return true; }
-    void SetCommandEnabled(int, bool) override {}
-    QStringList Lines;
-};
+const char* const Section = "FLASH3C";  // the 64 Mbit chip
 
 bool WriteBytes(const QString& path, const QByteArray& bytes)
 {
@@ -58,7 +49,9 @@ bool WriteBytes(const QString& path, const QByteArray& bytes)
 int WriteInputs(const QString& packagePath, const QString& recordsPath)
 {
     const QByteArray section = ImageSectionText(QString::fromLatin1(Section), RandomImage(ImageBytes, Seed));
-    QByteArray package = DescriptionSectionText(SampleDescription()) + "\r\n" + section;
+    QByteArray package = DescriptionSectionText(SampleDescription()) + "\r\n" +
+                         ImageSectionText(QStringLiteral("CORE"), RandomImage(SampleFirmwareBytes, Seed)) + "\r\n" +
+                         section;
     if (!WriteBytes(packagePath, package)) return 1;
     package.clear();
     // The records: everything after the header and the Length line.
@@ -74,7 +67,8 @@ double PeakMegabytes()
     return double(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
 }
 
-// Runs a program and waits for it; its elapsed time in seconds, or -1.
+// Runs a program, its standard output thrown away, and waits for it; its
+// elapsed time in seconds, or -1 when it did not end with status 0.
 double TimeProgram(const QString& program, const QStringList& arguments)
 {
     std::vector<QByteArray> args{program.toLocal8Bit()};
@@ -87,6 +81,8 @@ double TimeProgram(const QString& program, const QStringList& arguments)
     timer.start();
     const pid_t pid = fork();
     if (pid == 0) {
+        const int null = open("/dev/null", O_WRONLY);
+        if (null >= 0) dup2(null, STDOUT_FILENO);
         execv(argv[0], argv.data());
         _exit(127);
     }
@@ -114,7 +110,10 @@ int main()
     std::printf("image %d bytes, HEX text %.1f MB, package %.1f MB\n", ImageBytes, hexMegabytes,
                 double(QFile(packagePath).size()) / 1e6);
 
+    // Each run reads the package once, as opening it does, and loads the
+    // image from those bytes: together, what objcopy does with its file.
     const double baseline = PeakMegabytes();
+    double afterRead = 0;
     double best = 1e9;
     VAR_ARRAY image;
     for (int run = 0; run < Runs; ++run) {
@@ -123,22 +122,26 @@ int main()
         image.shrink_to_fit();
         QElapsedTimer timer;
         timer.start();
-        const int length = LoadSectionImage(packagePath, QString::fromLatin1(Section), image, view);
+        TPackageFile package;
+        package.Read(packagePath);
+        if (run == 0) afterRead = PeakMegabytes();
+        const int length = LoadSectionImage(package, QString::fromLatin1(Section), image, view,
+                                            std::numeric_limits<int32_t>::max());
         const double seconds = double(timer.nsecsElapsed()) / 1e9;
         if (length != ImageBytes) {
             std::fprintf(stderr, "the loader failed: %d %s\n", length, qPrintable(view.Lines.join('\n')));
             return 1;
         }
         best = std::min(best, seconds);
-        std::printf("LoadSectionImage run %d: %.3f s, %.0f MB/s\n", run + 1, seconds, hexMegabytes / seconds);
+        std::printf("read + LoadSectionImage run %d: %.3f s, %.0f MB/s\n", run + 1, seconds, hexMegabytes / seconds);
     }
     const double peak = PeakMegabytes();
     const double imageMegabytes = double(ImageBytes) / (1024.0 * 1024.0);
-    std::printf("LoadSectionImage best: %.0f MB/s of HEX text\n", hexMegabytes / best);
-    std::printf("peak memory %.1f MiB = %.2f x image (%.1f MiB); before loading %.1f MiB, loading added %.1f MiB "
-                "= %.2f x image; target < 3 x image\n",
-                peak, peak / imageMegabytes, imageMegabytes, baseline, peak - baseline,
-                (peak - baseline) / imageMegabytes);
+    std::printf("read + LoadSectionImage best: %.0f MB/s of HEX text\n", hexMegabytes / best);
+    std::printf("peak memory %.1f MiB = %.2f x image (%.1f MiB); before reading %.1f MiB; the package held once "
+                "added %.1f MiB = %.2f x image; the load from it added %.1f MiB = %.2f x image (target < 3 x image)\n",
+                peak, peak / imageMegabytes, imageMegabytes, baseline, afterRead - baseline,
+                (afterRead - baseline) / imageMegabytes, peak - afterRead, (peak - afterRead) / imageMegabytes);
 
     const QByteArray expected = RandomImage(ImageBytes, Seed);
     if (QByteArray::fromRawData(reinterpret_cast<const char*>(image.data()), qsizetype(image.size())) != expected) {
@@ -168,6 +171,21 @@ int main()
     const bool same = bin.open(QIODevice::ReadOnly) && bin.readAll() == expected;
     std::printf("objcopy best: %.0f MB/s of HEX text (its image %s the loader's)\n", hexMegabytes / objcopyBest,
                 same ? "equals" : "DIFFERS FROM");
-    std::printf("ratio loader / objcopy: %.1f x (target >= 3 x)\n", objcopyBest / best);
+    std::printf("ratio read + loader / objcopy: %.1f x (target >= 3 x)\n", objcopyBest / best);
+
+    // The whole program, as an operator runs it, against objcopy as a process.
+    double checkBest = 1e9;
+    for (int run = 0; run < Runs; ++run) {
+        const double seconds = TimeProgram(QStringLiteral(TALYN_CLI_PATH), {QStringLiteral("check"), packagePath});
+        if (seconds < 0) {
+            std::fprintf(stderr, "talyn check failed on the package\n");
+            return 1;
+        }
+        checkBest = std::min(checkBest, seconds);
+        std::printf("talyn check run %d: %.3f s\n", run + 1, seconds);
+    }
+    std::printf("talyn check (whole process) best: %.3f s, objcopy best: %.3f s: check takes %.2f of objcopy's "
+                "time, objcopy / check = %.1f x (target >= 3 x)\n",
+                checkBest, objcopyBest, checkBest / objcopyBest, objcopyBest / checkBest);
     return 0;
 }

@@ -1,29 +1,44 @@
-// Fuzzes the section image loader in memory: any bytes as a package, section
-// "CORE". The same input read in one piece and in pieces of a few bytes must
-// give the same result, line number and image; a successful image has the
-// declared size.
+// Fuzzes the section image loader: any bytes as a package file. Each image
+// section (CORE and the three media sections, each within its real ceiling)
+// is loaded as the program loads it, from the package read into memory with
+// its headers indexed, and again by the loader reading the same bytes from
+// the top in pieces. Both must give the same result, error
+// line (with its line number), warnings and image; a loaded image has the
+// declared size, within the ceiling. Inputs may be longer than the loader's
+// 64 KiB read buffer (fuzz.sh raises -max_len), so that its growth is reached.
+#include <QString>
+#include <QStringList>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <new>
-#include <stdexcept>
 
 #include "package/HexImageLoader.h"
+#include "package/SectionImage.h"
+#include "package/TPackageFile.h"
+#include "update/PackagePreflight.h"
+#include "view/TLineView.h"
 
 namespace {
 
-// Larger declared lengths are refused, as memory the system would not grant.
-constexpr int32_t MaxImage = 1 << 17;
+const char* const Sections[] = { "CORE", "FLASH2C", "FLASH34", "FLASH3C" };
 
 class TPieceSource : public THexByteSource {
 public:
-    TPieceSource(const uint8_t* data, size_t size, size_t piece) : Data(data), Left(size), Piece(piece) {}
+    TPieceSource(const uint8_t* data, size_t size, size_t piece)
+        : Data(data)
+        , Left(size)
+        , Piece(piece)
+    {
+    }
     long long Read(char* buffer, size_t size) override
     {
         size_t count = size < Piece ? size : Piece;
-        if (count > Left) count = Left;
-        if (count) std::memcpy(buffer, Data, count);
+        if (count > Left)
+            count = Left;
+        if (count)
+            std::memcpy(buffer, Data, count);
         Data += count;
         Left -= count;
         return (long long)count;
@@ -35,40 +50,58 @@ private:
     size_t Piece;
 };
 
-struct TOutcome {
-    THexLoadResult Result;
-    std::vector<uint8_t> Image;
-    int Thrown = 0;  // 1: length_error, 2: bad_alloc
-};
-
-TOutcome Load(THexByteSource& source)
+bool SameWarnings(const THexWarnings& a, const THexWarnings& b)
 {
-    TOutcome outcome;
-    try {
-        outcome.Result = LoadHexImage(source, "CORE", outcome.Image, MaxImage);
-    } catch (const std::length_error&) {
-        outcome.Thrown = 1;
-    } catch (const std::bad_alloc&) {
-        outcome.Thrown = 2;
-    }
-    return outcome;
+    if (a.Total != b.Total || a.List.size() != b.List.size())
+        return false;
+    for (size_t i = 0; i < a.List.size(); ++i)
+        if (a.List[i].Kind != b.List[i].Kind || a.List[i].Line != b.List[i].Line
+            || a.List[i].Header != b.List[i].Header)
+            return false;
+    return true;
 }
 
-}  // namespace
+void CheckSection(const TPackageFile& package, const char* section, const uint8_t* data, size_t size)
+{
+    const QString name = QString::fromLatin1(section);
+    const int32_t ceiling = SectionCeiling(name);
+
+    TLineView view;
+    VAR_ARRAY image;
+    THexWarnings warnings;
+    const int length = LoadSectionImage(package, name, image, view, ceiling, &warnings);
+
+    // Pieces of a few bytes cross every line; for a long input, pieces of up
+    // to 4 KiB still cross the read buffer's boundaries, at a pace the fuzzer keeps.
+    TPieceSource pieces(data, size, size < 4096 ? 1 + size % 5 : 1 + size % 4099);
+    VAR_ARRAY streamed;
+    THexWarnings streamedWarnings;
+    const THexLoadResult r = LoadHexImage(pieces, section, streamed, ceiling, &streamedWarnings);
+
+    const bool failed = r.Error != THexLoadError::None;
+    if (length != (failed ? -1 : r.Length))
+        std::abort();
+    if (view.Lines != (failed ? QStringList { HexLoadErrorLine(r) } : QStringList()))
+        std::abort();
+    if (!SameWarnings(warnings, streamedWarnings))
+        std::abort();
+    if (failed) {
+        // Without the section's header line the loader cannot have found it.
+        if (!package.HasSection(name) && r.Error != THexLoadError::SectionNotFound)
+            std::abort();
+        return;
+    }
+    if (image != streamed || image.size() != size_t(length) || length > ceiling)
+        std::abort();
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    TMemoryByteSource whole(data, size);
-    const TOutcome a = Load(whole);
-    TPieceSource pieces(data, size, 1 + size % 5);
-    const TOutcome b = Load(pieces);
-
-    if (a.Thrown != b.Thrown || a.Result.Error != b.Result.Error || a.Result.Line != b.Result.Line ||
-        a.Result.Address != b.Result.Address || a.Result.Length != b.Result.Length)
-        std::abort();
-    if (a.Thrown) return 0;
-    const bool failed = a.Result.Error != THexLoadError::None;
-    if (HexLoadErrorLine(a.Result).isEmpty() == failed) std::abort();
-    if (!failed && (a.Image != b.Image || a.Image.size() != size_t(a.Result.Length))) std::abort();
+    TPackageFile package;
+    package.SetBytes(QStringLiteral("fuzz.fwp"), QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
+    for (const char* section : Sections)
+        CheckSection(package, section, data, size);
     return 0;
 }

@@ -127,6 +127,10 @@ private slots:
     void progressBarOnTerminal();
     void check_data();
     void check();
+    void checkEachKindOfPackage_data();
+    void checkEachKindOfPackage();
+    void packageThatIsNotARegularFile_data();
+    void packageThatIsNotARegularFile();
     void usageErrors_data();
     void usageErrors();
     void helpVersionPorts();
@@ -209,38 +213,36 @@ void TCliTest::packageThatDoesNotOpen()
 void TCliTest::unsizableImage_data()
 {
     QTest::addColumn<QString>("section");  // declares a length no image can have
-    QTest::addColumn<QString>("lastStepLine");  // the line before the failure report
-
-    // The firmware update lets the loader's error pass; the media update ends
-    // through its own abort line.
-    QTest::newRow("CORE") << "CORE" << "Загружаю файл прошивки ...";
-    QTest::newRow("FLASH2C") << "FLASH2C" << "   ОШИБКА при работе с контроллером!";
+    QTest::addColumn<QByteArray>("length");
+    QTest::newRow("CORE, negative") << "CORE" << QByteArray("-1");
+    QTest::newRow("FLASH2C, negative") << "FLASH2C" << QByteArray("-1");
 }
 
-// The loader throws for an image it cannot size; the command's failure handler
-// reports it and the program ends normally with status 1.
+// A length no image can have is the loader's Length line error, found before
+// anything is allocated; the command fails with its usual lines and status 1,
+// and no firmware block reaches the device for a CORE that cannot load.
 void TCliTest::unsizableImage()
 {
     QFETCH(QString, section);
-    QFETCH(QString, lastStepLine);
+    QFETCH(QByteArray, length);
 
     TPackageContents contents = SamplePackage(0x2C, 69, 528);
     contents.Sections.erase(std::remove_if(contents.Sections.begin(), contents.Sections.end(),
                                            [&](const TImageSection& s) { return s.first == section; }),
                             contents.Sections.end());
     const QString package = Dir->filePath(QStringLiteral("unsizable.fwp"));
-    QFile file(package);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(PackageText(contents) + "[" + section.toLatin1() + "]\r\nLength=-1\r\n:00000001FF\r\n");
-    file.close();
+    WriteFile(package, PackageText(contents) + "[" + section.toLatin1() + "]\r\nLength=" + length + "\r\n:00000001FF\r\n");
     TDeviceSimulator sim;
     QVERIFY(sim.Start());
 
     const TRun run = RunTalyn({QStringLiteral("update"), package, QStringLiteral("--port"), sim.PortPath()});
     QCOMPARE(run.Status, 1);
     QCOMPARE(run.Err, FailedBox);
-    const QStringList tail{lastStepLine, QString(), QStringLiteral("Обновление завершено с ошибками!"), QString()};
-    QVERIFY2(run.Out.size() > 4 && run.Out.mid(run.Out.size() - 4) == tail, qPrintable(run.Out.join('|')));
+    const int error = run.Out.indexOf(QStringLiteral("  ОШИБКА! Ошибка в строке \"Length = ...\"!"));
+    QVERIFY2(error > 0, qPrintable(run.Out.join('|')));
+    QCOMPARE(run.Out.at(error + 1), QStringLiteral("   ОШИБКА! Не могу загрузить данные."));
+    QCOMPARE(run.Out.mid(run.Out.size() - 2), QStringList({QStringLiteral("Обновление завершено с ошибками!"), QString()}));
+    if (section == QLatin1String("CORE")) QCOMPARE(sim.FrameCount("W"), 0);
     QCOMPARE(run.Out, WindowLog(QStringLiteral("update"), package, sim.PortPath()));
 }
 
@@ -458,7 +460,7 @@ void TCliTest::check_data()
     QTest::newRow("no version") << "no VERS" << 1;
 }
 
-// check: 0 when the description and every image load, 1 otherwise; --dump
+// check: 0 when the description and every image pass, 1 otherwise; --dump
 // writes each image as loaded.
 void TCliTest::check()
 {
@@ -489,6 +491,74 @@ void TCliTest::check()
     }
 }
 
+// Each row: a fixture package, --strict, the exit status and the last line
+// of standard output.
+void TCliTest::checkEachKindOfPackage_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<bool>("strict");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("lastLine");
+    QTest::addColumn<int>("warnings");  // lines that begin with "warning: "
+
+    const QString noMedia =
+        QStringLiteral("media: no FLASH2C, FLASH34 or FLASH3C section; the package serves 'talyn firmware' only");
+    const QString lengthError = QStringLiteral("  ОШИБКА! Ошибка в строке \"Length = ...\"!");
+    QTest::newRow("firmware and media") << "description_cp1251.fwp" << true << 0 << "FLASH2C: 20 bytes" << 0;
+    QTest::newRow("firmware only") << "check_firmware_only.fwp" << false << 0 << noMedia << 0;
+    QTest::newRow("Length $7FFFFFFF") << "check_length_7fffffff.fwp" << false << 1 << noMedia << 0;
+    QTest::newRow("CORE tail holds data") << "check_core_tail_not_blank.fwp" << false << 1 << noMedia << 0;
+    QTest::newRow("media larger than its chip") << "check_media_above_chip.fwp" << false << 1 << lengthError << 0;
+    QTest::newRow("a record cut short") << "check_warning_cut_short.fwp" << false << 0 << noMedia << 1;
+    QTest::newRow("a record cut short, --strict") << "check_warning_cut_short.fwp" << true << 1 << noMedia << 1;
+    QTest::newRow("records run past a header, --strict")
+        << "check_warning_runs_past_header.fwp" << true << 1 << "FLASH2C: 69 bytes" << 1;
+}
+
+void TCliTest::checkEachKindOfPackage()
+{
+    QFETCH(QString, fixture);
+    QFETCH(bool, strict);
+    QFETCH(int, status);
+    QFETCH(QString, lastLine);
+    QFETCH(int, warnings);
+
+    QStringList arguments{QStringLiteral("check"), QStringLiteral(TALYN_TEST_DATA "/") + fixture};
+    if (strict) arguments << QStringLiteral("--strict");
+    const TRun run = RunTalyn(arguments);
+    QCOMPARE(run.Status, status);
+    QCOMPARE(run.Err, QString());
+    QVERIFY(!run.Out.isEmpty());
+    QCOMPARE(run.Out.last(), lastLine);
+    const auto warned = [](const QString& line) { return line.startsWith(QLatin1String("warning: ")); };
+    QCOMPARE(int(std::count_if(run.Out.begin(), run.Out.end(), warned)), warnings);
+}
+
+void TCliTest::packageThatIsNotARegularFile_data()
+{
+    AddNotRegularFileRows();
+}
+
+// check and update refuse a FIFO, a device or a folder at once: the open's
+// failure lines, status 1, and the device is never asked anything.
+void TCliTest::packageThatIsNotARegularFile()
+{
+    QFETCH(QString, kind);
+    const QString path = NotRegularFilePath(kind, Dir->path());
+    const QStringList refused{QStringLiteral("Открываю файл: ") + path, QStringLiteral("  ОШИБКА! Не могу открыть файл!"),
+                              QStringLiteral("   Ошибка при открытии файла!"), QString()};
+    TDeviceSimulator sim;
+    QVERIFY(sim.Start());
+    for (const QStringList& arguments : {QStringList{QStringLiteral("check"), path},
+                                         QStringList{QStringLiteral("update"), path, QStringLiteral("--port"), sim.PortPath()}}) {
+        TRun run;
+        QVERIFY(FinishesWithoutFifoWriter(path, 10000, [&] { run = RunTalyn(arguments); }));
+        QCOMPARE(run.Status, 1);
+        QCOMPARE(run.Out, refused);
+    }
+    QVERIFY(sim.Trace().empty());
+}
+
 void TCliTest::usageErrors_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -505,6 +575,8 @@ void TCliTest::usageErrors_data()
     QTest::newRow("port for check") << QStringList{"check", "a.fwp", "--port", "ttyS0"} << "";
     QTest::newRow("dump for update") << QStringList{"update", "a.fwp", "--dump", "out"} << "";
     QTest::newRow("check without package") << QStringList{"check"} << "";
+    QTest::newRow("strict for update") << QStringList{"update", "a.fwp", "--strict"} << "";
+    QTest::newRow("strict with a value") << QStringList{"check", "a.fwp", "--strict=yes"} << "";
     QTest::newRow("quiet and verbose") << QStringList{"info", "-q", "-v"} << "";
 }
 

@@ -172,6 +172,12 @@ void TestIni::WritesOneLine_data()
     QTest::newRow("no line end at the end, new section")
         << QByteArray("[A]\nK=1") << QByteArray("B") << QByteArray("J") << QStringLiteral("2")
         << QByteArray("[A]\nK=1\n[B]\nJ=2\n");
+    QTest::newRow("last line ends in a lone CR, new key")
+        << QByteArray("[A]\r\nK=1\r") << QByteArray("A") << QByteArray("J") << QStringLiteral("2")
+        << QByteArray("[A]\r\nK=1\r\nJ=2\r\n");
+    QTest::newRow("last line ends in a lone CR, new section")
+        << QByteArray("[A]\r\nK=1\r") << QByteArray("B") << QByteArray("J") << QStringLiteral("2")
+        << QByteArray("[A]\r\nK=1\r\n[B]\r\nJ=2\r\n");
     QTest::newRow("header only, before the next section")
         << QByteArray("[A]\n[B]\nK=1\n") << QByteArray("A") << QByteArray("K") << QStringLiteral("2")
         << QByteArray("[A]\nK=2\n[B]\nK=1\n");
@@ -206,9 +212,11 @@ void TestIni::WritesOneLine()
     QFETCH(QByteArray, after);
 
     TIniFile ini = TIniFile::FromBytes(before);
+    const QByteArray otherBefore = ini.ReadBytes("A", "K", "none");
     ini.WriteString(section, key, value);
     QCOMPARE(ini.Text(), after);
     QCOMPARE(ini.ReadString(section, key, QStringLiteral("DEF")), value.remove('\r').remove('\n'));
+    if (key != "K") QCOMPARE(ini.ReadBytes("A", "K", "none"), otherBefore);  // another key keeps its value
 }
 
 void TestIni::SavesAndReadsBackFromDisk()

@@ -8,6 +8,7 @@
 #include "TestSupport.h"
 #include "cli/CheckCommand.h"
 #include "package/Package.h"
+#include "package/TPackageFile.h"
 
 namespace {
 
@@ -15,6 +16,9 @@ QString Fixture(const char* name) { return QStringLiteral(TALYN_TEST_DATA "/") +
 
 const QString Default = QString::fromUtf8(DefaultCaption);
 const QString ReadError = QStringLiteral("   Ошибка при чтении файла!");
+// A FIFO, a device or a folder: the loader's open error, then the open's own.
+const QStringList Refused{QStringLiteral("  ОШИБКА! Не могу открыть файл!"), QStringLiteral("   Ошибка при открытии файла!"),
+                          QString()};
 QString Opening(const QString& path) { return QStringLiteral("Открываю файл: ") + path; }
 
 QStringList Description(const QString& path, const QString& name, const QString& version, const QString& maker,
@@ -46,15 +50,20 @@ private slots:
     void OpensWithVersionOnly();
     void OpenFails_data();
     void OpenFails();
+    void OpenRefusesWhatIsNotARegularFile_data();
+    void OpenRefusesWhatIsNotARegularFile();
     void FailedOpenAfterSuccessLeavesNoPackage();
     void OpeningTwiceShowsTheSameLines();
     void RelativePathKeptAsGiven();
 
     void CheckReportsEverySection();
     void CheckDumpsImages();
-    void CheckFails_data();
-    void CheckFails();
+    void Check_data();
+    void Check();
     void CheckDumpFolderThatCannotBeMade();
+
+private:
+    QTemporaryDir Dir;
 };
 
 void TestPackage::OpensWindows1251Description()
@@ -70,6 +79,10 @@ void TestPackage::OpensWindows1251Description()
     QCOMPARE(view.Caption, QStringLiteral("ORVEX - description_cp1251.fwp"));
     QVERIFY(view.CommandEnabled(CommandFullUpdate));
     QCOMPARE(package.FileName, path);
+    QVERIFY(package.Contents);
+    QCOMPARE(package.Contents->Path(), path);
+    QCOMPARE(package.Contents->Bytes(), ReadAll(path));
+    QVERIFY(package.Contents->HasSection(QStringLiteral("FLASH2C")));
     QCOMPARE(package.Support, QStringLiteral("support@orvex.example"));
     QVERIFY(!view.Lines.join('\n').contains(QStringLiteral("support@")));
 }
@@ -100,7 +113,6 @@ void TestPackage::OpenFails_data()
     QTest::newRow("file that does not exist") << Fixture("no_such_package.fwp");
     QTest::newRow("VERS of blanks") << Fixture("description_blank_vers.fwp");
     QTest::newRow("no COMMON section") << Fixture("check_no_description.fwp");
-    QTest::newRow("a folder") << QStringLiteral(TALYN_TEST_DATA);
 }
 
 void TestPackage::OpenFails()
@@ -111,12 +123,36 @@ void TestPackage::OpenFails()
     view.Enabled[CommandFullUpdate] = true;
     FWP_TYPE package;
     package.FileName = QStringLiteral("earlier.fwp");
+    package.Contents = std::make_shared<TPackageFile>();
     QVERIFY(!OpenPackage(path, package, view));
     QCOMPARE(view.Lines, (QStringList{Opening(path), ReadError, QString()}));
     QCOMPARE(view.Caption, Default);
     QCOMPARE(view.Caption, QStringLiteral("ORVEX - Обновление Talyn & Talyn-S v.1.00"));
     QVERIFY(!view.CommandEnabled(CommandFullUpdate));
     QCOMPARE(package.FileName, QString());
+    QVERIFY(!package.Contents);
+}
+
+void TestPackage::OpenRefusesWhatIsNotARegularFile_data() { AddNotRegularFileRows(); }
+
+// Refused at once, as a package whose reader cannot be made: the earlier
+// package's name stays, but no package is open.
+void TestPackage::OpenRefusesWhatIsNotARegularFile()
+{
+    QFETCH(QString, kind);
+    const QString path = NotRegularFilePath(kind, Dir.path());
+    TRecordingView view;
+    view.Caption = QStringLiteral("ORVEX - earlier.fwp");
+    view.Enabled[CommandFullUpdate] = true;
+    FWP_TYPE package;
+    package.FileName = QStringLiteral("earlier.fwp");
+    bool opened = true;
+    QVERIFY(FinishesWithoutFifoWriter(path, 10000, [&] { opened = OpenPackage(path, package, view); }));
+    QVERIFY(!opened);
+    QCOMPARE(view.Lines, QStringList{Opening(path)} + Refused);
+    QCOMPARE(view.Caption, Default);
+    QVERIFY(!view.CommandEnabled(CommandFullUpdate));
+    QCOMPARE(package.FileName, QStringLiteral("earlier.fwp"));
 }
 
 void TestPackage::FailedOpenAfterSuccessLeavesNoPackage()
@@ -163,11 +199,11 @@ void TestPackage::CheckReportsEverySection()
 {
     const QString path = Fixture("description_cp1251.fwp");
     TRecordingView view;
-    QCOMPARE(RunCheck(path, QString(), view), 0);
+    QCOMPARE(RunCheck(path, {}, view), 0);
     QStringList expected = Description(path, QStringLiteral("Талын-С, основная прошивка"),
                                        QStringLiteral("1.00 от 12.03.2009"), QStringLiteral("ООО \"Орвекс\""),
                                        QStringLiteral("Обновление прошивки и звуков"));
-    expected << QStringLiteral("CORE: 32 bytes") << QStringLiteral("FLASH2C: 20 bytes");
+    expected << QStringLiteral("CORE: 69 bytes") << QStringLiteral("FLASH2C: 20 bytes");
     QCOMPARE(view.Lines, expected);
 }
 
@@ -176,45 +212,105 @@ void TestPackage::CheckDumpsImages()
     QTemporaryDir dir;
     const QString dump = dir.filePath(QStringLiteral("out/images"));
     TRecordingView view;
-    QCOMPARE(RunCheck(Fixture("description_cp1251.fwp"), dump, view), 0);
+    QCOMPARE(RunCheck(Fixture("description_cp1251.fwp"), {dump, false}, view), 0);
     QByteArray core;
-    for (int i = 0; i < 32; ++i) core.append(char(i));
+    for (int i = 0; i < 69; ++i) core.append(char(i));
     QCOMPARE(ReadAll(dump + QStringLiteral("/CORE.bin")), core);
     QCOMPARE(ReadAll(dump + QStringLiteral("/FLASH2C.bin")),
              QByteArray(16, char(0xFF)) + QByteArray::fromHex("DEADBEEF"));
     QCOMPARE(QDir(dump).entryList(QDir::Files).size(), 2);
 }
 
-// Each row: the package and the lines after the description's own.
-void TestPackage::CheckFails_data()
+// Each row: the package (a fixture, or a kind of file that is not a regular
+// file), --strict, the exit status and the lines after the opening line.
+void TestPackage::Check_data()
 {
     QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("strict");
+    QTest::addColumn<int>("status");
     QTest::addColumn<QStringList>("tail");
 
     const QStringList described{QStringLiteral("  Имя: "),          QStringLiteral("  Версия: 1 от "),
                                 QStringLiteral("  Производство: "), QStringLiteral("  Назначение: "),
                                 QStringLiteral("Файл загружен успешно."), QString()};
+    const QString core = QStringLiteral("CORE: 69 bytes");
+    const QString noMedia =
+        QStringLiteral("media: no FLASH2C, FLASH34 or FLASH3C section; the package serves 'talyn firmware' only");
+    const QString lengthError = QStringLiteral("  ОШИБКА! Ошибка в строке \"Length = ...\"!");
+
+    // What the update would write, and writes whole.
+    QTest::newRow("firmware only") << Fixture("check_firmware_only.fwp") << false << 0 << described + QStringList{core, noMedia};
+    QTest::newRow("media that fills its chip")
+        << Fixture("check_media_at_chip_capacity.fwp") << true << 0
+        << described + QStringList{core, QStringLiteral("FLASH2C: 2162688 bytes")};
+
+    // What the update would refuse, or should.
+    QTest::newRow("Length $7FFFFFFF") << Fixture("check_length_7fffffff.fwp") << false << 1
+                                      << described + QStringList{lengthError, noMedia};
+    QTest::newRow("negative length") << Fixture("check_negative_length.fwp") << false << 1
+                                     << described + QStringList{lengthError, noMedia};
+    QTest::newRow("CORE with data past its last whole block")
+        << Fixture("check_core_tail_not_blank.fwp") << false << 1
+        << described + QStringList{QStringLiteral("  ОШИБКА! Размер прошивки не кратен 69 байтам!"), noMedia};
+    QTest::newRow("CORE without a whole block")
+        << Fixture("check_core_without_whole_block.fwp") << false << 1
+        << described + QStringList{QStringLiteral("  ОШИБКА! В прошивке нет ни одного блока!"), noMedia};
+    QTest::newRow("media larger than its chip") << Fixture("check_media_above_chip.fwp") << false << 1
+                                                << described + QStringList{core, lengthError};
+    QTest::newRow("no CORE, media of no bytes")
+        << Fixture("check_empty_image.fwp") << false << 1
+        << described + QStringList{QStringLiteral("  ОШИБКА! Файл FLASH не найден!"),
+                                   QStringLiteral("  ОШИБКА! Размер медиа данных не соответствует памяти FLASH!")};
     QTest::newRow("checksum error in one section")
-        << Fixture("check_bad_checksum_in_flash34.fwp")
-        << described + QStringList{QStringLiteral("CORE: 32 bytes"), QStringLiteral("  Ошибка CRC в строке 10")};
-    QTest::newRow("negative length")
-        << Fixture("check_negative_length.fwp")
-        << described + QStringList{QStringLiteral("CORE: ОШИБКА! Длина образа недопустима, память не выделена.")};
-    QTest::newRow("image of no bytes") << Fixture("check_empty_image.fwp")
-                                       << described + QStringList{QStringLiteral("FLASH3C: 0 bytes")};
+        << Fixture("check_bad_checksum_in_flash34.fwp") << false << 1
+        << described + QStringList{core, QStringLiteral("  Ошибка CRC в строке 13")};
     QTest::newRow("no description, sections still checked")
-        << Fixture("check_no_description.fwp")
-        << QStringList{ReadError, QString(), QStringLiteral("CORE: 32 bytes")};
-    QTest::newRow("file that does not exist") << Fixture("no_such_package.fwp") << QStringList{ReadError, QString()};
+        << Fixture("check_no_description.fwp") << false << 1 << QStringList{ReadError, QString(), core, noMedia};
+    QTest::newRow("file that does not exist") << Fixture("no_such_package.fwp") << false << 1
+                                              << QStringList{ReadError, QString()};
+    QTest::newRow("FIFO with no writer") << "fifo" << false << 1 << Refused;
+    QTest::newRow("/dev/zero") << "/dev/zero" << false << 1 << Refused;
+    QTest::newRow("folder") << "folder" << false << 1 << Refused;
+
+    // What the loader passes over but is almost always damage: told, and
+    // fatal with --strict.
+    const struct {
+        const char* fixture;
+        QStringList lines;
+    } warned[] = {
+        {"check_warning_blank_in_front.fwp",
+         {core, QStringLiteral("warning: CORE, line 9: starts with a blank; the loader passes over it"), noMedia}},
+        {"check_warning_cut_short.fwp",
+         {core, QStringLiteral("warning: CORE, line 10: a record cut short; the loader passes over it"), noMedia}},
+        {"check_warning_runs_past_header.fwp",
+         {core,
+          QStringLiteral("warning: CORE, line 7: the records run on past the header [FLASH2C] before their end line"),
+          QStringLiteral("FLASH2C: 69 bytes")}},
+        {"check_warning_no_length_before_header.fwp",
+         {core, QStringLiteral("FLASH2C: 32 bytes"),
+          QStringLiteral("warning: FLASH2C, line 12: the header [FLASH34] comes before this section's Length line; "
+                         "the section takes the Length that follows it"),
+          QStringLiteral("FLASH34: 32 bytes")}},
+    };
+    for (const auto& w : warned) {
+        QTest::addRow("%s", w.fixture) << Fixture(w.fixture) << false << 0 << described + w.lines;
+        QTest::addRow("%s --strict", w.fixture) << Fixture(w.fixture) << true << 1 << described + w.lines;
+    }
 }
 
-void TestPackage::CheckFails()
+void TestPackage::Check()
 {
     QFETCH(QString, path);
+    QFETCH(bool, strict);
+    QFETCH(int, status);
     QFETCH(QStringList, tail);
+
+    path = NotRegularFilePath(path, Dir.path());
     TRecordingView view;
-    QCOMPARE(RunCheck(path, QString(), view), 1);
+    int result = -1;
+    QVERIFY(FinishesWithoutFifoWriter(path, 10000, [&] { result = RunCheck(path, {QString(), strict}, view); }));
     QCOMPARE(view.Lines, QStringList{Opening(path)} + tail);
+    QCOMPARE(result, status);
 }
 
 void TestPackage::CheckDumpFolderThatCannotBeMade()
@@ -222,11 +318,15 @@ void TestPackage::CheckDumpFolderThatCannotBeMade()
     QTemporaryDir dir;
     const QString blocker = WriteFile(dir.filePath(QStringLiteral("file")), "x");
     TRecordingView view;
-    QCOMPARE(RunCheck(Fixture("description_vers_only.fwp"), blocker, view), 0);  // no image section: nothing to write
-    QCOMPARE(RunCheck(Fixture("check_no_description.fwp"), blocker, view), 1);
-    QCOMPARE(view.Lines.mid(3), (QStringList{QStringLiteral("CORE: 32 bytes"),
+    QCOMPARE(RunCheck(Fixture("check_no_description.fwp"), {blocker, false}, view), 1);
+    QCOMPARE(view.Lines.mid(3), (QStringList{QStringLiteral("CORE: 69 bytes"),
                                              QStringLiteral("  ОШИБКА! Не могу записать файл ") + blocker +
-                                                 QStringLiteral("/CORE.bin")}));
+                                                 QStringLiteral("/CORE.bin"),
+                                             QStringLiteral("media: no FLASH2C, FLASH34 or FLASH3C section; the "
+                                                            "package serves 'talyn firmware' only")}));
+    // A package whose images all fail writes nothing.
+    QCOMPARE(RunCheck(Fixture("check_empty_image.fwp"), {blocker, false}, view), 1);
+    QVERIFY(!view.Lines.join('\n').contains(QStringLiteral("Не могу записать")));
 }
 
 QTEST_GUILESS_MAIN(TestPackage)

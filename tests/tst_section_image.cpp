@@ -1,17 +1,18 @@
 // The section image loader: every error line with its line number, the Length
-// forms, extended addresses, the end line, 0xFF fill, line ends, and hex digits
-// that must be decoded exactly or refused.
+// forms and their ceilings, extended addresses, the end line, 0xFF fill, line
+// ends, hex digits that must be decoded exactly or refused, the warnings for
+// lines passed over, and the package read once with its headers indexed.
 #include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <algorithm>
-#include <new>
-#include <stdexcept>
+#include <limits>
 
 #include "TestSupport.h"
 #include "package/HexImageLoader.h"
 #include "package/SectionImage.h"
+#include "package/TPackageFile.h"
 
 namespace {
 
@@ -94,12 +95,17 @@ private slots:
     void ReadErrorIsReported_data();
     void ReadErrorIsReported();
     void FileThatCannotBeOpened();
-    void BadLengthThrowsAfterClosingTheFile_data();
-    void BadLengthThrowsAfterClosingTheFile();
-    void LengthAboveLimitThrowsBadAlloc();
+    void FileThatIsNotRegular_data();
+    void FileThatIsNotRegular();
+    void LengthOutsideItsCeiling_data();
+    void LengthOutsideItsCeiling();
     void ImageIsResizedAndRefilled();
     void LineLongerThanTheReadBuffer();
+    void SectionsPresent_data();
     void SectionsPresent();
+    void Warnings_data();
+    void Warnings();
+    void WarningsBeyondTheKeptOnesAreCounted();
 };
 
 // Each row: the package text (LF line ends), the section, the result, the one
@@ -340,32 +346,75 @@ void TestSectionImage::FileThatCannotBeOpened()
     }
 }
 
-void TestSectionImage::BadLengthThrowsAfterClosingTheFile_data()
+// A FIFO that nobody writes, a device that never ends, a folder: refused at
+// once with the open error, never read; the image is left as it was.
+void TestSectionImage::FileThatIsNotRegular_data() { AddNotRegularFileRows(); }
+
+void TestSectionImage::FileThatIsNotRegular()
 {
-    QTest::addColumn<QByteArray>("length");
-    QTest::newRow("-1") << QByteArray("Length=-1");
-    QTest::newRow("-$80000000") << QByteArray("Length=-$80000000");
+    QFETCH(QString, kind);
+    const QString path = NotRegularFilePath(kind, Dir.path());
+    TRecordingView view;
+    VAR_ARRAY image{1, 2, 3};
+    int result = 0;
+    TPackageFile package;
+    QVERIFY(FinishesWithoutFifoWriter(path, 10000, [&] {
+        result = LoadSectionImage(path, QStringLiteral("CORE"), image, view);
+        package.Read(path);
+    }));
+    QCOMPARE(result, -1);
+    QCOMPARE(view.Lines, QStringList{QStringLiteral("  ОШИБКА! Не могу открыть файл!")});
+    QCOMPARE(image, (VAR_ARRAY{1, 2, 3}));
+    QVERIFY(package.State() == TPackageFile::TState::NotRegular);
+    QVERIFY(package.Bytes().isEmpty());
 }
 
-void TestSectionImage::BadLengthThrowsAfterClosingTheFile()
+// Each row: the Length line, the ceiling and the result. A length outside
+// [0, ceiling] is the Length line error, found before the image is sized: the
+// image keeps what it held, and no file stays open.
+void TestSectionImage::LengthOutsideItsCeiling_data()
+{
+    QTest::addColumn<QByteArray>("length");
+    QTest::addColumn<int>("ceiling");
+    QTest::addColumn<int>("result");
+
+    const int none = std::numeric_limits<int32_t>::max();
+    QTest::newRow("-1") << QByteArray("Length=-1") << none << -1;
+    QTest::newRow("-$80000000") << QByteArray("Length=-$80000000") << none << -1;
+    QTest::newRow("$7FFFFFFF above 1 MiB") << QByteArray("Length=$7FFFFFFF") << (1 << 20) << -1;
+    QTest::newRow("one byte above") << QByteArray("Length=4097") << 4096 << -1;
+    QTest::newRow("at the ceiling") << QByteArray("Length=4096") << 4096 << 4096;
+    QTest::newRow("0 with ceiling 0") << QByteArray("Length=0") << 0 << 0;
+    QTest::newRow("1 with ceiling 0") << QByteArray("Length=1") << 0 << -1;
+}
+
+void TestSectionImage::LengthOutsideItsCeiling()
 {
     QFETCH(QByteArray, length);
-    const QString path = Write("[CORE]\n" + length + "\n" + End);
+    QFETCH(int, ceiling);
+    QFETCH(int, result);
+
+    const QByteArray text = "[COMMON]\nVERS=1\n[CORE]\n" + length + "\n" + End;
+    const QString path = Write(text);
     const auto openFiles = [] { return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files).size(); };
     const qsizetype before = openFiles();
     TRecordingView view;
-    VAR_ARRAY image;
-    QVERIFY_THROWS_EXCEPTION(std::length_error, LoadSectionImage(path, QStringLiteral("CORE"), image, view));
-    QVERIFY(view.Lines.isEmpty());
+    VAR_ARRAY image{1, 2, 3};
+    QCOMPARE(LoadSectionImage(path, QStringLiteral("CORE"), image, view, ceiling), result);
     QCOMPARE(openFiles(), before);
-}
-
-void TestSectionImage::LengthAboveLimitThrowsBadAlloc()
-{
-    const QByteArray text = "[CORE]\nLength=4097\n" + End;
-    TMemoryByteSource source(text.constData(), size_t(text.size()));
-    VAR_ARRAY image;
-    QVERIFY_THROWS_EXCEPTION(std::bad_alloc, LoadHexImage(source, "CORE", image, 4096));
+    if (result < 0) {
+        QCOMPARE(view.Lines, QStringList{LengthError});
+        QCOMPARE(image, (VAR_ARRAY{1, 2, 3}));
+    } else {
+        QVERIFY(view.Lines.isEmpty());
+        QCOMPARE(image, VAR_ARRAY(size_t(result), 0xFF));
+    }
+    // The loader reading in chunks decides the same.
+    TTrickleSource source(text, 5);
+    VAR_ARRAY streamed;
+    const THexLoadResult r = LoadHexImage(source, "CORE", streamed, ceiling);
+    QCOMPARE(HexLoadErrorLine(r), result < 0 ? LengthError : QString());
+    QCOMPARE(r.Line, result < 0 ? 4LL : 5LL);  // the Length line, or the end line
 }
 
 void TestSectionImage::ImageIsResizedAndRefilled()
@@ -388,13 +437,129 @@ void TestSectionImage::LineLongerThanTheReadBuffer()
     QCOMPARE(image, (VAR_ARRAY{0xAB, 0xCD}));
 }
 
+// Each row: the package text, a section, and the line of its header as the
+// loader finds it (0: none). A header is "[NAME]" exactly, CRs dropped; the
+// first one counts; nothing after a SUB is read.
+void TestSectionImage::SectionsPresent_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<int>("line");
+
+    const QByteArray text = "[COMMON]\nVERS=1\n[FLASH3C]\n[CORE] \n[flash2c]\n[FLASH34]\nLength=1\n";
+    QTest::newRow("present") << text << "FLASH34" << 6;
+    QTest::newRow("present, no Length after it") << text << "FLASH3C" << 3;
+    QTest::newRow("trailing blank") << text << "CORE" << 0;
+    QTest::newRow("lower case") << text << "FLASH2C" << 0;
+    QTest::newRow("COMMON is a header too") << text << "COMMON" << 1;
+    QTest::newRow("the first of two") << QByteArray("[CORE]\nLength=1\n[CORE]\n") << "CORE" << 1;
+    QTest::newRow("CR inside the header line") << QByteArray("x\r\n[CO\rRE]\r\n") << "CORE" << 2;
+    QTest::newRow("last line without LF") << QByteArray("a\nb\n[CORE]") << "CORE" << 3;
+    QTest::newRow("after a SUB") << QByteArray("a\n\x1A\n[CORE]\n") << "CORE" << 0;
+    QTest::newRow("blank in front") << QByteArray(" [CORE]\n") << "CORE" << 0;
+    QTest::newRow("CRs before the bracket") << QByteArray("a\n\r\r[CORE]\r\n") << "CORE" << 2;
+    QTest::newRow("CR before the bracket, no LF") << QByteArray("a\r[CORE]\n") << "CORE" << 0;
+    QTest::newRow("inside a line") << QByteArray("x[CORE]\n[CORE]\n") << "CORE" << 2;
+    QTest::newRow("text after the bracket") << QByteArray("[CORE]x\n[CORE\n[CORE]\n") << "CORE" << 3;
+    QTest::newRow("CR before the closing bracket") << QByteArray("\n\n[CORE\r]\n") << "CORE" << 3;
+    QTest::newRow("empty file") << QByteArray() << "CORE" << 0;
+}
+
 void TestSectionImage::SectionsPresent()
 {
-    const QString path = Write("[COMMON]\nVERS=1\n[FLASH3C]\n[CORE] \n[flash2c]\n[FLASH34]\nLength=1\n");
-    const QStringList all{QStringLiteral("CORE"), QStringLiteral("FLASH2C"), QStringLiteral("FLASH34"),
-                          QStringLiteral("FLASH3C")};
-    QCOMPARE(ImageSectionsPresent(path, all), (QStringList{QStringLiteral("FLASH34"), QStringLiteral("FLASH3C")}));
-    QCOMPARE(ImageSectionsPresent(Dir.filePath(QStringLiteral("missing.fwp")), all), QStringList());
+    QFETCH(QByteArray, file);
+    QFETCH(QString, section);
+    QFETCH(int, line);
+
+    TPackageFile package;
+    QVERIFY(package.Read(Write(file)));
+    QCOMPARE(package.Bytes(), file);
+    QCOMPARE(package.HasSection(section), line > 0);
+    const QByteArray name = section.toLatin1();
+    const TPackageFile::THeader* header = package.FindHeader(std::string_view(name.constData(), size_t(name.size())));
+    QCOMPARE(header ? int(header->Line) : 0, line);
+
+    TPackageFile missing;
+    QVERIFY(!missing.Read(Dir.filePath(QStringLiteral("missing.fwp"))));
+    QVERIFY(missing.State() == TPackageFile::TState::CannotOpen);
+    QVERIFY(!missing.HasSection(section));
+}
+
+namespace {
+QString Told(const THexWarning& w)
+{
+    const char* kinds[] = {"blank in front", "cut short", "runs past", "header before Length"};
+    QString told = QStringLiteral("%1 %2").arg(QLatin1String(kinds[int(w.Kind)])).arg(w.Line);
+    if (!w.Header.empty()) told += QLatin1Char(' ') + QString::fromStdString(w.Header);
+    return told;
+}
+}  // namespace
+
+// Each row: the package text and the warnings for section CORE, with the
+// line of each. The load itself passes over those lines as before.
+void TestSectionImage::Warnings_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QStringList>("told");
+
+    const QByteArray head = "[COMMON]\nVERS=1\n[CORE]\nLength=16\n";
+    const QByteArray rec = Rec(0, 0, Hex("11"));
+    QTest::newRow("clean") << head + rec + "\n\n" + End << QStringList();
+    QTest::newRow("blank before a record") << head + " " + rec + End << QStringList{"blank in front 5"};
+    QTest::newRow("tab before a record") << head + rec + "\t" + rec + End << QStringList{"blank in front 6"};
+    QTest::newRow("line of blanks only") << head + "   \n\t\n" + rec + End << QStringList();
+    QTest::newRow("record cut short") << head + ":1000000\n" + End << QStringList{"cut short 5"};
+    QTest::newRow("short line of text") << head + "note\n" + End << QStringList();
+    QTest::newRow("runs past another header")
+        << head + rec + "[FLASH2C]\nLength=4\n" + Rec(0, 1, Hex("22")) + End << QStringList{"runs past 6 [FLASH2C]"};
+    QTest::newRow("no Length before the next header")
+        << QByteArray("[CORE]\n[FLASH2C]\nLength=16\n") + rec + End << QStringList{"header before Length 2 [FLASH2C]"};
+    QTest::newRow("only the first header before Length")
+        << QByteArray("[CORE]\n[A]\n[B]\nLength=16\n") + End << QStringList{"header before Length 2 [A]"};
+    QTest::newRow("lines after the end line are not looked at")
+        << head + End + " " + rec + "[FLASH2C]\n" << QStringList();
+    QTest::newRow("warnings of a load that fails")
+        << head + " " + rec << QStringList{"blank in front 5"};
+}
+
+void TestSectionImage::Warnings()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, told);
+
+    TPackageFile package;
+    package.SetBytes(QStringLiteral("p.fwp"), file);
+    TRecordingView view;
+    VAR_ARRAY image;
+    THexWarnings warnings;
+    LoadSectionImage(package, QStringLiteral("CORE"), image, view, 1 << 20, &warnings);
+    QStringList seen;
+    for (const THexWarning& w : warnings.List) seen << Told(w);
+    QCOMPARE(seen, told);
+    QCOMPARE(warnings.Total, (long long)told.size());
+
+    // The same from the loader reading in chunks.
+    TTrickleSource source(file, 3);
+    THexWarnings streamed;
+    LoadHexImage(source, "CORE", image, 1 << 20, &streamed);
+    seen.clear();
+    for (const THexWarning& w : streamed.List) seen << Told(w);
+    QCOMPARE(seen, told);
+}
+
+void TestSectionImage::WarningsBeyondTheKeptOnesAreCounted()
+{
+    QByteArray text = "[CORE]\nLength=1\n";
+    for (int i = 0; i < 30; ++i) text += " :00\n";
+    TPackageFile package;
+    package.SetBytes(QStringLiteral("p.fwp"), text + End);
+    TRecordingView view;
+    VAR_ARRAY image;
+    THexWarnings warnings;
+    QCOMPARE(LoadSectionImage(package, QStringLiteral("CORE"), image, view, 1, &warnings), 1);
+    QCOMPARE(warnings.Total, 30LL);
+    QCOMPARE(warnings.List.size(), THexWarnings::Kept);
+    QCOMPARE(warnings.List.back().Line, (long long)(2 + THexWarnings::Kept));
 }
 
 QTEST_GUILESS_MAIN(TestSectionImage)

@@ -1,18 +1,19 @@
 #include "cli/CheckCommand.h"
 
+#include "link/FlashTypes.h"
+#include "package/HexImageLoader.h"
 #include "package/Package.h"
-#include "package/SectionImage.h"
+#include "package/TIniFile.h"
+#include "package/TPackageFile.h"
+#include "update/PackagePreflight.h"
 #include "view/TOperatorView.h"
 
 #include <QDir>
 #include <QFile>
 
-#include <exception>
+#include <memory>
 
 namespace {
-
-const QStringList ImageSections{QStringLiteral("CORE"), QStringLiteral("FLASH2C"), QStringLiteral("FLASH34"),
-                                QStringLiteral("FLASH3C")};
 
 bool WriteImage(const QString& path, const VAR_ARRAY& image)
 {
@@ -23,38 +24,96 @@ bool WriteImage(const QString& path, const VAR_ARRAY& image)
     return file.flush() && written;
 }
 
-// Loads one section and reports it; false when it does not load.
-bool CheckSection(const QString& packagePath, const QString& section, const QString& dumpDir, TOperatorView& view)
+QString WarningLine(const QString& section, const THexWarning& warning)
 {
-    VAR_ARRAY image;
-    int length = -1;
-    try {
-        length = LoadSectionImage(packagePath, section, image, view);
-    } catch (const std::exception&) {
-        // A declared length that cannot size the image.
-        view.AddLine(section + QStringLiteral(": ОШИБКА! Длина образа недопустима, память не выделена."));
+    const QString where = QStringLiteral("warning: %1, line %2: ").arg(section).arg(warning.Line);
+    const QString header = DecodeText(QByteArray::fromStdString(warning.Header));
+    switch (warning.Kind) {
+    case THexWarningKind::BlankInFront:
+        return where + QStringLiteral("starts with a blank; the loader passes over it");
+    case THexWarningKind::CutShort:
+        return where + QStringLiteral("a record cut short; the loader passes over it");
+    case THexWarningKind::RunsPastHeader:
+        return where + QStringLiteral("the records run on past the header %1 before their end line").arg(header);
+    case THexWarningKind::HeaderBeforeLength:
+        return where + QStringLiteral("the header %1 comes before this section's Length line; the section takes the "
+                                      "Length that follows it")
+                           .arg(header);
+    }
+    return where;
+}
+
+// Reports each section checked, its warnings and its dump; counts the warnings.
+class TPackageCheck {
+public:
+    TPackageCheck(const TCheckOptions& options, TOperatorView& view) : Options(options), View(view) {}
+
+    // Loads and checks the section with load(image, warnings); false when it fails.
+    template <typename TLoad>
+    bool CheckSection(const QString& section, TLoad load)
+    {
+        VAR_ARRAY image;
+        THexWarnings warnings;
+        const bool passed = load(image, &warnings);
+        if (passed) View.AddLine(QStringLiteral("%1: %2 bytes").arg(section).arg(image.size()));
+        for (const THexWarning& warning : warnings.List) View.AddLine(WarningLine(section, warning));
+        const long long untold = warnings.Total - qsizetype(warnings.List.size());
+        if (untold > 0) View.AddLine(QStringLiteral("warning: %1: %2 more like these").arg(section).arg(untold));
+        Warnings += warnings.Total;
+        return passed && Dump(section, image);
+    }
+
+    long long WarningCount() const { return Warnings; }
+
+private:
+    bool Dump(const QString& section, const VAR_ARRAY& image)
+    {
+        if (Options.DumpDir.isEmpty()) return true;
+        const QString path = QDir(Options.DumpDir).filePath(section + QStringLiteral(".bin"));
+        if (QDir().mkpath(Options.DumpDir) && WriteImage(path, image)) return true;
+        View.AddLine(QStringLiteral("  ОШИБКА! Не могу записать файл ") + QDir::toNativeSeparators(path));
         return false;
     }
-    if (length < 0) return false;  // the loader has logged its line
-    view.AddLine(QStringLiteral("%1: %2 bytes").arg(section).arg(length));
-    if (!dumpDir.isEmpty()) {
-        const QString path = QDir(dumpDir).filePath(section + QStringLiteral(".bin"));
-        if (!QDir().mkpath(dumpDir) || !WriteImage(path, image)) {
-            view.AddLine(QStringLiteral("  ОШИБКА! Не могу записать файл ") + QDir::toNativeSeparators(path));
-            return false;
-        }
-    }
-    // An image of no bytes cannot be written into the device.
-    return length > 0;
-}
+
+    const TCheckOptions& Options;
+    TOperatorView& View;
+    long long Warnings = 0;
+};
 
 }  // namespace
 
-int RunCheck(const QString& packagePath, const QString& dumpDir, TOperatorView& view)
+int RunCheck(const QString& packagePath, const TCheckOptions& options, TOperatorView& view)
 {
-    FWP_TYPE package;
-    bool ok = OpenPackage(packagePath, package, view);
-    for (const QString& section : ImageSectionsPresent(packagePath, ImageSections))
-        ok = CheckSection(packagePath, section, dumpDir, view) && ok;
+    auto package = std::make_shared<TPackageFile>();
+    package->Read(packagePath);
+    FWP_TYPE description;
+    bool ok = OpenPackage(package, description, view);
+    if (package->State() != TPackageFile::TState::Ready) return 1;  // nothing to look into
+
+    TPackageCheck check(options, view);
+    ok = check.CheckSection(QStringLiteral("CORE"),
+                            [&](VAR_ARRAY& image, THexWarnings* warnings) {
+                                return LoadFirmwareImage(*package, image, view, warnings);
+                            }) &&
+         ok;
+    QStringList media;
+    bool anyMedia = false;
+    for (int type = 0; type < FlashTypeCount; ++type) {
+        const QString section = MediaSectionName(type);
+        media << section;
+        if (!package->HasSection(section)) continue;
+        anyMedia = true;
+        ok = check.CheckSection(section,
+                                [&](VAR_ARRAY& image, THexWarnings* warnings) {
+                                    return LoadMediaImage(*package, type, image, view, warnings);
+                                }) &&
+             ok;
+    }
+    if (!anyMedia) {
+        const QString last = media.takeLast();
+        view.AddLine(QStringLiteral("media: no %1 or %2 section; the package serves 'talyn firmware' only")
+                         .arg(media.join(QStringLiteral(", ")), last));
+    }
+    if (options.Strict && check.WarningCount() > 0) ok = false;
     return ok ? 0 : 1;
 }

@@ -6,7 +6,7 @@ struct TCommandRule {
     const char* Name;
     bool NeedsPackage;
     bool TakesPort;  // --port and --baud
-    bool TakesDump;
+    bool TakesDump;  // --dump and --strict
 };
 
 constexpr TCommandRule CommandRules[] = {
@@ -82,6 +82,8 @@ bool ParseCliOptions(const QStringList& arguments, TCliOptions& options, QString
                 return false;
             }
             options.DumpDir = value;
+        } else if (name == QLatin1String("--strict")) {
+            options.Strict = true;
         } else if (name == QLatin1String("-q") || name == QLatin1String("--quiet")) {
             quiet = true;
         } else if (name == QLatin1String("-v") || name == QLatin1String("--verbose")) {
@@ -127,7 +129,8 @@ bool ParseCliOptions(const QStringList& arguments, TCliOptions& options, QString
     }
     for (const QString& name : usedOptions) {
         const bool portOption = name == QLatin1String("--port") || name == QLatin1String("--baud");
-        if ((portOption && !rule->TakesPort) || (name == QLatin1String("--dump") && !rule->TakesDump)) {
+        const bool checkOption = name == QLatin1String("--dump") || name == QLatin1String("--strict");
+        if ((portOption && !rule->TakesPort) || (checkOption && !rule->TakesDump)) {
             *error = QStringLiteral("option '%1' does not apply to '%2'").arg(name, options.Command);
             return false;
         }
@@ -156,7 +159,8 @@ QString CliHelpText()
         "  --port PORT        use this port only: a name (ttyUSB0, COM3) or a path\n"
         "                     (/dev/pts/7); update, firmware, info\n"
         "  --baud N           line speed in bits per second (default 1000000)\n"
-        "  --dump DIR         check: write each loaded image to DIR/SECTION.bin\n"
+        "  --dump DIR         check: write each image that passed to DIR/SECTION.bin\n"
+        "  --strict           check: a warning fails the check\n"
         "  -q, --quiet        print only errors and the final line\n"
         "  -v, --verbose      also tell on standard error each port the search\n"
         "                     passed over, and why\n"

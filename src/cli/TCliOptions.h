@@ -11,6 +11,7 @@ struct TCliOptions {
     QString Package;  // update, firmware, check
     QString Port;     // --port: that port only; empty = search the system's ports
     QString DumpDir;  // check --dump
+    bool Strict = false;  // check --strict
     qint32 Baud = 1000000;
     TConsoleView::TVerbosity Level = TConsoleView::Normal;  // -q, -v
     bool Help = false;

@@ -168,7 +168,7 @@ int RunTalyn(const QStringList& arguments)
     TConsoleView view;
     view.SetVerbosity(options.Level);
     if (options.Command == QLatin1String("check")) {
-        const int status = RunCheck(options.Package, options.DumpDir, view);
+        const int status = RunCheck(options.Package, {options.DumpDir, options.Strict}, view);
         view.Finish();
         return status;
     }

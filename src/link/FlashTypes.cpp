@@ -3,9 +3,9 @@
 #include "link/HexCodec.h"
 
 const TFlashType FlashTypes[FlashTypeCount] = {
-    { 0x2C, 528, "32 кадра" },
-    { 0x34, 528, "65 кадров" },
-    { 0x3C, 1056, "131 кадр" },
+    { 0x2C, 528, 4096, "32 кадра" },
+    { 0x34, 528, 8192, "65 кадров" },
+    { 0x3C, 1056, 8192, "131 кадр" },
 };
 
 int DecodeFlashType(const QByteArray& reply)

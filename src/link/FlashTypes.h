@@ -8,11 +8,15 @@
 struct TFlashType {
     int DensityCode;       // 0x2C, 0x34, 0x3C
     int PageSize;          // bytes per page
+    int PageCount;         // pages the chip holds; page addresses wrap beyond
     const char* Capacity;  // UTF-8 capacity text for the log
 };
 
 constexpr int FlashTypeCount = 3;
 extern const TFlashType FlashTypes[FlashTypeCount];
+
+// The bytes the chip holds: PageCount pages of PageSize bytes.
+constexpr int FlashCapacityBytes(const TFlashType& type) { return type.PageCount * type.PageSize; }
 
 // Index into FlashTypes for a "c" reply (hex digits of the status byte), or -1.
 int DecodeFlashType(const QByteArray& reply);

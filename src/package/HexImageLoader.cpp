@@ -1,12 +1,11 @@
 #include "package/HexImageLoader.h"
 
 #include "package/IntegerText.h"
+#include "package/LargeBlock.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <new>
-#include <stdexcept>
 
 namespace {
 
@@ -56,6 +55,37 @@ bool IsHeaderLine(std::string_view line, std::string_view section)
            line.substr(1, section.size()) == section;
 }
 
+// Sizes the image and fills it with 0xFF; a new large image is mapped at once.
+void SizeImage(std::vector<uint8_t>& image, size_t size)
+{
+    if (image.capacity() < size) {
+        image = std::vector<uint8_t>();
+        image.reserve(size);
+        AdviseLargeBlock(image.data(), size);
+    }
+    image.assign(size, 0xFF);
+}
+
+// Header text kept with a warning, at most.
+constexpr size_t MaxHeaderShown = 64;
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// A line of the records that the loader passes over: told when it looks like
+// a record hidden behind blanks, a record cut short, or another section's header.
+void NotePassedOver(std::string_view line, long long number, THexWarnings& warnings)
+{
+    if (line.empty()) return;
+    if (IsBlank(line.front())) {
+        if (line.find_first_not_of(" \t") != std::string_view::npos)
+            warnings.Add(THexWarningKind::BlankInFront, number);
+    } else if (line.front() == ':') {
+        warnings.Add(THexWarningKind::CutShort, number);
+    } else if (IsSectionHeaderLine(line)) {
+        warnings.Add(THexWarningKind::RunsPastHeader, number, line);
+    }
+}
+
 }  // namespace
 
 long long TMemoryByteSource::Read(char* buffer, size_t size)
@@ -68,8 +98,15 @@ long long TMemoryByteSource::Read(char* buffer, size_t size)
 }
 
 THexLineReader::THexLineReader(THexByteSource& source, size_t chunkSize)
-    : Source(source), Buffer(new char[chunkSize]), Capacity(chunkSize)
+    : Source(&source), Buffer(new char[chunkSize]), Data(Buffer.get()), Capacity(chunkSize)
 {
+}
+
+THexLineReader::THexLineReader(std::string_view text, bool cutAtSub)
+    : Data(text.data()), Capacity(text.size()), End(text.size()), Ended(true)
+{
+    if (End == 0 || cutAtSub) return;
+    if (const void* sub = std::memchr(Data, Sub, End)) End = size_t(static_cast<const char*>(sub) - Data);
 }
 
 bool THexLineReader::Fill()
@@ -84,9 +121,10 @@ bool THexLineReader::Fill()
         std::unique_ptr<char[]> larger(new char[Capacity * 2]);
         std::memcpy(larger.get(), Buffer.get(), End);
         Buffer = std::move(larger);
+        Data = Buffer.get();
         Capacity *= 2;
     }
-    const long long count = Source.Read(Buffer.get() + End, Capacity - End);
+    const long long count = Source->Read(Buffer.get() + End, Capacity - End);
     if (count <= 0) {
         Ended = true;
         ReadFailed = count < 0;
@@ -112,7 +150,7 @@ bool THexLineReader::NextLine(std::string_view& line)
     size_t length;
     size_t next;
     for (;;) {
-        const char* start = Buffer.get() + Begin;
+        const char* start = Data + Begin;
         const void* lf = std::memchr(start + scanned, '\n', End - Begin - scanned);
         if (lf) {
             length = size_t(static_cast<const char*>(lf) - start);
@@ -127,7 +165,7 @@ bool THexLineReader::NextLine(std::string_view& line)
             break;
         }
     }
-    const char* start = Buffer.get() + Begin;
+    const char* start = Data + Begin;
     Begin = next;
     if (length > 0 && start[length - 1] == '\r') --length;
     if (!std::memchr(start, '\r', length)) {
@@ -141,8 +179,14 @@ bool THexLineReader::NextLine(std::string_view& line)
     return true;
 }
 
+void THexWarnings::Add(THexWarningKind kind, long long line, std::string_view header)
+{
+    ++Total;
+    if (List.size() < Kept) List.push_back({kind, line, std::string(header.substr(0, MaxHeaderShown))});
+}
+
 THexLoadResult LoadHexImage(THexByteSource& source, std::string_view section, std::vector<uint8_t>& image,
-                            int32_t maxLength)
+                            int32_t maxLength, THexWarnings* warnings)
 {
     THexLoadResult result;
     THexLineReader reader(source);
@@ -155,24 +199,39 @@ THexLoadResult LoadHexImage(THexByteSource& source, std::string_view section, st
         ++result.Line;
         found = IsHeaderLine(line, section);
     }
+    if (!found) return Failure(result, reader.Failed() ? THexLoadError::ReadFailed : THexLoadError::SectionNotFound);
+    return LoadHexImageAfterHeader(reader, result.Line, image, maxLength, warnings);
+}
+
+THexLoadResult LoadHexImageAfterHeader(THexLineReader& reader, long long headerLine, std::vector<uint8_t>& image,
+                                       int32_t maxLength, THexWarnings* warnings)
+{
+    THexLoadResult result;
+    result.Line = headerLine;
+    std::string_view line;
     if (!reader.HasLine())  // also when the header is the last line
         return Failure(result, reader.Failed() ? THexLoadError::ReadFailed : THexLoadError::SectionNotFound);
 
     // The Length line: the first line after the header that contains "Length".
     int32_t length = -1;
+    bool headerPassed = false;
     while (length < 0 && reader.HasLine()) {
         if (!reader.NextLine(line)) return Failure(result, THexLoadError::ReadFailed);
         ++result.Line;
-        if (line.find("Length") == std::string_view::npos) continue;
+        if (line.find("Length") == std::string_view::npos) {
+            if (warnings && !headerPassed && IsSectionHeaderLine(line)) {
+                warnings->Add(THexWarningKind::HeaderBeforeLength, result.Line, line);
+                headerPassed = true;
+            }
+            continue;
+        }
         const size_t eq = line.find('=');
         int64_t declared = 0;
+        // The size is checked before the image takes any memory.
         if (eq == std::string_view::npos ||
-            !ConvertInteger(line.substr(eq + 1), std::numeric_limits<int32_t>::min(),
-                            std::numeric_limits<int32_t>::max(), declared))
+            !ConvertInteger(line.substr(eq + 1), 0, maxLength, declared))
             return Failure(result, THexLoadError::BadLength);
-        if (declared < 0) throw std::length_error("negative image length");
-        if (declared > maxLength) throw std::bad_alloc();
-        image.assign(size_t(declared), 0xFF);
+        SizeImage(image, size_t(declared));
         length = int32_t(declared);
     }
 
@@ -185,12 +244,18 @@ THexLoadResult LoadHexImage(THexByteSource& source, std::string_view section, st
             return Failure(result, reader.Failed() ? THexLoadError::ReadFailed : THexLoadError::UnexpectedEnd);
         if (!reader.NextLine(line)) return Failure(result, THexLoadError::ReadFailed);
         ++result.Line;
-        if (line.size() < MinRecordLine) continue;
+        if (line.size() < MinRecordLine) {
+            if (warnings) NotePassedOver(line, result.Line, *warnings);
+            continue;
+        }
         if (line == EndLine) {
             result.Length = length;
             return result;
         }
-        if (line.front() != ':') continue;
+        if (line.front() != ':') {
+            if (warnings) NotePassedOver(line, result.Line, *warnings);
+            continue;
+        }
 
         const auto* text = reinterpret_cast<const uint8_t*>(line.data());
         const unsigned count = pairs[unsigned(text[1]) | unsigned(text[2]) << 8];

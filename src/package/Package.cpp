@@ -1,10 +1,10 @@
 #include "package/Package.h"
 
 #include "package/TIniFile.h"
+#include "package/TPackageFile.h"
 #include "view/TOperatorView.h"
 
 #include <algorithm>
-#include <optional>
 
 const char* const DefaultCaption = "ORVEX - Обновление Talyn & Talyn-S v.1.00";
 
@@ -39,28 +39,38 @@ bool ReadDescription(const TIniFile& ini, FWP_TYPE& package)
 
 bool OpenPackage(const QString& path, FWP_TYPE& package, TOperatorView& view)
 {
+    auto contents = std::make_shared<TPackageFile>();
+    contents->Read(path);
+    return OpenPackage(contents, package, view);
+}
+
+bool OpenPackage(const std::shared_ptr<const TPackageFile>& contents, FWP_TYPE& package, TOperatorView& view)
+{
+    const QString& path = contents->Path();
     view.SetCaption(QString::fromUtf8(DefaultCaption));
     view.ClearLog();
     view.SetCommandEnabled(CommandFullUpdate, false);
     view.AddLine(QStringLiteral("Открываю файл: ") + path);
 
-    std::optional<TIniFile> ini;
-    try {
-        ini.emplace(path);
-        package.FileName.clear();
-    } catch (...) {
+    // A FIFO, a device or a folder is no package: refused as a file that
+    // cannot be opened, without waiting on it.
+    if (contents->State() == TPackageFile::TState::NotRegular) {
+        view.AddLine(QStringLiteral("  ОШИБКА! Не могу открыть файл!"));
         view.AddLine(QStringLiteral("   Ошибка при открытии файла!"));
         view.AddLine(QString());
         return false;
     }
+    package.FileName.clear();
+    package.Contents.reset();
 
+    // A file that is missing or cannot be read has no description: its
+    // bytes are empty, and the empty VERS fails the open.
     bool read = false;
     try {
-        read = ReadDescription(*ini, package);
+        read = ReadDescription(TIniFile::FromBytes(contents->Bytes()), package);
     } catch (...) {
         read = false;
     }
-    ini.reset();
     if (!read) {
         view.AddLine(QStringLiteral("   Ошибка при чтении файла!"));
         view.AddLine(QString());
@@ -68,6 +78,7 @@ bool OpenPackage(const QString& path, FWP_TYPE& package, TOperatorView& view)
     }
 
     package.FileName = path;
+    package.Contents = contents;
     view.AddLine(QStringLiteral("  Имя: ") + package.Name);
     view.AddLine(QStringLiteral("  Версия: ") + package.Version + QStringLiteral(" от ") + package.Date);
     view.AddLine(QStringLiteral("  Производство: ") + package.Maker);

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <memory>
 
 class TOperatorView;
+class TPackageFile;
 
 // The description of the open package (section "COMMON").
 struct FWP_TYPE {
@@ -13,6 +15,9 @@ struct FWP_TYPE {
     QString Version;   // VERS (required)
     QString Date;      // DATE
     QString Text;      // TEXT
+    // The package file as read by the open that succeeded: its images are
+    // loaded from these bytes, never from the file again.
+    std::shared_ptr<const TPackageFile> Contents;
 };
 
 // The window's caption before any package is open.
@@ -21,5 +26,8 @@ extern const char* const DefaultCaption;  // UTF-8
 // Opens a package: sets the default caption, clears the log, disables the
 // full update, reads the description and logs it, then enables the full
 // update and names the file in the caption. False after any failure, which
-// is already logged. Raises nothing.
+// is already logged. Raises nothing. The file is read once, whole; a file that
+// is not a regular file (a FIFO, a device, a folder) is refused at once.
 bool OpenPackage(const QString& path, FWP_TYPE& package, TOperatorView& view);
+// The same for a package file already read; its path is the one shown.
+bool OpenPackage(const std::shared_ptr<const TPackageFile>& contents, FWP_TYPE& package, TOperatorView& view);

@@ -1,44 +1,38 @@
 #include "package/SectionImage.h"
 
 #include "package/HexImageLoader.h"
+#include "package/TPackageFile.h"
 #include "view/TOperatorView.h"
-
-#include <QFile>
 
 namespace {
 
-// The package file as a byte source; the loader does its own buffering.
-class TFileByteSource : public THexByteSource {
-public:
-    explicit TFileByteSource(QFile& file) : File(file) {}
-    long long Read(char* buffer, size_t size) override { return File.read(buffer, qint64(size)); }
-
-private:
-    QFile& File;
-};
-
-bool OpenForReading(QFile& file)
+// Loads from the package held in memory; the failure of the file's one read
+// is reported as the loader reports a file it cannot open or read.
+THexLoadResult LoadFromPackage(const TPackageFile& package, const QString& section, VAR_ARRAY& image,
+                               int32_t maxLength, THexWarnings* warnings)
 {
-    return file.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    THexLoadResult result;
+    switch (package.State()) {
+    case TPackageFile::TState::Ready: break;
+    case TPackageFile::TState::ReadFailed: result.Error = THexLoadError::ReadFailed; return result;
+    default: result.Error = THexLoadError::OpenFailed; return result;
+    }
+    const QByteArray name = section.toUtf8();
+    const TPackageFile::THeader* header = package.FindHeader(std::string_view(name.constData(), size_t(name.size())));
+    if (!header) {
+        result.Error = THexLoadError::SectionNotFound;
+        return result;
+    }
+    THexLineReader reader(package.Text().substr(header->Next), true);
+    return LoadHexImageAfterHeader(reader, header->Line, image, maxLength, warnings);
 }
 
 }  // namespace
 
-int LoadSectionImage(const QString& path, const QString& section, VAR_ARRAY& image, TOperatorView& view)
+int LoadSectionImage(const TPackageFile& package, const QString& section, VAR_ARRAY& image, TOperatorView& view,
+                     int32_t maxLength, THexWarnings* warnings)
 {
-    THexLoadResult result;
-    {
-        QFile file(path);
-        if (!OpenForReading(file)) {
-            result.Error = THexLoadError::OpenFailed;
-        } else {
-            // An exception for a length that cannot size the image leaves
-            // through here, which closes the file.
-            TFileByteSource source(file);
-            const QByteArray name = section.toUtf8();
-            result = LoadHexImage(source, std::string_view(name.constData(), size_t(name.size())), image);
-        }
-    }
+    const THexLoadResult result = LoadFromPackage(package, section, image, maxLength, warnings);
     if (result.Error != THexLoadError::None) {
         view.AddLine(HexLoadErrorLine(result));
         return -1;
@@ -46,24 +40,10 @@ int LoadSectionImage(const QString& path, const QString& section, VAR_ARRAY& ima
     return result.Length;
 }
 
-QStringList ImageSectionsPresent(const QString& path, const QStringList& names)
+int LoadSectionImage(const QString& path, const QString& section, VAR_ARRAY& image, TOperatorView& view,
+                     int32_t maxLength)
 {
-    QFile file(path);
-    if (!OpenForReading(file)) return {};
-    std::vector<QByteArray> headers;
-    for (const QString& name : names) headers.push_back('[' + name.toUtf8() + ']');
-    std::vector<bool> seen(headers.size(), false);
-
-    TFileByteSource source(file);
-    THexLineReader reader(source);
-    std::string_view line;
-    while (reader.HasLine() && reader.NextLine(line)) {
-        if (line.empty() || line.front() != '[') continue;
-        for (size_t i = 0; i < headers.size(); ++i)
-            if (line == std::string_view(headers[i].constData(), size_t(headers[i].size()))) seen[i] = true;
-    }
-    QStringList present;
-    for (size_t i = 0; i < headers.size(); ++i)
-        if (seen[i]) present << names[int(i)];
-    return present;
+    TPackageFile package;
+    package.Read(path);
+    return LoadSectionImage(package, section, image, view, maxLength);
 }

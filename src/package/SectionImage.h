@@ -1,22 +1,27 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 #include <cstdint>
-#include <functional>
+#include <limits>
 #include <vector>
 
 class TOperatorView;
+class TPackageFile;
+struct THexWarnings;
 
 // One memory image loaded from a package section.
 using VAR_ARRAY = std::vector<uint8_t>;
 
 // Loads the Intel HEX image of a section ("CORE", "FLASH2C", ...) of the
-// package file. Returns the declared length, or -1 after logging one error
-// line. A negative or unallocatable declared length throws (std::bad_alloc or
-// std::length_error) after the file is closed; the callers report it.
-int LoadSectionImage(const QString& path, const QString& section, VAR_ARRAY& image, TOperatorView& view);
+// package read into memory, from its indexed header on; line numbers count
+// from the file's first line. Returns the declared length, or -1 after
+// logging one error line. A declared length that is negative or above
+// maxLength is the Length line error, found before the image takes any
+// memory. With warnings, lines the loader passes over that look like damage
+// are told there.
+int LoadSectionImage(const TPackageFile& package, const QString& section, VAR_ARRAY& image, TOperatorView& view,
+                     int32_t maxLength, THexWarnings* warnings = nullptr);
 
-// The names among `names` whose exact header line ("[" NAME "]", nothing else)
-// stands in the package file, in the order given. Empty when the file cannot be read.
-QStringList ImageSectionsPresent(const QString& path, const QStringList& names);
+// The same for a package file read just for this load.
+int LoadSectionImage(const QString& path, const QString& section, VAR_ARRAY& image, TOperatorView& view,
+                     int32_t maxLength = std::numeric_limits<int32_t>::max());

@@ -146,6 +146,15 @@ QByteArray LineEnd(const QByteArray& text)
 #endif
 }
 
+// What ends the text's last line before a line is added behind it: nothing
+// when it has its line end; an LF after a CR it ends with, so that the CR
+// becomes part of the line end rather than of the last line's value.
+QByteArray LastLineEnd(const QByteArray& text, const QByteArray& eol)
+{
+    if (text.isEmpty() || text.endsWith('\n')) return {};
+    return text.endsWith('\r') ? QByteArray("\n") : eol;
+}
+
 }  // namespace
 
 TIniFile::TIniFile(const QString& path) : FilePath(path)
@@ -193,7 +202,7 @@ void TIniFile::WriteString(const QByteArray& section, const QByteArray& key, con
 
     const TSectionSpan span = FindSection(Bytes, section);
     if (!span.Found) {
-        if (!Bytes.isEmpty() && !Bytes.endsWith('\n')) Bytes += eol;
+        Bytes += LastLineEnd(Bytes, eol);
         Bytes += '[' + section + ']' + eol + keyLine + eol;
         return;
     }
@@ -204,7 +213,7 @@ void TIniFile::WriteString(const QByteArray& section, const QByteArray& key, con
         return;
     }
     QByteArray insert = keyLine + eol;
-    if (span.InsertAt == Bytes.size() && !Bytes.endsWith('\n')) insert.prepend(eol);
+    if (span.InsertAt == Bytes.size()) insert.prepend(LastLineEnd(Bytes, eol));
     Bytes.insert(span.InsertAt, insert);
 }
 

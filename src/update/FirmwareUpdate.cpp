@@ -1,19 +1,12 @@
 #include "update/FirmwareUpdate.h"
 
-#include <algorithm>
-
 #include "link/TLink.h"
 #include "update/DeviceInfo.h"
+#include "update/PackagePreflight.h"
 #include "update/TSilentAbort.h"
 #include "update/UpdateConstants.h"
 #include "update/UpdateTexts.h"
 #include "view/TOperatorView.h"
-
-bool FirmwareTailIsBlank(const VAR_ARRAY& image)
-{
-    const size_t whole = image.size() - image.size() % FirmwareBlockSize;
-    return std::all_of(image.begin() + std::ptrdiff_t(whole), image.end(), [](uint8_t b) { return b == ErasedByte; });
-}
 
 bool TFirmwareUpdate::UpdateFirmware(const QString& packagePath)
 {
@@ -25,10 +18,7 @@ bool TFirmwareUpdate::UpdateFirmware(const QString& packagePath)
         ReportCannotLoad(View);
         return false;
     }
-    // Only whole blocks go to the device: refuse an image whose left-over
-    // bytes hold data rather than drop them silently.
-    if (!FirmwareTailIsBlank(image)) {
-        View.AddLine(QStringLiteral("  ОШИБКА! Размер прошивки не кратен 69 байтам!"));
+    if (!CheckFirmwareTail(image, View)) {
         ReportCannotLoad(View);
         return false;
     }

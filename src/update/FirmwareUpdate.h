@@ -21,7 +21,3 @@ private:
     TLink& Link;
     TOperatorView& View;
 };
-
-// True when the bytes past the last whole block are all 0xFF, so dropping
-// them loses nothing the package defined.
-bool FirmwareTailIsBlank(const VAR_ARRAY& image);

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <functional>
 
 #include "view/TOperatorView.h"
 
@@ -29,3 +30,16 @@ public:
 
 // Writes bytes to a file, creating folders; returns the path.
 QString WriteFile(const QString& path, const QByteArray& bytes);
+
+// Runs work, which may read the FIFO at fifoPath. Should work still run after
+// timeoutMs, the FIFO is opened for writing and closed, so that a reader
+// blocked on it sees the end of the file and work returns. True when work
+// returned within the time without that help.
+bool FinishesWithoutFifoWriter(const QString& fifoPath, int timeoutMs, const std::function<void()>& work);
+
+// The kinds of file that are not regular files, as rows of a data table
+// (column "kind"): a FIFO nobody writes, /dev/zero, a folder.
+void AddNotRegularFileRows();
+// A path of that kind: the FIFO is made in folder, the folder is folder itself.
+// Other kinds (paths such as /dev/zero, or any fixture) are returned as they are.
+QString NotRegularFilePath(const QString& kind, const QString& folder);
