@@ -1,5 +1,7 @@
 #include "cli/TConsoleView.h"
 
+#include "update/FailureLines.h"
+
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -35,7 +37,13 @@ void TConsoleView::WriteLine(FILE* stream, const QString& text)
 void TConsoleView::AddLine(const QString& line)
 {
     if (!line.isEmpty()) LastLine = line;
-    if (Level != Quiet) WriteLine(Out, line);
+    if (Level != Quiet) {
+        WriteLine(Out, line);
+    } else if (IsFailureLine(line)) {
+        // Quiet still tells why a run failed.
+        WriteLine(Out, line);
+        LastPrinted = line;
+    }
 }
 
 void TConsoleView::ShowErrorBox(const QString& text)
@@ -50,7 +58,7 @@ void TConsoleView::Note(const QString& text) { WriteLine(Err, text); }
 void TConsoleView::Finish()
 {
     ClearBar();
-    if (Level == Quiet && !LastLine.isEmpty()) WriteLine(Out, LastLine);
+    if (Level == Quiet && !LastLine.isEmpty() && LastLine != LastPrinted) WriteLine(Out, LastLine);
 }
 
 void TConsoleView::DescribeProgress(const QString& unit, int bytesPerStep)

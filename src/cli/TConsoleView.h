@@ -41,7 +41,7 @@ public:
     // passed over), printed in every verbosity.
     void Note(const QString& text);
     // Ends the output: clears the bar; when quiet, prints the last non-empty
-    // log line.
+    // log line (unless it was just printed as a failure line).
     void Finish();
 
     // The bar's text for a position, e.g.
@@ -60,6 +60,7 @@ private:
     bool BarAllowed;
     TVerbosity Level = Normal;
     QString LastLine;  // the last non-empty log line, for the quiet mode
+    QString LastPrinted;  // the last failure line the quiet mode printed
     std::array<bool, 4> Enabled{false, true, true, false};  // indexed 1..3 like the commands
 
     // Progress.

@@ -105,15 +105,17 @@ int RunDeviceCommand(const TCliOptions& options, TConsoleView& view)
         if (options.Level == TConsoleView::Verbose)
             view.Note(QStringLiteral("talyn: passed over %1: %2").arg(port, reason));
     });
-    if (!options.Port.isEmpty()) {
-        session.Finder().SetPortName(options.Port);
+    const QString port = options.Ports.value(0);
+    if (!port.isEmpty()) {
+        session.Finder().SetPortName(port);
         session.Finder().SetPortList([] { return QStringList(); });
     }
 
-    // Ctrl+C asks the running operation to stop, like Esc in the window.
+    // Ctrl+C, SIGTERM and SIGHUP ask the running operation to stop, like Esc
+    // in the window.
     TInterruptWatcher interrupts;
-    QObject::connect(&interrupts, &TInterruptWatcher::Interrupted, [&] {
-        view.Note(QStringLiteral("talyn: stopping; press Ctrl+C again to quit at once."));
+    QObject::connect(&interrupts, &TInterruptWatcher::Interrupted, [&](int signalNumber) {
+        view.Note(TInterruptWatcher::StoppingNote(signalNumber));
         session.RequestCancel();
     });
 
@@ -121,16 +123,18 @@ int RunDeviceCommand(const TCliOptions& options, TConsoleView& view)
     if (options.Command == QLatin1String("info")) {
         ok = session.InfoCommand();
     } else if (session.OpenPackage(options.Package)) {
-        ok = options.Command == QLatin1String("update") ? session.FullUpdateCommand()
-                                                       : session.FirmwareUpdateCommand();
+        if (options.Command == QLatin1String("update"))
+            ok = session.FullUpdateCommand();
+        else if (options.Command == QLatin1String("firmware"))
+            ok = session.FirmwareUpdateCommand();
     } else {
         view.Finish();
         return 1;
     }
     // A failed search forgets the port; then say what to do about it.
     if (!ok && session.Finder().PortName().isEmpty() && options.Level != TConsoleView::Verbose) {
-        if (!options.Port.isEmpty())
-            view.Note(PortHint(options.Port, lastReason));
+        if (!port.isEmpty())
+            view.Note(PortHint(port, lastReason));
         else if (passedOver.isEmpty())
             view.Note(QStringLiteral("talyn: the system lists no serial port; plug the device in, "
                                      "or name its port with --port."));
