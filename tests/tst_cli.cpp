@@ -8,68 +8,24 @@
 #include <QProcess>
 #include <QSerialPort>
 #include <QSignalSpy>
-#include <QSocketNotifier>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <csignal>
-#include <fcntl.h>
 #include <grp.h>
 #include <sys/stat.h>
-#include <pty.h>
 #include <unistd.h>
 
 #include "PackageWriter.h"
 #include "TDeviceSimulator.h"
 #include "BuildConfig.h"
+#include "TTerminalCapture.h"
+#include "TalynProcess.h"
 #include "TestSupport.h"
 #include "update/TUpdateSession.h"
 
 namespace {
 
-constexpr int RunTimeoutMs = 300000;  // generous: a slow, shared machine under ASan
-
-struct TRun {
-    int Status = -1;
-    QStringList Out;  // standard output, one entry per line
-    QString Err;      // standard error as it came
-};
-
-QStringList SplitLines(const QByteArray& bytes)
-{
-    QStringList lines = QString::fromUtf8(bytes).split(QLatin1Char('\n'));
-    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();  // the last line's end
-    return lines;
-}
-
-void StartTalyn(QProcess& process, const QStringList& arguments)
-{
-    process.setProgram(QStringLiteral(TALYN_CLI_PATH));
-    process.setArguments(arguments);
-    process.start();
-}
-
-TRun Finish(QProcess& process)
-{
-    TRun run;
-    if (!process.waitForFinished(RunTimeoutMs) || process.exitStatus() != QProcess::NormalExit) {
-        process.kill();
-        process.waitForFinished();
-        return run;
-    }
-    run.Status = process.exitCode();
-    run.Out = SplitLines(process.readAllStandardOutput());
-    run.Err = QString::fromUtf8(process.readAllStandardError());
-    return run;
-}
-
-// childSetup runs in the child between fork and exec.
-TRun RunTalyn(const QStringList& arguments, const std::function<void()>& childSetup = {})
-{
-    QProcess process;
-    if (childSetup) process.setChildProcessModifier(childSetup);
-    StartTalyn(process, arguments);
-    return Finish(process);
-}
+constexpr int RunTimeoutMs = TalynRunTimeoutMs;
 
 // The same command run in this process through a session, as the window
 // runs it: the log lines the window would show.
@@ -449,7 +405,7 @@ void TCliTest::interruptDuringMediaPages()
     const auto sim = StartInMediaPages(process);
     QVERIFY(sim);
     QCOMPARE(::kill(pid_t(process.processId()), signalNumber), 0);
-    const TRun run = Finish(process);
+    const TRun run = FinishTalyn(process);
 
     QCOMPARE(run.Status, 1);
     const int interrupted = run.Out.indexOf(QStringLiteral("Прервано пользователем!"));
@@ -472,7 +428,7 @@ void TCliTest::secondSignalQuitsAtOnce()
     const pid_t pid = pid_t(process.processId());
     QCOMPARE(::kill(pid, SIGTERM), 0);
     QCOMPARE(::kill(pid, SIGHUP), 0);
-    const TRun run = Finish(process);
+    const TRun run = FinishTalyn(process);
     QVERIFY2(run.Status == 128 + SIGTERM || run.Status == 128 + SIGHUP, qPrintable(QString::number(run.Status)));
     QVERIFY(!run.Out.contains(QStringLiteral("Обновление завершено с ошибками!")));
 }
@@ -480,22 +436,15 @@ void TCliTest::secondSignalQuitsAtOnce()
 // With standard error on a terminal, the bar counts the blocks and the pages.
 void TCliTest::progressBarOnTerminal()
 {
-    int master = -1, slave = -1;
-    QVERIFY(openpty(&master, &slave, nullptr, nullptr, nullptr) == 0);
-    fcntl(master, F_SETFL, O_NONBLOCK);
-    QByteArray bar;
-    QSocketNotifier reader(master, QSocketNotifier::Read);
-    connect(&reader, &QSocketNotifier::activated, this, [&] {
-        char bytes[4096];
-        ssize_t n;
-        while ((n = ::read(master, bytes, sizeof bytes)) > 0) bar.append(bytes, int(n));
-    });
+    TTerminalCapture terminal;
+    QVERIFY(terminal.Opened());
+    const QByteArray& bar = terminal.Bytes();
 
     const QString package = WriteSample(QStringLiteral("pkg.fwp"), 40 * 69, 40 * 528);
     TDeviceSimulator sim;
     QVERIFY(sim.Start());
     QProcess process;
-    process.setChildProcessModifier([slave] { dup2(slave, STDERR_FILENO); });
+    terminal.AttachAsStandardError(process);
     StartTalyn(process, {QStringLiteral("update"), package, QStringLiteral("--port"), sim.PortPath()});
     QVERIFY(process.waitForStarted());
     QSignalSpy finished(&process, &QProcess::finished);
@@ -507,8 +456,6 @@ void TCliTest::progressBarOnTerminal()
     // the full bar of the pages, then the line wiped.
     const QByteArray fullPages = "\rpages 40/40 [########################] 100%";
     QTRY_VERIFY_WITH_TIMEOUT(bar.contains(fullPages) && bar.endsWith('\r'), 10000);
-    ::close(slave);
-    ::close(master);
     QVERIFY2(bar.contains("\rblocks 40/40 [########################] 100%"), bar.constData());
     QVERIFY2(bar.contains(" KB/s  left 00:00"), bar.constData());
     QVERIFY2(bar.indexOf(fullPages) > bar.indexOf("\rblocks "), bar.constData());
