@@ -66,6 +66,12 @@ Faults (CMD is a command without its payload: PFLASH B n c L v d W w r X):
                          real device's 1,000,000 bit/s line (default:
                          unlimited)
 
+DataFlash at start:
+  --flash-in FILE        the chip holds FILE from page 0 on: a dump written by
+                         --flash-out (its page size must be the chip's), or
+                         raw bytes such as 'talyn check --dump' writes; the
+                         rest of the chip reads as FF
+
 Line and output:
   --attach TTY           serve on an existing tty instead of a new pty
   --exit-on-hangup       also stop when the flasher closes the line after
@@ -241,6 +247,8 @@ void ParseOption(const QString& arg, TArgs& args, TSimRunOptions& run)
         run.FlashOut = args.Value(arg);
     } else if (arg == "--trace-out") {
         run.TraceOut = args.Value(arg);
+    } else if (arg == "--flash-in") {
+        run.FlashIn = args.Value(arg);
     } else {
         throw TUsageError("unknown option " + Text(arg));
     }

@@ -15,6 +15,7 @@ struct TSimRunOptions {
     TSimOptions Device;
     QString Attach;  // serve on this tty instead of a new pty
     QString FirmwareOut, FlashOut, TraceOut;
+    QString FlashIn;  // the DataFlash at start: a --flash-out dump or raw bytes
     bool ExitOnHangUp = false;
     bool Help = false;
 };

@@ -21,6 +21,9 @@ struct TSimOptions {
     int FuseLockBytes = 3;  // ... of which only the first this many are sent (a short answer)
     QByteArray Version = "2.15";
     QByteArray Date = "12.11.2026";
+    // The DataFlash at start, page 0 first; pages past its end (and the
+    // bytes of a last short page) read as erased.
+    QByteArray FlashContents;
 
     // Faults. Commands are named by their text without payload ("W", "w", "r", "n", ...).
     // A dropped, NAKed or refused frame is not acted upon, as if lost on the line.

@@ -19,6 +19,11 @@ TSimDevice::TSimDevice(const TSimOptions& options)
     , Chip(SimChipOf(options.ChipStatus))
     , BootLoader(options.StartInBootLoader)
 {
+    const QByteArray& flash = options.FlashContents;
+    for (int page = 0; page < Chip.PageCount && qsizetype(page) * Chip.PageSize < flash.size(); ++page) {
+        QByteArray bytes = flash.mid(qsizetype(page) * Chip.PageSize, Chip.PageSize);
+        PageMap[page] = bytes.leftJustified(Chip.PageSize, char(0xFF));
+    }
 }
 
 QByteArray TSimDevice::CommandOf(const QByteArray& text)

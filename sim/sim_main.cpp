@@ -2,6 +2,7 @@
 // package tools (make-package, compare).
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 #include <QStringList>
 #include <cerrno>
@@ -13,7 +14,9 @@
 
 #include "PackageWriter.h"
 #include "SimCommandLine.h"
+#include "SimChip.h"
 #include "SimCompare.h"
+#include "SimFiles.h"
 #include "TDeviceSimulator.h"
 
 namespace {
@@ -63,8 +66,35 @@ void NoteStop(int)
     [[maybe_unused]] const ssize_t written = ::write(StopPipe[1], &byte, 1);
 }
 
-int Serve(const TSimRunOptions& run)
+// The DataFlash contents in a --flash-in file: a dump, or raw bytes.
+bool ReadFlashIn(const QString& path, TSimRunOptions& run)
 {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "talyn-sim: cannot read %s: %s\n", qPrintable(path), qPrintable(file.errorString()));
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    int pageSize = 0;
+    uint8_t status = 0;
+    QByteArray image;
+    if (!ParseFlashDump(bytes, pageSize, status, image)) {
+        run.Device.FlashContents = bytes;
+        return true;
+    }
+    if (pageSize != SimChipOf(run.Device.ChipStatus).PageSize) {
+        std::fprintf(stderr, "talyn-sim: %s holds pages of %d bytes, the chip's are %d\n", qPrintable(path), pageSize,
+                     SimChipOf(run.Device.ChipStatus).PageSize);
+        return false;
+    }
+    run.Device.FlashContents = image;
+    return true;
+}
+
+int Serve(TSimRunOptions run)
+{
+    if (!run.FlashIn.isEmpty() && !ReadFlashIn(run.FlashIn, run))
+        return 1;
     if (pipe2(StopPipe, O_CLOEXEC) != 0) {
         std::perror("talyn-sim: pipe");
         return 1;

@@ -8,68 +8,24 @@
 #include <QProcess>
 #include <QSerialPort>
 #include <QSignalSpy>
-#include <QSocketNotifier>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <csignal>
-#include <fcntl.h>
 #include <grp.h>
 #include <sys/stat.h>
-#include <pty.h>
 #include <unistd.h>
 
 #include "PackageWriter.h"
 #include "TDeviceSimulator.h"
 #include "BuildConfig.h"
+#include "TTerminalCapture.h"
+#include "TalynProcess.h"
 #include "TestSupport.h"
 #include "update/TUpdateSession.h"
 
 namespace {
 
-constexpr int RunTimeoutMs = 300000;  // generous: a slow, shared machine under ASan
-
-struct TRun {
-    int Status = -1;
-    QStringList Out;  // standard output, one entry per line
-    QString Err;      // standard error as it came
-};
-
-QStringList SplitLines(const QByteArray& bytes)
-{
-    QStringList lines = QString::fromUtf8(bytes).split(QLatin1Char('\n'));
-    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();  // the last line's end
-    return lines;
-}
-
-void StartTalyn(QProcess& process, const QStringList& arguments)
-{
-    process.setProgram(QStringLiteral(TALYN_CLI_PATH));
-    process.setArguments(arguments);
-    process.start();
-}
-
-TRun Finish(QProcess& process)
-{
-    TRun run;
-    if (!process.waitForFinished(RunTimeoutMs) || process.exitStatus() != QProcess::NormalExit) {
-        process.kill();
-        process.waitForFinished();
-        return run;
-    }
-    run.Status = process.exitCode();
-    run.Out = SplitLines(process.readAllStandardOutput());
-    run.Err = QString::fromUtf8(process.readAllStandardError());
-    return run;
-}
-
-// childSetup runs in the child between fork and exec.
-TRun RunTalyn(const QStringList& arguments, const std::function<void()>& childSetup = {})
-{
-    QProcess process;
-    if (childSetup) process.setChildProcessModifier(childSetup);
-    StartTalyn(process, arguments);
-    return Finish(process);
-}
+constexpr int RunTimeoutMs = TalynRunTimeoutMs;
 
 // The same command run in this process through a session, as the window
 // runs it: the log lines the window would show.
@@ -123,7 +79,9 @@ private slots:
     void portWithoutDevice();
     void quiet_data();
     void quiet();
+    void interruptDuringMediaPages_data();
     void interruptDuringMediaPages();
+    void secondSignalQuitsAtOnce();
     void progressBarOnTerminal();
     void check_data();
     void check();
@@ -137,6 +95,11 @@ private slots:
 
 private:
     QString WriteSample(const QString& name, int firmwareBytes, int mediaBytes, uint32_t seed = 7);
+    // Starts `talyn update` of MediaPagesInFlight pages against a device on
+    // the real line rate; returns the device once its pages are being
+    // written, or null.
+    std::unique_ptr<TDeviceSimulator> StartInMediaPages(QProcess& process);
+    static constexpr int MediaPagesInFlight = 400;
 
     std::unique_ptr<QTemporaryDir> Dir;
     TPackageContents Contents;  // of the last package written
@@ -357,81 +320,133 @@ void TCliTest::portWithoutDevice()
 
 void TCliTest::quiet_data()
 {
-    QTest::addColumn<bool>("deviceThere");
+    QTest::addColumn<QString>("fault");  // "", "no device", "read-back", "bad image"
     QTest::addColumn<int>("status");
-    QTest::addColumn<QString>("finalLine");
-    QTest::newRow("success") << true << 0 << SuccessLine;
-    QTest::newRow("no device") << false << 1 << NotConnectedLine;
+    QTest::addColumn<QStringList>("expected");  // all of standard output
+    QTest::newRow("success") << "" << 0 << QStringList{SuccessLine};
+    QTest::newRow("no device") << "no device" << 1 << QStringList{NotConnectedLine};
+    // A failed run still says why: the transfer's lines, then the verdict.
+    QTest::newRow("read-back differs")
+        << "read-back" << 1
+        << QStringList{QStringLiteral("   ОШИБКА! Ошибка записи данных."), QStringLiteral("   ОШИБКА загрузки данных."),
+                       QStringLiteral("Обновление завершено с ошибками!")};
+    // ... and the loader's line.
+    QTest::newRow("media image damaged")
+        << "bad image" << 1
+        << QStringList{QStringLiteral("  Ошибка CRC в строке %1"), QStringLiteral("   ОШИБКА! Не могу загрузить данные."),
+                       QStringLiteral("Обновление завершено с ошибками!")};
 }
 
 // -q: the errors and the final line only.
 void TCliTest::quiet()
 {
-    QFETCH(bool, deviceThere);
+    QFETCH(QString, fault);
     QFETCH(int, status);
-    QFETCH(QString, finalLine);
+    QFETCH(QStringList, expected);
 
-    TDeviceSimulator sim;
+    TSimOptions options;
+    options.CorruptPage = fault == QLatin1String("read-back") ? 1 : -1;
+    options.CorruptAlways = true;
+    TDeviceSimulator sim(options);
     QVERIFY(sim.Start());
-    const QString port = deviceThere ? sim.PortPath() : Dir->filePath(QStringLiteral("ttyNothing"));
-    const QString package = WriteSample(QStringLiteral("pkg.fwp"), 2 * 69, 2 * 528);
+    const QString port = fault == QLatin1String("no device") ? Dir->filePath(QStringLiteral("ttyNothing")) : sim.PortPath();
+    QString package = WriteSample(QStringLiteral("pkg.fwp"), 2 * 69, 2 * 528);
+    if (fault == QLatin1String("bad image")) {
+        // The checksum of the media section's first record.
+        QByteArray text = PackageText(Contents);
+        const int record = text.indexOf("\r\n:", text.indexOf("[FLASH2C]"));
+        const int end = text.indexOf("\r\n", record + 2);
+        text[end - 1] = text[end - 1] == '0' ? '1' : '0';
+        WriteFile(package, text);
+        expected[0] = expected[0].arg(text.left(record + 2).count("\r\n") + 1);
+    }
     const TRun run = RunTalyn({QStringLiteral("update"), QStringLiteral("-q"), package, QStringLiteral("--port"), port});
 
     QCOMPARE(run.Status, status);
-    QCOMPARE(run.Out, QStringList{finalLine});
-    if (deviceThere)
+    QCOMPARE(run.Out, expected);
+    if (fault.isEmpty())
         QCOMPARE(run.Err, QString());
-    else
+    else if (fault == QLatin1String("no device"))
         QVERIFY2(run.Err.startsWith(NotConnectedBox), qPrintable(run.Err));
+    else
+        QCOMPARE(run.Err, FailedBox);
 }
 
-// Ctrl+C in the middle of the media pages stops the update like Esc in the
-// window: "Прервано пользователем!", the device released, status 1.
-void TCliTest::interruptDuringMediaPages()
+std::unique_ptr<TDeviceSimulator> TCliTest::StartInMediaPages(QProcess& process)
 {
-    const int pages = 400;
-    const QString package = WriteSample(QStringLiteral("pkg.fwp"), 2 * 69, pages * 528);
+    const QString package = WriteSample(QStringLiteral("pkg.fwp"), 2 * 69, MediaPagesInFlight * 528);
     TSimOptions options;
     options.LineRate = 100000;  // the real device's line: about 20 ms a page
-    TDeviceSimulator sim(options);
-    QVERIFY(sim.Start());
+    auto sim = std::make_unique<TDeviceSimulator>(options);
+    if (!sim->Start()) return nullptr;
+    StartTalyn(process, {QStringLiteral("update"), package, QStringLiteral("--port"), sim->PortPath()});
+    if (!process.waitForStarted()) return nullptr;
+    QDeadlineTimer deadline(RunTimeoutMs);
+    while (sim->FrameCount("w") < 3 && !deadline.hasExpired()) QTest::qWait(10);
+    return sim->FrameCount("w") >= 3 ? std::move(sim) : nullptr;
+}
+
+void TCliTest::interruptDuringMediaPages_data()
+{
+    QTest::addColumn<int>("signalNumber");
+    QTest::addColumn<QString>("note");  // what standard error says at once
+    QTest::newRow("Ctrl+C") << int(SIGINT) << "talyn: stopping; press Ctrl+C again to quit at once.\n";
+    QTest::newRow("SIGTERM") << int(SIGTERM) << "talyn: stopping on SIGTERM; a second signal quits at once.\n";
+    QTest::newRow("SIGHUP") << int(SIGHUP) << "talyn: stopping on SIGHUP; a second signal quits at once.\n";
+}
+
+// Ctrl+C, SIGTERM or SIGHUP in the middle of the media pages stops the update
+// like Esc in the window: "Прервано пользователем!", the device released,
+// status 1.
+void TCliTest::interruptDuringMediaPages()
+{
+    QFETCH(int, signalNumber);
+    QFETCH(QString, note);
 
     QProcess process;
-    StartTalyn(process, {QStringLiteral("update"), package, QStringLiteral("--port"), sim.PortPath()});
-    QVERIFY(process.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(sim.FrameCount("w") >= 3, RunTimeoutMs);
-    QCOMPARE(::kill(pid_t(process.processId()), SIGINT), 0);
-    const TRun run = Finish(process);
+    const auto sim = StartInMediaPages(process);
+    QVERIFY(sim);
+    QCOMPARE(::kill(pid_t(process.processId()), signalNumber), 0);
+    const TRun run = FinishTalyn(process);
 
     QCOMPARE(run.Status, 1);
     const int interrupted = run.Out.indexOf(QStringLiteral("Прервано пользователем!"));
     QVERIFY2(interrupted > 0, qPrintable(run.Out.join(QLatin1Char('\n'))));
     QCOMPARE(run.Out.mid(interrupted + 1),
              QStringList({QString(), QStringLiteral("Обновление завершено с ошибками!"), QString()}));
-    QVERIFY(run.Err.contains(FailedBox));
-    QVERIFY(int(sim.Pages().size()) < pages);
-    QTRY_VERIFY_WITH_TIMEOUT(sim.Trace().back().Text == "X", 10000);  // released
+    QCOMPARE(run.Err, note + FailedBox);
+    QVERIFY(int(sim->Pages().size()) < MediaPagesInFlight);
+    QTRY_VERIFY_WITH_TIMEOUT(sim->Trace().back().Text == "X", 10000);  // released
+}
+
+// A second signal while the first one's stop is under way ends the program at
+// once, with 128 + the signal's number.
+void TCliTest::secondSignalQuitsAtOnce()
+{
+    QProcess process;
+    const auto sim = StartInMediaPages(process);
+    QVERIFY(sim);
+    // Two different signals, so that the second is not merged into the first.
+    const pid_t pid = pid_t(process.processId());
+    QCOMPARE(::kill(pid, SIGTERM), 0);
+    QCOMPARE(::kill(pid, SIGHUP), 0);
+    const TRun run = FinishTalyn(process);
+    QVERIFY2(run.Status == 128 + SIGTERM || run.Status == 128 + SIGHUP, qPrintable(QString::number(run.Status)));
+    QVERIFY(!run.Out.contains(QStringLiteral("Обновление завершено с ошибками!")));
 }
 
 // With standard error on a terminal, the bar counts the blocks and the pages.
 void TCliTest::progressBarOnTerminal()
 {
-    int master = -1, slave = -1;
-    QVERIFY(openpty(&master, &slave, nullptr, nullptr, nullptr) == 0);
-    fcntl(master, F_SETFL, O_NONBLOCK);
-    QByteArray bar;
-    QSocketNotifier reader(master, QSocketNotifier::Read);
-    connect(&reader, &QSocketNotifier::activated, this, [&] {
-        char bytes[4096];
-        ssize_t n;
-        while ((n = ::read(master, bytes, sizeof bytes)) > 0) bar.append(bytes, int(n));
-    });
+    TTerminalCapture terminal;
+    QVERIFY(terminal.Opened());
+    const QByteArray& bar = terminal.Bytes();
 
     const QString package = WriteSample(QStringLiteral("pkg.fwp"), 40 * 69, 40 * 528);
     TDeviceSimulator sim;
     QVERIFY(sim.Start());
     QProcess process;
-    process.setChildProcessModifier([slave] { dup2(slave, STDERR_FILENO); });
+    terminal.AttachAsStandardError(process);
     StartTalyn(process, {QStringLiteral("update"), package, QStringLiteral("--port"), sim.PortPath()});
     QVERIFY(process.waitForStarted());
     QSignalSpy finished(&process, &QProcess::finished);
@@ -443,8 +458,6 @@ void TCliTest::progressBarOnTerminal()
     // the full bar of the pages, then the line wiped.
     const QByteArray fullPages = "\rpages 40/40 [########################] 100%";
     QTRY_VERIFY_WITH_TIMEOUT(bar.contains(fullPages) && bar.endsWith('\r'), 10000);
-    ::close(slave);
-    ::close(master);
     QVERIFY2(bar.contains("\rblocks 40/40 [########################] 100%"), bar.constData());
     QVERIFY2(bar.contains(" KB/s  left 00:00"), bar.constData());
     QVERIFY2(bar.indexOf(fullPages) > bar.indexOf("\rblocks "), bar.constData());
@@ -578,6 +591,19 @@ void TCliTest::usageErrors_data()
     QTest::newRow("strict for update") << QStringList{"update", "a.fwp", "--strict"} << "";
     QTest::newRow("strict with a value") << QStringList{"check", "a.fwp", "--strict=yes"} << "";
     QTest::newRow("quiet and verbose") << QStringList{"info", "-q", "-v"} << "";
+    QTest::newRow("quiet and verbose, compacted") << QStringList{"info", "-qv"} << "";
+    QTest::newRow("a port named twice")
+        << QStringList{"update", "a.fwp", "--port", "ttyS0", "--port", "ttyS0"} << "talyn: port 'ttyS0' is named twice.";
+    QTest::newRow("all and port") << QStringList{"info", "--all", "--port", "ttyS0"}
+                                  << "talyn: '--all' and '--port' cannot be used together.";
+    QTest::newRow("skip-unchanged for firmware") << QStringList{"firmware", "a.fwp", "--skip-unchanged"}
+                                                 << "talyn: option '--skip-unchanged' does not apply to 'firmware'.";
+    QTest::newRow("strict for update") << QStringList{"update", "a.fwp", "--strict"} << "";
+    QTest::newRow("report for check") << QStringList{"check", "a.fwp", "--report", "r.jsonl"} << "";
+    QTest::newRow("report without a file") << QStringList{"info", "--report="} << "";
+    QTest::newRow("all takes no value") << QStringList{"info", "--all=yes"} << "";
+    QTest::newRow("verify without package") << QStringList{"verify"} << "talyn: 'verify' needs a package file.";
+    QTest::newRow("all for ports") << QStringList{"ports", "--all"} << "";
 }
 
 // A usage error: status 2, nothing on standard output, one line on standard
@@ -599,8 +625,9 @@ void TCliTest::helpVersionPorts()
 {
     const TRun help = RunTalyn({QStringLiteral("--help")});
     QCOMPARE(help.Status, 0);
-    for (const char* command : {"update PACKAGE", "firmware PACKAGE", "info", "check PACKAGE", "ports", "--port PORT",
-                                "--baud N", "-q", "-v", "Examples:"})
+    for (const char* command : {"update PACKAGE", "firmware PACKAGE", "info", "check PACKAGE", "verify PACKAGE", "ports",
+                                "--port PORT", "--baud N", "--all", "--report FILE", "--skip-unchanged", "--strict",
+                                "--dump DIR", "-q", "-v", "Examples:"})
         QVERIFY2(help.Out.join(QLatin1Char('\n')).contains(QLatin1String(command)), command);
 
     const TRun version = RunTalyn({QStringLiteral("--version")});

@@ -1,24 +1,140 @@
 #include "cli/TCliOptions.h"
 
+#include <QCommandLineParser>
+
 namespace {
 
+// The options a command takes besides -q, -v, --help and --version, by their
+// long names.
 struct TCommandRule {
     const char* Name;
     bool NeedsPackage;
-    bool TakesPort;  // --port and --baud
-    bool TakesDump;  // --dump and --strict
+    QStringList Options;
 };
 
-constexpr TCommandRule CommandRules[] = {
-    {"update", true, true, false},  {"firmware", true, true, false}, {"info", false, true, false},
-    {"check", true, false, true},   {"ports", false, false, false},
-};
+const QStringList DeviceOptions{QStringLiteral("port"), QStringLiteral("baud"), QStringLiteral("all"),
+                                QStringLiteral("report")};
 
 const TCommandRule* FindRule(const QString& name)
 {
-    for (const TCommandRule& rule : CommandRules)
+    static const TCommandRule rules[] = {
+        {"update", true, DeviceOptions + QStringList{QStringLiteral("skip-unchanged")}},
+        {"firmware", true, DeviceOptions},
+        {"info", false, DeviceOptions},
+        {"verify", true, DeviceOptions},
+        {"check", true, {QStringLiteral("dump"), QStringLiteral("strict")}},
+        {"ports", false, {}},
+    };
+    for (const TCommandRule& rule : rules)
         if (name == QLatin1String(rule.Name)) return &rule;
     return nullptr;
+}
+
+// The options as the parser knows them; the help text lists them in this order.
+struct TOptionSet {
+    QCommandLineOption Port{QStringLiteral("port"),
+                            QStringLiteral("Use this port only: a name (ttyUSB0, COM3) or a path (/dev/pts/7). "
+                                           "Repeat it to update several devices at once."),
+                            QStringLiteral("PORT")};
+    QCommandLineOption All{QStringLiteral("all"),
+                           QStringLiteral("Every port of the system where a device answers the search, at once.")};
+    QCommandLineOption Baud{QStringLiteral("baud"),
+                            QStringLiteral("Line speed in bits per second (default 1000000)."), QStringLiteral("N")};
+    QCommandLineOption Report{QStringLiteral("report"),
+                              QStringLiteral("Append one JSON line per device run to FILE (update, firmware, "
+                                             "info, verify)."),
+                              QStringLiteral("FILE")};
+    QCommandLineOption SkipUnchanged{
+        QStringLiteral("skip-unchanged"),
+        QStringLiteral("update: read each media page first and write only the pages that differ.")};
+    QCommandLineOption Dump{QStringLiteral("dump"), QStringLiteral("check: write each loaded image to DIR/SECTION.bin."),
+                            QStringLiteral("DIR")};
+    QCommandLineOption Strict{QStringLiteral("strict"), QStringLiteral("check: count the warnings as failures.")};
+    QCommandLineOption Quiet{{QStringLiteral("q"), QStringLiteral("quiet")},
+                             QStringLiteral("Print only the errors and the final line.")};
+    QCommandLineOption Verbose{{QStringLiteral("v"), QStringLiteral("verbose")},
+                               QStringLiteral("Also tell on standard error each port the search passed over, and why.")};
+    QCommandLineOption Help{{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help.")};
+    QCommandLineOption Version{QStringLiteral("version"), QStringLiteral("Show the version.")};
+
+    void AddTo(QCommandLineParser& parser) const
+    {
+        for (const QCommandLineOption* option :
+             {&Port, &All, &Baud, &Report, &SkipUnchanged, &Dump, &Strict, &Quiet, &Verbose, &Help, &Version})
+            parser.addOption(*option);
+    }
+    // The long name of the option that answers to a name as written ("q" -> "quiet").
+    QString LongName(const QString& name) const
+    {
+        for (const QCommandLineOption* option : {&Quiet, &Verbose, &Help})
+            if (option->names().contains(name)) return option->names().constLast();
+        return name;
+    }
+};
+
+// An option as the user wrote it: "-q", "--port".
+QString Written(const QString& name) { return (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name; }
+
+// The parser's own error as one line in our style: "missing value after '--port'".
+QString ParserError(const QCommandLineParser& parser)
+{
+    const QStringList unknown = parser.unknownOptionNames();
+    if (!unknown.isEmpty()) return QStringLiteral("unknown option '%1'").arg(Written(unknown.first()));
+    QString text = parser.errorText().trimmed();
+    if (text.endsWith(QLatin1Char('.'))) text.chop(1);
+    if (!text.isEmpty()) text[0] = text.at(0).toLower();
+    return text;
+}
+
+// Option values that the parser takes as they are; false with the error.
+bool ReadValues(const QCommandLineParser& parser, const TOptionSet& set, TCliOptions& options, QString* error)
+{
+    options.Ports = parser.values(set.Port);
+    for (const QString& port : options.Ports) {
+        if (port.isEmpty()) {
+            *error = QStringLiteral("option '--port' needs a port name");
+            return false;
+        }
+        if (options.Ports.count(port) > 1) {
+            *error = QStringLiteral("port '%1' is named twice").arg(port);
+            return false;
+        }
+    }
+    options.AllPorts = parser.isSet(set.All);
+    if (options.AllPorts && !options.Ports.isEmpty()) {
+        *error = QStringLiteral("'--all' and '--port' cannot be used together");
+        return false;
+    }
+    if (parser.isSet(set.Baud)) {
+        const QString value = parser.value(set.Baud);
+        bool ok = false;
+        const int baud = value.toInt(&ok);
+        if (!ok || baud <= 0) {
+            *error = QStringLiteral("'--baud' needs a positive number of bits per second, not '%1'").arg(value);
+            return false;
+        }
+        options.Baud = baud;
+    }
+    const auto nonEmpty = [&](const QCommandLineOption& option, const char* what, QString& field) {
+        if (!parser.isSet(option)) return true;
+        field = parser.value(option);
+        if (field.isEmpty()) *error = QStringLiteral("option '--%1' needs %2").arg(option.names().constFirst(), what);
+        return !field.isEmpty();
+    };
+    if (!nonEmpty(set.Dump, "a folder", options.DumpDir) || !nonEmpty(set.Report, "a file", options.ReportPath))
+        return false;
+    options.SkipUnchanged = parser.isSet(set.SkipUnchanged);
+    options.Strict = parser.isSet(set.Strict);
+
+    const bool quiet = parser.isSet(set.Quiet), verbose = parser.isSet(set.Verbose);
+    if (quiet && verbose) {
+        *error = QStringLiteral("'-q' and '-v' cannot be used together");
+        return false;
+    }
+    options.Level = quiet ? TConsoleView::Quiet : verbose ? TConsoleView::Verbose : TConsoleView::Normal;
+    options.Help = parser.isSet(set.Help);
+    options.Version = parser.isSet(set.Version);
+    return true;
 }
 
 }  // namespace
@@ -26,86 +142,19 @@ const TCommandRule* FindRule(const QString& name)
 bool ParseCliOptions(const QStringList& arguments, TCliOptions& options, QString* error)
 {
     options = TCliOptions();
-    QStringList positional;
-    QStringList usedOptions;  // as written, to check them against the command
-    bool quiet = false, verbose = false, optionsEnded = false;
-
-    for (int i = 0; i < arguments.size(); ++i) {
-        const QString& arg = arguments.at(i);
-        if (optionsEnded || !arg.startsWith(QLatin1Char('-')) || arg == QLatin1String("-")) {
-            positional << arg;
-            continue;
-        }
-        if (arg == QLatin1String("--")) {
-            optionsEnded = true;
-            continue;
-        }
-        // --name=value or --name value for the options that take a value.
-        QString name = arg, value;
-        bool inlineValue = false;
-        const int eq = arg.indexOf(QLatin1Char('='));
-        if (arg.startsWith(QLatin1String("--")) && eq > 0) {
-            name = arg.left(eq);
-            value = arg.mid(eq + 1);
-            inlineValue = true;
-        }
-        const bool takesValue = name == QLatin1String("--port") || name == QLatin1String("--baud") ||
-                                name == QLatin1String("--dump");
-        if (takesValue && !inlineValue) {
-            if (i + 1 >= arguments.size()) {
-                *error = QStringLiteral("option '%1' needs a value").arg(name);
-                return false;
-            }
-            value = arguments.at(++i);
-        } else if (!takesValue && inlineValue) {
-            *error = QStringLiteral("option '%1' takes no value").arg(name);
-            return false;
-        }
-
-        if (name == QLatin1String("--port")) {
-            if (value.isEmpty()) {
-                *error = QStringLiteral("option '--port' needs a port name");
-                return false;
-            }
-            options.Port = value;
-        } else if (name == QLatin1String("--baud")) {
-            bool ok = false;
-            const int baud = value.toInt(&ok);
-            if (!ok || baud <= 0) {
-                *error = QStringLiteral("'--baud' needs a positive number of bits per second, not '%1'").arg(value);
-                return false;
-            }
-            options.Baud = baud;
-        } else if (name == QLatin1String("--dump")) {
-            if (value.isEmpty()) {
-                *error = QStringLiteral("option '--dump' needs a folder");
-                return false;
-            }
-            options.DumpDir = value;
-        } else if (name == QLatin1String("--strict")) {
-            options.Strict = true;
-        } else if (name == QLatin1String("-q") || name == QLatin1String("--quiet")) {
-            quiet = true;
-        } else if (name == QLatin1String("-v") || name == QLatin1String("--verbose")) {
-            verbose = true;
-        } else if (name == QLatin1String("-h") || name == QLatin1String("--help")) {
-            options.Help = true;
-        } else if (name == QLatin1String("--version")) {
-            options.Version = true;
-        } else {
-            *error = QStringLiteral("unknown option '%1'").arg(arg);
-            return false;
-        }
-        usedOptions << name;
-    }
-
-    if (quiet && verbose) {
-        *error = QStringLiteral("'-q' and '-v' cannot be used together");
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);
+    const TOptionSet set;
+    set.AddTo(parser);
+    // The parser skips the first argument as the program's name.
+    if (!parser.parse(QStringList{QStringLiteral("talyn")} + arguments)) {
+        *error = ParserError(parser);
         return false;
     }
-    options.Level = quiet ? TConsoleView::Quiet : verbose ? TConsoleView::Verbose : TConsoleView::Normal;
+    if (!ReadValues(parser, set, options, error)) return false;
     if (options.Help || options.Version) return true;
 
+    QStringList positional = parser.positionalArguments();
     if (positional.isEmpty()) {
         *error = QStringLiteral("no command given");
         return false;
@@ -127,11 +176,11 @@ bool ParseCliOptions(const QStringList& arguments, TCliOptions& options, QString
         *error = QStringLiteral("unexpected argument '%1'").arg(positional.first());
         return false;
     }
-    for (const QString& name : usedOptions) {
-        const bool portOption = name == QLatin1String("--port") || name == QLatin1String("--baud");
-        const bool checkOption = name == QLatin1String("--dump") || name == QLatin1String("--strict");
-        if ((portOption && !rule->TakesPort) || (checkOption && !rule->TakesDump)) {
-            *error = QStringLiteral("option '%1' does not apply to '%2'").arg(name, options.Command);
+    const QStringList everywhere{QStringLiteral("quiet"), QStringLiteral("verbose")};
+    for (const QString& name : parser.optionNames()) {
+        const QString longName = set.LongName(name);
+        if (!everywhere.contains(longName) && !rule->Options.contains(longName)) {
+            *error = QStringLiteral("option '%1' does not apply to '%2'").arg(Written(name), options.Command);
             return false;
         }
     }
@@ -140,10 +189,11 @@ bool ParseCliOptions(const QStringList& arguments, TCliOptions& options, QString
 
 QString CliHelpText()
 {
-    return QStringLiteral(
-        "Usage: talyn COMMAND [ARGUMENTS] [OPTIONS]\n"
+    QCommandLineParser parser;
+    TOptionSet().AddTo(parser);
+    parser.setApplicationDescription(QStringLiteral(
         "\n"
-        "Updates the firmware and the media data of a Talyn device on a serial line.\n"
+        "Updates the firmware and the media data of Talyn devices on serial lines.\n"
         "The device is found by itself: every serial port of the system is tried\n"
         "unless --port names one. Log lines go to standard output, errors to\n"
         "standard error.\n"
@@ -152,32 +202,39 @@ QString CliHelpText()
         "  update PACKAGE     write the package's firmware, then its media data\n"
         "  firmware PACKAGE   write only the package's firmware\n"
         "  info               show the device's software version and date\n"
+        "  verify PACKAGE     compare the device's media data with the package\n"
+        "                     (nothing is written; firmware cannot be read back)\n"
         "  check PACKAGE      read the package and every image in it (no device needed)\n"
         "  ports              list the serial ports the search tries, in order\n"
         "\n"
-        "Options:\n"
-        "  --port PORT        use this port only: a name (ttyUSB0, COM3) or a path\n"
-        "                     (/dev/pts/7); update, firmware, info\n"
-        "  --baud N           line speed in bits per second (default 1000000)\n"
-        "  --dump DIR         check: write each image that passed to DIR/SECTION.bin\n"
-        "  --strict           check: a warning fails the check\n"
-        "  -q, --quiet        print only errors and the final line\n"
-        "  -v, --verbose      also tell on standard error each port the search\n"
-        "                     passed over, and why\n"
-        "  -h, --help         show this help\n"
-        "  --version          show the version\n"
-        "\n"
-        "While blocks or pages are written, a progress bar is drawn on standard error\n"
-        "when it is a terminal. Ctrl+C stops a running command and releases the\n"
-        "device; a second Ctrl+C quits at once.\n"
-        "\n"
-        "Exit status: 0 success, 1 failure, 2 usage error.\n"
-        "\n"
-        "Examples:\n"
+        "  talyn update PACKAGE   [--port PORT ...|--all] [--baud N] [--report FILE] [--skip-unchanged]\n"
+        "  talyn firmware PACKAGE [--port PORT ...|--all] [--baud N] [--report FILE]\n"
+        "  talyn info             [--port PORT ...|--all] [--baud N] [--report FILE]\n"
+        "  talyn verify PACKAGE   [--port PORT ...|--all] [--baud N] [--report FILE]\n"
+        "  talyn check PACKAGE    [--dump DIR] [--strict]\n"
         "  talyn ports\n"
-        "  talyn info --port ttyUSB0\n"
-        "  talyn update firmware.fwp\n"
-        "  talyn update firmware.fwp --port /dev/ttyUSB0 -v\n"
-        "  talyn firmware firmware.fwp --port COM3 --baud 115200\n"
-        "  talyn check firmware.fwp --dump images/\n");
+        "  Every command takes -q or -v."));
+    QString text = parser.helpText();
+    // The parser names the program by the path it was started with.
+    text.replace(0, text.indexOf(QLatin1Char('\n')), QStringLiteral("Usage: talyn COMMAND [ARGUMENTS] [OPTIONS]"));
+    return text + QStringLiteral(
+                      "\n"
+                      "While blocks or pages are written, a progress bar is drawn on standard error\n"
+                      "when it is a terminal; with several devices, one line per device. Ctrl+C (or\n"
+                      "SIGTERM, SIGHUP) stops every running command and releases the devices; a\n"
+                      "second one quits at once.\n"
+                      "\n"
+                      "Exit status: 0 success (with several devices: all of them), 1 failure,\n"
+                      "2 usage error.\n"
+                      "\n"
+                      "Examples:\n"
+                      "  talyn ports\n"
+                      "  talyn info --port ttyUSB0\n"
+                      "  talyn update firmware.fwp\n"
+                      "  talyn update firmware.fwp --port /dev/ttyUSB0 -v\n"
+                      "  talyn update firmware.fwp --port ttyUSB0 --port ttyUSB1 --report bench.jsonl\n"
+                      "  talyn update firmware.fwp --all --skip-unchanged\n"
+                      "  talyn verify firmware.fwp --port ttyUSB0\n"
+                      "  talyn firmware firmware.fwp --port COM3 --baud 115200\n"
+                      "  talyn check firmware.fwp --dump images/\n");
 }

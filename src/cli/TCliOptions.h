@@ -7,15 +7,21 @@
 
 // What the command line asked for.
 struct TCliOptions {
-    QString Command;  // update, firmware, info, check, ports; empty with --help/--version
-    QString Package;  // update, firmware, check
-    QString Port;     // --port: that port only; empty = search the system's ports
-    QString DumpDir;  // check --dump
+    QString Command;     // update, firmware, info, verify, check, ports; empty with --help/--version
+    QString Package;     // update, firmware, verify, check
+    QStringList Ports;   // --port, repeatable: those ports only; empty = search the system's ports
+    bool AllPorts = false;  // --all: every port where a device answers
+    QString ReportPath;  // --report: append one JSON line per device run
+    bool SkipUnchanged = false;  // update --skip-unchanged
     bool Strict = false;  // check --strict
+    QString DumpDir;      // check --dump
     qint32 Baud = 1000000;
     TConsoleView::TVerbosity Level = TConsoleView::Normal;  // -q, -v
     bool Help = false;
     bool Version = false;
+
+    // Several devices in one run: more than one --port, or --all.
+    bool SeveralDevices() const { return AllPorts || Ports.size() > 1; }
 };
 
 // Reads the arguments (without the program name). False on a usage error,

@@ -1,10 +1,11 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <cstdio>
 
+#include "cli/TProgressState.h"
 #include "view/TOperatorView.h"
 
 // The operator view of the command line: log lines on standard output (UTF-8,
@@ -30,7 +31,7 @@ public:
     void DescribeProgress(const QString& unit, int bytesPerStep) override;
     void SetProgressMaximum(int maximum) override;
     void SetProgressPosition(int position) override;
-    int ProgressPosition() const override { return Position; }
+    int ProgressPosition() const override { return Progress.Position(); }
     void ShowErrorBox(const QString& text) override;
     // The console has no caption.
     void SetCaption(const QString&) override {}
@@ -40,15 +41,17 @@ public:
     // A line of the command line's own on standard error (hints, the ports
     // passed over), printed in every verbosity.
     void Note(const QString& text);
+    // Text of the command line's own on standard output (a summary), printed
+    // in every verbosity; a line end is added.
+    void Print(const QString& text);
+    // Every log line so far, printed or not.
+    const QStringList& Lines() const { return Log; }
+    // Standard error, and whether it is a terminal to draw on.
+    FILE* ErrorStream() const { return Err; }
+    bool OnTerminal() const { return BarAllowed; }
     // Ends the output: clears the bar; when quiet, prints the last non-empty
-    // log line.
+    // log line (unless it was just printed as a failure line).
     void Finish();
-
-    // The bar's text for a position, e.g.
-    // "pages  123/4096 [#-----------------------]   3%  49.5 KB/s  left 01:23",
-    // the gauge gaugeWidth characters wide (none when 0).
-    static QString ProgressText(const QString& unit, int position, int maximum, int bytesPerStep,
-                                qint64 elapsedMs, int stepsInElapsed, int gaugeWidth);
 
 private:
     void WriteLine(FILE* stream, const QString& text);
@@ -59,16 +62,11 @@ private:
     FILE* Err;
     bool BarAllowed;
     TVerbosity Level = Normal;
+    QStringList Log;
     QString LastLine;  // the last non-empty log line, for the quiet mode
+    QString LastPrinted;  // the last failure line the quiet mode printed
     std::array<bool, 4> Enabled{false, true, true, false};  // indexed 1..3 like the commands
 
-    // Progress.
-    QString Unit;
-    int BytesPerStep = 0;
-    int Maximum = 0;
-    int Position = 0;
-    int StartPosition = 0;     // where the timing of the current bar began
-    QElapsedTimer Clock;       // since the maximum was set
-    qint64 LastDrawMs = -1;    // when the bar was last drawn
+    TProgressState Progress;
     int BarWidth = 0;          // characters of the bar now on the terminal, 0 = none
 };

@@ -6,16 +6,23 @@
 
 namespace {
 
+constexpr int WatchedSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
 int PipeFds[2] = {-1, -1};
 volatile sig_atomic_t Interrupts = 0;
 
 // Only async-signal-safe calls here: write() and _exit().
-void OnInterrupt(int)
+void OnInterrupt(int signalNumber)
 {
-    if (Interrupts++ > 0) _exit(130);
-    const char byte = 1;
+    if (Interrupts++ > 0) _exit(128 + signalNumber);
+    const char byte = char(signalNumber);
     ssize_t written = write(PipeFds[1], &byte, 1);
     (void)written;
+}
+
+void RestoreDefaults()
+{
+    for (int signalNumber : WatchedSignals) signal(signalNumber, SIG_DFL);
 }
 
 }  // namespace
@@ -27,12 +34,16 @@ TInterruptWatcher::TInterruptWatcher(QObject* parent) : QObject(parent)
     struct sigaction action = {};
     action.sa_handler = OnInterrupt;
     sigemptyset(&action.sa_mask);
+    for (int signalNumber : WatchedSignals) sigaddset(&action.sa_mask, signalNumber);
     action.sa_flags = SA_RESTART;
-    if (sigaction(SIGINT, &action, nullptr) != 0) {
-        close(PipeFds[0]);
-        close(PipeFds[1]);
-        PipeFds[0] = PipeFds[1] = -1;
-        return;
+    for (int signalNumber : WatchedSignals) {
+        if (sigaction(signalNumber, &action, nullptr) != 0) {
+            RestoreDefaults();
+            close(PipeFds[0]);
+            close(PipeFds[1]);
+            PipeFds[0] = PipeFds[1] = -1;
+            return;
+        }
     }
     Notifier = new QSocketNotifier(PipeFds[0], QSocketNotifier::Read, this);
     connect(Notifier, &QSocketNotifier::activated, this, &TInterruptWatcher::ReadPipe);
@@ -41,7 +52,7 @@ TInterruptWatcher::TInterruptWatcher(QObject* parent) : QObject(parent)
 TInterruptWatcher::~TInterruptWatcher()
 {
     if (!Notifier) return;
-    signal(SIGINT, SIG_DFL);
+    RestoreDefaults();
     delete Notifier;
     Notifier = nullptr;
     close(PipeFds[0]);
@@ -50,10 +61,17 @@ TInterruptWatcher::~TInterruptWatcher()
     Interrupts = 0;
 }
 
+QString TInterruptWatcher::StoppingNote(int signalNumber)
+{
+    if (signalNumber == SIGINT) return QStringLiteral("talyn: stopping; press Ctrl+C again to quit at once.");
+    const char* name = signalNumber == SIGTERM ? "SIGTERM" : signalNumber == SIGHUP ? "SIGHUP" : "a signal";
+    return QStringLiteral("talyn: stopping on %1; a second signal quits at once.").arg(QLatin1String(name));
+}
+
 void TInterruptWatcher::ReadPipe()
 {
     char bytes[16];
-    while (read(PipeFds[0], bytes, sizeof bytes) > 0) {
-    }
-    emit Interrupted();
+    ssize_t n = 0, last = 0;
+    while ((n = read(PipeFds[0], bytes, sizeof bytes)) > 0) last = n;
+    if (last > 0) emit Interrupted(int(bytes[last - 1]));
 }

@@ -3,14 +3,20 @@
 #include <QFileInfo>
 #include <QSerialPortInfo>
 #include <csignal>
+#include <optional>
 #include <cstdio>
 #include <vector>
 
 #include "BuildConfig.h"
 #include "cli/CheckCommand.h"
+#include "cli/FleetCommand.h"
 #include "cli/TCliOptions.h"
 #include "cli/TConsoleView.h"
 #include "cli/TInterruptWatcher.h"
+#include "fleet/PackageSummary.h"
+#include "fleet/RunReport.h"
+#include "fleet/TDeviceLog.h"
+#include "fleet/TDeviceWorker.h"
 #include "link/TDeviceFinder.h"
 #include "update/TUpdateSession.h"
 
@@ -91,7 +97,25 @@ QString PortHint(const QString& port, const QString& reason)
     return QStringLiteral("talyn: no device found on %1.").arg(path);
 }
 
-// update, firmware, info: the window's commands over a session of our own.
+// Appends the run's line to the report; false after a note when it cannot.
+bool ReportRun(const TDeviceOutcome& outcome, const TCliOptions& options, const TUpdateSession& session,
+               TConsoleView& view)
+{
+    std::optional<TPackageSummary> package;
+    if (!session.Package().FileName.isEmpty()) {
+        TDeviceLog loaderLines;  // the update has shown them already
+        package = SummarisePackage(session.Package(), loaderLines);
+    }
+    QString error;
+    if (AppendReportLine(options.ReportPath, ReportRecord(outcome, options.Command, package ? &*package : nullptr),
+                         &error))
+        return true;
+    view.Note(QStringLiteral("talyn: cannot append to the report %1: %2").arg(options.ReportPath, error));
+    return false;
+}
+
+// update, firmware, info, verify: the window's commands over a session of our
+// own, on one device.
 int RunDeviceCommand(const TCliOptions& options, TConsoleView& view)
 {
     TUpdateSession session(view);
@@ -105,32 +129,33 @@ int RunDeviceCommand(const TCliOptions& options, TConsoleView& view)
         if (options.Level == TConsoleView::Verbose)
             view.Note(QStringLiteral("talyn: passed over %1: %2").arg(port, reason));
     });
-    if (!options.Port.isEmpty()) {
-        session.Finder().SetPortName(options.Port);
+    const QString port = options.Ports.value(0);
+    if (!port.isEmpty()) {
+        session.Finder().SetPortName(port);
         session.Finder().SetPortList([] { return QStringList(); });
     }
 
-    // Ctrl+C asks the running operation to stop, like Esc in the window.
+    // Ctrl+C, SIGTERM and SIGHUP ask the running operation to stop, like Esc
+    // in the window.
     TInterruptWatcher interrupts;
-    QObject::connect(&interrupts, &TInterruptWatcher::Interrupted, [&] {
-        view.Note(QStringLiteral("talyn: stopping; press Ctrl+C again to quit at once."));
+    bool stopRequested = false;
+    QObject::connect(&interrupts, &TInterruptWatcher::Interrupted, [&](int signalNumber) {
+        view.Note(TInterruptWatcher::StoppingNote(signalNumber));
+        stopRequested = true;
         session.RequestCancel();
     });
 
-    bool ok = false;
-    if (options.Command == QLatin1String("info")) {
-        ok = session.InfoCommand();
-    } else if (session.OpenPackage(options.Package)) {
-        ok = options.Command == QLatin1String("update") ? session.FullUpdateCommand()
-                                                       : session.FirmwareUpdateCommand();
-    } else {
+    const bool needsPackage = options.Command != QLatin1String("info");
+    if (needsPackage && !session.OpenPackage(options.Package)) {
         view.Finish();
         return 1;
     }
+    session.SetSkipUnchanged(options.SkipUnchanged);
+    const bool ok = RunCommandOn(session, options.Command);
     // A failed search forgets the port; then say what to do about it.
     if (!ok && session.Finder().PortName().isEmpty() && options.Level != TConsoleView::Verbose) {
-        if (!options.Port.isEmpty())
-            view.Note(PortHint(options.Port, lastReason));
+        if (!port.isEmpty())
+            view.Note(PortHint(port, lastReason));
         else if (passedOver.isEmpty())
             view.Note(QStringLiteral("talyn: the system lists no serial port; plug the device in, "
                                      "or name its port with --port."));
@@ -139,8 +164,10 @@ int RunDeviceCommand(const TCliOptions& options, TConsoleView& view)
                                      "'--port' tries one port only.")
                           .arg(passedOver.join(QStringLiteral(", "))));
     }
+    const bool reported = options.ReportPath.isEmpty() ||
+                          ReportRun({port, ok, stopRequested, view.Lines(), session.Facts()}, options, session, view);
     view.Finish();
-    return ok ? 0 : 1;
+    return ok && reported ? 0 : 1;
 }
 
 }  // namespace
@@ -172,5 +199,6 @@ int RunTalyn(const QStringList& arguments)
         view.Finish();
         return status;
     }
+    if (options.SeveralDevices()) return RunFleetCommand(options, view);
     return RunDeviceCommand(options, view);
 }

@@ -75,16 +75,16 @@ void TDeviceFinder::SetFlashType(uint8_t index)
     Page = FlashTypes[index].PageSize;
 }
 
-QStringList TDeviceFinder::SystemPorts() const
+QStringList SystemPortNames()
 {
-    if (PortList)
-        return PortList();
     QStringList names;
     const auto ports = QSerialPortInfo::availablePorts();
     for (const QSerialPortInfo& info : ports)
         names << info.portName();
     return names;
 }
+
+QStringList TDeviceFinder::SystemPorts() const { return PortList ? PortList() : SystemPortNames(); }
 
 void TDeviceFinder::Report(const QString& port, const QString& reason)
 {

@@ -16,6 +16,9 @@ bool PortDevicePath(const QString& portName, QString* devicePath);
 // from the fourth on are the port number; from 10 on the path is \\.\ + name.
 bool WindowsDevicePath(const QString& portName, QString* devicePath);
 
+// The names of the serial ports the system lists, in its order.
+QStringList SystemPortNames();
+
 // Finds the device: the saved port first, then the system's list; identifies
 // boot loader or application firmware and, for the latter, the DataFlash chip.
 class TDeviceFinder {

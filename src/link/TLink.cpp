@@ -28,6 +28,7 @@ TLink::~TLink()
 
 char* TLink::BeginFrame(const QByteArray& command, int payloadChars)
 {
+    FrameCommand = command;
     Frame.resize(command.size() + payloadChars + 2);
     char* out = Frame.data();
     *out++ = Esc;
@@ -51,6 +52,8 @@ bool TLink::SendFrame(int expected)
     Comm1->DiscardInput();
     if (!Comm1->Write(Frame))
         return false;
+    if (Observer)
+        Observer->FrameSent(FrameCommand);
     if (expected < 0)
         return true;
     return WaitReply(ReplyTimeoutMs, expected);
@@ -112,6 +115,8 @@ bool TLink::CollectReply(int expected)
     LateReplyPossible = TimedOutFlag && !ok;
     if (Rx.size() == 1 && Rx.at(0) == Esc)
         ok = false; // a lone ESC is a refusal
+    if (Observer)
+        Observer->ReplyEnded(FrameCommand, ok, Rx);
     return ok;
 }
 

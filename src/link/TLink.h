@@ -8,6 +8,16 @@
 
 #include "link/TSerialPort.h"
 
+// Told of every frame the link sends and of how each reply wait ended, for a
+// record of what the device answered (it changes nothing in the exchange).
+class TExchangeObserver {
+public:
+    virtual ~TExchangeObserver() = default;
+    // command: the frame's command text, without its payload ("W", "n").
+    virtual void FrameSent(const QByteArray& command) = 0;
+    virtual void ReplyEnded(const QByteArray& command, bool ok, const QByteArray& reply) = 0;
+};
+
 // The command/reply layer over the serial line. A command is framed as
 // ESC text CR; the reply is collected in RxBuffer while the wait dispatches
 // events, until it has the expected length, the reply timer runs out, or the
@@ -51,6 +61,8 @@ public:
     void SetCancelRequested(bool cancel) { Cancel = cancel; }
     // True while a reply wait is in progress (a second one is refused).
     bool Waiting() const { return InWait; }
+    // Null for none; the observer must outlive the link or be unset first.
+    void SetObserver(TExchangeObserver* observer) { Observer = observer; }
 
 private slots:
     void TimeOutTimer();
@@ -69,6 +81,8 @@ private:
     QTimer TimeOut;
     QByteArray Rx;
     QByteArray Frame; // the frame being sent, built in place and kept for the next
+    QByteArray FrameCommand; // the command of Frame, for the observer
+    TExchangeObserver* Observer = nullptr;
     qint32 Baud = 1000000;
     bool TimedOutFlag = false;
     bool Cancel = false;

@@ -11,51 +11,75 @@
 #include "update/TSilentAbort.h"
 #include "update/UpdateConstants.h"
 #include "update/UpdateTexts.h"
+#include "update/MediaSync.h"
 #include "view/TOperatorView.h"
+
+bool EnterProgrammingMode(TLink& link, TDeviceFinder& finder, TOperatorView& view)
+{
+    // Leaves whatever mode the device is in; its answer does not matter.
+    link.SendCommand("X", 0);
+    Require(link.Handshake("PFLASH"));
+    Require(link.SendCommand("n", 7));
+    if (link.RxBuffer() != "RZ_UNIT") {
+        view.AddLine(QStringLiteral("   ОШИБКА! Не могу войти в режим программирования."));
+        return false;
+    }
+    view.AddLine(QStringLiteral("Определяю тип FLASH ..."));
+    Require(link.SendCommand("c", 2));
+    const int type = DecodeFlashType(link.RxBuffer());
+    if (type < 0) {
+        view.AddLine(QStringLiteral("   Ошибка DATA FLASH!"));
+        throw TSilentAbort();
+    }
+    finder.SetFlashType(uint8_t(type));
+    view.AddLine(QStringLiteral("   OK - %1 памяти.").arg(QString::fromUtf8(FlashTypes[type].Capacity)));
+    return true;
+}
+
+int LoadMediaImage(const QString& packagePath, const TDeviceFinder& finder, VAR_ARRAY& image, TOperatorView& view)
+{
+    view.AddLine(QStringLiteral("Загружаю файл медиа данных ..."));
+    const int length = LoadSectionImage(packagePath, MediaSectionName(finder.FlashType()), image, view);
+    const int pageSize = finder.PageSize();
+    const qint64 pages = length > 0 ? (qint64(length) + pageSize - 1) / pageSize : 0;
+    // Page numbers are 16 bits: a larger image cannot be written at all.
+    if (pages <= 0 || pages > MaxMediaPages) {
+        ReportCannotLoad(view);
+        return 0;
+    }
+    view.AddLine(UpdateText::FileLoaded());
+    return int(pages);
+}
 
 bool TMediaUpdate::UpdateMediaData(const QString& packagePath)
 {
     try {
-        // Leaves whatever mode the device is in; its answer does not matter.
-        Link.SendCommand("X", 0);
-        Require(Link.Handshake("PFLASH"));
-        Require(Link.SendCommand("n", 7));
-        if (Link.RxBuffer() != "RZ_UNIT") {
-            View.AddLine(QStringLiteral("   ОШИБКА! Не могу войти в режим программирования."));
-            return false;
-        }
-        View.AddLine(QStringLiteral("Определяю тип FLASH ..."));
-        Require(Link.SendCommand("c", 2));
-        const int type = DecodeFlashType(Link.RxBuffer());
-        if (type < 0) {
-            View.AddLine(QStringLiteral("   Ошибка DATA FLASH!"));
-            throw TSilentAbort();
-        }
-        Finder.SetFlashType(uint8_t(type));
-        View.AddLine(QStringLiteral("   OK - %1 памяти.").arg(QString::fromUtf8(FlashTypes[type].Capacity)));
-
-        View.AddLine(QStringLiteral("Загружаю файл медиа данных ..."));
+        if (!EnterProgrammingMode(Link, Finder, View)) return false;
         VAR_ARRAY image;
-        const int length = LoadSectionImage(packagePath, MediaSectionName(type), image, View);
-        const int pageSize = Finder.PageSize();
-        const qint64 pages = length > 0 ? (qint64(length) + pageSize - 1) / pageSize : 0;
-        // Page numbers are 16 bits: a larger image cannot be written at all.
-        if (pages <= 0 || pages > MaxMediaPages) {
-            ReportCannotLoad(View);
-            return false;
-        }
-        View.AddLine(UpdateText::FileLoaded());
+        const int pages = LoadMediaImage(packagePath, Finder, image, View);
+        if (pages <= 0) return false;
         View.AddLine(QStringLiteral("Обновление медиа данных..."));
-        if (!WriteMediaPages(image, 0, int(pages))) {
+        const bool written = SkipUnchanged ? SyncPages(image, pages) : WriteMediaPages(image, 0, pages);
+        if (!written) {
             ReportTransferFailed(Link, View);
             return false;
         }
         View.AddLine(UpdateText::DataLoaded());
+        if (SkipUnchanged)
+            View.AddLine(QStringLiteral("   Страниц записано: %1, уже были верны: %2.").arg(pages - Unchanged).arg(Unchanged));
         return true;
     } catch (...) {
         ReportStepFailed(Link, View, QStringLiteral("   ОШИБКА при работе с контроллером!"));
         return false;
     }
+}
+
+bool TMediaUpdate::SyncPages(const VAR_ARRAY& image, int count)
+{
+    TMediaSync sync(Link, Finder, View);
+    const bool ok = sync.SyncMediaPages(image, count);
+    Unchanged = sync.Unchanged();
+    return ok;
 }
 
 bool TMediaUpdate::WriteMediaPages(const VAR_ARRAY& image, uint16_t firstPage, int count)

@@ -15,7 +15,12 @@ class TMediaUpdate {
 public:
     TMediaUpdate(TLink& link, TDeviceFinder& finder, TOperatorView& view)
         : Link(link), Finder(finder), View(view) {}
+    // With skipUnchanged, each page is read first and only the pages that
+    // differ are written (and read back); one more line tells the counts.
+    void SetSkipUnchanged(bool skipUnchanged) { SkipUnchanged = skipUnchanged; }
     bool UpdateMediaData(const QString& packagePath);
+    // Pages the last update with SkipUnchanged found right and left alone.
+    int UnchangedPages() const { return Unchanged; }
     // Writes and verifies count pages from firstPage on, with the finder's
     // PageSize. Throws TSilentAbort when an exchange fails three times; false
     // after its own line when a read-back differs; false without a line when
@@ -24,7 +29,22 @@ public:
     bool WriteMediaPages(const VAR_ARRAY& image, uint16_t firstPage, int count);
 
 private:
+    bool SyncPages(const VAR_ARRAY& image, int count);
+
     TLink& Link;
     TDeviceFinder& Finder;
     TOperatorView& View;
+    bool SkipUnchanged = false;
+    int Unchanged = 0;
 };
+
+// The first steps of every media step: "X", "PFLASH", "n" (the application
+// firmware must answer), "c" (the chip, set on the finder), with their lines.
+// False after the programming-mode error line; throws TSilentAbort when an
+// exchange fails or the chip is not in the table.
+bool EnterProgrammingMode(TLink& link, TDeviceFinder& finder, TOperatorView& view);
+
+// Loads the media image of the finder's chip, with its lines; returns its
+// number of pages, or 0 after the cannot-load lines. Loader exceptions (an
+// unsizable image) pass to the caller.
+int LoadMediaImage(const QString& packagePath, const TDeviceFinder& finder, VAR_ARRAY& image, TOperatorView& view);

@@ -4,6 +4,7 @@
 #include "update/DeviceInfo.h"
 #include "update/FirmwareUpdate.h"
 #include "update/MediaUpdate.h"
+#include "update/MediaVerify.h"
 #include "update/TSilentAbort.h"
 #include "update/UpdateConstants.h"
 #include "update/UpdateTexts.h"
@@ -17,11 +18,29 @@ std::unique_ptr<TSerialPort> PortOrDefault(std::unique_ptr<TSerialPort> port)
 }
 
 constexpr int LockedCommands[] = {CommandOpen, CommandInfo, CommandFullUpdate};
+
+// Records a command from its first line to its last way out.
+class TRecordedCommand {
+public:
+    TRecordedCommand(TFactsRecorder& recorder, const TDeviceFinder& finder, const QString& command)
+        : Recorder(recorder), Finder(finder)
+    {
+        Recorder.BeginCommand(command);
+    }
+    ~TRecordedCommand() { Recorder.EndCommand(Finder.PortName()); }
+    TRecordedCommand(const TRecordedCommand&) = delete;
+    TRecordedCommand& operator=(const TRecordedCommand&) = delete;
+
+private:
+    TFactsRecorder& Recorder;
+    const TDeviceFinder& Finder;
+};
 }  // namespace
 
 TUpdateSession::TUpdateSession(TOperatorView& view, std::unique_ptr<TSerialPort> port)
     : View(view), LinkLayer(PortOrDefault(std::move(port))), DeviceFinder(LinkLayer, view)
 {
+    LinkLayer.SetObserver(&Recorder);
 }
 
 TUpdateSession::~TUpdateSession() = default;
@@ -50,12 +69,29 @@ void TUpdateSession::UnlockControls()
     View.AddLine(QString());
 }
 
+bool TUpdateSession::SearchDevice()
+{
+    Recorder.BeginStep(QStringLiteral("search"));
+    const bool found = DeviceFinder.EnsureConnected();
+    Recorder.EndStep();
+    return found;
+}
+
+bool TUpdateSession::ReadInfoStep()
+{
+    Recorder.BeginStep(QStringLiteral("info"));
+    const bool read = ReadDeviceInfo(LinkLayer, View);
+    Recorder.EndStep();
+    return read;
+}
+
 bool TUpdateSession::InfoCommand()
 {
     if (Occupied()) return false;
-    if (!DeviceFinder.EnsureConnected()) return false;
+    TRecordedCommand record(Recorder, DeviceFinder, QStringLiteral("info"));
+    if (!SearchDevice()) return false;
     LockControls();
-    const bool ok = ReadDeviceInfo(LinkLayer, View);
+    const bool ok = ReadInfoStep();
     UnlockControls();
     return ok;
 }
@@ -67,24 +103,32 @@ bool TUpdateSession::FirmwareUpdateCommand() { return RunUpdate(false); }
 bool TUpdateSession::RunUpdate(bool withMedia)
 {
     if (Occupied()) return false;
+    TRecordedCommand record(Recorder, DeviceFinder, withMedia ? QStringLiteral("update") : QStringLiteral("firmware"));
     View.AddLine(withMedia ? QStringLiteral("ОБНОВЛЕНИЕ начато, ожидайте...")
                            : QStringLiteral("ОБНОВЛЕНИЕ микропрограммы начато, ожидайте..."));
-    if (!DeviceFinder.EnsureConnected()) return false;
+    if (!SearchDevice()) return false;
     LockControls();
     try {
         // A failed query does not stop the update, unless it failed because
         // the operator asked to stop (it has said so then).
-        if (!ReadDeviceInfo(LinkLayer, View) && LinkLayer.CancelRequested()) throw TSilentAbort();
+        if (!ReadInfoStep() && LinkLayer.CancelRequested()) throw TSilentAbort();
         AbortIfStopRequested();
 
         TFirmwareUpdate firmware(LinkLayer, View);
-        if (!firmware.UpdateFirmware(Pkg.FileName)) throw TSilentAbort();
+        Recorder.BeginStep(QStringLiteral("firmware"));
+        const bool flashed = firmware.UpdateFirmware(Pkg.FileName);
+        Recorder.EndFirmwareStep();
+        if (!flashed) throw TSilentAbort();
         AbortIfStopRequested();
         Sleep(StepPauseMs);
 
         if (withMedia) {
             TMediaUpdate media(LinkLayer, DeviceFinder, View);
-            if (!media.UpdateMediaData(Pkg.FileName)) throw TSilentAbort();
+            media.SetSkipUnchanged(SkipUnchanged);
+            Recorder.BeginStep(QStringLiteral("media"));
+            const bool written = media.UpdateMediaData(Pkg.FileName);
+            Recorder.EndMediaStep(media.UnchangedPages());
+            if (!written) throw TSilentAbort();
             AbortIfStopRequested();
             Sleep(StepPauseMs);
         }
@@ -103,6 +147,26 @@ void TUpdateSession::AbortIfStopRequested()
     if (!LinkLayer.CancelRequested()) return;
     View.AddLine(UpdateText::Interrupted());
     throw TSilentAbort();
+}
+
+bool TUpdateSession::VerifyCommand()
+{
+    if (Occupied()) return false;
+    TRecordedCommand record(Recorder, DeviceFinder, QStringLiteral("verify"));
+    View.AddLine(QStringLiteral("ПРОВЕРКА начата, ожидайте..."));
+    if (!SearchDevice()) return false;
+    LockControls();
+    ReadInfoStep();
+    TMediaVerify verify(LinkLayer, DeviceFinder, View);
+    Recorder.BeginStep(QStringLiteral("verify"));
+    const bool same = verify.VerifyMediaData(Pkg.FileName) && !LinkLayer.CancelRequested();
+    Recorder.EndStep();
+    if (verify.Result().Pages > 0) Recorder.AddComparison(verify.Result());
+    View.AddLine(QStringLiteral("   Микропрограмма не проверяется: загрузчик не даёт прочитать её обратно."));
+    View.AddLine(same ? QStringLiteral("ПРОВЕРКА завершена: медиа данные ЗЕЛТОРНа совпадают с пакетом.")
+                      : QStringLiteral("ПРОВЕРКА завершена с ошибками!"));
+    UnlockControls();
+    return same;
 }
 
 void TUpdateSession::ReportUpdateFailure()

@@ -7,6 +7,7 @@
 #include "link/TDeviceFinder.h"
 #include "link/TLink.h"
 #include "package/Package.h"
+#include "update/TFactsRecorder.h"
 
 class TOperatorView;
 class TSerialPort;
@@ -24,6 +25,11 @@ public:
     const FWP_TYPE& Package() const { return Pkg; }
 
     bool OpenPackage(const QString& path);
+    // A package read and checked once for several devices: taken as it is,
+    // without reading the file or logging its description again.
+    void UsePackage(const FWP_TYPE& package) { Pkg = package; }
+    // The full update reads each media page first and writes only those that differ.
+    void SetSkipUnchanged(bool skipUnchanged) { SkipUnchanged = skipUnchanged; }
 
     bool Busy() const { return IsBusy; }
     // Busy, or a device search is running: commands and closing are refused.
@@ -37,6 +43,12 @@ public:
     bool FullUpdateCommand();
     // The firmware-only update.
     bool FirmwareUpdateCommand();
+    // Compares the device's media data with the package, writing nothing;
+    // true when every page equals. The firmware cannot be read back.
+    bool VerifyCommand();
+
+    // What the last command learned from the device and did to it.
+    const TRunFacts& Facts() const { return Recorder.RunFacts(); }
 
     // Asks the running operation to stop (Esc in the window, Ctrl+C on the
     // command line). Ignored when nothing waits on the device.
@@ -50,11 +62,16 @@ private:
     // step had already succeeded: says so, then aborts.
     void AbortIfStopRequested();
     void ReportUpdateFailure();
+    // EnsureConnected and ReadDeviceInfo, each timed as a step.
+    bool SearchDevice();
+    bool ReadInfoStep();
 
     TOperatorView& View;
+    TFactsRecorder Recorder;  // before the link, which reports to it
     TLink LinkLayer;
     TDeviceFinder DeviceFinder;
     FWP_TYPE Pkg;
     bool IsBusy = false;
+    bool SkipUnchanged = false;
     std::array<bool, 4> SavedEnabled{};  // indexed 1..3 like the commands
 };

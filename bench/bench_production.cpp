@@ -1,0 +1,205 @@
+// The production line against simulated devices at the real line rate
+// (100,000 bytes/s), each run the real `talyn` program with --report:
+//   (a) four devices updated at once beside one device alone, in the same
+//       run, and the CPU time of the program that served the four;
+//   (b) --skip-unchanged on a device that already holds the media image and
+//       on one that holds another: the media step beside the least the line
+//       allows for writing the image;
+//   (c) verify of a 16 Mbit image (4,096 pages of 528 bytes) beside the same
+//       least time of writing it.
+// Usage: bench_production [--pages N] [--verify-pages N]
+#include <QCoreApplication>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <memory>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "PackageWriter.h"
+#include "TDeviceSimulator.h"
+#include "link/TLink.h"
+#include "update/UpdateConstants.h"
+
+namespace {
+using TClock = std::chrono::steady_clock;
+
+constexpr int Density = 0x2C;  // 528-byte pages
+constexpr int PageBytes = 528;
+constexpr int LineRate = 100000;
+constexpr int FirmwareBytes = 445 * FirmwareBlockSize;
+
+struct TProgramRun {
+    bool Ok = false;
+    int Status = -1;
+    double Seconds = 0;
+    double CpuSeconds = 0;        // user + system of the program
+    std::vector<QJsonObject> Records;  // its report lines
+};
+
+double Seconds(const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; }
+
+// Runs talyn with the arguments and a report of its own; its output goes to
+// a file that is shown when the run fails.
+TProgramRun RunTalyn(const QStringList& arguments, const QTemporaryDir& dir, bool expectSuccess = true)
+{
+    static int runs = 0;
+    const QString report = dir.filePath(QStringLiteral("report-%1.jsonl").arg(++runs));
+    const QString output = dir.filePath(QStringLiteral("output-%1.txt").arg(runs));
+    std::vector<QByteArray> words{QByteArray(TALYN_CLI_PATH)};
+    for (const QString& argument : arguments + QStringList{QStringLiteral("--report"), report})
+        words.push_back(argument.toLocal8Bit());
+    std::vector<char*> argv;
+    for (QByteArray& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+
+    TProgramRun run;
+    const auto t0 = TClock::now();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int fd = ::open(QFile::encodeName(output).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(fd, STDOUT_FILENO);
+        dup2(fd, STDERR_FILENO);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    if (pid < 0 || wait4(pid, &status, 0, &usage) != pid) return run;
+    run.Seconds = std::chrono::duration<double>(TClock::now() - t0).count();
+    run.CpuSeconds = Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
+    run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.Ok = (run.Status == 0) == expectSuccess;
+    QFile file(report);
+    if (file.open(QIODevice::ReadOnly))
+        for (const QByteArray& line : file.readAll().split('\n'))
+            if (!line.isEmpty()) run.Records.push_back(QJsonDocument::fromJson(line).object());
+    if (!run.Ok) {
+        QFile shown(output);
+        shown.open(QIODevice::ReadOnly);
+        std::fprintf(stderr, "talyn %s ended with %d:\n%s\n", qPrintable(arguments.join(' ')), run.Status,
+                     shown.readAll().constData());
+    }
+    return run;
+}
+
+// Simulated devices at the line rate; their ports as --port arguments.
+struct TDevices {
+    std::vector<std::unique_ptr<TDeviceSimulator>> Sims;
+    QStringList PortArguments;
+
+    bool Start(int count, const QByteArray& flash = {})
+    {
+        TSimOptions options;
+        options.LineRate = LineRate;
+        options.FlashContents = flash;
+        for (int i = 0; i < count; ++i) {
+            Sims.push_back(std::make_unique<TDeviceSimulator>(options));
+            if (!Sims.back()->Start()) return false;
+            PortArguments << QStringLiteral("--port") << Sims.back()->PortPath();
+        }
+        return true;
+    }
+};
+
+// The least time of the media step when it writes every page: the "X" wait
+// that always runs out, then "PFLASH", "n", "c" and each page's write frame,
+// its CR, the read-back frame and the page in hex, on the line.
+double MediaWriteMinimumSeconds(int pages)
+{
+    const auto frame = [](qint64 text) { return text + 2; };  // ESC text CR
+    qint64 bytes = frame(6) + 1 + frame(1) + 7 + frame(1) + 2;
+    bytes += qint64(pages) *
+             (frame(1 + 2 * (PageHeaderSize + PageBytes)) + 1 + frame(1 + 2 * PageHeaderSize) + 2 * PageBytes);
+    return TLink::ReplyTimeoutMs / 1000.0 + double(bytes) / LineRate;
+}
+
+double StepSeconds(const QJsonObject& record, const char* step)
+{
+    return record.value(QStringLiteral("step_ms")).toObject().value(QLatin1String(step)).toDouble(-1000) / 1000.0;
+}
+
+QString WritePackageFile(const QTemporaryDir& dir, const QString& name, int pages, uint32_t seed,
+                         QByteArray* media = nullptr)
+{
+    const TPackageContents contents = SamplePackage(Density, FirmwareBytes, pages * PageBytes, seed);
+    if (media) *media = contents.Sections.at(1).second;
+    const QString path = dir.filePath(name);
+    return WritePackage(path, contents) ? path : QString();
+}
+
+int Argument(const QStringList& args, const QString& name, int def)
+{
+    const int i = int(args.indexOf(name));
+    return i >= 0 && i + 1 < args.size() ? args.at(i + 1).toInt() : def;
+}
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const int pages = Argument(args, QStringLiteral("--pages"), 1024);
+    const int verifyPages = Argument(args, QStringLiteral("--verify-pages"), 4096);
+    QTemporaryDir dir;
+    QByteArray media;
+    const QString package = WritePackageFile(dir, QStringLiteral("line.fwp"), pages, 1, &media);
+    if (package.isEmpty()) return 1;
+    double load[1] = {0};
+    getloadavg(load, 1);
+    std::printf("bench_production: talyn against talyn-sim at %d bytes/s; firmware %d blocks, media %d pages of %d "
+                "bytes; %d CPUs, load %.2f\n",
+                LineRate, FirmwareBytes / FirmwareBlockSize, pages, PageBytes, int(sysconf(_SC_NPROCESSORS_ONLN)),
+                load[0]);
+
+    // (a) one alone, then four at once, on the same package.
+    TDevices one, four;
+    if (!one.Start(1) || !four.Start(4)) return 1;
+    const TProgramRun alone = RunTalyn(QStringList{QStringLiteral("update"), package} + one.PortArguments, dir);
+    const TProgramRun fleet = RunTalyn(QStringList{QStringLiteral("update"), package} + four.PortArguments, dir);
+    if (!alone.Ok || !fleet.Ok || fleet.Records.size() != 4) return 1;
+    std::printf("(a) one device alone: %.2f s; four at once: %.2f s; ratio %.3f (target <= 1.15)\n", alone.Seconds,
+                fleet.Seconds, fleet.Seconds / alone.Seconds);
+    std::printf("    CPU of talyn: one device %.3f s (%.2f %% of its time); four devices %.3f s (%.2f %% of one core)\n",
+                alone.CpuSeconds, 100 * alone.CpuSeconds / alone.Seconds, fleet.CpuSeconds,
+                100 * fleet.CpuSeconds / fleet.Seconds);
+
+    // (b) --skip-unchanged on a device holding the image, and on one holding another.
+    const double writing = MediaWriteMinimumSeconds(pages);
+    QByteArray other;
+    if (WritePackageFile(dir, QStringLiteral("other.fwp"), pages, 2, &other).isEmpty()) return 1;
+    for (const auto& [what, flash, target] : {std::tuple<const char*, QByteArray, double>{"equal", media, 0.55},
+                                              std::tuple<const char*, QByteArray, double>{"different", other, 1.55}}) {
+        TDevices device;
+        if (!device.Start(1, flash)) return 1;
+        const TProgramRun run = RunTalyn(QStringList{QStringLiteral("update"), package, QStringLiteral("--skip-unchanged")} +
+                                             device.PortArguments,
+                                         dir);
+        if (!run.Ok || run.Records.size() != 1) return 1;
+        const double step = StepSeconds(run.Records.front(), "media");
+        std::printf("(b) --skip-unchanged, %s device: media step %.2f s; least time of writing it %.2f s; ratio %.3f "
+                    "(target <= %.2f); whole update %.2f s\n",
+                    what, step, writing, step / writing, target, run.Seconds);
+    }
+
+    // (c) verify of a 16 Mbit image on a device that holds it.
+    QByteArray chip;
+    const QString full = WritePackageFile(dir, QStringLiteral("full.fwp"), verifyPages, 3, &chip);
+    TDevices holder;
+    if (full.isEmpty() || !holder.Start(1, chip)) return 1;
+    const TProgramRun verify = RunTalyn(QStringList{QStringLiteral("verify"), full} + holder.PortArguments, dir);
+    if (!verify.Ok || verify.Records.size() != 1) return 1;
+    const double verifyStep = StepSeconds(verify.Records.front(), "verify");
+    const double verifyWriting = MediaWriteMinimumSeconds(verifyPages);
+    std::printf("(c) verify, %d pages: verify step %.2f s; least time of writing them %.2f s; ratio %.3f (target <= "
+                "0.55); whole command %.2f s, CPU %.3f s\n",
+                verifyPages, verifyStep, verifyWriting, verifyStep / verifyWriting, verify.Seconds, verify.CpuSeconds);
+    return 0;
+}

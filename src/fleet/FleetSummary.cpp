@@ -1,0 +1,31 @@
+#include "fleet/FleetSummary.h"
+
+#include <QStringList>
+
+#include "update/FailureLines.h"
+
+QString GroupedLogs(const std::vector<TDeviceOutcome>& outcomes)
+{
+    QStringList lines;
+    for (const TDeviceOutcome& outcome : outcomes) lines << QStringLiteral("=== ") + outcome.Port << outcome.Log;
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString SummaryLine(const QString& command, const std::vector<TDeviceOutcome>& outcomes)
+{
+    const char* done = command == QLatin1String("info") ? "read" : command == QLatin1String("verify") ? "verified" : "updated";
+    int succeeded = 0;
+    QStringList failed;
+    for (const TDeviceOutcome& outcome : outcomes) {
+        if (outcome.Ok) {
+            ++succeeded;
+            continue;
+        }
+        QString why = FailureCause(outcome.Log).trimmed();
+        if (why.isEmpty()) why = outcome.StopRequested ? QStringLiteral("stopped") : QStringLiteral("no reason logged");
+        failed << outcome.Port + QStringLiteral(" — ") + why;
+    }
+    QString line = QStringLiteral("%1 of %2 devices %3").arg(succeeded).arg(outcomes.size()).arg(QLatin1String(done));
+    if (!failed.isEmpty()) line += QStringLiteral("; failed: ") + failed.join(QStringLiteral("; "));
+    return line;
+}

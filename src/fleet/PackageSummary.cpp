@@ -1,0 +1,80 @@
+#include "fleet/PackageSummary.h"
+
+#include <QCryptographicHash>
+#include <QFileInfo>
+#include <algorithm>
+
+#include "link/FlashTypes.h"
+#include "package/TPackageFile.h"
+#include "update/PackagePreflight.h"
+#include "view/TOperatorView.h"
+
+namespace {
+
+const QString CoreSection = QStringLiteral("CORE");
+
+QByteArray Sha256Of(QByteArrayView bytes) { return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex(); }
+
+// An image that loaded and passed the checks the update makes before
+// writing it; Bytes -1 (after the loader's or the check's line) otherwise.
+TImageSummary Summarise(const QString& section, bool loaded, const VAR_ARRAY& image)
+{
+    TImageSummary summary{section, -1, {}};
+    if (!loaded) return summary;
+    summary.Bytes = int(image.size());
+    summary.Sha256 = Sha256Of(QByteArrayView(reinterpret_cast<const char*>(image.data()), qsizetype(image.size())));
+    return summary;
+}
+
+}  // namespace
+
+const TImageSummary* TPackageSummary::Image(const QString& section) const
+{
+    const auto it = std::find_if(Images.begin(), Images.end(), [&](const TImageSummary& i) { return i.Section == section; });
+    return it == Images.end() ? nullptr : &*it;
+}
+
+TPackageSummary SummarisePackage(const FWP_TYPE& description, TOperatorView& view)
+{
+    TPackageSummary summary;
+    summary.Description = description;
+    summary.Path = QFileInfo(description.FileName).absoluteFilePath();
+    const TPackageFile* package = description.Contents.get();
+    if (!package) return summary;
+    // The bytes the open read: the same the devices are written from.
+    summary.Size = package->Bytes().size();
+    summary.Sha256 = Sha256Of(package->Bytes());
+    VAR_ARRAY image;
+    if (package->HasSection(CoreSection))
+        summary.Images.push_back(Summarise(CoreSection, LoadFirmwareImage(*package, image, view), image));
+    for (int type = 0; type < FlashTypeCount; ++type) {
+        const QString section = MediaSectionName(type);
+        if (package->HasSection(section))
+            summary.Images.push_back(Summarise(section, LoadMediaImage(*package, type, image, view), image));
+    }
+    return summary;
+}
+
+bool PackageServesCommand(const TPackageSummary& package, const QString& command, QString* why)
+{
+    for (const TImageSummary& image : package.Images) {
+        if (image.Bytes <= 0) {
+            *why = QStringLiteral("the package's %1 image %2")
+                       .arg(image.Section, image.Bytes < 0 ? QStringLiteral("does not load") : QStringLiteral("is empty"));
+            return false;
+        }
+    }
+    const bool needsCore = command == QLatin1String("update") || command == QLatin1String("firmware");
+    if (needsCore && !package.Image(CoreSection)) {
+        *why = QStringLiteral("the package has no CORE image");
+        return false;
+    }
+    const bool needsMedia = command == QLatin1String("update") || command == QLatin1String("verify");
+    const bool hasMedia = std::any_of(package.Images.begin(), package.Images.end(),
+                                      [](const TImageSummary& i) { return i.Section != CoreSection; });
+    if (needsMedia && !hasMedia) {
+        *why = QStringLiteral("the package has no media image");
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,151 @@
+#include "fleet/RunReport.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include "fleet/PackageSummary.h"
+#include "link/FlashTypes.h"
+#include "update/FailureLines.h"
+
+namespace {
+
+QJsonValue TextOrNull(const QString& text) { return text.isEmpty() ? QJsonValue() : QJsonValue(text); }
+
+QString Timestamp(const QDateTime& time)
+{
+    return time.isValid() ? time.toUTC().toString(Qt::ISODateWithMs) : QString();
+}
+
+QJsonObject DeviceObject(const TDeviceFacts& device)
+{
+    QJsonObject object;
+    const char* mode = device.Identity == "RZ_UNIT" ? "application" : device.Identity == "QLOADER" ? "boot loader" : "";
+    object.insert(QStringLiteral("mode"), TextOrNull(QString::fromLatin1(mode)));
+    object.insert(QStringLiteral("version"), TextOrNull(device.Version));
+    object.insert(QStringLiteral("date"), TextOrNull(device.Date));
+    object.insert(QStringLiteral("fuse_lock"), TextOrNull(QString::fromLatin1(device.FuseLock.toHex().toUpper())));
+    if (device.FlashType >= 0) {
+        const TFlashType& chip = FlashTypes[device.FlashType];
+        object.insert(QStringLiteral("chip"), QString::number(chip.DensityCode, 16).toUpper());
+        object.insert(QStringLiteral("page_size"), chip.PageSize);
+    } else {
+        object.insert(QStringLiteral("chip"), QJsonValue());
+        object.insert(QStringLiteral("page_size"), QJsonValue());
+    }
+    return object;
+}
+
+QJsonObject PackageObject(const TPackageSummary& package)
+{
+    return QJsonObject{
+        {QStringLiteral("path"), package.Path},
+        {QStringLiteral("size"), package.Size},
+        {QStringLiteral("sha256"), QString::fromLatin1(package.Sha256)},
+        {QStringLiteral("name"), package.Description.Name},
+        {QStringLiteral("vers"), package.Description.Version},
+    };
+}
+
+// The section's length and hash as the package holds it.
+void AddImageOfPackage(QJsonObject& object, const QString& section, const TPackageSummary* package)
+{
+    const TImageSummary* image = package ? package->Image(section) : nullptr;
+    object.insert(QStringLiteral("bytes"), image ? QJsonValue(image->Bytes) : QJsonValue());
+    object.insert(QStringLiteral("sha256"), image ? QJsonValue(QString::fromLatin1(image->Sha256)) : QJsonValue());
+}
+
+QJsonArray ImagesArray(const TRunFacts& facts, const TPackageSummary* package)
+{
+    QJsonArray images;
+    for (const TImageFacts& step : facts.Images) {
+        QJsonObject image{{QStringLiteral("section"), step.Section}};
+        AddImageOfPackage(image, step.Section, package);
+        image.insert(step.Pages ? QStringLiteral("pages") : QStringLiteral("blocks"), step.Written);
+        if (step.Pages) image.insert(QStringLiteral("pages_unchanged"), step.Unchanged);
+        image.insert(QStringLiteral("retries"), step.Retries);
+        images.append(image);
+    }
+    return images;
+}
+
+QJsonArray ComparedArray(const TRunFacts& facts, const TPackageSummary* package)
+{
+    QJsonArray compared;
+    for (const TCompareFacts& step : facts.Compared) {
+        QJsonObject image{{QStringLiteral("section"), step.Section}};
+        AddImageOfPackage(image, step.Section, package);
+        QJsonArray first;
+        for (int page : step.FirstDiffering) first.append(page);
+        image.insert(QStringLiteral("pages"), step.Pages);
+        image.insert(QStringLiteral("pages_read"), step.Read);
+        image.insert(QStringLiteral("pages_differing"), step.Differing);
+        image.insert(QStringLiteral("first_differing"), first);
+        compared.append(image);
+    }
+    return compared;
+}
+
+}  // namespace
+
+QString RunResult(const TDeviceOutcome& outcome)
+{
+    if (outcome.Ok) return QStringLiteral("ok");
+    return outcome.StopRequested ? QStringLiteral("stopped") : QStringLiteral("failed");
+}
+
+QJsonObject ReportRecord(const TDeviceOutcome& outcome, const QString& command, const TPackageSummary* package)
+{
+    const TRunFacts& facts = outcome.Facts;
+    QJsonObject steps;
+    for (const TStepTime& step : facts.Steps) steps.insert(step.Step, step.Ms);
+    QJsonObject record{
+        {QStringLiteral("start"), TextOrNull(Timestamp(facts.Start))},
+        {QStringLiteral("end"), TextOrNull(Timestamp(facts.End))},
+        {QStringLiteral("port"), TextOrNull(facts.Port.isEmpty() ? outcome.Port : facts.Port)},
+        {QStringLiteral("command"), command},
+        {QStringLiteral("result"), RunResult(outcome)},
+        {QStringLiteral("failure"), outcome.Ok ? QJsonValue() : TextOrNull(FailureCause(outcome.Log))},
+        {QStringLiteral("device"), DeviceObject(facts.Device)},
+        {QStringLiteral("package"), package ? QJsonValue(PackageObject(*package)) : QJsonValue()},
+        {QStringLiteral("images"), ImagesArray(facts, package)},
+        {QStringLiteral("step_ms"), steps},
+    };
+    if (!facts.Compared.empty()) record.insert(QStringLiteral("compared"), ComparedArray(facts, package));
+    return record;
+}
+
+bool AppendReportLine(const QString& path, const QJsonObject& record, QString* error)
+{
+    const QByteArray line = QJsonDocument(record).toJson(QJsonDocument::Compact) + '\n';
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        *error = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    // The lock keeps other programs' lines out of ours even if one write
+    // were ever cut short.
+    while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+    }
+    const char* data = line.constData();
+    qsizetype left = line.size();
+    bool written = true;
+    while (left > 0) {
+        const ssize_t n = ::write(fd, data, size_t(left));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            *error = QString::fromLocal8Bit(std::strerror(errno));
+            written = false;
+            break;
+        }
+        data += n;
+        left -= n;
+    }
+    ::close(fd);  // also releases the lock
+    return written;
+}

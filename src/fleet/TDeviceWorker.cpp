@@ -1,0 +1,53 @@
+#include "fleet/TDeviceWorker.h"
+
+#include "update/TUpdateSession.h"
+
+bool RunCommandOn(TUpdateSession& session, const QString& command)
+{
+    if (command == QLatin1String("update")) return session.FullUpdateCommand();
+    if (command == QLatin1String("firmware")) return session.FirmwareUpdateCommand();
+    if (command == QLatin1String("info")) return session.InfoCommand();
+    if (command == QLatin1String("verify")) return session.VerifyCommand();
+    return false;
+}
+
+TDeviceWorker::TDeviceWorker(TDeviceJob job) : Job(std::move(job)) { Result.Port = Job.Port; }
+
+void TDeviceWorker::Run()
+{
+    {
+        TUpdateSession session(DeviceLog);
+        Session = &session;
+        if (!StopAsked) Result.Ok = RunJob(session);
+        Result.Facts = session.Facts();
+        Session = nullptr;
+    }
+    Result.Log = DeviceLog.Lines();
+    Result.StopRequested = StopAsked;
+}
+
+void TDeviceWorker::Stop()
+{
+    StopAsked = true;
+    if (Session) Session->RequestCancel();
+}
+
+bool TDeviceWorker::RunJob(TUpdateSession& session)
+{
+    session.Link().SetBaudRate(Job.Baud);
+    session.Finder().SetPortName(Job.Port);
+    session.Finder().SetPortList([] { return QStringList(); });
+    if (Job.ReportPassedOver)
+        session.Finder().SetProbeReport([this](const QString& port, const QString& reason) {
+            emit Noted(QStringLiteral("talyn: passed over %1: %2").arg(port, reason));
+        });
+    if (Job.Command == QLatin1String("probe")) {
+        // The search, so that a stop request ends it like any other.
+        const bool found = session.Finder().EnsureConnected();
+        session.Finder().Disconnect();
+        return found;
+    }
+    session.UsePackage(Job.Package);
+    session.SetSkipUnchanged(Job.SkipUnchanged);
+    return RunCommandOn(session, Job.Command);
+}

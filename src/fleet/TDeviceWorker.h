@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include "fleet/TDeviceLog.h"
+#include "package/Package.h"
+#include "update/RunFacts.h"
+
+class TUpdateSession;
+
+// What to do on one device.
+struct TDeviceJob {
+    QString Command;  // "update", "firmware", "info", "verify", or "probe": only find out whether a device answers
+    QString Port;
+    qint32 Baud = 1000000;
+    bool SkipUnchanged = false;
+    bool ReportPassedOver = false;  // tell why the port was passed over (-v)
+    FWP_TYPE Package;  // read once for every device
+};
+
+// How a job ended.
+struct TDeviceOutcome {
+    QString Port;
+    bool Ok = false;
+    bool StopRequested = false;  // the operator asked to stop while it ran
+    QStringList Log;
+    TRunFacts Facts;
+};
+
+// Runs a command of the session by its name ("update", "firmware", "info",
+// "verify"); false for any other name.
+bool RunCommandOn(TUpdateSession& session, const QString& command);
+
+// One device's job, run on a thread of its own: the session, its link and its
+// port are made on that thread and serve it alone, and the reply waits run
+// that thread's own event loop. Made on the main thread and moved to the
+// device's thread before Run().
+class TDeviceWorker : public QObject {
+    Q_OBJECT
+public:
+    explicit TDeviceWorker(TDeviceJob job);
+
+    // On the device's thread: the whole job.
+    void Run();
+    // On the device's thread (a queued call): asks the running command to stop.
+    void Stop();
+
+    // The device's view, for connecting to its signals.
+    TDeviceLog& Log() { return DeviceLog; }
+    // Valid once the device's thread has finished.
+    const TDeviceOutcome& Outcome() const { return Result; }
+    const QString& Port() const { return Job.Port; }
+
+signals:
+    // A search note (with ReportPassedOver), on the device's thread.
+    void Noted(const QString& note);
+
+private:
+    bool RunJob(TUpdateSession& session);
+
+    TDeviceJob Job;
+    TDeviceLog DeviceLog;
+    TDeviceOutcome Result;
+    TUpdateSession* Session = nullptr;  // while Run() runs
+    bool StopAsked = false;
+};

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+#include "fleet/TDeviceWorker.h"
+
+class QThread;
+
+// One job on several ports at once: a device thread per port, each with its
+// own session, link, view and event loop. The main thread only starts them,
+// passes stop requests on, and collects how each ended; a device that fails,
+// hangs or is unplugged holds up nobody but itself.
+class TFleetRun : public QObject {
+    Q_OBJECT
+public:
+    TFleetRun(const TDeviceJob& job, const QStringList& ports);
+    ~TFleetRun() override;
+
+    int Count() const { return int(Devices.size()); }
+    // For connecting to a device's signals before Start().
+    TDeviceWorker& Worker(int index) { return *Devices[size_t(index)].Worker; }
+
+    void Start();
+    // Runs the main thread's event loop until every device has ended.
+    void WaitForAll();
+    // Asks every device still running to stop; each releases its device.
+    void StopAll();
+
+    // Valid once DeviceFinished(index) was emitted.
+    const TDeviceOutcome& Outcome(int index) const { return Devices[size_t(index)].Worker->Outcome(); }
+    std::vector<TDeviceOutcome> Outcomes() const;
+
+signals:
+    void DeviceFinished(int index);
+    void AllFinished();
+
+private:
+    void OnThreadFinished(int index);
+
+    struct TDevice {
+        std::unique_ptr<QThread> Thread;
+        std::unique_ptr<TDeviceWorker> Worker;
+        bool Finished = false;
+    };
+    std::vector<TDevice> Devices;
+    int Running = 0;
+};

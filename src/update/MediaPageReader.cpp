@@ -1,0 +1,38 @@
+#include "update/MediaPageReader.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "link/HexCodec.h"
+#include "link/TLink.h"
+#include "update/TSilentAbort.h"
+#include "update/UpdateConstants.h"
+
+TMediaPageReader::TMediaPageReader(TLink& link, int pageSize)
+    : Link(link), PageSize(pageSize), Expected(size_t(std::max(pageSize, 0)))
+{
+    Header[2] = uint8_t(pageSize >> 8);
+    Header[3] = uint8_t(pageSize);
+}
+
+bool TMediaPageReader::ReadOrAbort(int page)
+{
+    Header[0] = uint8_t(page >> 8);
+    Header[1] = uint8_t(page);
+    for (int attempt = 0; attempt < ExchangeAttempts; ++attempt) {
+        if (Link.CancelRequested()) return false;
+        if (Link.SendHex("r", Header, PageHeaderSize, 2 * PageSize) && HexToBytes(Link.RxBuffer(), Bytes))
+            return true;
+    }
+    if (Link.CancelRequested()) return false;
+    throw TSilentAbort();
+}
+
+bool TMediaPageReader::Equals(const VAR_ARRAY& image, int page)
+{
+    const size_t offset = size_t(page) * size_t(PageSize);
+    const size_t have = offset < image.size() ? std::min(image.size() - offset, size_t(PageSize)) : 0;
+    if (have) std::memcpy(Expected.data(), image.data() + offset, have);
+    std::fill(Expected.begin() + std::ptrdiff_t(have), Expected.end(), ErasedByte);
+    return Bytes.size() == PageSize && std::memcmp(Bytes.constData(), Expected.data(), Expected.size()) == 0;
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QByteArray>
+#include <cstdint>
+#include <vector>
+
+#include "package/SectionImage.h"
+
+class TLink;
+
+// Reads media pages back from the device ("r" with the page header) and
+// compares them with the image, for the commands that look before they
+// write, or instead of writing.
+class TMediaPageReader {
+public:
+    TMediaPageReader(TLink& link, int pageSize);
+
+    // Reads a page: up to three attempts, each a whole page of hex digits,
+    // and no attempt once a stop is asked for. True with the page in Page().
+    // False without a line when the operator asked to stop; throws
+    // TSilentAbort when every attempt failed.
+    bool ReadOrAbort(int page);
+    const QByteArray& Page() const { return Bytes; }
+    // True when the page last read equals the image's page: its bytes, and
+    // 0xFF past the image's end.
+    bool Equals(const VAR_ARRAY& image, int page);
+
+private:
+    TLink& Link;
+    int PageSize;
+    uint8_t Header[4] = {};
+    QByteArray Bytes;
+    std::vector<uint8_t> Expected;
+};

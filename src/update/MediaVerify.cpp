@@ -1,0 +1,59 @@
+#include "update/MediaVerify.h"
+
+#include <QStringList>
+
+#include "link/FlashTypes.h"
+#include "link/TDeviceFinder.h"
+#include "update/MediaPageReader.h"
+#include "update/MediaUpdate.h"
+#include "update/UpdateTexts.h"
+#include "view/TOperatorView.h"
+
+bool TMediaVerify::VerifyMediaData(const QString& packagePath)
+{
+    try {
+        return ComparePages(packagePath);
+    } catch (...) {
+        View.AddLine(QStringLiteral("   ОШИБКА при работе с контроллером!"));
+        return false;
+    }
+}
+
+bool TMediaVerify::ComparePages(const QString& packagePath)
+{
+    if (!EnterProgrammingMode(Link, Finder, View)) return false;
+    VAR_ARRAY image;
+    const int pages = LoadMediaImage(packagePath, Finder, image, View);
+    if (pages <= 0) return false;
+    Compared.Section = MediaSectionName(Finder.FlashType());
+    Compared.Pages = pages;
+
+    View.AddLine(QStringLiteral("Сверяю медиа данные с пакетом..."));
+    View.SetProgressPosition(0);
+    View.DescribeProgress(QStringLiteral("pages"), Finder.PageSize());
+    View.SetProgressMaximum(pages + 1);
+    TMediaPageReader reader(Link, Finder.PageSize());
+    for (int p = 0; p < pages; ++p) {
+        if (!reader.ReadOrAbort(p)) {
+            View.AddLine(UpdateText::Interrupted());
+            return false;
+        }
+        ++Compared.Read;
+        if (!reader.Equals(image, p)) {
+            ++Compared.Differing;
+            if (int(Compared.FirstDiffering.size()) < PagesNamed) Compared.FirstDiffering.push_back(p);
+        }
+        View.StepProgress();
+    }
+    if (Compared.Differing == 0) {
+        View.AddLine(QStringLiteral("   Все страницы совпадают с пакетом: %1 из %1.").arg(pages));
+        return true;
+    }
+    QStringList named;
+    for (int p : Compared.FirstDiffering) named << QString::number(p);
+    View.AddLine(QStringLiteral("   ОШИБКА! Отличаются страниц: %1 из %2; первые: %3.")
+                     .arg(Compared.Differing)
+                     .arg(pages)
+                     .arg(named.join(QStringLiteral(", "))));
+    return false;
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+#include "update/RunFacts.h"
+
+class TLink;
+class TDeviceFinder;
+class TOperatorView;
+
+// Compares the device's media data with the package without writing: the
+// media step's entry into programming mode and its image, then every page of
+// the image read back ("r") and compared, bytes past the image's end as 0xFF.
+class TMediaVerify {
+public:
+    static constexpr int PagesNamed = 10;  // differing pages named in the log
+
+    TMediaVerify(TLink& link, TDeviceFinder& finder, TOperatorView& view) : Link(link), Finder(finder), View(view) {}
+
+    // True when every page equals the image. Logs the media step's lines, then
+    // how many pages differ and the first of them. Never throws.
+    bool VerifyMediaData(const QString& packagePath);
+    const TCompareFacts& Result() const { return Compared; }
+
+private:
+    bool ComparePages(const QString& packagePath);
+
+    TLink& Link;
+    TDeviceFinder& Finder;
+    TOperatorView& View;
+    TCompareFacts Compared;
+};

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <vector>
+
+// What one command learned from a device and did to it: the facts a report
+// is made of. The session fills them; it does not format them.
+
+// What the device told about itself.
+struct TDeviceFacts {
+    QByteArray Identity;  // the first answer to "n": "RZ_UNIT" or "QLOADER"; empty when none came
+    QString Version;      // the answer to "v", decoded as the log shows it
+    QString Date;         // the answer to "d"
+    QByteArray FuseLock;  // the three bytes answered to "L"; empty when not asked
+    int FlashType = -1;   // index into FlashTypes from the last "c" answer; -1 when not told
+};
+
+// One image step: firmware blocks or media pages.
+struct TImageFacts {
+    QString Section;    // "CORE", "FLASH2C", ...
+    bool Pages = false; // media pages, not firmware blocks
+    int Written = 0;    // blocks or pages the device accepted
+    int Unchanged = 0;  // pages read and found right, so not written (skip-unchanged)
+    int Retries = 0;    // frames of the step sent again after a failed attempt
+};
+
+// A media comparison without writing (verify).
+struct TCompareFacts {
+    QString Section;
+    int Pages = 0;      // pages of the image
+    int Read = 0;       // pages read back and compared
+    int Differing = 0;
+    std::vector<int> FirstDiffering;  // the first few differing page numbers
+};
+
+struct TStepTime {
+    QString Step;  // "search", "info", "firmware", "media", "verify"
+    qint64 Ms = 0;
+};
+
+struct TRunFacts {
+    QString Command;  // "update", "firmware", "info", "verify"
+    QDateTime Start;  // UTC
+    QDateTime End;
+    QString Port;     // where the device was found; empty when it was not
+    TDeviceFacts Device;
+    std::vector<TImageFacts> Images;
+    std::vector<TCompareFacts> Compared;
+    std::vector<TStepTime> Steps;
+};

@@ -1,0 +1,99 @@
+#include "update/TFactsRecorder.h"
+
+#include <algorithm>
+
+#include "link/FlashTypes.h"
+#include "link/HexCodec.h"
+#include "package/TIniFile.h"
+#include "update/UpdateTexts.h"
+
+namespace {
+
+bool IsHexText(const QByteArray& reply)
+{
+    return reply.size() % 2 == 0 &&
+           std::all_of(reply.begin(), reply.end(), [](char c) { return HexDigitValue(c) >= 0; });
+}
+
+// True when a reply is what the command's exchange counts as accepted.
+bool Accepted(const QByteArray& command, bool ok, const QByteArray& reply)
+{
+    if (!ok) return false;
+    if (command == "W" || command == "w") return IsDoneReply(reply);
+    if (command == "r") return IsHexText(reply);
+    return true;
+}
+
+}  // namespace
+
+void TFactsRecorder::FrameSent(const QByteArray& command) { ++Counts[command].Sent; }
+
+void TFactsRecorder::ReplyEnded(const QByteArray& command, bool ok, const QByteArray& reply)
+{
+    if (Accepted(command, ok, reply)) ++Counts[command].Accepted;
+    if (!ok) return;
+    TDeviceFacts& device = Facts.Device;
+    if (command == "n" && device.Identity.isEmpty() && (reply == "RZ_UNIT" || reply == "QLOADER"))
+        device.Identity = reply;
+    else if (command == "v")
+        device.Version = DecodeText(reply);
+    else if (command == "d")
+        device.Date = DecodeText(reply);
+    else if (command == "L" && reply.size() == 3)
+        device.FuseLock = reply;
+    else if (command == "c" && DecodeFlashType(reply) >= 0)
+        device.FlashType = DecodeFlashType(reply);
+}
+
+void TFactsRecorder::BeginCommand(const QString& command)
+{
+    Facts = TRunFacts();
+    Facts.Command = command;
+    Facts.Start = QDateTime::currentDateTimeUtc();
+}
+
+void TFactsRecorder::EndCommand(const QString& port)
+{
+    EndStep();  // a step left by an exception
+    Facts.Port = port;
+    Facts.End = QDateTime::currentDateTimeUtc();
+}
+
+void TFactsRecorder::BeginStep(const QString& step)
+{
+    EndStep();
+    Step = step;
+    Counts.clear();
+    StepClock.start();
+}
+
+void TFactsRecorder::EndStep()
+{
+    if (Step.isEmpty()) return;
+    Facts.Steps.push_back({Step, StepClock.elapsed()});
+    Step.clear();
+}
+
+TFactsRecorder::TCount TFactsRecorder::Count(const char* command) const
+{
+    const auto it = Counts.find(QByteArray(command));
+    return it == Counts.end() ? TCount() : it->second;
+}
+
+void TFactsRecorder::EndFirmwareStep()
+{
+    const TCount blocks = Count("W");
+    Facts.Images.push_back({QStringLiteral("CORE"), false, blocks.Accepted, 0, blocks.Sent - blocks.Accepted});
+    EndStep();
+}
+
+void TFactsRecorder::EndMediaStep(int unchanged)
+{
+    // Without a chip the step never reached its image.
+    if (Facts.Device.FlashType >= 0) {
+        const TCount writes = Count("w"), reads = Count("r");
+        const int retries = (writes.Sent - writes.Accepted) + (reads.Sent - reads.Accepted);
+        Facts.Images.push_back({MediaSectionName(Facts.Device.FlashType), true, writes.Accepted, unchanged, retries});
+    }
+    EndStep();
+}

@@ -1,0 +1,39 @@
+#include "TTerminalCapture.h"
+
+#include <fcntl.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+TTerminalCapture::TTerminalCapture()
+{
+    if (openpty(&Master, &Slave, nullptr, nullptr, nullptr) != 0) {
+        Master = Slave = -1;
+        return;
+    }
+    fcntl(Master, F_SETFL, O_NONBLOCK);
+    termios raw{};
+    if (tcgetattr(Slave, &raw) == 0) {
+        cfmakeraw(&raw);
+        tcsetattr(Slave, TCSANOW, &raw);
+    }
+    Reader = std::make_unique<QSocketNotifier>(Master, QSocketNotifier::Read);
+    QObject::connect(Reader.get(), &QSocketNotifier::activated, [this] {
+        char bytes[4096];
+        ssize_t n;
+        while ((n = ::read(Master, bytes, sizeof bytes)) > 0) Captured.append(bytes, int(n));
+    });
+}
+
+TTerminalCapture::~TTerminalCapture()
+{
+    Reader.reset();
+    for (int fd : {Slave, Master})
+        if (fd >= 0) ::close(fd);
+}
+
+void TTerminalCapture::AttachAsStandardError(QProcess& process) const
+{
+    const int slave = Slave;
+    process.setChildProcessModifier([slave] { dup2(slave, STDERR_FILENO); });
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QByteArray>
+#include <QProcess>
+#include <QSocketNotifier>
+#include <memory>
+
+// A terminal for a program's standard error: a pseudo-terminal in raw mode
+// (the bytes exactly as written), read while the test's event loop runs.
+class TTerminalCapture {
+public:
+    TTerminalCapture();
+    ~TTerminalCapture();
+    TTerminalCapture(const TTerminalCapture&) = delete;
+    TTerminalCapture& operator=(const TTerminalCapture&) = delete;
+
+    bool Opened() const { return Slave >= 0; }
+    // Makes the terminal the process's standard error; call before start().
+    void AttachAsStandardError(QProcess& process) const;
+    // What the program wrote so far.
+    const QByteArray& Bytes() const { return Captured; }
+
+private:
+    int Master = -1;
+    int Slave = -1;
+    QByteArray Captured;
+    std::unique_ptr<QSocketNotifier> Reader;
+};

@@ -1,0 +1,37 @@
+#include "TalynProcess.h"
+
+QStringList SplitLines(const QByteArray& bytes)
+{
+    QStringList lines = QString::fromUtf8(bytes).split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();  // the last line's end
+    return lines;
+}
+
+void StartTalyn(QProcess& process, const QStringList& arguments)
+{
+    process.setProgram(QStringLiteral(TALYN_CLI_PATH));
+    process.setArguments(arguments);
+    process.start();
+}
+
+TRun FinishTalyn(QProcess& process)
+{
+    TRun run;
+    if (!process.waitForFinished(TalynRunTimeoutMs) || process.exitStatus() != QProcess::NormalExit) {
+        process.kill();
+        process.waitForFinished();
+        return run;
+    }
+    run.Status = process.exitCode();
+    run.Out = SplitLines(process.readAllStandardOutput());
+    run.Err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+TRun RunTalyn(const QStringList& arguments, const std::function<void()>& childSetup)
+{
+    QProcess process;
+    if (childSetup) process.setChildProcessModifier(childSetup);
+    StartTalyn(process, arguments);
+    return FinishTalyn(process);
+}
