@@ -22,7 +22,8 @@ enum TPackageKind {
     OtherMedia,    // the media section of another chip
     TinyBlankCore, // CORE of 40 bytes that no record fills
     HugeMedia,     // a media section declaring one page more than 16-bit page numbers reach
-    UnsizableCore, // CORE declaring a negative length: the loader throws
+    UnsizableCore, // CORE declaring a negative length
+    CoreOnly,      // no media section at all
 };
 
 constexpr int CoreBlocks = 4;
@@ -48,7 +49,7 @@ TPackageContents MakePackage(TPackageKind kind, int density)
     if (kind == OddTail) core += QByteArray("\x01\x02\x03\xFF\x00", 5);
     if (kind != NoCore && kind != UnsizableCore) contents.Sections.push_back({QStringLiteral("CORE"), core});
     const int mediaDensity = kind == OtherMedia ? (density == 0x34 ? 0x2C : 0x34) : density;
-    if (kind != HugeMedia)
+    if (kind != HugeMedia && kind != CoreOnly)
         contents.Sections.push_back({MediaSectionNameOf(mediaDensity), MediaImage(PageSizeOfDensity(density))});
     return contents;
 }
@@ -168,13 +169,21 @@ void TstUpdateCommands::Update_data()
         << badHex << int(WholeBlocks) << false << QString() << true
         << app + firmwareDone + MediaHead(0x2C) + QStringList{Loaded()} + Success() << QStringLiteral("w=4 r=5");
 
+    // Everything the update will write is loaded and checked before the
+    // boot loader's "B": a package that cannot be written as a whole leaves
+    // the device untouched.
+    const QStringList loadingFirmware{QStringLiteral("Загружаю файл прошивки ...")};
+    const QString lengthError = QStringLiteral("  ОШИБКА! Ошибка в строке \"Length = ...\"!");
     QTest::newRow("CORE shorter than a block, blank")
-        << plain << int(TinyBlankCore) << false << QString() << true
-        << app + firmwareDone + MediaHead(0x2C) + QStringList{Loaded()} + Success() << QStringLiteral("W=0 X=3");
+        << plain << int(TinyBlankCore) << false << QString() << false
+        << app + loadingFirmware + QStringList{QStringLiteral("  ОШИБКА! В прошивке нет ни одного блока!")} +
+               CannotLoad() + Failure()
+        << QStringLiteral("B=0 W=0 X=1");
 
-    QTest::newRow("media image over 65,536 pages")
+    QTest::newRow("media image larger than the chip")
         << plain << int(HugeMedia) << false << QString() << false
-        << app + firmwareDone + MediaHead(0x2C).mid(0, 3) + CannotLoad() + Failure() << QStringLiteral("w=0 X=3");
+        << app + loadingFirmware + QStringList{lengthError} + CannotLoad() + Failure()
+        << QStringLiteral("B=0 W=0 w=0 X=1");
 
     TSimOptions silentVersion;
     silentVersion.DropCommand = "v";
@@ -187,8 +196,7 @@ void TstUpdateCommands::Update_data()
 
     QTest::newRow("CORE that cannot be sized")
         << plain << int(UnsizableCore) << false << QString() << false
-        << app + QStringList{QStringLiteral("Загружаю файл прошивки ...")} + Failure()
-        << QStringLiteral("B=0 W=0 X=1");
+        << app + loadingFirmware + QStringList{lengthError} + CannotLoad() + Failure() << QStringLiteral("B=0 W=0 X=1");
 
     QTest::newRow("CORE missing") << plain << int(NoCore) << false << QString() << false
                                   << app + QStringList{QStringLiteral("Загружаю файл прошивки ..."),
@@ -228,11 +236,30 @@ void TstUpdateCommands::Update_data()
                Failure()
         << QStringLiteral("w=2 r=2 X=3");
 
+    const QString noSection = QStringLiteral("  ОШИБКА! Файл FLASH не найден!");
     QTest::newRow("no media section for the chip")
         << plain << int(OtherMedia) << false << QString() << false
-        << app + firmwareDone + MediaHead(0x2C).mid(0, 3) + QStringList{QStringLiteral("  ОШИБКА! Файл FLASH не найден!")} +
-               CannotLoad() + Failure()
-        << QStringLiteral("w=0 X=3");
+        << app + loadingFirmware + QStringList{noSection} + CannotLoad() + Failure()
+        << QStringLiteral("B=0 W=0 w=0 X=1");
+
+    // Only the firmware is written: the media sections are not looked at.
+    QTest::newRow("firmware only, no media section for the chip")
+        << plain << int(OtherMedia) << true << QString() << true
+        << QStringList{FirmwareStart(), Found} + InfoApplication() + firmwareDone + Success()
+        << QStringLiteral("W=4 w=0 X=2");
+
+    // A device in its boot loader has not told its chip: every media section
+    // there must load, and one at least must be there.
+    TSimOptions boot;
+    boot.StartInBootLoader = true;
+    QTest::newRow("boot loader, no media section at all")
+        << boot << int(CoreOnly) << false << QString() << false
+        << start + InfoBootLoader() + loadingFirmware + QStringList{noSection} + CannotLoad() + Failure()
+        << QStringLiteral("B=0 W=0 X=1");
+    QTest::newRow("boot loader, a media section larger than its chip")
+        << boot << int(HugeMedia) << false << QString() << false
+        << start + InfoBootLoader() + loadingFirmware + QStringList{lengthError} + CannotLoad() + Failure()
+        << QStringLiteral("B=0 W=0 X=1");
 
     // The probe of a boot loader does not ask for the chip; the media step does.
     TSimOptions unknownChip;

@@ -123,6 +123,7 @@ bool TDeviceFinder::ProbePort(const QString& port)
 
 bool TDeviceFinder::Identify(const QString& port)
 {
+    Found = -1;
     if (!Link.Handshake("PFLASH")) {
         Report(port, QStringLiteral("no answer to the handshake"));
         return false;
@@ -143,6 +144,7 @@ bool TDeviceFinder::Identify(const QString& port)
             return false;
         }
         SetFlashType(uint8_t(index));
+        Found = index;
         return true;
     }
     if (answered && identity == IdentityBootLoader)

@@ -28,6 +28,9 @@ public:
     const QString& PortName() const { return Port; }
     void SetPortName(const QString& name) { Port = name; }
     uint8_t FlashType() const { return Flash; }
+    // The chip the search learnt from the application firmware ("c"), or -1
+    // when the device was found in its boot loader, which does not tell it.
+    int FoundFlashType() const { return Found; }
     int PageSize() const { return Page; }
     void SetFlashType(uint8_t index); // also sets PageSize from the table
 
@@ -59,6 +62,7 @@ private:
     TOperatorView& View;
     QString Port;
     uint8_t Flash = 0;
+    int Found = -1;
     int Page = 0;
     bool InSearch = false;
     std::function<QStringList()> PortList;

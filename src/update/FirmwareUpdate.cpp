@@ -8,20 +8,18 @@
 #include "update/UpdateTexts.h"
 #include "view/TOperatorView.h"
 
-bool TFirmwareUpdate::UpdateFirmware(const QString& packagePath)
+bool TFirmwareUpdate::LoadFirmware(const TPackageFile& package)
 {
     View.AddLine(QStringLiteral("Загружаю файл прошивки ..."));
-    VAR_ARRAY image;
-    // An image that cannot be sized throws out of the loader and reaches the
-    // command's failure handler.
-    if (LoadSectionImage(packagePath, QStringLiteral("CORE"), image, View) <= 0) {
-        ReportCannotLoad(View);
-        return false;
-    }
-    if (!CheckFirmwareTail(image, View)) {
-        ReportCannotLoad(View);
-        return false;
-    }
+    if (LoadFirmwareImage(package, Image, View)) return true;
+    ReportCannotLoad();
+    return false;
+}
+
+void TFirmwareUpdate::ReportCannotLoad() { ::ReportCannotLoad(View); }
+
+bool TFirmwareUpdate::UpdateFirmware()
+{
     View.AddLine(UpdateText::FileLoaded());
     View.AddLine(QStringLiteral("Обновление микропрограммы..."));
     try {
@@ -41,7 +39,7 @@ bool TFirmwareUpdate::UpdateFirmware(const QString& packagePath)
             View.AddLine(stars);
             View.AddLine(QString());
         }
-        if (!WriteFirmwareBlocks(image, int(image.size() / FirmwareBlockSize))) {
+        if (!WriteFirmwareBlocks(Image, int(Image.size() / FirmwareBlockSize))) {
             ReportTransferFailed(Link, View);
             return false;
         }

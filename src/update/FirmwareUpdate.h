@@ -5,14 +5,22 @@
 #include "package/SectionImage.h"
 
 class TLink;
+class TPackageFile;
 class TOperatorView;
 
 // Writes the CORE image through the device's boot loader in checked blocks.
 class TFirmwareUpdate {
 public:
     TFirmwareUpdate(TLink& link, TOperatorView& view) : Link(link), View(view) {}
-    // Loader exceptions (an unsizable image) pass to the caller.
-    bool UpdateFirmware(const QString& packagePath);
+    // The step's first part: logs that the firmware is being loaded, loads
+    // CORE from the package and checks it can be written. False after the
+    // loader's or the check's line and the cannot-load lines.
+    bool LoadFirmware(const TPackageFile& package);
+    // The rest: writes the loaded image through the boot loader.
+    bool UpdateFirmware();
+    // The cannot-load lines, for a check of the other images that runs
+    // between the two parts and fails.
+    void ReportCannotLoad();
     // Sends blocks 0 .. count - 1 of the image; false when a block was not
     // accepted in three attempts (later blocks are not sent). Logs nothing.
     bool WriteFirmwareBlocks(const VAR_ARRAY& image, int count);
@@ -20,4 +28,5 @@ public:
 private:
     TLink& Link;
     TOperatorView& View;
+    VAR_ARRAY Image;
 };

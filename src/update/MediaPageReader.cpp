@@ -7,6 +7,7 @@
 #include "link/TLink.h"
 #include "update/TSilentAbort.h"
 #include "update/UpdateConstants.h"
+#include "update/UpdateTexts.h"
 
 TMediaPageReader::TMediaPageReader(TLink& link, int pageSize)
     : Link(link), PageSize(pageSize), Expected(size_t(std::max(pageSize, 0)))
@@ -21,7 +22,8 @@ bool TMediaPageReader::ReadOrAbort(int page)
     Header[1] = uint8_t(page);
     for (int attempt = 0; attempt < ExchangeAttempts; ++attempt) {
         if (Link.CancelRequested()) return false;
-        if (Link.SendHex("r", Header, PageHeaderSize, 2 * PageSize) && HexToBytes(Link.RxBuffer(), Bytes))
+        if (ReplyArrived(Link, Link.SendHex("r", Header, PageHeaderSize, 2 * PageSize), 2 * PageSize) &&
+            HexToBytes(Link.RxBuffer(), Bytes))
             return true;
     }
     if (Link.CancelRequested()) return false;

@@ -11,6 +11,7 @@
 #include "update/TSilentAbort.h"
 #include "update/UpdateConstants.h"
 #include "update/UpdateTexts.h"
+#include "update/MediaPageReader.h"
 #include "update/MediaSync.h"
 #include "view/TOperatorView.h"
 
@@ -36,27 +37,29 @@ bool EnterProgrammingMode(TLink& link, TDeviceFinder& finder, TOperatorView& vie
     return true;
 }
 
-int LoadMediaImage(const QString& packagePath, const TDeviceFinder& finder, VAR_ARRAY& image, TOperatorView& view)
+int TakeMediaImage(const TPackageFile& package, TMediaImages* prepared, const TDeviceFinder& finder, VAR_ARRAY& image,
+                   TOperatorView& view)
 {
     view.AddLine(QStringLiteral("Загружаю файл медиа данных ..."));
-    const int length = LoadSectionImage(packagePath, MediaSectionName(finder.FlashType()), image, view);
-    const int pageSize = finder.PageSize();
-    const qint64 pages = length > 0 ? (qint64(length) + pageSize - 1) / pageSize : 0;
-    // Page numbers are 16 bits: a larger image cannot be written at all.
-    if (pages <= 0 || pages > MaxMediaPages) {
+    const int type = finder.FlashType();
+    const auto ready = prepared ? prepared->find(type) : TMediaImages::iterator();
+    if (prepared && ready != prepared->end())
+        image.swap(ready->second);
+    else if (!LoadMediaImage(package, type, image, view)) {
         ReportCannotLoad(view);
         return 0;
     }
     view.AddLine(UpdateText::FileLoaded());
-    return int(pages);
+    // The image fits the chip, so its pages fit the 16-bit page numbers.
+    return int((image.size() + size_t(finder.PageSize()) - 1) / size_t(finder.PageSize()));
 }
 
-bool TMediaUpdate::UpdateMediaData(const QString& packagePath)
+bool TMediaUpdate::UpdateMediaData(const TPackageFile& package, TMediaImages* prepared)
 {
     try {
         if (!EnterProgrammingMode(Link, Finder, View)) return false;
         VAR_ARRAY image;
-        const int pages = LoadMediaImage(packagePath, Finder, image, View);
+        const int pages = TakeMediaImage(package, prepared, Finder, image, View);
         if (pages <= 0) return false;
         View.AddLine(QStringLiteral("Обновление медиа данных..."));
         const bool written = SkipUnchanged ? SyncPages(image, pages) : WriteMediaPages(image, 0, pages);
@@ -89,13 +92,12 @@ bool TMediaUpdate::WriteMediaPages(const VAR_ARRAY& image, uint16_t firstPage, i
     // the device must hold it, so it is also what the read-back must equal.
     std::vector<uint8_t> frame(size_t(PageHeaderSize + pageSize));
     uint8_t* const page = frame.data() + PageHeaderSize;
-    QByteArray readBack;
-
     View.SetProgressPosition(0);
     View.DescribeProgress(QStringLiteral("pages"), pageSize);
     View.SetProgressMaximum(count + 1);
     if (count < 0 || int(firstPage) + count > MaxMediaPages || pageSize <= 0) return false;
 
+    TMediaPageReader reader(Link, pageSize);
     frame[2] = uint8_t(pageSize >> 8);
     frame[3] = uint8_t(pageSize);
     for (int i = 0; i < count; ++i) {
@@ -112,18 +114,13 @@ bool TMediaUpdate::WriteMediaPages(const VAR_ARRAY& image, uint16_t firstPage, i
         for (int attempt = 0; attempt < ExchangeAttempts && !written && !Link.CancelRequested(); ++attempt)
             written = ReplyArrived(Link, Link.SendHex("w", frame.data(), int(frame.size()), 1), 1) &&
                       IsDoneReply(Link.RxBuffer());
-        bool read = false;
-        if (written)
-            for (int attempt = 0; attempt < ExchangeAttempts && !read && !Link.CancelRequested(); ++attempt)
-                read = ReplyArrived(Link, Link.SendHex("r", frame.data(), PageHeaderSize, 2 * pageSize),
-                                    2 * pageSize) &&
-                       HexToBytes(Link.RxBuffer(), readBack);
-        if (!read) {
+        if (!written) {
             // A stop request fails every wait at once; let the caller say so.
             if (Link.CancelRequested()) return false;
             throw TSilentAbort();
         }
-        if (readBack.size() != pageSize || std::memcmp(readBack.constData(), page, size_t(pageSize)) != 0) {
+        if (!reader.ReadOrAbort(p)) return false;
+        if (!reader.Equals(image, p)) {
             View.AddLine(QStringLiteral("   ОШИБКА! Ошибка записи данных."));
             return false;
         }

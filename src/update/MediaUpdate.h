@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "package/SectionImage.h"
+#include "update/PackagePreflight.h"
 
 class TLink;
 class TDeviceFinder;
@@ -18,7 +19,9 @@ public:
     // With skipUnchanged, each page is read first and only the pages that
     // differ are written (and read back); one more line tells the counts.
     void SetSkipUnchanged(bool skipUnchanged) { SkipUnchanged = skipUnchanged; }
-    bool UpdateMediaData(const QString& packagePath);
+    // Writes the package's media image for the chip the device names. An
+    // image loaded ahead for that chip (by the pre-flight) is used as it is.
+    bool UpdateMediaData(const TPackageFile& package, TMediaImages* prepared = nullptr);
     // Pages the last update with SkipUnchanged found right and left alone.
     int UnchangedPages() const { return Unchanged; }
     // Writes and verifies count pages from firstPage on, with the finder's
@@ -44,7 +47,8 @@ private:
 // exchange fails or the chip is not in the table.
 bool EnterProgrammingMode(TLink& link, TDeviceFinder& finder, TOperatorView& view);
 
-// Loads the media image of the finder's chip, with its lines; returns its
-// number of pages, or 0 after the cannot-load lines. Loader exceptions (an
-// unsizable image) pass to the caller.
-int LoadMediaImage(const QString& packagePath, const TDeviceFinder& finder, VAR_ARRAY& image, TOperatorView& view);
+// The media step's image for the finder's chip, with its lines: the one
+// loaded ahead when there is one, else loaded from the package now. Returns
+// its number of pages, or 0 after the cannot-load lines.
+int TakeMediaImage(const TPackageFile& package, TMediaImages* prepared, const TDeviceFinder& finder, VAR_ARRAY& image,
+                   TOperatorView& view);

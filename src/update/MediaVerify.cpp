@@ -9,21 +9,21 @@
 #include "update/UpdateTexts.h"
 #include "view/TOperatorView.h"
 
-bool TMediaVerify::VerifyMediaData(const QString& packagePath)
+bool TMediaVerify::VerifyMediaData(const TPackageFile& package)
 {
     try {
-        return ComparePages(packagePath);
+        return ComparePages(package);
     } catch (...) {
         View.AddLine(QStringLiteral("   ОШИБКА при работе с контроллером!"));
         return false;
     }
 }
 
-bool TMediaVerify::ComparePages(const QString& packagePath)
+bool TMediaVerify::ComparePages(const TPackageFile& package)
 {
     if (!EnterProgrammingMode(Link, Finder, View)) return false;
     VAR_ARRAY image;
-    const int pages = LoadMediaImage(packagePath, Finder, image, View);
+    const int pages = TakeMediaImage(package, nullptr, Finder, image, View);
     if (pages <= 0) return false;
     Compared.Section = MediaSectionName(Finder.FlashType());
     Compared.Pages = pages;

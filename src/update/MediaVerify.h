@@ -5,6 +5,7 @@
 #include "update/RunFacts.h"
 
 class TLink;
+class TPackageFile;
 class TDeviceFinder;
 class TOperatorView;
 
@@ -19,11 +20,11 @@ public:
 
     // True when every page equals the image. Logs the media step's lines, then
     // how many pages differ and the first of them. Never throws.
-    bool VerifyMediaData(const QString& packagePath);
+    bool VerifyMediaData(const TPackageFile& package);
     const TCompareFacts& Result() const { return Compared; }
 
 private:
-    bool ComparePages(const QString& packagePath);
+    bool ComparePages(const TPackageFile& package);
 
     TLink& Link;
     TDeviceFinder& Finder;

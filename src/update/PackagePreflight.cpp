@@ -4,6 +4,7 @@
 
 #include "link/FlashTypes.h"
 #include "package/HexImageLoader.h"
+#include "package/TPackageFile.h"
 #include "update/UpdateConstants.h"
 #include "view/TOperatorView.h"
 
@@ -66,4 +67,16 @@ bool LoadMediaImage(
         return false;
     }
     return true;
+}
+
+bool PrepareMediaImages(const TPackageFile& package, int knownType, TMediaImages& images, TOperatorView& view)
+{
+    images.clear();
+    if (knownType >= 0) return LoadMediaImage(package, knownType, images[knownType], view);
+    for (int type = 0; type < FlashTypeCount; ++type)
+        if (package.HasSection(MediaSectionName(type)) && !LoadMediaImage(package, type, images[type], view))
+            return false;
+    if (!images.empty()) return true;
+    view.AddLine(HexLoadErrorLine({THexLoadError::SectionNotFound}));
+    return false;
 }

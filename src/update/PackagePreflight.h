@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <map>
 
 #include "package/SectionImage.h"
 
@@ -41,3 +42,13 @@ bool LoadFirmwareImage(
 // "  ОШИБКА! Размер медиа данных не соответствует памяти FLASH!".
 bool LoadMediaImage(const TPackageFile& package, int flashType, VAR_ARRAY& image, TOperatorView& view,
     THexWarnings* warnings = nullptr);
+
+// Media images loaded ahead, by chip type.
+using TMediaImages = std::map<int, VAR_ARRAY>;
+
+// Loads and checks the media image the full update will write: that of the
+// chip the device search found (knownType >= 0), or, when the device was
+// found in its boot loader and has not told its chip yet (knownType < 0),
+// every media section present, at least one of which must be there. Silent
+// when they pass; false after the loader's or the check's line.
+bool PrepareMediaImages(const TPackageFile& package, int knownType, TMediaImages& images, TOperatorView& view);

@@ -4,6 +4,8 @@
 #include "update/DeviceInfo.h"
 #include "update/FirmwareUpdate.h"
 #include "update/MediaUpdate.h"
+#include "package/TPackageFile.h"
+#include "update/PackagePreflight.h"
 #include "update/MediaVerify.h"
 #include "update/TSilentAbort.h"
 #include "update/UpdateConstants.h"
@@ -114,20 +116,25 @@ bool TUpdateSession::RunUpdate(bool withMedia)
         if (!ReadInfoStep() && LinkLayer.CancelRequested()) throw TSilentAbort();
         AbortIfStopRequested();
 
+        // Nothing changes the device before everything this command will
+        // write is loaded and checked: CORE, then the media image.
         TFirmwareUpdate firmware(LinkLayer, View);
         Recorder.BeginStep(QStringLiteral("firmware"));
-        const bool flashed = firmware.UpdateFirmware(Pkg.FileName);
+        TMediaImages media;
+        const bool prepared = firmware.LoadFirmware(Contents()) &&
+                              (!withMedia || PrepareMedia(firmware, media));
+        const bool flashed = prepared && firmware.UpdateFirmware();
         Recorder.EndFirmwareStep();
         if (!flashed) throw TSilentAbort();
         AbortIfStopRequested();
         Sleep(StepPauseMs);
 
         if (withMedia) {
-            TMediaUpdate media(LinkLayer, DeviceFinder, View);
-            media.SetSkipUnchanged(SkipUnchanged);
+            TMediaUpdate update(LinkLayer, DeviceFinder, View);
+            update.SetSkipUnchanged(SkipUnchanged);
             Recorder.BeginStep(QStringLiteral("media"));
-            const bool written = media.UpdateMediaData(Pkg.FileName);
-            Recorder.EndMediaStep(media.UnchangedPages());
+            const bool written = update.UpdateMediaData(Contents(), &media);
+            Recorder.EndMediaStep(update.UnchangedPages());
             if (!written) throw TSilentAbort();
             AbortIfStopRequested();
             Sleep(StepPauseMs);
@@ -140,6 +147,19 @@ bool TUpdateSession::RunUpdate(bool withMedia)
         ReportUpdateFailure();
         return false;
     }
+}
+
+const TPackageFile& TUpdateSession::Contents() const
+{
+    static const TPackageFile none;  // no package open: every section is missing
+    return Pkg.Contents ? *Pkg.Contents : none;
+}
+
+bool TUpdateSession::PrepareMedia(TFirmwareUpdate& firmware, TMediaImages& images)
+{
+    if (PrepareMediaImages(Contents(), DeviceFinder.FoundFlashType(), images, View)) return true;
+    firmware.ReportCannotLoad();
+    return false;
 }
 
 void TUpdateSession::AbortIfStopRequested()
@@ -159,7 +179,7 @@ bool TUpdateSession::VerifyCommand()
     ReadInfoStep();
     TMediaVerify verify(LinkLayer, DeviceFinder, View);
     Recorder.BeginStep(QStringLiteral("verify"));
-    const bool same = verify.VerifyMediaData(Pkg.FileName) && !LinkLayer.CancelRequested();
+    const bool same = verify.VerifyMediaData(Contents()) && !LinkLayer.CancelRequested();
     Recorder.EndStep();
     if (verify.Result().Pages > 0) Recorder.AddComparison(verify.Result());
     View.AddLine(QStringLiteral("   Микропрограмма не проверяется: загрузчик не даёт прочитать её обратно."));

@@ -7,10 +7,13 @@
 #include "link/TDeviceFinder.h"
 #include "link/TLink.h"
 #include "package/Package.h"
+#include "update/PackagePreflight.h"
 #include "update/TFactsRecorder.h"
 
 class TOperatorView;
 class TSerialPort;
+class TFirmwareUpdate;
+class TPackageFile;
 
 // Runs the operator's commands over one device link, for either front end:
 // owns the open package, the busy lock and the link.
@@ -61,6 +64,12 @@ private:
     // Ends the running update when the operator asked to stop after the last
     // step had already succeeded: says so, then aborts.
     void AbortIfStopRequested();
+    // The open package's bytes (none when no package is open).
+    const TPackageFile& Contents() const;
+    // Loads and checks the media image(s) the full update will write, before
+    // the firmware step's first frame; the firmware step's cannot-load lines
+    // when they fail.
+    bool PrepareMedia(TFirmwareUpdate& firmware, TMediaImages& images);
     void ReportUpdateFailure();
     // EnsureConnected and ReadDeviceInfo, each timed as a step.
     bool SearchDevice();
