@@ -15,6 +15,17 @@ target_compile_definitions(talyn_app PRIVATE TALYN_INSTALLED_BINDIRS="${_talyn_b
 
 install(TARGETS talyn talyn-flasher talyn-sim RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
+# Debian's hardening for what gets installed: fortified libc calls (they need
+# the optimiser) and a relocation table bound at start and then read-only.
+if(NOT TALYN_SANITIZE AND NOT TALYN_FUZZ)
+  foreach(_target talyn_core talyn_sim talyn_app talyn_cli talyn talyn-flasher talyn-sim)
+    target_compile_definitions(${_target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:_FORTIFY_SOURCE=2>)
+  endforeach()
+  foreach(_target talyn talyn-flasher talyn-sim)
+    target_link_options(${_target} PRIVATE LINKER:-z,relro LINKER:-z,now)
+  endforeach()
+endif()
+
 set(_packaging ${CMAKE_CURRENT_SOURCE_DIR}/packaging)
 install(FILES ${_packaging}/talyn-flasher.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${_packaging}/talyn-flasher.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
