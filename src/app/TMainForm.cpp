@@ -130,9 +130,6 @@ void TMainForm::BuildControls()
     Memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo->setUndoRedoEnabled(false);
-    // A file dragged over the log is for the window, not for the text.
-    Memo->setAcceptDrops(false);
-    Memo->viewport()->setAcceptDrops(false);
     groupLayout->addWidget(Memo);
     layout->addWidget(GroupBox1, 1);
 
