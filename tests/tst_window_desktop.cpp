@@ -65,7 +65,7 @@ bool DragAndDrop(TMainForm& form, const QList<QUrl>& urls)
     return enter.isAccepted() && drop.isAccepted();
 }
 
-}  // namespace
+} // namespace
 
 class TstWindowDesktop : public QObject {
     Q_OBJECT
@@ -111,8 +111,9 @@ void TstWindowDesktop::startedWithPackageArguments_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<bool>("opened");
     QTest::newRow("no argument") << QStringList() << false;
-    QTest::newRow("a package") << QStringList{"PACKAGE"} << true;
-    QTest::newRow("a package and more: the rest ignored") << QStringList{"PACKAGE", "other.fwp", "x"} << true;
+    QTest::newRow("a package") << QStringList { "PACKAGE" } << true;
+    QTest::newRow("a package and more: the rest ignored")
+        << QStringList { "PACKAGE", "other.fwp", "x" } << true;
 }
 
 void TstWindowDesktop::startedWithPackageArguments()
@@ -193,7 +194,7 @@ void TstWindowDesktop::nameAndIconForTheDesktop()
     // No display name of its own: the title bar shows the caption alone.
     QCOMPARE(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
     const QIcon icon = QGuiApplication::windowIcon();
-    for (const int size : {16, 32, 48, 256})
+    for (const int size : { 16, 32, 48, 256 })
         QCOMPARE(icon.pixmap(size).size(), QSize(size, size));
 }
 
@@ -202,20 +203,21 @@ void TstWindowDesktop::textOnlyArguments_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<bool>("textOnly");
     QTest::newRow("nothing") << QStringList() << false;
-    QTest::newRow("a package") << QStringList{"pkg.fwp"} << false;
-    QTest::newRow("--version") << QStringList{"--version"} << true;
-    QTest::newRow("--help") << QStringList{"--help"} << true;
-    QTest::newRow("-h") << QStringList{"-h"} << true;
-    QTest::newRow("--settings-path") << QStringList{"--settings-path"} << true;
-    QTest::newRow("after an option of the platform") << QStringList{"-platform", "xcb", "--version"} << true;
-    QTest::newRow("a package named --version, after --") << QStringList{"--", "--version"} << false;
+    QTest::newRow("a package") << QStringList { "pkg.fwp" } << false;
+    QTest::newRow("--version") << QStringList { "--version" } << true;
+    QTest::newRow("--help") << QStringList { "--help" } << true;
+    QTest::newRow("-h") << QStringList { "-h" } << true;
+    QTest::newRow("--settings-path") << QStringList { "--settings-path" } << true;
+    QTest::newRow("after an option of the platform")
+        << QStringList { "-platform", "xcb", "--version" } << true;
+    QTest::newRow("a package named --version, after --") << QStringList { "--", "--version" } << false;
 }
 
 void TstWindowDesktop::textOnlyArguments()
 {
     QFETCH(QStringList, arguments);
     QFETCH(bool, textOnly);
-    QByteArrayList bytes{"talyn-flasher"};
+    QByteArrayList bytes { "talyn-flasher" };
     for (const QString& argument : arguments)
         bytes << argument.toLocal8Bit();
     std::vector<char*> argv;
@@ -228,15 +230,21 @@ void TstWindowDesktop::realProgramCommandLine_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("status");
-    QTest::addColumn<QString>("out");  // the whole of standard output, or its first line when it ends in "..."
+    QTest::addColumn<QString>("out"); // the whole of standard output, or its first line when it ends in "..."
     QTest::addColumn<QString>("err");
 
     const QString program = QStringLiteral(TALYN_FLASHER_PATH);
-    QTest::newRow("--version") << QStringList{"--version"} << 0 << "talyn-flasher " TALYN_VERSION_STRING "\n" << "";
+    QTest::newRow("--version") << QStringList { "--version" } << 0
+                               << "talyn-flasher " TALYN_VERSION_STRING "\n"
+                               << "";
     QTest::newRow("--settings-path: beside the program in the build tree")
-        << QStringList{"--settings-path"} << 0 << program + ".INI\n" << "";
-    QTest::newRow("--help") << QStringList{"--help"} << 0 << "Usage: " + program + " [options] [package]..." << "";
-    QTest::newRow("an unknown option") << QStringList{"--bogus"} << 1 << "" << "talyn-flasher: Unknown option 'bogus'.\n";
+        << QStringList { "--settings-path" } << 0 << program + ".INI\n"
+        << "";
+    QTest::newRow("--help") << QStringList { "--help" } << 0
+                            << "Usage: " + program + " [options] [package]..."
+                            << "";
+    QTest::newRow("an unknown option") << QStringList { "--bogus" } << 1 << ""
+                                       << "talyn-flasher: Unknown option 'bogus'.\n";
 }
 
 void TstWindowDesktop::realProgramCommandLine()

@@ -12,7 +12,7 @@ QIcon FlasherIcon()
     // registered by name, or the linker leaves them out.
     Q_INIT_RESOURCE(flasher);
     QIcon icon;
-    for (const int size : {16, 24, 32, 48, 64, 128, 256})
+    for (const int size : { 16, 24, 32, 48, 64, 128, 256 })
         icon.addFile(QStringLiteral(":/icons/talyn-flasher-%1.png").arg(size), QSize(size, size));
     return icon;
 }

@@ -20,14 +20,17 @@ const char* const UserSettingsFile = "talyn/talyn-flasher.INI";
 bool IsInstalledProgramsFolder(const QString& folder)
 {
     const QString canonical = QFileInfo(folder).canonicalFilePath();
-    if (canonical.isEmpty()) return false;
-    const QStringList installed = QString::fromUtf8(TALYN_INSTALLED_BINDIRS).split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    if (canonical.isEmpty())
+        return false;
+    const QStringList installed
+        = QString::fromUtf8(TALYN_INSTALLED_BINDIRS).split(QLatin1Char(':'), Qt::SkipEmptyParts);
     for (const QString& dir : installed)
-        if (QFileInfo(dir).canonicalFilePath() == canonical) return true;
+        if (QFileInfo(dir).canonicalFilePath() == canonical)
+            return true;
     return false;
 }
 
-}  // namespace
+} // namespace
 
 QString UserSettingsPath()
 {
@@ -39,7 +42,8 @@ QString ChooseSettingsPath(const QString& programPath)
 {
     const QString beside = SettingsPathFor(programPath);
     const QString folder = QFileInfo(programPath).absolutePath();
-    if (!IsInstalledProgramsFolder(folder) && QFileInfo(folder).isWritable()) return beside;
+    if (!IsInstalledProgramsFolder(folder) && QFileInfo(folder).isWritable())
+        return beside;
     const QString user = UserSettingsPath();
     // Without a home folder there is nowhere better than beside the program.
     return user.isEmpty() ? beside : user;

@@ -13,8 +13,8 @@ int main(int argc, char* argv[])
     // Help, the version and the settings path print and end without a window,
     // so they work where there is no display.
     const std::unique_ptr<QCoreApplication> app(TFlasherCommandLine::AsksForTextOnly(argc, argv)
-                                                    ? new QCoreApplication(argc, argv)
-                                                    : new QApplication(argc, argv));
+            ? new QCoreApplication(argc, argv)
+            : new QApplication(argc, argv));
     NameFlasherApplication();
     TFlasherCommandLine commandLine;
     commandLine.Process(*app);
