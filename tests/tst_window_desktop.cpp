@@ -35,6 +35,10 @@ struct TRun {
 TRun RunFlasher(const QStringList& arguments)
 {
     QProcess process;
+    // A window that does start (on a usage error) needs no display.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    process.setProcessEnvironment(environment);
     process.start(QStringLiteral(TALYN_FLASHER_PATH), arguments);
     TRun run;
     if (!process.waitForFinished(30000)) {
