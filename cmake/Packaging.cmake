@@ -31,5 +31,6 @@ include(CPack)
 
 if(NOT TALYN_SANITIZE AND NOT TALYN_FUZZ)
   add_test(NAME package COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/test_package.sh ${CMAKE_CURRENT_BINARY_DIR})
-  set_tests_properties(package PROPERTIES TIMEOUT 600)
+  # Alone: lintian and the build of the package would slow the timed suites beside it.
+  set_tests_properties(package PROPERTIES TIMEOUT 600 RUN_SERIAL TRUE)
 endif()
