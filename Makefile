@@ -1,5 +1,5 @@
 # Thin wrapper over scripts/.
-.PHONY: all build test bench fuzz demo demo-gui deps clean
+.PHONY: all build test bench fuzz demo demo-gui deps clean package
 
 all: build
 
@@ -15,6 +15,11 @@ test:
 bench: deps
 	scripts/build.sh plain
 	scripts/bench.sh
+
+# The Debian package of the plain build: build/talyn-flasher_VERSION_ARCH.deb
+package: deps
+	scripts/build.sh plain
+	cd build && cpack
 
 fuzz: deps
 	scripts/fuzz.sh

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what the build, the tests, the fuzzers and the screenshots need, from
-# Debian's packages. Idempotent: installs nothing when everything is there.
+# Installs what the build, the tests, the fuzzers, the screenshots and the
+# Debian package (make package, and its test) need, from Debian's packages. Idempotent: installs nothing when everything is there.
 set -euo pipefail
 
 PACKAGES=(
@@ -9,6 +9,8 @@ PACKAGES=(
   clang libclang-rt-14-dev libfuzzer-14-dev
   xvfb xauth imagemagick fonts-dejavu-core
   binutils
+  dpkg-dev lintian desktop-file-utils shared-mime-info help2man man-db
+  openbox xdotool wmctrl librsvg2-bin
 )
 
 missing=()

@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "BuildConfig.h"
 #include "PackageWriter.h"
 #include "SimCommandLine.h"
 #include "SimChip.h"
@@ -138,6 +139,8 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
     const QString subcommand = args.value(0);
+    if (args == QStringList{"--version"}) // alone: the program's version, not the device's answer to "v"
+        return std::printf("talyn-sim " TALYN_VERSION_STRING "\n") < 0;
     QString error;
     if (subcommand == "make-package") {
         TMakePackageOptions options;

@@ -1,10 +1,21 @@
-// The settings file beside the program: its path, its keys with their
-// defaults, and the state written at close keeping every other line.
+// The settings file: where it lies (beside the program, or in the user's
+// configuration folder), its keys with their defaults, the state written at
+// close keeping every other line, and a file that is never lost.
+//
+// File modes stop no write of root's. Run as root, the cases about what a
+// user may write run again as the user nobody (runuser), this same program
+// with only that case.
+#include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "TestSupport.h"
+#include "app/SettingsLocation.h"
 #include "package/TSettings.h"
 
 namespace {
@@ -15,7 +26,50 @@ QByteArray ReadAll(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+const char* const Unprivileged = "nobody";
+
+// Runs the current case of this suite as the user nobody. Exit status of the
+// run, or -1 with the reason when it cannot be run that way.
+int RunCurrentCaseUnprivileged(QString* output)
+{
+    const QString runuser = QStandardPaths::findExecutable(QStringLiteral("runuser"));
+    const QString self = QCoreApplication::applicationFilePath();
+    if (runuser.isEmpty()) {
+        *output = QStringLiteral("running as another user needs runuser");
+        return -1;
+    }
+    if (QProcess::execute(runuser, {"-u", Unprivileged, "--", "test", "-x", self}) != 0) {
+        *output = QStringLiteral("%1 cannot run %2").arg(Unprivileged, self);
+        return -1;
+    }
+    QString testCase = QString::fromLatin1(QTest::currentTestFunction());
+    if (QTest::currentDataTag())
+        testCase += QLatin1Char(':') + QString::fromLatin1(QTest::currentDataTag());
+    QProcess run;
+    run.setProcessChannelMode(QProcess::MergedChannels);
+    run.start(runuser, {"-u", Unprivileged, "--", self, testCase});
+    if (!run.waitForFinished(60000)) {
+        run.kill();
+        run.waitForFinished();
+        *output = QStringLiteral("the run as %1 did not end in 60 s").arg(Unprivileged);
+        return 1;
+    }
+    *output = QString::fromLocal8Bit(run.readAll());
+    return run.exitStatus() == QProcess::NormalExit ? run.exitCode() : 1;
+}
+
 }  // namespace
+
+// As root, hands the whole case to a run as nobody and ends it here.
+#define RUN_AS_A_USER_WHEN_ROOT()                                                                                      \
+    if (::geteuid() == 0) {                                                                                            \
+        QString output;                                                                                                \
+        const int status = RunCurrentCaseUnprivileged(&output);                                                        \
+        if (status < 0)                                                                                                \
+            QSKIP(qPrintable(output));                                                                                 \
+        QVERIFY2(status == 0, qPrintable(QStringLiteral("as %1:\n").arg(Unprivileged) + output));                      \
+        return;                                                                                                        \
+    }
 
 class TestSettings : public QObject {
     Q_OBJECT
@@ -31,6 +85,14 @@ private slots:
     void WriteStateKeepsEveryOtherLine();
     void WriteStateCreatesTheFile();
     void WriteStateFailsQuietly();
+
+    void LocationForAUser_data();
+    void LocationForAUser();
+    void InstalledProgramUsesTheUserFolder();
+    void UnreadableFileNeverReplaced_data();
+    void UnreadableFileNeverReplaced();
+    void ReadOnlyFolder_data();
+    void ReadOnlyFolder();
 };
 
 void TestSettings::PathBesideTheProgram_data()
@@ -143,6 +205,135 @@ void TestSettings::WriteStateFailsQuietly()
     const TSettings settings(Dir.filePath(QStringLiteral("no/folder/x.INI")));
     QVERIFY(!settings.WriteState(1, 2, 3, 4, QStringLiteral("COM1")));
     QCOMPARE(settings.Left(7), 7);
+}
+
+void TestSettings::LocationForAUser_data()
+{
+    QTest::addColumn<bool>("writableFolder");
+    QTest::addColumn<bool>("xdgConfigHome");
+    QTest::addColumn<QString>("expected");  // "beside", or relative to the configuration folder
+
+    QTest::newRow("writable program folder") << true << true << "beside";
+    QTest::newRow("read-only program folder") << false << true << "xdg/talyn/talyn-flasher.INI";
+    QTest::newRow("read-only program folder, no XDG_CONFIG_HOME") << false << false
+                                                                 << "home/.config/talyn/talyn-flasher.INI";
+}
+
+void TestSettings::LocationForAUser()
+{
+    RUN_AS_A_USER_WHEN_ROOT();
+    QFETCH(bool, writableFolder);
+    QFETCH(bool, xdgConfigHome);
+    QFETCH(QString, expected);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString folder = dir.filePath(QStringLiteral("program"));
+    const QString program = WriteFile(folder + QStringLiteral("/talyn-flasher"), "#!/bin/sh\n");
+    if (!writableFolder)
+        QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther));
+    const QByteArray savedXdg = qgetenv("XDG_CONFIG_HOME"), savedHome = qgetenv("HOME");
+    if (xdgConfigHome)
+        qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("xdg")).toLocal8Bit());
+    else
+        qunsetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", dir.filePath(QStringLiteral("home")).toLocal8Bit());
+
+    const QString chosen = ChooseSettingsPath(program);
+    qputenv("XDG_CONFIG_HOME", savedXdg);
+    qputenv("HOME", savedHome);
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    QCOMPARE(chosen, expected == "beside" ? folder + QStringLiteral("/talyn-flasher.INI") : dir.filePath(expected));
+    // Asking creates nothing.
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("xdg"))));
+    QVERIFY(!QFile::exists(folder + QStringLiteral("/talyn-flasher.INI")));
+}
+
+void TestSettings::InstalledProgramUsesTheUserFolder()
+{
+    // Root may write /usr/bin, but a settings file there would belong to no package.
+    QCOMPARE(ChooseSettingsPath(QStringLiteral("/usr/bin/talyn-flasher")), UserSettingsPath());
+    QVERIFY(UserSettingsPath().endsWith(QStringLiteral("/talyn/talyn-flasher.INI")));
+}
+
+void TestSettings::UnreadableFileNeverReplaced_data()
+{
+    QTest::addColumn<bool>("fifo");
+    QTest::newRow("a file the user may write but not read") << false;
+    QTest::newRow("a FIFO, which would block a reader") << true;
+}
+
+void TestSettings::UnreadableFileNeverReplaced()
+{
+    RUN_AS_A_USER_WHEN_ROOT();
+    QFETCH(bool, fifo);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("talyn-flasher.INI"));
+    const QByteArray kept = "; the bench's settings\n[Window]\nLeft=5\n[PARAMS]\nBOAD=115200\nLAST_NAME=/fw/a.fwp\n";
+    if (fifo) {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else {
+        WriteFile(path, kept);
+        QVERIFY(QFile::setPermissions(path, QFile::WriteOwner));
+    }
+
+    const TSettings settings(path);
+    QCOMPARE(settings.Left(461), 461);  // read as the defaults
+    QVERIFY(!settings.WriteState(1, 2, 3, 4, QStringLiteral("/dev/ttyUSB0")));
+
+    if (fifo) {
+        struct stat info {};
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &info), 0);
+        QVERIFY(S_ISFIFO(info.st_mode));
+    } else {
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+        QCOMPARE(ReadAll(path), kept);
+    }
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
+             QStringList{QStringLiteral("talyn-flasher.INI")});
+}
+
+void TestSettings::ReadOnlyFolder_data()
+{
+    QTest::addColumn<QByteArray>("before");  // null: no file
+    QTest::addColumn<bool>("writableFile");
+    QTest::addColumn<bool>("written");
+
+    QTest::newRow("existing writable file: rewritten in place") << QByteArray("[PARAMS]\nBOAD=9600\n") << true << true;
+    QTest::newRow("existing read-only file: kept") << QByteArray("[PARAMS]\nBOAD=9600\n") << false << false;
+    QTest::newRow("no file: none is made") << QByteArray() << false << false;
+}
+
+void TestSettings::ReadOnlyFolder()
+{
+    RUN_AS_A_USER_WHEN_ROOT();
+    QFETCH(QByteArray, before);
+    QFETCH(bool, writableFile);
+    QFETCH(bool, written);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString folder = dir.filePath(QStringLiteral("stick"));
+    const QString path = folder + QStringLiteral("/talyn-flasher.INI");
+    QVERIFY(QDir().mkpath(folder));
+    if (!before.isNull()) {
+        WriteFile(path, before);
+        if (!writableFile)
+            QVERIFY(QFile::setPermissions(path, QFile::ReadOwner));
+    }
+    QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+
+    const bool ok = TSettings(path).WriteState(10, 20, 500, 400, QStringLiteral("ttyUSB1"));
+    const QStringList entries = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+
+    QCOMPARE(ok, written);
+    QCOMPARE(entries, before.isNull() ? QStringList() : QStringList{QStringLiteral("talyn-flasher.INI")});
+    if (written)
+        QCOMPARE(ReadAll(path), before + "PORT=ttyUSB1\n[Window]\nLeft=10\nTop=20\nWidth=500\nHeight=400\n");
+    else if (!before.isNull())
+        QCOMPARE(ReadAll(path), before);
 }
 
 QTEST_GUILESS_MAIN(TestSettings)

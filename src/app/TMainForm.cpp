@@ -5,10 +5,15 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QFrame>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QScreen>
@@ -18,8 +23,10 @@
 #include <QTextCursor>
 #include <QToolBar>
 #include <QToolButton>
+#include <QUrl>
 #include <QVBoxLayout>
 
+#include "app/SettingsLocation.h"
 #include "package/TSettings.h"
 
 namespace {
@@ -46,7 +53,7 @@ void SplitLastName(const QString& lastName, QString* folder, QString* fileName)
 TMainForm::TMainForm(const QString& settingsPath, QWidget* parent)
     : QMainWindow(parent),
       UpdateSession(*this),
-      SettingsFile(settingsPath.isEmpty() ? SettingsPathFor(QCoreApplication::applicationFilePath())
+      SettingsFile(settingsPath.isEmpty() ? ChooseSettingsPath(QCoreApplication::applicationFilePath())
                                           : settingsPath)
 {
     BuildControls();
@@ -135,6 +142,7 @@ void TMainForm::BuildControls()
     layout->addWidget(Progress);
 
     setCentralWidget(central);
+    setAcceptDrops(true);
 
     FileDialog = new QFileDialog(this, Utf8("Выбери файл с прошивкой для ЗЕЛТОРНа"));
     FileDialog->setObjectName("OpenDialog");
@@ -251,6 +259,16 @@ void TMainForm::showEvent(QShowEvent* event)
     QMainWindow::showEvent(event);
 }
 
+void TMainForm::ShowAndOpen(const QStringList& packages)
+{
+    show();
+    if (packages.isEmpty())
+        return;
+    raise();
+    activateWindow();
+    OpenPackage(packages.first());
+}
+
 void TMainForm::closeEvent(QCloseEvent* event)
 {
     // Refused while an operation holds the lock or a device search runs;
@@ -261,6 +279,8 @@ void TMainForm::closeEvent(QCloseEvent* event)
     }
     event->accept();
     try {
+        // The user's configuration folder may not be there yet.
+        QDir().mkpath(QFileInfo(SettingsFile).absolutePath());
         const QSize outer = OuterSize();
         TSettings(SettingsFile).WriteState(x(), y(), outer.width(), outer.height(), UpdateSession.Finder().PortName());
     } catch (...) {
@@ -279,6 +299,45 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------------------
+// A package dropped on the window
+
+QString TMainForm::DraggedFile(const QDropEvent* event)
+{
+    const QMimeData* data = event->mimeData();
+    if (!data || !data->hasUrls())
+        return QString();
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile())
+            return url.toLocalFile();
+    return QString();
+}
+
+bool TMainForm::TakesDrop(const QDropEvent* event) const
+{
+    return !UpdateSession.Occupied() && !DraggedFile(event).isEmpty();
+}
+
+void TMainForm::dragEnterEvent(QDragEnterEvent* event) { dragMoveEvent(event); }
+
+void TMainForm::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (TakesDrop(event))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void TMainForm::dropEvent(QDropEvent* event)
+{
+    if (!TakesDrop(event)) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    UpdateSession.OpenPackage(DraggedFile(event));
 }
 
 // ---------------------------------------------------------------------------

@@ -38,7 +38,7 @@ public:
     static constexpr int DesignLeft = 461;
     static constexpr int DesignTop = 265;
 
-    // settingsPath empty: the settings file beside the program.
+    // settingsPath empty: where ChooseSettingsPath puts it for this program.
     explicit TMainForm(const QString& settingsPath = QString(), QWidget* parent = nullptr);
     ~TMainForm() override;
 
@@ -46,6 +46,10 @@ public:
     const QString& SettingsPath() const { return SettingsFile; }
 
     bool OpenPackage(const QString& path) { return UpdateSession.OpenPackage(path); }
+
+    // Start-up: shows the window and, when packages were named on the command
+    // line, brings it to the front and opens the first; the rest are ignored.
+    void ShowAndOpen(const QStringList& packages);
 
     // Outer size as the settings file stores it.
     QSize OuterSize() const;
@@ -82,6 +86,11 @@ public slots:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // A package file dropped from a file manager opens as Open would open it;
+    // refused, like every command, while an operation or a device search runs.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -93,6 +102,9 @@ private:
     void PresetOpenDialog(const QString& lastName);
     void CentreOnDesktop();
     QAction* CommandAction(int command) const;
+    // The local file a drag carries (the first one), or empty.
+    static QString DraggedFile(const QDropEvent* event);
+    bool TakesDrop(const QDropEvent* event) const;
 
     TUpdateSession UpdateSession;
     QString SettingsFile;

@@ -1,24 +1,31 @@
 #include <QApplication>
-#include <QStringList>
+#include <QCoreApplication>
+#include <cstdio>
+#include <memory>
 
-#include "TMainForm.h"
+#include "app/FlasherIdentity.h"
+#include "app/SettingsLocation.h"
+#include "app/TFlasherCommandLine.h"
+#include "app/TMainForm.h"
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
-    // The program's title (taskbar), which differs from the window caption.
-    QApplication::setApplicationDisplayName(QStringLiteral("Talyn CORE FLASHER"));
+    // Help, the version and the settings path print and end without a window,
+    // so they work where there is no display.
+    const std::unique_ptr<QCoreApplication> app(TFlasherCommandLine::AsksForTextOnly(argc, argv)
+            ? new QCoreApplication(argc, argv)
+            : new QApplication(argc, argv));
+    NameFlasherApplication();
+    TFlasherCommandLine commandLine;
+    commandLine.Process(*app);
 
-    TMainForm form;
-    form.show();
-
-    // A package named as the first argument is opened once the window shows;
-    // further arguments are ignored.
-    const QStringList arguments = QCoreApplication::arguments();
-    if (arguments.size() > 1) {
-        form.raise();
-        form.activateWindow();
-        form.OpenPackage(arguments.at(1));
+    const QString settingsPath = ChooseSettingsPath(QCoreApplication::applicationFilePath());
+    if (commandLine.PrintsSettingsPath()) {
+        std::printf("%s\n", qPrintable(settingsPath));
+        return 0;
     }
-    return app.exec();
+
+    TMainForm form(settingsPath);
+    form.ShowAndOpen(commandLine.Packages());
+    return app->exec();
 }

@@ -3,6 +3,7 @@
 #include "package/IntegerText.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
 
@@ -159,8 +160,18 @@ QByteArray LastLineEnd(const QByteArray& text, const QByteArray& eol)
 
 TIniFile::TIniFile(const QString& path) : FilePath(path)
 {
+    const QFileInfo info(path);
+    if (!info.exists()) return;
     QFile file(path);
-    if (file.open(QIODevice::ReadOnly)) Bytes = file.readAll();
+    if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
+        ReadFailed = true;
+        return;
+    }
+    Bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        Bytes.clear();
+        ReadFailed = true;
+    }
 }
 
 TIniFile TIniFile::FromBytes(const QByteArray& text)
@@ -224,9 +235,13 @@ void TIniFile::WriteInteger(const QByteArray& section, const QByteArray& key, qi
 
 bool TIniFile::Save() const
 {
+    // Whatever the file holds was never read: replacing it would lose it.
+    if (ReadFailed) return false;
     QSaveFile file(FilePath);
-    // A folder that takes no new file may still hold a writable settings file.
-    file.setDirectWriteFallback(true);
+    // A folder that takes no new file may still hold a writable file, which is
+    // then rewritten in place; a file that is not there is never made so.
+    const QFileInfo existing(FilePath);
+    file.setDirectWriteFallback(existing.isFile() && existing.isWritable());
     if (!file.open(QIODevice::WriteOnly)) return false;
     if (file.write(Bytes) != Bytes.size()) {
         file.cancelWriting();

@@ -14,11 +14,15 @@
 class TIniFile {
 public:
     // Reads the file when it exists; a missing or unreadable file reads as empty.
+    // Only a regular file is read: a FIFO or a device could block or never end.
     explicit TIniFile(const QString& path);
     static TIniFile FromBytes(const QByteArray& text);
 
     const QString& Path() const { return FilePath; }
     const QByteArray& Text() const { return Bytes; }
+    // The file is there but could not be read (no read permission, not a
+    // regular file, a read error): its text is unknown, so Save() refuses.
+    bool Unreadable() const { return ReadFailed; }
 
     // The raw 8-bit value, or def when the section or key is missing.
     QByteArray ReadBytes(const QByteArray& section, const QByteArray& key, const QByteArray& def = {}) const;
@@ -31,13 +35,17 @@ public:
     // Writes the value as UTF-8; a CR or LF in it is dropped, as it would split the line.
     void WriteString(const QByteArray& section, const QByteArray& key, const QString& value);
     void WriteInteger(const QByteArray& section, const QByteArray& key, qint64 value);
-    // Writes the text back to Path(). False when the file cannot be written.
+    // Writes the text back to Path(), through a new file that then replaces it.
+    // When the folder takes no new file (read-only), an existing writable file
+    // is rewritten in place instead; a missing one is not created. False when
+    // the file cannot be written, and always when it could not be read.
     bool Save() const;
 
 private:
     TIniFile() = default;
     QString FilePath;
     QByteArray Bytes;
+    bool ReadFailed = false;
 };
 
 // Decodes package or settings text: UTF-8 when valid, otherwise Windows-1251.

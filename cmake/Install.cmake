@@ -1,0 +1,90 @@
+# Where the programs and their desktop files go when installed (cmake --install,
+# or the Debian package of cmake/Packaging.cmake): the three programs, the
+# desktop entry, the MIME type of .fwp packages, the icon, bash completion,
+# manual pages made from each program's --help, and the package's documents.
+include(GNUInstallDirs)
+
+# The installed programs' folder (the package's /usr/bin and this build's
+# install prefix): a window started from there keeps its settings in the
+# user's configuration folder, never beside the program.
+set(_talyn_bindirs "/usr/${CMAKE_INSTALL_BINDIR}")
+if(NOT CMAKE_INSTALL_FULL_BINDIR STREQUAL _talyn_bindirs)
+  string(APPEND _talyn_bindirs ":${CMAKE_INSTALL_FULL_BINDIR}")
+endif()
+target_compile_definitions(talyn_app PRIVATE TALYN_INSTALLED_BINDIRS="${_talyn_bindirs}")
+
+install(TARGETS talyn talyn-flasher talyn-sim RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+# Debian's hardening for what gets installed: fortified libc calls (they need
+# the optimiser) and a relocation table bound at start and then read-only.
+if(NOT TALYN_SANITIZE AND NOT TALYN_FUZZ)
+  foreach(_target talyn_core talyn_sim talyn_app talyn_cli talyn talyn-flasher talyn-sim)
+    target_compile_definitions(${_target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:_FORTIFY_SOURCE=2>)
+  endforeach()
+  foreach(_target talyn talyn-flasher talyn-sim)
+    target_link_options(${_target} PRIVATE LINKER:-z,relro LINKER:-z,now)
+  endforeach()
+endif()
+
+set(_packaging ${CMAKE_CURRENT_SOURCE_DIR}/packaging)
+install(FILES ${_packaging}/talyn-flasher.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${_packaging}/talyn-flasher.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
+install(FILES ${_packaging}/icons/talyn-flasher.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+install(DIRECTORY ${_packaging}/icons/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons FILES_MATCHING PATTERN "*.png")
+
+# One completion script for the three programs; bash-completion loads it by
+# the command's name, so the other two names are links to it.
+set(_completions ${CMAKE_CURRENT_BINARY_DIR}/bash-completion)
+file(MAKE_DIRECTORY ${_completions})
+file(COPY ${_packaging}/bash-completion/talyn DESTINATION ${_completions})
+foreach(_name talyn-flasher talyn-sim)
+  file(CREATE_LINK talyn ${_completions}/${_name} SYMBOLIC)
+endforeach()
+install(FILES ${_completions}/talyn ${_completions}/talyn-flasher ${_completions}/talyn-sim
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
+
+# Compressed as Debian wants them: gzip -9, without a name or a time stamp.
+find_program(TALYN_GZIP gzip REQUIRED)
+set(_docs ${CMAKE_CURRENT_BINARY_DIR}/doc)
+add_custom_command(
+  OUTPUT ${_docs}/changelog.gz
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${_docs}
+  COMMAND ${CMAKE_COMMAND} -E copy ${_packaging}/changelog ${_docs}/changelog
+  COMMAND ${TALYN_GZIP} -9nf ${_docs}/changelog
+  DEPENDS ${_packaging}/changelog
+  VERBATIM)
+add_custom_target(talyn_docs ALL DEPENDS ${_docs}/changelog.gz)
+install(FILES ${_packaging}/copyright ${_docs}/changelog.gz
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/talyn-flasher)
+
+# Manual pages, made by help2man from the programs' --help and --version. The
+# sanitized and fuzzing trees are never installed and make none.
+if(NOT TALYN_SANITIZE AND NOT TALYN_FUZZ)
+  find_program(TALYN_HELP2MAN help2man)
+  if(NOT TALYN_HELP2MAN)
+    message(WARNING "help2man not found (scripts/install-deps.sh installs it): no manual pages")
+  else()
+    set(_man ${CMAKE_CURRENT_BINARY_DIR}/man)
+    set(_pages "")
+    foreach(_program talyn talyn-flasher talyn-sim)
+      if(_program STREQUAL "talyn")
+        set(_summary "update the firmware of a Talyn device from the command line")
+      elseif(_program STREQUAL "talyn-flasher")
+        set(_summary "update the firmware of a Talyn device from a window")
+      else()
+        set(_summary "a simulated Talyn device on a pseudo-terminal")
+      endif()
+      add_custom_command(
+        OUTPUT ${_man}/${_program}.1.gz
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${_man}
+        COMMAND ${TALYN_HELP2MAN} --no-info --section=1 --name=${_summary}
+                --include=${_packaging}/man/${_program}.h2m --output=${_man}/${_program}.1 $<TARGET_FILE:${_program}>
+        COMMAND ${TALYN_GZIP} -9nf ${_man}/${_program}.1
+        DEPENDS ${_program} ${_packaging}/man/${_program}.h2m
+        VERBATIM)
+      list(APPEND _pages ${_man}/${_program}.1.gz)
+    endforeach()
+    add_custom_target(talyn_manpages ALL DEPENDS ${_pages})
+    install(FILES ${_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  endif()
+endif()

@@ -1,0 +1,50 @@
+#include "app/SettingsLocation.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QStringList>
+
+#include "package/TSettings.h"
+
+namespace {
+
+const char* const UserSettingsFile = "talyn/talyn-flasher.INI";
+
+// The folders into which the programs are installed (the package's and the
+// build's install prefix), colon-separated by the build.
+#ifndef TALYN_INSTALLED_BINDIRS
+#define TALYN_INSTALLED_BINDIRS ""
+#endif
+
+bool IsInstalledProgramsFolder(const QString& folder)
+{
+    const QString canonical = QFileInfo(folder).canonicalFilePath();
+    if (canonical.isEmpty())
+        return false;
+    const QStringList installed
+        = QString::fromUtf8(TALYN_INSTALLED_BINDIRS).split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    for (const QString& dir : installed)
+        if (QFileInfo(dir).canonicalFilePath() == canonical)
+            return true;
+    return false;
+}
+
+} // namespace
+
+QString UserSettingsPath()
+{
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    return config.isEmpty() ? QString() : QDir(config).filePath(QString::fromLatin1(UserSettingsFile));
+}
+
+QString ChooseSettingsPath(const QString& programPath)
+{
+    const QString beside = SettingsPathFor(programPath);
+    const QString folder = QFileInfo(programPath).absolutePath();
+    if (!IsInstalledProgramsFolder(folder) && QFileInfo(folder).isWritable())
+        return beside;
+    const QString user = UserSettingsPath();
+    // Without a home folder there is nowhere better than beside the program.
+    return user.isEmpty() ? beside : user;
+}

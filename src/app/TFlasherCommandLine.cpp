@@ -1,0 +1,44 @@
+#include "app/TFlasherCommandLine.h"
+
+#include <QCoreApplication>
+
+TFlasherCommandLine::TFlasherCommandLine()
+    : HelpOption({ QStringLiteral("h"), QStringLiteral("help") }, QStringLiteral("Show this help and exit."))
+    , VersionOption(QStringLiteral("version"), QStringLiteral("Show the version and exit."))
+    , SettingsPathOption(QStringLiteral("settings-path"),
+          QStringLiteral("Print the path of the settings file the window uses, and exit."))
+{
+    Parser.setApplicationDescription(
+        QStringLiteral("The window of Talyn Flasher: opens a firmware package (.fwp), finds the\n"
+                       "Talyn device on a serial port by itself, and writes the package's firmware\n"
+                       "and media data to it. A package named on the command line, or dropped on\n"
+                       "the window, is opened as the Open button would open it."));
+    Parser.addOption(HelpOption);
+    Parser.addOption(VersionOption);
+    Parser.addOption(SettingsPathOption);
+    Parser.addPositionalArgument(QStringLiteral("package"),
+        QStringLiteral("The firmware package to open at once; further ones are ignored."),
+        QStringLiteral("[package]"));
+}
+
+bool TFlasherCommandLine::AsksForTextOnly(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    TFlasherCommandLine commandLine;
+    // The options of the platform (-platform, -display, ...) are not known
+    // here and make this parse fail; the options it does know are still set.
+    commandLine.Parser.parse(arguments);
+    return commandLine.Parser.isSet(commandLine.HelpOption)
+        || commandLine.Parser.isSet(commandLine.VersionOption) || commandLine.PrintsSettingsPath();
+}
+
+void TFlasherCommandLine::Process(const QCoreApplication& app)
+{
+    Parser.process(app);
+    if (Parser.isSet(HelpOption))
+        Parser.showHelp(0);
+    if (Parser.isSet(VersionOption))
+        Parser.showVersion();
+}

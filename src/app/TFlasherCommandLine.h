@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QString>
+#include <QStringList>
+
+class QCoreApplication;
+
+// The command line of talyn-flasher: an optional package to open at once,
+// and the options that only print something (help, the version, the path of
+// the settings file), which need no window and no display.
+class TFlasherCommandLine {
+public:
+    TFlasherCommandLine();
+
+    // True when argv asks only for text: the program then runs without a
+    // display, as a QCoreApplication.
+    static bool AsksForTextOnly(int argc, char** argv);
+
+    // Parses the application's arguments. Help, the version and a usage error
+    // are printed here and end the program (exit status 0, 0 and 1).
+    void Process(const QCoreApplication& app);
+
+    bool PrintsSettingsPath() const { return Parser.isSet(SettingsPathOption); }
+    // The packages named; the window opens the first and ignores the rest.
+    QStringList Packages() const { return Parser.positionalArguments(); }
+
+private:
+    QCommandLineParser Parser;
+    QCommandLineOption HelpOption;
+    QCommandLineOption VersionOption;
+    QCommandLineOption SettingsPathOption;
+};

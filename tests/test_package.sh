@@ -1,0 +1,173 @@
+#!/usr/bin/env bash
+# The Debian package, tried from outside: builds the .deb of a build tree with
+# CPack into a temporary folder, unpacks it with dpkg-deb -x (nothing is
+# installed into this machine), runs the unpacked programs, checks that the
+# desktop entry, the MIME type, the icon, the manual pages and the bash
+# completion are where the entry points, and runs lintian: no errors; the
+# warnings left are printed.
+#   tests/test_package.sh BUILD_DIR
+set -uo pipefail
+build=$(cd "${1:?usage: test_package.sh BUILD_DIR}" && pwd)
+data=$(cd "$(dirname "$0")/data" && pwd)
+export LC_ALL=C.UTF-8
+
+tmp=$(mktemp -d)
+sim_pid=""
+cleanup() {
+  [ -n "$sim_pid" ] && kill "$sim_pid" 2>/dev/null && wait "$sim_pid" 2>/dev/null
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+
+failures=0
+pass() { echo "ok   - $*"; }
+fail() { echo "FAIL - $*"; failures=$((failures + 1)); }
+check() { # check DESCRIPTION COMMAND...: passes when the command succeeds
+  local what=$1; shift
+  if "$@"; then pass "$what"; else fail "$what"; fi
+}
+same() { # same DESCRIPTION ACTUAL EXPECTED
+  if [ "$2" = "$3" ]; then pass "$1"; else fail "$1: got '$2', expected '$3'"; fi
+}
+
+# --- The package -------------------------------------------------------------
+if ! (cd "$build" && cpack -B "$tmp/out") >"$tmp/cpack.log" 2>&1; then
+  cat "$tmp/cpack.log"
+  fail "cpack builds the package"
+  exit 1
+fi
+deb=$(ls "$tmp"/out/*.deb)
+version=$(dpkg-deb -f "$deb" Version)
+same "the package is talyn-flasher" "$(dpkg-deb -f "$deb" Package)" "talyn-flasher"
+same "the package's version is the project's" "$version" "$(sed -n 's/^CMAKE_PROJECT_VERSION:[A-Z]*=//p' "$build/CMakeCache.txt")"
+depends=$(dpkg-deb -f "$deb" Depends)
+check "dependencies found by dpkg-shlibdeps include Qt ($depends)" \
+  grep -q 'libqt6core6.*libqt6serialport6.*libqt6widgets6' <<<"$(tr ',' '\n' <<<"$depends" | sort | tr '\n' ' ')"
+
+root=$tmp/root
+dpkg-deb -x "$deb" "$root"
+bin=$root/usr/bin
+share=$root/usr/share
+
+# --- The programs --------------------------------------------------------------
+for program in talyn talyn-flasher talyn-sim; do
+  same "$program --version matches the package" "$("$bin/$program" --version 2>&1)" "$program $version"
+done
+
+out=$("$bin/talyn" check "$data/valid_core_and_flash2c.fwp" 2>&1)
+status=$?
+same "talyn check of a good package: exit status" "$status" 0
+check "talyn check of a good package: both images listed" \
+  grep -qx 'CORE: 690 bytes' <<<"$out"
+"$bin/talyn" check "$data/check_bad_checksum_in_flash34.fwp" >/dev/null 2>&1
+same "talyn check of a damaged package: exit status" "$?" 1
+
+# The settings file: beside the program in a folder the user can write,
+# otherwise in the user's configuration folder.
+same "settings beside a program in a writable folder (as $(id -un))" \
+  "$(env XDG_CONFIG_HOME="$tmp/config" "$bin/talyn-flasher" --settings-path)" "$bin/talyn-flasher.INI"
+if [ "$(id -u)" -eq 0 ] && command -v runuser >/dev/null; then
+  chmod 755 "$tmp"
+  same "settings of a user who cannot write the program's folder (nobody)" \
+    "$(runuser -u nobody -- env XDG_CONFIG_HOME=/tmp/talyn-config "$bin/talyn-flasher" --settings-path)" \
+    "/tmp/talyn-config/talyn/talyn-flasher.INI"
+  same "settings of a user without XDG_CONFIG_HOME (nobody, HOME=/home/op)" \
+    "$(runuser -u nobody -- env -u XDG_CONFIG_HOME HOME=/home/op "$bin/talyn-flasher" --settings-path)" \
+    "/home/op/.config/talyn/talyn-flasher.INI"
+else
+  echo "skip - settings as another user (needs root and runuser)"
+fi
+
+# --- Desktop integration ---------------------------------------------------------
+entry=$share/applications/talyn-flasher.desktop
+entry_key() { sed -n "s/^$1=//p" "$entry"; }
+check "the desktop entry is there" test -f "$entry"
+validate=$(desktop-file-validate "$entry" 2>&1)
+same "desktop-file-validate: no complaint" "$validate" ""
+same "the entry's name" "$(entry_key Name)" "Talyn CORE FLASHER"
+same "the entry's window class is the program's" "$(entry_key StartupWMClass)" "talyn-flasher"
+exec_program=$(entry_key Exec | cut -d' ' -f1)
+check "the entry's program ($exec_program) is in the package" test -x "$bin/$exec_program"
+same "the entry passes the package file to the window" "$(entry_key Exec | cut -d' ' -f2-)" "%f"
+icon=$(entry_key Icon)
+check "the entry's icon ($icon) is in hicolor/scalable" test -s "$share/icons/hicolor/scalable/apps/$icon.svg"
+for size in 16 24 32 48 64 128 256; do
+  check "the icon at ${size}x$size is a PNG of that size" \
+    grep -q "PNG image data, $size x $size" <<<"$(file "$share/icons/hicolor/${size}x$size/apps/$icon.png")"
+done
+
+# The MIME database built from the package's XML alone knows the entry's types.
+cp -r "$share/mime" "$tmp/mime"
+check "update-mime-database takes the package's MIME XML" update-mime-database "$tmp/mime" >/dev/null 2>&1
+for type in $(entry_key MimeType | tr ';' ' '); do
+  check "the entry's MIME type $type matches *.fwp" grep -qx "50:$type:\*\.fwp" "$tmp/mime/globs2"
+  mime_icon=$(sed -n "s|^$type:||p" "$tmp/mime/icons")
+  check "the MIME type's icon ($mime_icon) is in the package" test -s "$share/icons/hicolor/scalable/apps/$mime_icon.svg"
+done
+
+same "the changelog's latest entry is this version" \
+  "$(zcat "$share/doc/talyn-flasher/changelog.gz" | head -n 1 | cut -d' ' -f2)" "($version)"
+check "the copyright file is there" test -s "$share/doc/talyn-flasher/copyright"
+
+# --- Manual pages ---------------------------------------------------------------
+for program in talyn talyn-flasher talyn-sim; do
+  page=$share/man/man1/$program.1.gz
+  check "manual page $program(1) is there, compressed" gzip -t "$page"
+  warnings=$(man --warnings -l "$page" 2>&1 >/dev/null)
+  same "man --warnings -l $program.1.gz: no warnings" "$warnings" ""
+  check "manual page $program(1) names the version" grep -q "$program $version" <<<"$(zcat "$page")"
+done
+
+# --- Bash completion ------------------------------------------------------------
+completions=$share/bash-completion/completions
+for program in talyn-flasher talyn-sim; do
+  same "completion for $program loads the shared script" "$(readlink "$completions/$program")" "talyn"
+done
+# complete WORDS...: what the completion offers for the last word, sorted.
+complete_words() {
+  env PATH="$bin:$PATH" bash -c '
+    source "$1"; shift
+    COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1))
+    func=$(complete -p "$1" | sed "s/.*-F \([^ ]*\) .*/\1/")
+    "$func" "$1" "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
+    printf "%s\n" "${COMPREPLY[@]}" | sort' _ "$completions/talyn" "$@"
+}
+same "talyn: the commands" "$(complete_words talyn "" | tr '\n' ' ')" "check firmware info ports update "
+mkdir -p "$tmp/packages/folder"
+touch "$tmp/packages/a.fwp" "$tmp/packages/B.FWP" "$tmp/packages/notes.txt"
+same "talyn check: .fwp files and folders" "$(cd "$tmp/packages" && complete_words talyn check "" | tr '\n' ' ')" \
+  "B.FWP a.fwp folder "
+same "talyn-flasher: .fwp files and folders" "$(cd "$tmp/packages" && complete_words talyn-flasher "" | tr '\n' ' ')" \
+  "B.FWP a.fwp folder "
+# A serial port: the simulator's pseudo-terminal, from the unpacked talyn-sim.
+coproc SIM { exec "$bin/talyn-sim" 2>/dev/null; }
+sim_pid=$SIM_PID
+if read -r -t 10 -u "${SIM[0]}" pty; then
+  check "talyn --port /dev/pts/: offers the simulator's port $pty" \
+    grep -qx "$pty" <<<"$(complete_words talyn info --port /dev/pts/)"
+else
+  fail "the unpacked talyn-sim starts"
+fi
+kill "$sim_pid" 2>/dev/null && wait "$sim_pid" 2>/dev/null
+sim_pid=""
+ports=$(ls /dev/ttyUSB* /dev/ttyACM* /dev/ttyS* /dev/ttyAMA* /dev/rfcomm* /dev/serial/by-id/* 2>/dev/null | sort)
+same "talyn --port: the system's serial ports" "$(complete_words talyn info --port "")" "$ports"
+# Every option talyn --help lists is offered for some command.
+offered=$(for command in "" update firmware info check ports; do complete_words talyn $command -; done | sort -u)
+for option in $("$bin/talyn" --help | grep -oE -- '(^|[ ,])--?[a-z][a-z-]*' | tr -d ' ,' | sort -u); do
+  check "talyn completion offers $option" grep -qx -- "$option" <<<"$offered"
+done
+check "talyn-sim completion offers its options" grep -qx -- "--line-rate" <<<"$(complete_words talyn-sim --l)"
+
+# --- lintian --------------------------------------------------------------------
+lintian --pedantic --display-info "$deb" >"$tmp/lintian.log" 2>&1
+echo "lintian $(lintian --version | cut -d' ' -f2) on $(basename "$deb"):"
+grep -E '^[EWIP]:' "$tmp/lintian.log" | sed 's/^/    /'
+check "lintian: no errors" test -z "$(grep '^E:' "$tmp/lintian.log")"
+
+echo
+if [ "$failures" -ne 0 ]; then
+  echo "package test: $failures check(s) failed"
+  exit 1
+fi
+echo "package test: every check passed ($(basename "$deb"))"
