@@ -36,7 +36,8 @@ install(DIRECTORY ${_packaging}/icons/hicolor DESTINATION ${CMAKE_INSTALL_DATADI
 # the command's name, so the other two names are links to it.
 set(_completions ${CMAKE_CURRENT_BINARY_DIR}/bash-completion)
 file(MAKE_DIRECTORY ${_completions})
-file(COPY ${_packaging}/bash-completion/talyn DESTINATION ${_completions})
+# configure_file, not file(COPY): an edit of the script reconfigures the build.
+configure_file(${_packaging}/bash-completion/talyn ${_completions}/talyn COPYONLY)
 foreach(_name talyn-flasher talyn-sim)
   file(CREATE_LINK talyn ${_completions}/${_name} SYMBOLIC)
 endforeach()
