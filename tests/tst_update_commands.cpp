@@ -21,7 +21,7 @@ enum TPackageKind {
     OtherMedia,    // the media section of another chip
     TinyBlankCore, // CORE of 40 bytes that no record fills
     HugeMedia,     // a media section declaring one page more than 16-bit page numbers reach
-    UnsizableCore, // CORE declaring a negative length: the loader throws
+    UnsizableCore, // CORE declaring a negative length: the Length line error
 };
 
 constexpr int CoreBlocks = 4;
@@ -183,7 +183,9 @@ void TstUpdateCommands::Update_data()
 
     QTest::newRow("CORE that cannot be sized")
         << plain << int(UnsizableCore) << false << QString() << false
-        << app + QStringList{QStringLiteral("Загружаю файл прошивки ...")} + Failure()
+        << app + QStringList{QStringLiteral("Загружаю файл прошивки ..."),
+                             QStringLiteral("  ОШИБКА! Ошибка в строке \"Length = ...\"!")} +
+               CannotLoad() + Failure()
         << QStringLiteral("B=0 W=0 X=1");
 
     QTest::newRow("CORE missing") << plain << int(NoCore) << false << QString() << false
