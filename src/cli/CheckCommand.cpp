@@ -43,28 +43,28 @@ QString WarningLine(const QString& section, const THexWarning& warning)
     return where;
 }
 
-// Reports each section checked, its warnings and its dump; counts the warnings.
+// Reports each section checked, its warnings and its dump; tells whether
+// all passed, and counts the warnings.
 class TPackageCheck {
 public:
     TPackageCheck(const TCheckOptions& options, TOperatorView& view) : Options(options), View(view) {}
 
-    // Loads and checks the section with load(image, warnings); false when it fails.
+    // Loads and checks the section with load(image, warnings).
     template <typename TLoad>
-    bool CheckSection(const QString& section, TLoad load)
+    void CheckSection(const QString& section, TLoad load)
     {
         VAR_ARRAY image;
         THexWarnings warnings;
-        const bool passed = load(image, &warnings);
-        if (passed) View.AddLine(QStringLiteral("%1: %2 bytes").arg(section).arg(image.size()));
+        const bool loaded = load(image, &warnings);
+        if (loaded) View.AddLine(QStringLiteral("%1: %2 bytes").arg(section).arg(image.size()));
         for (const THexWarning& warning : warnings.List) View.AddLine(WarningLine(section, warning));
         const long long untold = warnings.Total - qsizetype(warnings.List.size());
         if (untold > 0) View.AddLine(QStringLiteral("warning: %1: %2 more like these").arg(section).arg(untold));
         Warnings += warnings.Total;
-        return passed && Dump(section, image);
+        AllPassed = loaded && Dump(section, image) && AllPassed;
     }
 
-    long long WarningCount() const { return Warnings; }
-
+    bool Passed() const { return AllPassed && !(Options.Strict && Warnings > 0); }
 private:
     bool Dump(const QString& section, const VAR_ARRAY& image)
     {
@@ -78,6 +78,7 @@ private:
     const TCheckOptions& Options;
     TOperatorView& View;
     long long Warnings = 0;
+    bool AllPassed = true;
 };
 
 }  // namespace
@@ -87,15 +88,13 @@ int RunCheck(const QString& packagePath, const TCheckOptions& options, TOperator
     auto package = std::make_shared<TPackageFile>();
     package->Read(packagePath);
     FWP_TYPE description;
-    bool ok = OpenPackage(package, description, view);
+    const bool described = OpenPackage(package, description, view);
     if (package->State() != TPackageFile::TState::Ready) return 1;  // nothing to look into
 
     TPackageCheck check(options, view);
-    ok = check.CheckSection(QStringLiteral("CORE"),
-                            [&](VAR_ARRAY& image, THexWarnings* warnings) {
-                                return LoadFirmwareImage(*package, image, view, warnings);
-                            }) &&
-         ok;
+    check.CheckSection(QStringLiteral("CORE"), [&](VAR_ARRAY& image, THexWarnings* warnings) {
+        return LoadFirmwareImage(*package, image, view, warnings);
+    });
     QStringList media;
     bool anyMedia = false;
     for (int type = 0; type < FlashTypeCount; ++type) {
@@ -103,17 +102,14 @@ int RunCheck(const QString& packagePath, const TCheckOptions& options, TOperator
         media << section;
         if (!package->HasSection(section)) continue;
         anyMedia = true;
-        ok = check.CheckSection(section,
-                                [&](VAR_ARRAY& image, THexWarnings* warnings) {
-                                    return LoadMediaImage(*package, type, image, view, warnings);
-                                }) &&
-             ok;
+        check.CheckSection(section, [&](VAR_ARRAY& image, THexWarnings* warnings) {
+            return LoadMediaImage(*package, type, image, view, warnings);
+        });
     }
     if (!anyMedia) {
         const QString last = media.takeLast();
         view.AddLine(QStringLiteral("media: no %1 or %2 section; the package serves 'talyn firmware' only")
                          .arg(media.join(QStringLiteral(", ")), last));
     }
-    if (options.Strict && check.WarningCount() > 0) ok = false;
-    return ok ? 0 : 1;
+    return described && check.Passed() ? 0 : 1;
 }
