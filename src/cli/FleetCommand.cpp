@@ -48,7 +48,8 @@ void TFleetCommand::Note(const QString& text)
 }
 
 // The package is read and checked here, once, before any device is touched;
-// every device's session then takes its description as it is.
+// every device's session then takes its description as it is (their update
+// procedures still load the images they write from the file, by its path).
 bool TFleetCommand::ReadPackage()
 {
     FWP_TYPE description;

@@ -195,6 +195,7 @@ int RunTalyn(const QStringList& arguments)
     TConsoleView view;
     view.SetVerbosity(options.Level);
     if (options.Command == QLatin1String("check")) {
+        // options.Strict goes to RunCheck once the check tells warnings from failures.
         const int status = RunCheck(options.Package, options.DumpDir, view);
         view.Finish();
         return status;
