@@ -8,6 +8,7 @@
 //   (c) verify of a 16 Mbit image (4,096 pages of 528 bytes) beside the same
 //       least time of writing it.
 // Usage: bench_production [--pages N] [--verify-pages N]
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
 #include <QJsonDocument>
@@ -135,19 +136,21 @@ QString WritePackageFile(const QTemporaryDir& dir, const QString& name, int page
     return WritePackage(path, contents) ? path : QString();
 }
 
-int Argument(const QStringList& args, const QString& name, int def)
-{
-    const int i = int(args.indexOf(name));
-    return i >= 0 && i + 1 < args.size() ? args.at(i + 1).toInt() : def;
-}
 }  // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    const int pages = Argument(args, QStringLiteral("--pages"), 1024);
-    const int verifyPages = Argument(args, QStringLiteral("--verify-pages"), 4096);
+    QCommandLineParser parser;
+    const QCommandLineOption pagesOption(QStringLiteral("pages"), QStringLiteral("media pages of (a) and (b)"),
+                                         QStringLiteral("N"), QStringLiteral("1024"));
+    const QCommandLineOption verifyOption(QStringLiteral("verify-pages"), QStringLiteral("media pages of (c)"),
+                                          QStringLiteral("N"), QStringLiteral("4096"));
+    parser.addOptions({pagesOption, verifyOption});
+    parser.process(app);
+    const int pages = parser.value(pagesOption).toInt();
+    const int verifyPages = parser.value(verifyOption).toInt();
+    if (pages <= 0 || verifyPages <= 0) return 2;
     QTemporaryDir dir;
     QByteArray media;
     const QString package = WritePackageFile(dir, QStringLiteral("line.fwp"), pages, 1, &media);

@@ -230,6 +230,9 @@ void TProductionTest::oneDeviceFails_data()
     QTest::newRow("unplugged mid-pages")
         << "unplug" << "ОШИБКА при работе с контроллером!"
         << QStringList{QStringLiteral("   ОШИБКА при работе с контроллером!"), QString(), FailedLine, QString()};
+    QTest::newRow("stops answering mid-pages")
+        << "silent" << "ОШИБКА при работе с контроллером!"
+        << QStringList{QStringLiteral("   ОШИБКА при работе с контроллером!"), QString(), FailedLine, QString()};
     QTest::newRow("no device behind the port")
         << "absent" << "ОШИБКА! ЗЕЛТОРН не подключен к компьютеру."
         << QStringList{QStringLiteral("ОШИБКА! ЗЕЛТОРН не подключен к компьютеру."), QString()};
@@ -250,6 +253,8 @@ void TProductionTest::oneDeviceFails()
         faulty.CorruptAlways = true;
     } else if (fault == QLatin1String("unplug")) {
         faulty.HangUpAfterFrames = 17 + 2 * 3;
+    } else if (fault == QLatin1String("silent")) {
+        faulty.SilentAfterFrames = 17 + 2 * 3;
     }
     TDeviceBench bench;
     QVERIFY(bench.Start({TSimOptions(), faulty, TSimOptions()}));

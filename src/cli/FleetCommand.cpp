@@ -48,7 +48,8 @@ void TFleetCommand::Note(const QString& text)
 }
 
 // The package is read and checked here, once, before any device is touched;
-// every device's session then takes its description as it is.
+// every device's session then takes the package as read here, so the images
+// each device is written from are these same bytes.
 bool TFleetCommand::ReadPackage()
 {
     FWP_TYPE description;
