@@ -4,7 +4,7 @@
 
 #include "link/FlashTypes.h"
 #include "link/HexCodec.h"
-#include "package/TIniFile.h"
+#include "update/DeviceInfo.h"
 #include "update/UpdateTexts.h"
 
 namespace {
@@ -36,9 +36,9 @@ void TFactsRecorder::ReplyEnded(const QByteArray& command, bool ok, const QByteA
     if (command == "n" && device.Identity.isEmpty() && (reply == "RZ_UNIT" || reply == "QLOADER"))
         device.Identity = reply;
     else if (command == "v")
-        device.Version = DecodeText(reply);
+        device.Version = ShownDeviceText(reply);
     else if (command == "d")
-        device.Date = DecodeText(reply);
+        device.Date = ShownDeviceText(reply);
     else if (command == "L" && reply.size() == 3)
         device.FuseLock = reply;
     else if (command == "c" && DecodeFlashType(reply) >= 0)
