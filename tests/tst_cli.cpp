@@ -179,11 +179,16 @@ void TCliTest::unsizableImage_data()
     QTest::addColumn<QByteArray>("length");
     QTest::newRow("CORE, negative") << "CORE" << QByteArray("-1");
     QTest::newRow("FLASH2C, negative") << "FLASH2C" << QByteArray("-1");
+    // 2 GB would be taken, and 31 million blocks of 0xFF streamed.
+    QTest::newRow("CORE, $7FFFFFFF") << "CORE" << QByteArray("$7FFFFFFF");
+    QTest::newRow("CORE, one byte above 1 MiB") << "CORE" << QByteArray("$100001");
+    QTest::newRow("FLASH2C, one page above the chip") << "FLASH2C" << QByteArray::number(4097 * 528);
 }
 
 // A length no image can have is the loader's Length line error, found before
 // anything is allocated; the command fails with its usual lines and status 1,
-// and no firmware block reaches the device for a CORE that cannot load.
+// and the device is not touched: the media image is checked before the
+// boot loader's "B" too.
 void TCliTest::unsizableImage()
 {
     QFETCH(QString, section);
@@ -205,7 +210,8 @@ void TCliTest::unsizableImage()
     QVERIFY2(error > 0, qPrintable(run.Out.join('|')));
     QCOMPARE(run.Out.at(error + 1), QStringLiteral("   ОШИБКА! Не могу загрузить данные."));
     QCOMPARE(run.Out.mid(run.Out.size() - 2), QStringList({QStringLiteral("Обновление завершено с ошибками!"), QString()}));
-    if (section == QLatin1String("CORE")) QCOMPARE(sim.FrameCount("W"), 0);
+    QCOMPARE(sim.FrameCount("B"), 0);
+    QCOMPARE(sim.FrameCount("W"), 0);
     QCOMPARE(run.Out, WindowLog(QStringLiteral("update"), package, sim.PortPath()));
 }
 
