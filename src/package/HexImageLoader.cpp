@@ -102,10 +102,10 @@ THexLineReader::THexLineReader(THexByteSource& source, size_t chunkSize)
 {
 }
 
-THexLineReader::THexLineReader(std::string_view text, bool cutAtSub)
+THexLineReader::THexLineReader(std::string_view text, bool endsBeforeSub)
     : Data(text.data()), Capacity(text.size()), End(text.size()), Ended(true)
 {
-    if (End == 0 || cutAtSub) return;
+    if (End == 0 || endsBeforeSub) return;
     if (const void* sub = std::memchr(Data, Sub, End)) End = size_t(static_cast<const char*>(sub) - Data);
 }
 

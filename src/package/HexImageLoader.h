@@ -41,8 +41,8 @@ class THexLineReader {
 public:
     explicit THexLineReader(THexByteSource& source, size_t chunkSize = 64 * 1024);
     // Reads the text in place, without a copy; the caller keeps it alive.
-    // Text already cut at its first SUB is not searched for one again.
-    explicit THexLineReader(std::string_view text, bool cutAtSub = false);
+    // Text known to end before any SUB (endsBeforeSub) is not searched for one.
+    explicit THexLineReader(std::string_view text, bool endsBeforeSub = false);
 
     // True while a line is left; false at the end of the file or after a read error.
     bool HasLine();

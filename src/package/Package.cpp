@@ -1,5 +1,6 @@
 #include "package/Package.h"
 
+#include "package/HexImageLoader.h"
 #include "package/TIniFile.h"
 #include "package/TPackageFile.h"
 #include "view/TOperatorView.h"
@@ -55,7 +56,7 @@ bool OpenPackage(const std::shared_ptr<const TPackageFile>& contents, FWP_TYPE& 
     // A FIFO, a device or a folder is no package: refused as a file that
     // cannot be opened, without waiting on it.
     if (contents->State() == TPackageFile::TState::NotRegular) {
-        view.AddLine(QStringLiteral("  ОШИБКА! Не могу открыть файл!"));
+        view.AddLine(HexLoadErrorLine({THexLoadError::OpenFailed}));
         view.AddLine(QStringLiteral("   Ошибка при открытии файла!"));
         view.AddLine(QString());
         return false;

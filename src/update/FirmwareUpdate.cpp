@@ -12,11 +12,9 @@ bool TFirmwareUpdate::LoadFirmware(const TPackageFile& package)
 {
     View.AddLine(QStringLiteral("Загружаю файл прошивки ..."));
     if (LoadFirmwareImage(package, Image, View)) return true;
-    ReportCannotLoad();
+    ReportCannotLoad(View);
     return false;
 }
-
-void TFirmwareUpdate::ReportCannotLoad() { ::ReportCannotLoad(View); }
 
 bool TFirmwareUpdate::UpdateFirmware()
 {

@@ -18,9 +18,6 @@ public:
     bool LoadFirmware(const TPackageFile& package);
     // The rest: writes the loaded image through the boot loader.
     bool UpdateFirmware();
-    // The cannot-load lines, for a check of the other images that runs
-    // between the two parts and fails.
-    void ReportCannotLoad();
     // Sends blocks 0 .. count - 1 of the image; false when a block was not
     // accepted in three attempts (later blocks are not sent). Logs nothing.
     bool WriteFirmwareBlocks(const VAR_ARRAY& image, int count);

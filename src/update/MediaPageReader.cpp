@@ -9,6 +9,14 @@
 #include "update/UpdateConstants.h"
 #include "update/UpdateTexts.h"
 
+void ImagePage(const VAR_ARRAY& image, int page, int pageSize, uint8_t* out)
+{
+    const size_t offset = size_t(page) * size_t(pageSize);
+    const size_t have = offset < image.size() ? std::min(image.size() - offset, size_t(pageSize)) : 0;
+    if (have) std::memcpy(out, image.data() + offset, have);
+    std::memset(out + have, ErasedByte, size_t(pageSize) - have);
+}
+
 TMediaPageReader::TMediaPageReader(TLink& link, int pageSize)
     : Link(link), PageSize(pageSize), Expected(size_t(std::max(pageSize, 0)))
 {
@@ -32,9 +40,6 @@ bool TMediaPageReader::ReadOrAbort(int page)
 
 bool TMediaPageReader::Equals(const VAR_ARRAY& image, int page)
 {
-    const size_t offset = size_t(page) * size_t(PageSize);
-    const size_t have = offset < image.size() ? std::min(image.size() - offset, size_t(PageSize)) : 0;
-    if (have) std::memcpy(Expected.data(), image.data() + offset, have);
-    std::fill(Expected.begin() + std::ptrdiff_t(have), Expected.end(), ErasedByte);
+    ImagePage(image, page, PageSize, Expected.data());
     return Bytes.size() == PageSize && std::memcmp(Bytes.constData(), Expected.data(), Expected.size()) == 0;
 }

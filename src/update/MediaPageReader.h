@@ -8,6 +8,10 @@
 
 class TLink;
 
+// Page `page` of the image as the device must hold it: the image's bytes,
+// and 0xFF past the image's end. Writes pageSize bytes to out.
+void ImagePage(const VAR_ARRAY& image, int page, int pageSize, uint8_t* out);
+
 // Reads media pages back from the device ("r" with the page header) and
 // compares them with the image, for the commands that look before they
 // write, or instead of writing.

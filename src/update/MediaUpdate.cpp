@@ -1,9 +1,5 @@
 #include "update/MediaUpdate.h"
 
-#include <algorithm>
-#include <cstring>
-#include <vector>
-
 #include "link/FlashTypes.h"
 #include "link/HexCodec.h"
 #include "link/TDeviceFinder.h"
@@ -11,8 +7,7 @@
 #include "update/TSilentAbort.h"
 #include "update/UpdateConstants.h"
 #include "update/UpdateTexts.h"
-#include "update/MediaPageReader.h"
-#include "update/MediaSync.h"
+#include "update/MediaPageWriter.h"
 #include "view/TOperatorView.h"
 
 bool EnterProgrammingMode(TLink& link, TDeviceFinder& finder, TOperatorView& view)
@@ -62,7 +57,7 @@ bool TMediaUpdate::UpdateMediaData(const TPackageFile& package, TMediaImages* pr
         const int pages = TakeMediaImage(package, prepared, Finder, image, View);
         if (pages <= 0) return false;
         View.AddLine(QStringLiteral("Обновление медиа данных..."));
-        const bool written = SkipUnchanged ? SyncPages(image, pages) : WriteMediaPages(image, 0, pages);
+        const bool written = WriteMediaPages(image, 0, pages);
         if (!written) {
             ReportTransferFailed(Link, View);
             return false;
@@ -77,53 +72,27 @@ bool TMediaUpdate::UpdateMediaData(const TPackageFile& package, TMediaImages* pr
     }
 }
 
-bool TMediaUpdate::SyncPages(const VAR_ARRAY& image, int count)
-{
-    TMediaSync sync(Link, Finder, View);
-    const bool ok = sync.SyncMediaPages(image, count);
-    Unchanged = sync.Unchanged();
-    return ok;
-}
-
 bool TMediaUpdate::WriteMediaPages(const VAR_ARRAY& image, uint16_t firstPage, int count)
 {
     const int pageSize = Finder.PageSize();
-    // The frame: the page header, then the page. Its page part is the page as
-    // the device must hold it, so it is also what the read-back must equal.
-    std::vector<uint8_t> frame(size_t(PageHeaderSize + pageSize));
-    uint8_t* const page = frame.data() + PageHeaderSize;
     View.SetProgressPosition(0);
     View.DescribeProgress(QStringLiteral("pages"), pageSize);
     View.SetProgressMaximum(count + 1);
     if (count < 0 || int(firstPage) + count > MaxMediaPages || pageSize <= 0) return false;
 
+    TMediaPageWriter writer(Link, pageSize);
     TMediaPageReader reader(Link, pageSize);
-    frame[2] = uint8_t(pageSize >> 8);
-    frame[3] = uint8_t(pageSize);
+    Unchanged = 0;
     for (int i = 0; i < count; ++i) {
         const int p = firstPage + i;
-        frame[0] = uint8_t(p >> 8);
-        frame[1] = uint8_t(p);
-        // Bytes past the end of the image are sent and expected erased.
-        const size_t offset = size_t(p) * size_t(pageSize);
-        const size_t have = offset < image.size() ? std::min(image.size() - offset, size_t(pageSize)) : 0;
-        if (have) std::memcpy(page, image.data() + offset, have);
-        std::memset(page + have, ErasedByte, size_t(pageSize) - have);
-
-        bool written = false;
-        for (int attempt = 0; attempt < ExchangeAttempts && !written && !Link.CancelRequested(); ++attempt)
-            written = ReplyArrived(Link, Link.SendHex("w", frame.data(), int(frame.size()), 1), 1) &&
-                      IsDoneReply(Link.RxBuffer());
-        if (!written) {
-            // A stop request fails every wait at once; let the caller say so.
-            if (Link.CancelRequested()) return false;
-            throw TSilentAbort();
+        // With SkipUnchanged a page the device already holds is left alone.
+        bool holds = false;
+        if (SkipUnchanged) {
+            if (!reader.ReadOrAbort(p)) return false;
+            holds = reader.Equals(image, p);
+            if (holds) ++Unchanged;
         }
-        if (!reader.ReadOrAbort(p)) return false;
-        if (!reader.Equals(image, p)) {
-            View.AddLine(QStringLiteral("   ОШИБКА! Ошибка записи данных."));
-            return false;
-        }
+        if (!holds && !writer.WriteOrAbort(image, p, View)) return false;
         View.StepProgress();
     }
     return true;

@@ -25,15 +25,13 @@ public:
     // Pages the last update with SkipUnchanged found right and left alone.
     int UnchangedPages() const { return Unchanged; }
     // Writes and verifies count pages from firstPage on, with the finder's
-    // PageSize. Throws TSilentAbort when an exchange fails three times; false
+    // PageSize (with SkipUnchanged, only those that differ). Throws TSilentAbort when an exchange fails three times; false
     // after its own line when a read-back differs; false without a line when
     // the exchanges failed because the operator asked to stop, or when the
     // pages cannot be numbered in 16 bits (nothing is sent then).
     bool WriteMediaPages(const VAR_ARRAY& image, uint16_t firstPage, int count);
 
 private:
-    bool SyncPages(const VAR_ARRAY& image, int count);
-
     TLink& Link;
     TDeviceFinder& Finder;
     TOperatorView& View;

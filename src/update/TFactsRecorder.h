@@ -36,7 +36,6 @@ private:
     };
     // Frames of a command in the current step.
     TCount Count(const char* command) const;
-    QString MediaSection() const;
 
     TRunFacts Facts;
     std::map<QByteArray, TCount> Counts;  // since the step began

@@ -122,7 +122,7 @@ bool TUpdateSession::RunUpdate(bool withMedia)
         Recorder.BeginStep(QStringLiteral("firmware"));
         TMediaImages media;
         const bool prepared = firmware.LoadFirmware(Contents()) &&
-                              (!withMedia || PrepareMedia(firmware, media));
+                              (!withMedia || PrepareMedia(media));
         const bool flashed = prepared && firmware.UpdateFirmware();
         Recorder.EndFirmwareStep();
         if (!flashed) throw TSilentAbort();
@@ -155,10 +155,10 @@ const TPackageFile& TUpdateSession::Contents() const
     return Pkg.Contents ? *Pkg.Contents : none;
 }
 
-bool TUpdateSession::PrepareMedia(TFirmwareUpdate& firmware, TMediaImages& images)
+bool TUpdateSession::PrepareMedia(TMediaImages& images)
 {
     if (PrepareMediaImages(Contents(), DeviceFinder.FoundFlashType(), images, View)) return true;
-    firmware.ReportCannotLoad();
+    ReportCannotLoad(View);
     return false;
 }
 

@@ -12,7 +12,6 @@
 
 class TOperatorView;
 class TSerialPort;
-class TFirmwareUpdate;
 class TPackageFile;
 
 // Runs the operator's commands over one device link, for either front end:
@@ -69,7 +68,7 @@ private:
     // Loads and checks the media image(s) the full update will write, before
     // the firmware step's first frame; the firmware step's cannot-load lines
     // when they fail.
-    bool PrepareMedia(TFirmwareUpdate& firmware, TMediaImages& images);
+    bool PrepareMedia(TMediaImages& images);
     void ReportUpdateFailure();
     // EnsureConnected and ReadDeviceInfo, each timed as a step.
     bool SearchDevice();

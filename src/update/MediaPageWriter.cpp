@@ -1,0 +1,36 @@
+#include "update/MediaPageWriter.h"
+
+#include "link/TLink.h"
+#include "update/TSilentAbort.h"
+#include "update/UpdateConstants.h"
+#include "update/UpdateTexts.h"
+#include "view/TOperatorView.h"
+
+TMediaPageWriter::TMediaPageWriter(TLink& link, int pageSize)
+    : Link(link), Frame(size_t(PageHeaderSize + pageSize)), Reader(link, pageSize)
+{
+    Frame[2] = uint8_t(pageSize >> 8);
+    Frame[3] = uint8_t(pageSize);
+}
+
+bool TMediaPageWriter::WriteOrAbort(const VAR_ARRAY& image, int page, TOperatorView& view)
+{
+    const int pageSize = int(Frame.size()) - PageHeaderSize;
+    Frame[0] = uint8_t(page >> 8);
+    Frame[1] = uint8_t(page);
+    ImagePage(image, page, pageSize, Frame.data() + PageHeaderSize);
+
+    bool written = false;
+    for (int attempt = 0; attempt < ExchangeAttempts && !written && !Link.CancelRequested(); ++attempt)
+        written = ReplyArrived(Link, Link.SendHex("w", Frame.data(), int(Frame.size()), 1), 1) &&
+                  IsDoneReply(Link.RxBuffer());
+    if (!written) {
+        // A stop request fails every wait at once; let the caller say so.
+        if (Link.CancelRequested()) return false;
+        throw TSilentAbort();
+    }
+    if (!Reader.ReadOrAbort(page)) return false;
+    if (Reader.Equals(image, page)) return true;
+    view.AddLine(QStringLiteral("   ОШИБКА! Ошибка записи данных."));
+    return false;
+}
