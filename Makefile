@@ -1,5 +1,5 @@
 # Thin wrapper over scripts/.
-.PHONY: all build test bench fuzz demo demo-gui deps clean package
+.PHONY: all build test bench fuzz demo demo-gui deps clean package windows
 
 all: build
 
@@ -15,11 +15,16 @@ test:
 bench: deps
 	scripts/build.sh plain
 	scripts/bench.sh
+	scripts/bench-windows.sh
 
 # The Debian package of the plain build: build/talyn-flasher_VERSION_ARCH.deb
 package: deps
 	scripts/build.sh plain
 	cd build && cpack
+
+# The Windows programs, their installer and zip: build-windows/ (see README, Windows).
+windows:
+	scripts/build-windows.sh
 
 fuzz: deps
 	scripts/fuzz.sh
@@ -31,4 +36,4 @@ demo-gui:
 	scripts/demo.sh --gui
 
 clean:
-	rm -rf build build-asan build-fuzz
+	rm -rf build build-asan build-fuzz build-windows

@@ -19,7 +19,7 @@
 #include "PtyPair.h"
 #include "TDeviceSimulator.h"
 #include "link/TLink.h"
-#include "link/TQtSerialPort.h"
+#include "platform/TQtSerialPort.h"
 
 namespace {
 double NowUs()

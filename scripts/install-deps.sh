@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the build, the tests, the fuzzers, the screenshots and the
-# Debian package (make package, and its test) need, from Debian's packages. Idempotent: installs nothing when everything is there.
+# Debian package (make package, and its test) and the Windows build and its
+# tests under Wine (make windows) need, from Debian's packages. Idempotent: installs nothing when everything is there.
 set -euo pipefail
 
 PACKAGES=(
@@ -11,6 +12,7 @@ PACKAGES=(
   binutils
   dpkg-dev lintian desktop-file-utils shared-mime-info help2man man-db
   openbox xdotool wmctrl librsvg2-bin
+  ninja-build dpkg-dev tcl g++-mingw-w64-x86-64-posix qt6-base-dev-tools nsis wine wine64 time
 )
 
 missing=()

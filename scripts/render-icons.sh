@@ -10,3 +10,8 @@ for size in 16 24 32 48 64 128 256; do
   rsvg-convert -w "$size" -h "$size" -o "hicolor/${size}x${size}/apps/talyn-flasher.png" talyn-flasher.svg
 done
 echo "packaging/icons/hicolor/*/apps/talyn-flasher.png rendered"
+# The Windows icon (the .exe's resource, the Start-menu entry, the installer).
+mkdir -p ../windows
+convert $(for size in 16 24 32 48 64 128 256; do echo "hicolor/${size}x${size}/apps/talyn-flasher.png"; done) \
+  ../windows/talyn-flasher.ico
+echo "packaging/windows/talyn-flasher.ico made"

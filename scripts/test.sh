@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the plain and the sanitized trees, and runs
-# every test in both through CTest. A sanitizer report fails the run.
+# every test in both through CTest, then the Windows programs under Wine. A
+# sanitizer report fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -12,3 +13,7 @@ for kind in plain asan; do
   echo "=== tests: $kind build ==="
   (cd "$dir" && ctest --output-on-failure -j "$(nproc)")
 done
+# The Windows programs under Wine: their suites, an update through a COM
+# port, a stop, and the installer (the first run also builds Qt for Windows).
+echo "=== tests: Windows build under Wine ==="
+scripts/test-windows.sh

@@ -10,7 +10,7 @@
 #include "link/FlashTypes.h"
 #include "link/TDeviceFinder.h"
 #include "link/TLink.h"
-#include "link/TQtSerialPort.h"
+#include "platform/TQtSerialPort.h"
 
 Q_DECLARE_METATYPE(TSimOptions)
 

@@ -9,7 +9,7 @@
 
 #include "PtyPeer.h"
 #include "link/TLink.h"
-#include "link/TQtSerialPort.h"
+#include "platform/TQtSerialPort.h"
 
 Q_DECLARE_METATYPE(std::vector<TPeerReply>)
 

@@ -268,9 +268,7 @@ void TestPackage::Check_data()
         << Fixture("check_no_description.fwp") << false << 1 << QStringList{ReadError, QString(), core, noMedia};
     QTest::newRow("file that does not exist") << Fixture("no_such_package.fwp") << false << 1
                                               << QStringList{ReadError, QString()};
-    QTest::newRow("FIFO with no writer") << "fifo" << false << 1 << Refused;
-    QTest::newRow("/dev/zero") << "/dev/zero" << false << 1 << Refused;
-    QTest::newRow("folder") << "folder" << false << 1 << Refused;
+    for (const auto& [row, kind] : NotRegularFileKinds()) QTest::newRow(row) << kind << false << 1 << Refused;
 
     // What the loader passes over but is almost always damage: told, and
     // fatal with --strict.

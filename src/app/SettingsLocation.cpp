@@ -2,10 +2,10 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <QStringList>
 
 #include "package/TSettings.h"
+#include "platform/SettingsPlace.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ bool IsInstalledProgramsFolder(const QString& folder)
 
 QString UserSettingsPath()
 {
-    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    const QString config = UserSettingsFolder();
     return config.isEmpty() ? QString() : QDir(config).filePath(QString::fromLatin1(UserSettingsFile));
 }
 
@@ -42,7 +42,7 @@ QString ChooseSettingsPath(const QString& programPath)
 {
     const QString beside = SettingsPathFor(programPath);
     const QString folder = QFileInfo(programPath).absolutePath();
-    if (!IsInstalledProgramsFolder(folder) && QFileInfo(folder).isWritable())
+    if (!IsInstalledProgramsFolder(folder) && ProgramFolderTakesSettings(folder))
         return beside;
     const QString user = UserSettingsPath();
     // Without a home folder there is nowhere better than beside the program.

@@ -9,9 +9,11 @@
 // - otherwise, and always for a program in the folder where the installed
 //   programs live (even when root could write there), in the user's
 //   configuration folder: $XDG_CONFIG_HOME/talyn/talyn-flasher.INI,
-//   ~/.config/talyn/talyn-flasher.INI by default.
-// Nothing is created or changed by asking.
+//   ~/.config/talyn/talyn-flasher.INI by default; on Windows
+//   %APPDATA%\talyn\talyn-flasher.INI.
+// Nothing is created or changed by asking (on Windows a probe file in the
+// program's folder comes and goes at once).
 QString ChooseSettingsPath(const QString& programPath);
 
-// $XDG_CONFIG_HOME/talyn/talyn-flasher.INI, through QStandardPaths.
+// $XDG_CONFIG_HOME/talyn/talyn-flasher.INI (Windows: %APPDATA%\talyn\talyn-flasher.INI).
 QString UserSettingsPath();

@@ -5,7 +5,7 @@
 
 #include "cli/TCliOptions.h"
 #include "cli/TConsoleView.h"
-#include "cli/TInterruptWatcher.h"
+#include "platform/StopSignals.h"
 #include "fleet/FleetSummary.h"
 #include "fleet/PackageSummary.h"
 #include "fleet/RunReport.h"

@@ -1,8 +1,5 @@
 #include "cli/TalynCommands.h"
 
-#include <QFileInfo>
-#include <QSerialPortInfo>
-#include <csignal>
 #include <optional>
 #include <cstdio>
 #include <vector>
@@ -12,12 +9,13 @@
 #include "cli/FleetCommand.h"
 #include "cli/TCliOptions.h"
 #include "cli/TConsoleView.h"
-#include "cli/TInterruptWatcher.h"
 #include "fleet/PackageSummary.h"
 #include "fleet/RunReport.h"
 #include "fleet/TDeviceLog.h"
 #include "fleet/TDeviceWorker.h"
 #include "link/TDeviceFinder.h"
+#include "platform/Console.h"
+#include "platform/StopSignals.h"
 #include "update/TUpdateSession.h"
 
 namespace {
@@ -33,7 +31,7 @@ void PrintTo(FILE* stream, const QString& text)
 // them, one line each, in aligned columns.
 int RunPorts()
 {
-    const QList<QSerialPortInfo> ports = QSerialPortInfo::availablePorts();
+    const QList<TSystemPort> ports = SystemSerialPorts();
     if (ports.isEmpty()) {
         PrintTo(stdout, QStringLiteral("No serial ports found.\n"));
         return 0;
@@ -42,15 +40,9 @@ int RunPorts()
     std::vector<QStringList> rows;
     rows.push_back({QStringLiteral("PORT"), QStringLiteral("PATH"), QStringLiteral("DESCRIPTION"),
                     QStringLiteral("MANUFACTURER"), QStringLiteral("VID:PID"), QStringLiteral("SERIAL")});
-    for (const QSerialPortInfo& info : ports) {
-        QString usbId = QStringLiteral("-");
-        if (info.hasVendorIdentifier() && info.hasProductIdentifier())
-            usbId = QStringLiteral("%1:%2")
-                        .arg(info.vendorIdentifier(), 4, 16, QLatin1Char('0'))
-                        .arg(info.productIdentifier(), 4, 16, QLatin1Char('0'));
-        rows.push_back({info.portName(), orDash(info.systemLocation()), orDash(info.description()),
-                        orDash(info.manufacturer()), usbId, orDash(info.serialNumber())});
-    }
+    for (const TSystemPort& port : ports)
+        rows.push_back({port.Name, orDash(port.Path), orDash(port.Description), orDash(port.Manufacturer),
+                        orDash(port.UsbId), orDash(port.SerialNumber)});
     std::vector<int> widths(size_t(rows.front().size()), 0);
     for (const QStringList& row : rows)
         for (int c = 0; c < row.size(); ++c) widths[size_t(c)] = qMax(widths[size_t(c)], int(row[c].size()));
@@ -74,16 +66,8 @@ QString PortHint(const QString& port, const QString& reason)
     QString path;
     if (!PortDevicePath(port, &path))
         return QStringLiteral("talyn: '%1' is not a serial port name; 'talyn ports' lists the ports.").arg(port);
-#ifdef Q_OS_UNIX
-    if (!QFileInfo::exists(path))
-        return QStringLiteral("talyn: %1 does not exist: check the port name ('talyn ports' lists the ports) "
-                              "and that the device is plugged in.")
-            .arg(path);
-#endif
-    if (reason.contains(QLatin1String("dialout")))
-        return QStringLiteral("talyn: no permission to open %1: add the user to the dialout group "
-                              "(sudo usermod -aG dialout $USER), then log in again.")
-            .arg(path);
+    const QString advice = PortAdvice(port, path, reason);
+    if (!advice.isEmpty()) return advice;
     const QLatin1String openFailed("could not open: ");
     if (reason.startsWith(openFailed))
         return QStringLiteral("talyn: could not open %1 (%2): is another program using the port? "
@@ -174,6 +158,7 @@ int RunDeviceCommand(const TCliOptions& options, TConsoleView& view)
 
 int RunTalyn(const QStringList& arguments)
 {
+    PrepareConsole();
     TCliOptions options;
     QString error;
     if (!ParseCliOptions(arguments, options, &error)) {
@@ -190,8 +175,6 @@ int RunTalyn(const QStringList& arguments)
     }
     if (options.Command == QLatin1String("ports")) return RunPorts();
 
-    // A closed pipe on standard output must not kill an update half-way.
-    signal(SIGPIPE, SIG_IGN);
     TConsoleView view;
     view.SetVerbosity(options.Level);
     if (options.Command == QLatin1String("check")) {

@@ -1,12 +1,10 @@
 #include "link/TDeviceFinder.h"
 
-#include <QDir>
-#include <QSerialPortInfo>
-
 #include "link/FlashTypes.h"
 #include "link/StopText.h"
 #include "link/TFlagGuard.h"
 #include "link/TLink.h"
+#include "platform/SerialPortFactory.h"
 #include "view/TOperatorView.h"
 
 namespace {
@@ -41,26 +39,6 @@ bool WindowsDevicePath(const QString& portName, QString* devicePath)
     return true;
 }
 
-bool PortDevicePath(const QString& portName, QString* devicePath)
-{
-#ifdef Q_OS_WIN
-    return WindowsDevicePath(portName, devicePath);
-#else
-    if (portName.trimmed().isEmpty())
-        return false;
-    for (const QChar c : portName)
-        if (c.unicode() < 0x20)
-            return false;
-    if (QDir::isAbsolutePath(portName)) {
-        *devicePath = portName;
-        return true;
-    }
-    const QString location = QSerialPortInfo(portName).systemLocation();
-    *devicePath = location.isEmpty() ? QStringLiteral("/dev/") + portName : location;
-    return true;
-#endif
-}
-
 TDeviceFinder::TDeviceFinder(TLink& link, TOperatorView& view)
     : Link(link)
     , View(view)
@@ -78,9 +56,9 @@ void TDeviceFinder::SetFlashType(uint8_t index)
 QStringList SystemPortNames()
 {
     QStringList names;
-    const auto ports = QSerialPortInfo::availablePorts();
-    for (const QSerialPortInfo& info : ports)
-        names << info.portName();
+    const auto ports = SystemSerialPorts();
+    for (const TSystemPort& port : ports)
+        names << port.Name;
     return names;
 }
 
@@ -105,12 +83,7 @@ bool TDeviceFinder::ProbePort(const QString& port)
         return false;
     }
     if (!comm.Open(path, Link.BaudRate())) {
-        QString reason = QStringLiteral("could not open: ") + comm.ErrorString();
-#ifdef Q_OS_LINUX
-        if (comm.PermissionDenied())
-            reason += QStringLiteral(" (add the user to the dialout group)");
-#endif
-        Report(port, reason);
+        Report(port, QStringLiteral("could not open: ") + comm.ErrorString() + OpenRefusalNote(comm));
         return false;
     }
     if (!Identify(port)) {

@@ -5,15 +5,13 @@
 #include <cstdint>
 #include <functional>
 
+#include "platform/SerialPortFactory.h"
+
 class TLink;
 class TOperatorView;
 
-// Turns a port name into the path to open. Windows: COMn (n <= 9) as is,
-// \\.\COMn from 10 on. Elsewhere: an absolute path as it stands, a name as Qt
-// resolves it. False when the name cannot be turned into a path.
-bool PortDevicePath(const QString& portName, QString* devicePath);
-// The Windows rule alone (used by PortDevicePath on Windows): the characters
-// from the fourth on are the port number; from 10 on the path is \\.\ + name.
+// The Windows rule of PortDevicePath: the characters from the fourth on are
+// the port number; from 10 on the path is \\.\ + name.
 bool WindowsDevicePath(const QString& portName, QString* devicePath);
 
 // The names of the serial ports the system lists, in its order.
@@ -35,7 +33,7 @@ public:
     void SetFlashType(uint8_t index); // also sets PageSize from the table
 
     // The ports the search tries after the saved one, in order. Defaults to
-    // QSerialPortInfo::availablePorts(); tests and the command line replace it.
+    // SystemPortNames(); tests and the command line replace it.
     void SetPortList(std::function<QStringList()> list) { PortList = std::move(list); }
     QStringList SystemPorts() const;
     // Told why each probed port was passed over (for `talyn -v`).

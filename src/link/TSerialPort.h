@@ -36,6 +36,10 @@ public:
     virtual QString ErrorString() const = 0;
     // True when the last failed Open was refused for lack of permission.
     virtual bool PermissionDenied() const { return false; }
+    // True when the last failed Open found the port held by another program.
+    virtual bool HeldElsewhere() const { return false; }
+    // True when the last failed Open found no such port on this computer.
+    virtual bool NoSuchPort() const { return false; }
 
 signals:
     // Bytes arrived; delivered on the thread that owns the port.

@@ -1,7 +1,7 @@
 #include "package/HexImageLoader.h"
 
 #include "package/IntegerText.h"
-#include "package/LargeBlock.h"
+#include "platform/LargeBlock.h"
 
 #include <algorithm>
 #include <array>

@@ -1,102 +1,14 @@
 #include "package/TPackageFile.h"
 
-#include "package/LargeBlock.h"
+#include "platform/RegularFile.h"
 
 #include <cstring>
-
-#include <QFile>
-
-#ifdef Q_OS_UNIX
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#else
-#include <QFileInfo>
-#endif
 
 namespace {
 
 using TState = TPackageFile::TState;
 
 constexpr char SubByte = 0x1A; // ends the file for the image loader
-
-#ifdef Q_OS_UNIX
-// Reads an open file to its end, expecting size bytes; a file that grows
-// meanwhile is read on, up to MaxBytes.
-TState ReadToEnd(int fd, qint64 size, QByteArray& bytes)
-{
-    bytes.resize(qsizetype(size) + 1); // one byte more, to see a file that grew
-    AdviseLargeBlock(bytes.data(), size_t(bytes.size()));
-    qsizetype filled = 0;
-    for (;;) {
-        if (filled == bytes.size()) {
-            if (bytes.size() > TPackageFile::MaxBytes)
-                return TState::ReadFailed;
-            bytes.resize(bytes.size() * 2);
-        }
-        const ssize_t count = ::read(fd, bytes.data() + filled, size_t(bytes.size() - filled));
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count < 0)
-            return TState::ReadFailed;
-        if (count == 0)
-            break;
-        filled += count;
-    }
-    bytes.truncate(filled);
-    return TState::Ready;
-}
-
-// Reads a regular file whole. The path is looked at before it is opened, so
-// a FIFO or a device is never opened at all; the open does not block, and
-// the file that was opened is looked at again, in case the path changed
-// in between.
-TState ReadRegularFile(const QString& path, QByteArray& bytes)
-{
-    const QByteArray name = QFile::encodeName(path);
-    struct stat info { };
-    if (::stat(name.constData(), &info) != 0)
-        return TState::CannotOpen;
-    if (!S_ISREG(info.st_mode))
-        return TState::NotRegular;
-
-    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return TState::CannotOpen;
-    TState state = TState::ReadFailed;
-    if (::fstat(fd, &info) == 0) {
-        if (!S_ISREG(info.st_mode))
-            state = TState::NotRegular;
-        else if (info.st_size <= TPackageFile::MaxBytes)
-            state = ReadToEnd(fd, info.st_size, bytes);
-    }
-    ::close(fd);
-    if (state != TState::Ready)
-        bytes.clear();
-    return state;
-}
-#else
-TState ReadRegularFile(const QString& path, QByteArray& bytes)
-{
-    const QFileInfo info(path);
-    if (!info.exists())
-        return TState::CannotOpen;
-    if (!info.isFile())
-        return TState::NotRegular;
-    if (info.size() > TPackageFile::MaxBytes)
-        return TState::ReadFailed;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return TState::CannotOpen;
-    bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError || bytes.size() > TPackageFile::MaxBytes) {
-        bytes.clear();
-        return TState::ReadFailed;
-    }
-    return TState::Ready;
-}
-#endif
 
 // True when the raw line [begin, end) reads "[" section "]" once its CRs are dropped.
 bool RawLineIsHeader(const char* begin, const char* end, std::string_view section)
@@ -121,7 +33,20 @@ bool RawLineIsHeader(const char* begin, const char* end, std::string_view sectio
 bool TPackageFile::Read(const QString& path)
 {
     QByteArray bytes;
-    const TState state = ReadRegularFile(path, bytes);
+    TState state = TState::ReadFailed;
+    switch (ReadRegularFile(path, MaxBytes, bytes)) {
+    case TRegularFileRead::Ready:
+        state = TState::Ready;
+        break;
+    case TRegularFileRead::CannotOpen:
+        state = TState::CannotOpen;
+        break;
+    case TRegularFileRead::NotRegular:
+        state = TState::NotRegular;
+        break;
+    case TRegularFileRead::ReadFailed:
+        break;
+    }
     SetBytes(path, bytes);
     FileState = state;
     return state == TState::Ready;

@@ -1,6 +1,6 @@
 #include "update/TUpdateSession.h"
 
-#include "link/TQtSerialPort.h"
+#include "platform/SerialPortFactory.h"
 #include "update/DeviceInfo.h"
 #include "update/FirmwareUpdate.h"
 #include "update/MediaUpdate.h"
@@ -15,7 +15,7 @@
 namespace {
 std::unique_ptr<TSerialPort> PortOrDefault(std::unique_ptr<TSerialPort> port)
 {
-    if (!port) port = std::make_unique<TQtSerialPort>();
+    if (!port) port = MakeSystemSerialPort();
     return port;
 }
 

@@ -18,7 +18,7 @@ class TPackageFile;
 // owns the open package, the busy lock and the link.
 class TUpdateSession {
 public:
-    // Without a port, the real serial port (QSerialPort) is used.
+    // Without a port, the system's serial port is used.
     explicit TUpdateSession(TOperatorView& view, std::unique_ptr<TSerialPort> port = {});
     ~TUpdateSession();
 

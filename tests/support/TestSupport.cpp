@@ -7,11 +7,8 @@
 
 #include <chrono>
 #include <condition_variable>
-#include <fcntl.h>
 #include <mutex>
-#include <sys/stat.h>
 #include <thread>
-#include <unistd.h>
 
 QString WriteFile(const QString& path, const QByteArray& bytes)
 {
@@ -27,16 +24,12 @@ bool FinishesWithoutFifoWriter(const QString& fifoPath, int timeoutMs, const std
     std::condition_variable done;
     bool finished = false;
     bool helped = false;
-    const QByteArray path = QFile::encodeName(fifoPath);
     std::thread watchdog([&] {
         std::unique_lock<std::mutex> lock(mutex);
         if (done.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return finished; })) return;
         helped = true;
-        // Once a reader waits on the FIFO, a writer that comes and goes hands
-        // it the end of the file.
         while (!finished) {
-            const int fd = ::open(path.constData(), O_WRONLY | O_NONBLOCK);
-            if (fd >= 0) ::close(fd);
+            HelpBlockedReader(fifoPath);
             done.wait_for(lock, std::chrono::milliseconds(10), [&] { return finished; });
         }
     });
@@ -53,17 +46,5 @@ bool FinishesWithoutFifoWriter(const QString& fifoPath, int timeoutMs, const std
 void AddNotRegularFileRows()
 {
     QTest::addColumn<QString>("kind");
-    QTest::newRow("FIFO with no writer") << "fifo";
-    QTest::newRow("/dev/zero") << "/dev/zero";
-    QTest::newRow("folder") << "folder";
-}
-
-QString NotRegularFilePath(const QString& kind, const QString& folder)
-{
-    if (kind == QLatin1String("folder")) return folder;
-    if (kind != QLatin1String("fifo")) return kind;
-    const QString path = QDir(folder).filePath(QStringLiteral("pipe.fwp"));
-    if (!QFileInfo::exists(path) && ::mkfifo(QFile::encodeName(path).constData(), 0600) != 0)
-        qFatal("cannot make the FIFO %s", qPrintable(path));
-    return path;
+    for (const auto& [row, kind] : NotRegularFileKinds()) QTest::newRow(row) << kind;
 }

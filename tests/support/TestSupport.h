@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -31,15 +33,23 @@ public:
 // Writes bytes to a file, creating folders; returns the path.
 QString WriteFile(const QString& path, const QByteArray& bytes);
 
-// Runs work, which may read the FIFO at fifoPath. Should work still run after
-// timeoutMs, the FIFO is opened for writing and closed, so that a reader
-// blocked on it sees the end of the file and work returns. True when work
-// returned within the time without that help.
+// Runs work, which may read the FIFO (Windows: the pipe) at fifoPath. Should
+// work still run after timeoutMs, the FIFO is opened for writing and closed
+// (the pipe is closed), so that a reader blocked on it sees the end of the
+// file and work returns. True when work returned within the time without
+// that help.
 bool FinishesWithoutFifoWriter(const QString& fifoPath, int timeoutMs, const std::function<void()>& work);
 
-// The kinds of file that are not regular files, as rows of a data table
-// (column "kind"): a FIFO nobody writes, /dev/zero, a folder.
+// The kinds of file that are not regular files, each as a row name and a
+// kind: POSIX a FIFO nobody writes, /dev/zero, a folder; Windows a pipe
+// nobody writes, the device NUL, a folder.
+QList<QPair<const char*, QString>> NotRegularFileKinds();
+// Frees a reader blocked on the FIFO (pipe) at fifoPath, as its writer
+// would: POSIX a writer comes and goes, Windows the pipe is closed.
+void HelpBlockedReader(const QString& fifoPath);
+// The same kinds as rows of a data table (column "kind").
 void AddNotRegularFileRows();
-// A path of that kind: the FIFO is made in folder, the folder is folder itself.
-// Other kinds (paths such as /dev/zero, or any fixture) are returned as they are.
+// A path of that kind: the FIFO (pipe) is made in folder (for the test's
+// run), the folder is folder itself. Other kinds (device names such as
+// /dev/zero or NUL, or any fixture) are returned as they are.
 QString NotRegularFilePath(const QString& kind, const QString& folder);

@@ -1,4 +1,4 @@
-#include "package/LargeBlock.h"
+#include "platform/LargeBlock.h"
 
 #include <cstdint>
 

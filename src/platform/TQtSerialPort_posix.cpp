@@ -1,15 +1,12 @@
-#include "link/TQtSerialPort.h"
+#include "platform/TQtSerialPort.h"
 
+#include <QDeadlineTimer>
 #include <QMetaObject>
 #include <algorithm>
-
-#ifdef Q_OS_UNIX
 #include <cerrno>
 #include <poll.h>
 #include <unistd.h>
 
-#include <QDeadlineTimer>
-#endif
 #ifdef Q_OS_LINUX
 #include <linux/serial.h>
 #include <sys/ioctl.h>
@@ -42,7 +39,6 @@ bool TQtSerialPort::Open(const QString& devicePath, qint32 baudRate)
     // Exclusive use: QSerialPort takes the lock file and TIOCEXCL itself.
     if (!Serial.open(QIODevice::ReadWrite)) {
         LastError = Serial.errorString();
-#ifdef Q_OS_UNIX
         // "In use" is reported as a permission error too; only a device the
         // user may not read and write is a matter of permission.
         if (Serial.error() == QSerialPort::PermissionError) {
@@ -51,7 +47,6 @@ bool TQtSerialPort::Open(const QString& devicePath, qint32 baudRate)
                 : QByteArray("/dev/") + devicePath.toLocal8Bit();
             Denied = ::access(path.constData(), R_OK | W_OK) != 0 && (errno == EACCES || errno == EPERM);
         }
-#endif
         Serial.clearError();
         return false;
     }
@@ -95,7 +90,6 @@ bool TQtSerialPort::Write(const QByteArray& bytes)
     return WriteToDriver(bytes);
 }
 
-#ifdef Q_OS_UNIX
 // QSerialPort::write only queues until the event loop runs, and a driver
 // that is momentarily full (EAGAIN) is reported as a resource error, the
 // same as an unplugged device. So the frame goes to the descriptor here,
@@ -130,22 +124,6 @@ bool TQtSerialPort::WriteToDriver(const QByteArray& bytes)
     }
     return true;
 }
-#else
-bool TQtSerialPort::WriteToDriver(const QByteArray& bytes)
-{
-    if (Serial.write(bytes) != bytes.size()) {
-        LastError = Serial.errorString();
-        return false;
-    }
-    while (Serial.bytesToWrite() > 0) {
-        if (!Serial.waitForBytesWritten(WriteTimeoutMs)) {
-            LastError = Serial.errorString();
-            return false;
-        }
-    }
-    return true;
-}
-#endif
 
 QByteArray TQtSerialPort::ReadAll() { return Serial.isOpen() ? Serial.readAll() : QByteArray(); }
 

@@ -1,4 +1,6 @@
-#include "cli/TInterruptWatcher.h"
+#include "platform/StopSignals.h"
+
+#include <QSocketNotifier>
 
 #include <csignal>
 #include <fcntl.h>
@@ -25,6 +27,15 @@ void RestoreDefaults()
     for (int signalNumber : WatchedSignals) signal(signalNumber, SIG_DFL);
 }
 
+// Hands the number of the last signal written into the pipe on.
+void ReadPipe(TInterruptWatcher* watcher)
+{
+    char bytes[16];
+    ssize_t n = 0, last = 0;
+    while ((n = read(PipeFds[0], bytes, sizeof bytes)) > 0) last = n;
+    if (last > 0) emit watcher->Interrupted(int(bytes[last - 1]));
+}
+
 }  // namespace
 
 TInterruptWatcher::TInterruptWatcher(QObject* parent) : QObject(parent)
@@ -45,16 +56,19 @@ TInterruptWatcher::TInterruptWatcher(QObject* parent) : QObject(parent)
             return;
         }
     }
-    Notifier = new QSocketNotifier(PipeFds[0], QSocketNotifier::Read, this);
-    connect(Notifier, &QSocketNotifier::activated, this, &TInterruptWatcher::ReadPipe);
+    auto* notifier = new QSocketNotifier(PipeFds[0], QSocketNotifier::Read, this);
+    connect(notifier, &QSocketNotifier::activated, this, [this] { ReadPipe(this); });
+    Notifier = notifier;
+    Active = true;
 }
 
 TInterruptWatcher::~TInterruptWatcher()
 {
-    if (!Notifier) return;
+    if (!Active) return;
     RestoreDefaults();
     delete Notifier;
     Notifier = nullptr;
+    Active = false;
     close(PipeFds[0]);
     close(PipeFds[1]);
     PipeFds[0] = PipeFds[1] = -1;
@@ -66,12 +80,4 @@ QString TInterruptWatcher::StoppingNote(int signalNumber)
     if (signalNumber == SIGINT) return QStringLiteral("talyn: stopping; press Ctrl+C again to quit at once.");
     const char* name = signalNumber == SIGTERM ? "SIGTERM" : signalNumber == SIGHUP ? "SIGHUP" : "a signal";
     return QStringLiteral("talyn: stopping on %1; a second signal quits at once.").arg(QLatin1String(name));
-}
-
-void TInterruptWatcher::ReadPipe()
-{
-    char bytes[16];
-    ssize_t n = 0, last = 0;
-    while ((n = read(PipeFds[0], bytes, sizeof bytes)) > 0) last = n;
-    if (last > 0) emit Interrupted(int(bytes[last - 1]));
 }

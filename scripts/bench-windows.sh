@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# make bench, the Windows part: talyn.exe update under Wine at the real line
+# rate (100,000 bytes/s) against talyn-sim, beside the Linux talyn updating
+# the same package in the same run, alternately; then the sizes of the
+# installer and of each .exe. Needs the Windows build (make windows).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+[ -f build-windows/talyn.exe ] || scripts/build-windows.sh
+[ -x build/talyn ] || scripts/build.sh plain talyn
+
+. scripts/wine-prefix.sh
+make_prefix
+map_com7
+
+rounds="${TALYN_BENCH_ROUNDS:-2}"
+# 445 firmware blocks and 1024 media pages of 528 bytes: about 26 s of line.
+build/talyn-sim make-package "$out/bench.fwp" --media-bytes $((1024 * 528))
+
+# One update; prints its wall time in seconds, fails unless the device then
+# holds the package.
+timed_update() {
+  start_sim
+  local began ended status=0
+  began=$EPOCHREALTIME
+  "$@" >"$out/run.out" 2>"$out/run.err" || status=$?
+  ended=$EPOCHREALTIME
+  stop_sim
+  [ "$status" -eq 0 ] || { cat "$out/run.out" "$out/run.err" >&2; fail "$* ended with status $status"; }
+  build/talyn-sim compare "$out/bench.fwp" --firmware "$out/firmware.bin" --flash "$out/flash.bin" >/dev/null ||
+    fail "after $*, the device does not hold the package"
+  awk -v a="$began" -v b="$ended" 'BEGIN { printf "%.2f", b - a }'
+}
+
+linux_times=()
+wine_times=()
+for round in $(seq "$rounds"); do
+  linux=$(timed_update build/talyn update "$out/bench.fwp" --port "$port_link")
+  windows=$(timed_update wine build-windows/talyn.exe update "$out/bench.fwp" --port COM7)
+  echo "round $round: Linux talyn $linux s, talyn.exe under Wine $windows s"
+  linux_times+=("$linux")
+  wine_times+=("$windows")
+done
+best() { printf '%s\n' "$@" | sort -n | head -1; }
+linux=$(best "${linux_times[@]}")
+windows=$(best "${wine_times[@]}")
+echo "update of 445 blocks + 1024 pages at 100,000 bytes/s, best of $rounds:" \
+  "Linux talyn $linux s, talyn.exe under Wine $windows s:" \
+  "$(awk -v l="$linux" -v w="$windows" 'BEGIN { printf "%.3f", w / l }')x (target <= 1.10x)"
+
+# Where Wine's serial path spends its time: the CPU of the Wine process and of
+# the Wine server during one update, beside the Linux program's.
+start_sim
+/usr/bin/time -f "%U %S" -o "$out/cpu-linux" build/talyn update "$out/bench.fwp" --port "$port_link" >/dev/null 2>&1
+stop_sim
+start_sim
+server_before=$(awk '{ print $14 + $15 }' "/proc/$(pgrep -n -x wineserver)/stat" 2>/dev/null || echo 0)
+/usr/bin/time -f "%U %S" -o "$out/cpu-wine" wine build-windows/talyn.exe update "$out/bench.fwp" --port COM7 >/dev/null 2>&1
+server_after=$(awk '{ print $14 + $15 }' "/proc/$(pgrep -n -x wineserver)/stat" 2>/dev/null || echo 0)
+stop_sim
+ticks=$(getconf CLK_TCK)
+echo "CPU for one update: Linux talyn $(awk '{ printf "%.2f", $1 + $2 }' "$out/cpu-linux") s," \
+  "talyn.exe under Wine $(awk '{ printf "%.2f", $1 + $2 }' "$out/cpu-wine") s," \
+  "the Wine server $(awk -v a="$server_before" -v b="$server_after" -v t="$ticks" 'BEGIN { printf "%.2f", (b - a) / t }') s"
+
+size() { stat -c %s "$1" | awk '{ printf "%.1f MB (%d bytes)", $1 / 1048576, $1 }'; }
+echo "installer build-windows/talyn-flasher-$version-win64.exe: $(size "build-windows/talyn-flasher-$version-win64.exe")"
+echo "zip build-windows/talyn-flasher-$version-win64.zip: $(size "build-windows/talyn-flasher-$version-win64.zip")"
+for exe in talyn.exe talyn-flasher.exe; do
+  echo "$exe (stripped, as installed): $(size "build-windows/zip/talyn-flasher-$version-win64/$exe")"
+done

@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# The Windows programs, tried under Wine (make test runs this after the Linux
+# trees). Builds what is missing (the Qt for Windows once, then make windows),
+# makes a throw-away Wine prefix and runs there:
+#   1. the test suites that need no pseudo-terminal, cross-built as .exe;
+#   2. talyn.exe update against the Linux talyn-sim, through COM7, which Wine
+#      maps to the simulator's pty; the device then holds the package;
+#   3. a Ctrl+C in the middle of the media pages: the update stops and the
+#      device is released;
+#   4. the installer: installed silently, its Start-menu entry and the .fwp
+#      association in the prefix's registry, the programs run from where it
+#      put them, uninstalled clean.
+# Any failure fails the script (and make test).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/build-windows.sh
+
+. scripts/wine-prefix.sh
+step "a throw-away Wine prefix in $WINEPREFIX"
+make_prefix
+
+step "the test suites, as .exe under Wine"
+(cd build-windows && ctest --output-on-failure) || fail "a test suite under Wine"
+
+map_com7
+
+step "talyn.exe ports: COM7 is listed"
+wine build-windows/talyn.exe ports | tee "$out/ports.txt"
+grep -q '^COM7 ' "$out/ports.txt" || fail "COM7 is not in the port list"
+
+step "talyn.exe update of a sample package through COM7"
+build/talyn-sim make-package "$out/sample.fwp"
+start_sim
+status=0
+wine build-windows/talyn.exe update "$out/sample.fwp" --port COM7 >"$out/update.out" 2>"$out/update.err" || status=$?
+cat "$out/update.out"
+[ "$status" -eq 0 ] || { cat "$out/update.err" >&2; fail "talyn.exe update ended with status $status"; }
+grep -q "ЗЕЛТОРН Lite Version обнаружен на порту COM7" "$out/update.out" || fail "the device was not found on COM7"
+stop_sim
+build/talyn-sim compare "$out/sample.fwp" --firmware "$out/firmware.bin" --flash "$out/flash.bin" ||
+  fail "the simulated device does not hold the package"
+
+step "Ctrl+C in the middle of the media pages"
+build/talyn-sim make-package "$out/long.fwp" --media-bytes $((400 * 528))
+start_sim
+wine build-windows/talyn.exe update "$out/long.fwp" --port COM7 >"$out/stop.out" 2>"$out/stop.err" &
+talyn_pid=$!
+# The pages begin with this line; the signal goes to the Wine process, whose
+# console turns it into Ctrl+C for the program.
+timeout 120 tail -n +1 -f "$out/stop.out" | grep -q -m1 "Обновление медиа данных" ||
+  fail "the update did not reach the media pages"
+kill -INT "$talyn_pid"
+status=0
+wait "$talyn_pid" || status=$?
+cat "$out/stop.out"
+cat "$out/stop.err"
+[ "$status" -eq 1 ] || fail "talyn.exe ended with status $status after Ctrl+C, not 1"
+grep -q "Прервано пользователем!" "$out/stop.out" || fail "no stop line after Ctrl+C"
+grep -q "talyn: stopping; press Ctrl+C again to quit at once." "$out/stop.err" || fail "no stopping note"
+stop_sim
+last=$(tail -n 1 "$out/trace.txt" | cut -d' ' -f2-)
+[ "$last" = "X" ] || fail "the device was not released: its last frame was '$last', not X"
+echo "released: the device's last frame was X"
+
+step "the installer, silently"
+installer="build-windows/talyn-flasher-$version-win64.exe"
+wine "$installer" /S
+wineserver -w
+root="$WINEPREFIX/drive_c/Program Files/Talyn Flasher"
+for file in bin/talyn.exe bin/talyn-flasher.exe Uninstall.exe; do
+  [ -f "$root/$file" ] || fail "the installer left no $file"
+done
+menu="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Talyn Flasher"
+[ -f "$menu/Talyn CORE FLASHER.lnk" ] || fail "no Start-menu entry: $(find "$WINEPREFIX/drive_c" -name '*.lnk' | head -5)"
+echo "Start menu: ${menu#"$WINEPREFIX/"}/Talyn CORE FLASHER.lnk"
+wine reg query 'HKCR\.fwp' /ve | tee "$out/assoc.txt"
+grep -q "TalynFlasher.Package" "$out/assoc.txt" || fail ".fwp is not associated with the window"
+wine reg query 'HKCR\TalynFlasher.Package\shell\open\command' /ve | tee "$out/open.txt"
+grep -qi 'Talyn Flasher\\bin\\talyn-flasher.exe" "%1"' "$out/open.txt" || fail "the .fwp open command is not the window"
+installed='C:\Program Files\Talyn Flasher\bin'
+wine "$installed\\talyn.exe" --version
+wine "$installed\\talyn.exe" check "$out/sample.fwp" >/dev/null || fail "the installed talyn.exe cannot check a package"
+settings=$(wine "$installed\\talyn-flasher.exe" --settings-path | tr -d '\r')
+echo "installed window's settings: $settings"
+case "$settings" in
+  *'\AppData\Roaming\talyn\talyn-flasher.INI') ;;
+  *) fail "the installed window keeps its settings at $settings, not in %APPDATA%" ;;
+esac
+
+step "uninstalled"
+wine "$root/Uninstall.exe" /S
+wineserver -w
+[ ! -e "$root" ] || fail "the uninstaller left $(find "$root" | head -5)"
+[ ! -e "$menu" ] || fail "the uninstaller left the Start-menu entry"
+if wine reg query 'HKCR\.fwp' >/dev/null 2>&1; then fail "the uninstaller left the .fwp association"; fi
+echo "nothing left: program folder, Start-menu entry and association gone"
+
+echo
+echo "WINDOWS TESTS PASSED"

@@ -1,0 +1,14 @@
+#pragma once
+
+// Sets the console up for the command line's output, once at its start:
+// - the text leaves as UTF-8 and the console shows it as such (Windows'
+//   consoles otherwise read it in the local code page, and the log's Russian
+//   lines come out garbled);
+// - a closed pipe on standard output does not end the program half-way
+//   through an update (POSIX: SIGPIPE is ignored; the write fails instead).
+void PrepareConsole();
+
+// For a program without a console of its own (the window on Windows), when
+// it only prints text: its output goes to the console it was started from,
+// unless it already has somewhere to go. Does nothing elsewhere.
+void UseParentConsole();

@@ -1,0 +1,7 @@
+#include "platform/Console.h"
+
+#include <csignal>
+
+void PrepareConsole() { std::signal(SIGPIPE, SIG_IGN); }
+
+void UseParentConsole() { }

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <memory>
+
+class TSerialPort;
+
+// The serial ports of this system: the port object the link talks through,
+// the list of ports the system knows, how a port name becomes the path that
+// is opened, and what to tell the operator when a port cannot be used.
+// Linux: QSerialPort and its port list. Windows: the Win32 communications
+// API, and the list under HKLM\HARDWARE\DEVICEMAP\SERIALCOMM.
+
+// A new, closed serial port of this system.
+std::unique_ptr<TSerialPort> MakeSystemSerialPort();
+
+// One port the system lists. Fields the system does not know are empty.
+struct TSystemPort {
+    QString Name; // what the operator names it by: ttyUSB0, COM3
+    QString Path; // what is opened: /dev/ttyUSB0, \\.\COM3
+    QString Description;
+    QString Manufacturer;
+    QString UsbId; // "vvvv:pppp", or empty
+    QString SerialNumber;
+};
+
+// The ports the system lists, in the order it lists them.
+QList<TSystemPort> SystemSerialPorts();
+
+// Turns a port name into the path to open. Windows: COMn (n <= 9) as is,
+// \\.\COMn from 10 on. Elsewhere: an absolute path as it stands, a name as Qt
+// resolves it. False when the name cannot be turned into a path.
+bool PortDevicePath(const QString& portName, QString* devicePath);
+
+// What follows "could not open: <the system's words>" when the port says why
+// in terms the operator can act on; empty otherwise.
+QString OpenRefusalNote(const TSerialPort& port);
+
+// One line of advice for a port the operator named that the search passed
+// over for the given reason, in this system's terms; empty when nothing
+// particular to this system applies.
+QString PortAdvice(const QString& portName, const QString& devicePath, const QString& reason);

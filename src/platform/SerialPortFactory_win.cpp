@@ -1,0 +1,72 @@
+#include "platform/SerialPortFactory.h"
+
+#include <windows.h>
+
+#include "link/TDeviceFinder.h"
+#include "platform/TWinSerialPort.h"
+
+std::unique_ptr<TSerialPort> MakeSystemSerialPort() { return std::make_unique<TWinSerialPort>(); }
+
+QList<TSystemPort> SystemSerialPorts()
+{
+    // Each value of the key names a port in its data (COM3); the value's name
+    // is the driver's device (\Device\Serial0, \Device\VCP0).
+    QList<TSystemPort> ports;
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"HARDWARE\\DEVICEMAP\\SERIALCOMM", 0, KEY_QUERY_VALUE, &key)
+        != ERROR_SUCCESS)
+        return ports;
+    for (DWORD index = 0;; ++index) {
+        wchar_t name[256];
+        wchar_t data[256];
+        DWORD nameLength = DWORD(std::size(name));
+        DWORD dataBytes = sizeof data - sizeof(wchar_t);
+        DWORD type = 0;
+        const LONG status = RegEnumValueW(
+            key, index, name, &nameLength, nullptr, &type, reinterpret_cast<BYTE*>(data), &dataBytes);
+        if (status == ERROR_NO_MORE_ITEMS)
+            break;
+        if (status != ERROR_SUCCESS || type != REG_SZ)
+            continue;
+        data[dataBytes / sizeof(wchar_t)] = 0;
+        TSystemPort port;
+        port.Name = QString::fromWCharArray(data);
+        if (port.Name.isEmpty())
+            continue;
+        PortDevicePath(port.Name, &port.Path);
+        port.Description = QString::fromWCharArray(name, int(nameLength));
+        ports << port;
+    }
+    RegCloseKey(key);
+    return ports;
+}
+
+bool PortDevicePath(const QString& portName, QString* devicePath) { return WindowsDevicePath(portName, devicePath); }
+
+namespace {
+const QLatin1String InUseNote(" (another program is using the port)");
+const QLatin1String MissingNote(" (no such port)");
+} // namespace
+
+QString OpenRefusalNote(const TSerialPort& port)
+{
+    if (port.HeldElsewhere())
+        return InUseNote;
+    if (port.NoSuchPort())
+        return MissingNote;
+    return QString();
+}
+
+QString PortAdvice(const QString& portName, const QString& /*devicePath*/, const QString& reason)
+{
+    if (reason.endsWith(MissingNote))
+        return QStringLiteral("talyn: there is no port %1 on this computer: check that the device is plugged in and "
+                              "that the driver of its USB serial adapter is installed ('talyn ports' lists the "
+                              "ports).")
+            .arg(portName);
+    if (reason.endsWith(InUseNote))
+        return QStringLiteral("talyn: %1 is held by another program (access denied): close the program that uses "
+                              "the port (a terminal, another flasher), then try again.")
+            .arg(portName);
+    return QString();
+}

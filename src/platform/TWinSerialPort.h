@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QByteArray>
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+#include "link/TSerialPort.h"
+
+// TSerialPort over the Win32 communications API: CreateFile on \\.\COMn,
+// SetCommState, SetCommTimeouts, WriteFile, and a reader thread.
+//
+// The port is opened for overlapped I/O, so that the read the reader thread
+// keeps pending never holds a write back (a handle opened for plain I/O runs
+// one call at a time). Each thread still simply waits for its own call: the
+// reader thread for a read, which the port's time-outs end as soon as any
+// byte has arrived, and a write for its bytes to reach the driver.
+// The reader thread keeps what it read and tells the thread that owns the
+// port by DataReceived, as QSerialPort's readyRead does on Linux. A read or a
+// write that fails (the adapter was unplugged) marks the line lost: IsOpen()
+// turns false, and a queued call closes the port and emits Lost().
+class TWinSerialPort : public TSerialPort {
+    Q_OBJECT
+public:
+    // How long a write may take before it gives up.
+    static constexpr int WriteTimeoutMs = 1000;
+    // How long one read waits for a first byte before it starts again.
+    static constexpr int ReadWaitMs = 200;
+    // The driver's receive queue, and the most one read takes.
+    static constexpr int InBufSize = 2048;
+
+    explicit TWinSerialPort(QObject* parent = nullptr);
+    ~TWinSerialPort() override;
+
+    bool Open(const QString& devicePath, qint32 baudRate) override;
+    void Close() override;
+    bool IsOpen() const override;
+    bool Write(const QByteArray& bytes) override;
+    QByteArray ReadAll() override;
+    void ReadAllInto(QByteArray& buffer) override;
+    void DiscardInput() override;
+    QString ErrorString() const override { return LastError; }
+    bool HeldElsewhere() const override { return InUse; }
+    bool NoSuchPort() const override { return Missing; }
+
+private:
+    bool Configure(qint32 baudRate);
+    void ReadLoop(quint64 generation);
+    // Any thread: the line is lost; the owner's thread closes the port.
+    void MarkLost(const QString& reason, quint64 generation);
+
+    void* Handle = nullptr; // the port's HANDLE, null when closed
+    void* ReadDone = nullptr; // the event of the reader thread's pending read
+    void* WriteDone = nullptr; // the event of a write
+    void* StopReading = nullptr; // set by Close(): the reader thread ends
+    std::thread Reader;
+    std::atomic<bool> Broken { false }; // the line was lost, or Close() is under way
+
+    std::mutex Lock; // guards the two fields below
+    QByteArray Received; // read by the reader thread, not yet taken
+    bool NoticePending = false; // a DataReceived is on its way
+
+    QString LastError;
+    bool InUse = false;
+    bool Missing = false;
+    std::atomic<quint64> Generation { 0 }; // counts opens and closes; stale queued closes do nothing
+};

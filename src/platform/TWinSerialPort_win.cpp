@@ -1,0 +1,283 @@
+#include "platform/TWinSerialPort.h"
+
+#include <QMetaObject>
+#include <windows.h>
+
+namespace {
+
+HANDLE AsHandle(void* handle) { return static_cast<HANDLE>(handle); }
+
+// The system's own words for an error code.
+QString SystemText(DWORD error)
+{
+    wchar_t* text = nullptr;
+    const DWORD length = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+        error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    QString message = length ? QString::fromWCharArray(text, int(length)).trimmed() : QString();
+    if (text)
+        LocalFree(text);
+    if (message.endsWith(QLatin1Char('.')))
+        message.chop(1);
+    return message.isEmpty() ? QStringLiteral("system error %1").arg(error) : message;
+}
+
+// Waits for an overlapped call that was started; the bytes it moved, or false.
+bool Finish(HANDLE port, OVERLAPPED& call, BOOL started, DWORD& moved)
+{
+    if (started)
+        return GetOverlappedResult(port, &call, &moved, FALSE) != 0;
+    if (GetLastError() != ERROR_IO_PENDING)
+        return false;
+    return GetOverlappedResult(port, &call, &moved, TRUE) != 0;
+}
+
+} // namespace
+
+TWinSerialPort::TWinSerialPort(QObject* parent)
+    : TSerialPort(parent)
+{
+}
+
+TWinSerialPort::~TWinSerialPort() { Close(); }
+
+bool TWinSerialPort::Open(const QString& devicePath, qint32 baudRate)
+{
+    Close();
+    InUse = Missing = false;
+    LastError.clear();
+
+    // Exclusive by nature: a port that another program holds is refused
+    // with "access denied".
+    const HANDLE port = CreateFileW(reinterpret_cast<const wchar_t*>(devicePath.utf16()), GENERIC_READ | GENERIC_WRITE,
+        0, nullptr, OPEN_EXISTING, FILE_FLAG_OVERLAPPED, nullptr);
+    if (port == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        LastError = SystemText(error);
+        InUse = error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION;
+        Missing = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+        return false;
+    }
+    Handle = port;
+    ReadDone = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    WriteDone = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    StopReading = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    if (!ReadDone || !WriteDone || !StopReading || !Configure(baudRate)) {
+        if (LastError.isEmpty())
+            LastError = SystemText(GetLastError());
+        const QString reason = LastError;
+        Close();
+        LastError = reason;
+        return false;
+    }
+    ++Generation;
+    Broken = false;
+    {
+        std::lock_guard<std::mutex> lock(Lock);
+        Received.clear();
+        NoticePending = false;
+    }
+    Reader = std::thread(&TWinSerialPort::ReadLoop, this, Generation.load());
+    return true;
+}
+
+bool TWinSerialPort::Configure(qint32 baudRate)
+{
+    const HANDLE port = AsHandle(Handle);
+    SetupComm(port, InBufSize, OutBufSize);
+
+    DCB dcb {};
+    dcb.DCBlength = sizeof dcb;
+    if (!GetCommState(port, &dcb)) {
+        LastError = QStringLiteral("not a serial port (%1)").arg(SystemText(GetLastError()));
+        return false;
+    }
+    dcb.BaudRate = DWORD(baudRate);
+    dcb.ByteSize = 8;
+    dcb.Parity = NOPARITY;
+    dcb.StopBits = ONESTOPBIT;
+    dcb.fBinary = TRUE;
+    dcb.fParity = FALSE;
+    dcb.fOutxCtsFlow = FALSE;
+    dcb.fOutxDsrFlow = FALSE;
+    dcb.fDsrSensitivity = FALSE;
+    dcb.fTXContinueOnXoff = TRUE;
+    dcb.fOutX = FALSE;
+    dcb.fInX = FALSE;
+    dcb.fErrorChar = FALSE;
+    dcb.fNull = FALSE;
+    dcb.fAbortOnError = FALSE;
+    dcb.fDtrControl = DTR_CONTROL_ENABLE;
+    dcb.fRtsControl = RTS_CONTROL_ENABLE;
+    if (!SetCommState(port, &dcb)) {
+        // A line without modem-control lines (Wine's view of a pseudo-
+        // terminal) refuses DTR and RTS: harmless, as on Linux.
+        dcb.fDtrControl = DTR_CONTROL_DISABLE;
+        dcb.fRtsControl = RTS_CONTROL_DISABLE;
+        if (!SetCommState(port, &dcb)) {
+            LastError = QStringLiteral("the line settings were refused (%1)").arg(SystemText(GetLastError()));
+            return false;
+        }
+        EscapeCommFunction(port, SETDTR);
+        EscapeCommFunction(port, SETRTS);
+    }
+
+    // A read returns as soon as any byte is there, or after ReadWaitMs with
+    // none; a write gives up after WriteTimeoutMs.
+    COMMTIMEOUTS timeouts {};
+    timeouts.ReadIntervalTimeout = MAXDWORD;
+    timeouts.ReadTotalTimeoutMultiplier = MAXDWORD;
+    timeouts.ReadTotalTimeoutConstant = ReadWaitMs;
+    timeouts.WriteTotalTimeoutMultiplier = 0;
+    timeouts.WriteTotalTimeoutConstant = WriteTimeoutMs;
+    if (!SetCommTimeouts(port, &timeouts)) {
+        LastError = QStringLiteral("the time-outs were refused (%1)").arg(SystemText(GetLastError()));
+        return false;
+    }
+    PurgeComm(port, PURGE_RXCLEAR | PURGE_TXCLEAR);
+    return true;
+}
+
+void TWinSerialPort::Close()
+{
+    ++Generation; // a queued close of the lost line must not hit a later open
+    Broken = true; // failures while closing are not a lost line
+    if (Reader.joinable()) {
+        SetEvent(AsHandle(StopReading));
+        Reader.join();
+    }
+    if (Handle) {
+        PurgeComm(AsHandle(Handle), PURGE_RXCLEAR | PURGE_TXCLEAR | PURGE_RXABORT | PURGE_TXABORT);
+        CloseHandle(AsHandle(Handle));
+        Handle = nullptr;
+    }
+    for (void** event : { &ReadDone, &WriteDone, &StopReading }) {
+        if (*event)
+            CloseHandle(AsHandle(*event));
+        *event = nullptr;
+    }
+    std::lock_guard<std::mutex> lock(Lock);
+    Received.clear();
+    NoticePending = false;
+}
+
+bool TWinSerialPort::IsOpen() const { return Handle != nullptr && !Broken; }
+
+bool TWinSerialPort::Write(const QByteArray& bytes)
+{
+    if (!IsOpen()) {
+        LastError = tr("The port is not open");
+        return false;
+    }
+    if (bytes.isEmpty())
+        return true;
+    if (bytes.size() > OutBufSize) {
+        LastError = tr("The transmit queue cannot take %1 bytes").arg(bytes.size());
+        return false;
+    }
+    const HANDLE port = AsHandle(Handle);
+    OVERLAPPED call {};
+    call.hEvent = AsHandle(WriteDone);
+    DWORD written = 0;
+    const BOOL started = WriteFile(port, bytes.constData(), DWORD(bytes.size()), &written, &call);
+    if (!Finish(port, call, started, written)) {
+        const DWORD error = GetLastError();
+        LastError = SystemText(error);
+        MarkLost(LastError, Generation.load());
+        return false;
+    }
+    if (written != DWORD(bytes.size())) {
+        LastError = tr("The line takes no more bytes");
+        return false;
+    }
+    return true;
+}
+
+QByteArray TWinSerialPort::ReadAll()
+{
+    std::lock_guard<std::mutex> lock(Lock);
+    QByteArray bytes;
+    bytes.swap(Received);
+    return bytes;
+}
+
+void TWinSerialPort::ReadAllInto(QByteArray& buffer)
+{
+    std::lock_guard<std::mutex> lock(Lock);
+    buffer.append(Received);
+    Received.clear();
+}
+
+void TWinSerialPort::DiscardInput()
+{
+    if (!IsOpen())
+        return;
+    PurgeComm(AsHandle(Handle), PURGE_RXCLEAR);
+    std::lock_guard<std::mutex> lock(Lock);
+    Received.clear();
+}
+
+void TWinSerialPort::ReadLoop(quint64 generation)
+{
+    const HANDLE port = AsHandle(Handle);
+    const HANDLE waits[] = { AsHandle(ReadDone), AsHandle(StopReading) };
+    char bytes[InBufSize];
+    for (;;) {
+        OVERLAPPED call {};
+        call.hEvent = waits[0];
+        DWORD got = 0;
+        BOOL done = ReadFile(port, bytes, sizeof bytes, &got, &call);
+        if (!done && GetLastError() == ERROR_IO_PENDING) {
+            if (WaitForMultipleObjects(2, waits, FALSE, INFINITE) != WAIT_OBJECT_0) {
+                CancelIoEx(port, &call);
+                GetOverlappedResult(port, &call, &got, TRUE);
+                return;
+            }
+            done = GetOverlappedResult(port, &call, &got, FALSE);
+        }
+        if (WaitForSingleObject(waits[1], 0) == WAIT_OBJECT_0)
+            return;
+        if (!done) {
+            const DWORD error = GetLastError();
+            if (error == ERROR_OPERATION_ABORTED)
+                continue; // input discarded (PurgeComm)
+            MarkLost(SystemText(error), generation);
+            return;
+        }
+        if (got == 0)
+            continue; // ReadWaitMs without a byte
+        std::lock_guard<std::mutex> lock(Lock);
+        Received.append(bytes, qsizetype(got));
+        if (NoticePending)
+            continue;
+        NoticePending = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                {
+                    std::lock_guard<std::mutex> lock(Lock);
+                    NoticePending = false;
+                }
+                emit DataReceived();
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+void TWinSerialPort::MarkLost(const QString& reason, quint64 generation)
+{
+    if (Broken.exchange(true))
+        return;
+    // Closing is for the thread that owns the port, on its next pass of the
+    // event loop, unless the port was closed or opened again meanwhile.
+    QMetaObject::invokeMethod(
+        this,
+        [this, generation, reason] {
+            if (generation != Generation)
+                return;
+            Close();
+            LastError = reason;
+            emit Lost();
+        },
+        Qt::QueuedConnection);
+}
