@@ -11,6 +11,8 @@ set(_windows ${CMAKE_CURRENT_SOURCE_DIR}/packaging/windows)
 install(TARGETS talyn talyn-flasher RUNTIME DESTINATION bin)
 
 set(CPACK_GENERATOR NSIS)
+# The values below reach NSIS exactly as written here (quotes, backslashes).
+set(CPACK_VERBATIM_VARIABLES ON)
 set(CPACK_PACKAGE_NAME "Talyn Flasher")
 set(CPACK_PACKAGE_VENDOR "Talyn")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -27,7 +29,7 @@ set(CPACK_NSIS_PACKAGE_NAME "Talyn Flasher ${PROJECT_VERSION}")
 set(CPACK_NSIS_DISPLAY_NAME "Talyn Flasher ${PROJECT_VERSION}")
 set(CPACK_NSIS_MUI_ICON ${_windows}/talyn-flasher.ico)
 set(CPACK_NSIS_MUI_UNIICON ${_windows}/talyn-flasher.ico)
-set(CPACK_NSIS_INSTALLED_ICON_NAME "bin\\\\talyn-flasher.exe")
+set(CPACK_NSIS_INSTALLED_ICON_NAME "bin\\talyn-flasher.exe")
 set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
 # The Start-menu entry of the window; its icon is the program's own.
 set(CPACK_PACKAGE_EXECUTABLES "talyn-flasher" "Talyn CORE FLASHER")

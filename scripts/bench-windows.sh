@@ -53,9 +53,9 @@ start_sim
 /usr/bin/time -f "%U %S" -o "$out/cpu-linux" build/talyn update "$out/bench.fwp" --port "$port_link" >/dev/null 2>&1
 stop_sim
 start_sim
-server_before=$(awk '{ print $14 + $15 }' "/proc/$(pgrep -n -x wineserver)/stat" 2>/dev/null || echo 0)
+server_before=$(awk '{ print $14 + $15 }' "/proc/$wineserver_pid/stat" 2>/dev/null || echo 0)
 /usr/bin/time -f "%U %S" -o "$out/cpu-wine" wine build-windows/talyn.exe update "$out/bench.fwp" --port COM7 >/dev/null 2>&1
-server_after=$(awk '{ print $14 + $15 }' "/proc/$(pgrep -n -x wineserver)/stat" 2>/dev/null || echo 0)
+server_after=$(awk '{ print $14 + $15 }' "/proc/$wineserver_pid/stat" 2>/dev/null || echo 0)
 stop_sim
 ticks=$(getconf CLK_TCK)
 echo "CPU for one update: Linux talyn $(awk '{ printf "%.2f", $1 + $2 }' "$out/cpu-linux") s," \

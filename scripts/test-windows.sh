@@ -66,7 +66,6 @@ echo "released: the device's last frame was X"
 step "the installer, silently"
 installer="build-windows/talyn-flasher-$version-win64.exe"
 wine "$installer" /S
-wineserver -w
 root="$WINEPREFIX/drive_c/Program Files/Talyn Flasher"
 for file in bin/talyn.exe bin/talyn-flasher.exe Uninstall.exe; do
   [ -f "$root/$file" ] || fail "the installer left no $file"
@@ -89,8 +88,11 @@ case "$settings" in
 esac
 
 step "uninstalled"
+# The uninstaller hands over to a copy of itself in the temporary folder,
+# so that it can remove its own file, and ends: wait for the copy.
 wine "$root/Uninstall.exe" /S
-wineserver -w
+copy=$(pgrep -n -f 'Au_\.exe' || true)
+[ -z "$copy" ] || timeout 120 tail --pid="$copy" -f /dev/null
 [ ! -e "$root" ] || fail "the uninstaller left $(find "$root" | head -5)"
 [ ! -e "$menu" ] || fail "the uninstaller left the Start-menu entry"
 if wine reg query 'HKCR\.fwp' >/dev/null 2>&1; then fail "the uninstaller left the .fwp association"; fi

@@ -27,27 +27,46 @@ stop_sim() {
 }
 cleanup_prefix() {
   stop_sim
-  wineserver -k 2>/dev/null || true
+  stop_wineserver
   rm -rf "$WINEPREFIX" "$out"
 }
 trap cleanup_prefix EXIT
 
+# One Wine server for the whole script, started from here rather than by the
+# first Wine program: a server that starts itself becomes a session leader,
+# takes the simulator's pty as its controlling terminal when it opens COM7,
+# and then dumps all its objects on standard error each time a simulator
+# stops (the hangup). Persistent, so that no other server starts meanwhile.
+wineserver_pid=""
+start_wineserver() {
+  wineserver -f -p 2>>"$out/wineserver.log" &
+  wineserver_pid=$!
+}
+stop_wineserver() {
+  if [ -n "$wineserver_pid" ]; then
+    wineserver -k 2>/dev/null || true
+    wait "$wineserver_pid" 2>/dev/null || true
+  fi
+  wineserver_pid=""
+}
+
 make_prefix() {
+  start_wineserver
   wine wineboot --init >/dev/null 2>&1
-  wineserver -w
 }
 
 # COM7 is the simulator's pty: Wine opens a port through a lower-case link in
 # the prefix's dosdevices folder, and lists it (SERIALCOMM) from the registry
-# value under HKLM\Software\Wine\Ports, read when the Wine server starts. Both
-# point at a link of our own, which each simulator run points at its pty.
+# value under HKLM\Software\Wine\Ports, which its device manager reads when
+# it starts. Both point at a link of our own, which each simulator run points
+# at its pty.
 port_link="$out/com7"
 map_com7() {
   ln -sfn /dev/null "$port_link"
   ln -sfn "$port_link" "$WINEPREFIX/dosdevices/com7"
   wine reg add 'HKLM\Software\Wine\Ports' /v COM7 /d "$port_link" /f >/dev/null
-  wineserver -k
-  wineserver -w
+  stop_wineserver
+  start_wineserver
 }
 
 # Starts the simulator at the real line rate (further options are the

@@ -1,27 +1,17 @@
 #include "cli/TConsoleView.h"
 
+#include "platform/Console.h"
 #include "update/FailureLines.h"
-
-#include <sys/ioctl.h>
-#include <unistd.h>
 
 namespace {
 
 constexpr int GaugeWidth = 24;
 
-// Columns of the terminal behind the stream, or 0 when unknown.
-int TerminalColumns(FILE* stream)
-{
-    winsize size = {};
-    if (ioctl(fileno(stream), TIOCGWINSZ, &size) != 0) return 0;
-    return size.ws_col;
-}
-
 }  // namespace
 
 TConsoleView::TConsoleView(FILE* out, FILE* err, bool showBar) : Out(out), Err(err), BarAllowed(showBar) {}
 
-TConsoleView::TConsoleView() : TConsoleView(stdout, stderr, isatty(fileno(stderr)) == 1) {}
+TConsoleView::TConsoleView() : TConsoleView(stdout, stderr, IsTerminal(stderr)) {}
 
 void TConsoleView::WriteLine(FILE* stream, const QString& text)
 {

@@ -1,17 +1,6 @@
 #include "fleet/TFleetConsole.h"
 
-#include <sys/ioctl.h>
-
-namespace {
-
-int TerminalColumns(FILE* stream)
-{
-    winsize size = {};
-    if (ioctl(fileno(stream), TIOCGWINSZ, &size) != 0) return 0;
-    return size.ws_col;
-}
-
-}  // namespace
+#include "platform/Console.h"
 
 TFleetConsole::TFleetConsole(const QStringList& ports, TMode mode, FILE* err)
     : Ports(ports), Mode(mode), Err(err)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdio>
+
 // Sets the console up for the command line's output, once at its start:
 // - the text leaves as UTF-8 and the console shows it as such (Windows'
 //   consoles otherwise read it in the local code page, and the log's Russian
@@ -12,3 +14,10 @@ void PrepareConsole();
 // it only prints text: its output goes to the console it was started from,
 // unless it already has somewhere to go. Does nothing elsewhere.
 void UseParentConsole();
+
+// True when the stream is a terminal (a console window on Windows), where a
+// progress bar can be drawn.
+bool IsTerminal(FILE* stream);
+
+// Columns of the terminal behind the stream, or 0 when unknown.
+int TerminalColumns(FILE* stream);

@@ -1,6 +1,7 @@
 #include "platform/Console.h"
 
 #include <cstdio>
+#include <io.h>
 #include <windows.h>
 
 void PrepareConsole()
@@ -20,4 +21,24 @@ void UseParentConsole()
     std::freopen("CONOUT$", "w", stdout);
     std::freopen("CONOUT$", "w", stderr);
     SetConsoleOutputCP(CP_UTF8);
+}
+
+namespace {
+
+HANDLE StreamHandle(FILE* stream) { return reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream))); }
+
+} // namespace
+
+bool IsTerminal(FILE* stream)
+{
+    DWORD mode = 0;
+    return GetConsoleMode(StreamHandle(stream), &mode) != 0;
+}
+
+int TerminalColumns(FILE* stream)
+{
+    CONSOLE_SCREEN_BUFFER_INFO info {};
+    if (!GetConsoleScreenBufferInfo(StreamHandle(stream), &info))
+        return 0;
+    return info.srWindow.Right - info.srWindow.Left + 1;
 }

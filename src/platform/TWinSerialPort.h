@@ -13,8 +13,9 @@
 // The port is opened for overlapped I/O, so that the read the reader thread
 // keeps pending never holds a write back (a handle opened for plain I/O runs
 // one call at a time). Each thread still simply waits for its own call: the
-// reader thread for a read, which the port's time-outs end as soon as any
-// byte has arrived, and a write for its bytes to reach the driver.
+// reader thread for a read of the next byte (then it takes whatever came
+// with it), a write for its bytes to reach the driver. Closing the port wakes
+// the reader thread and cancels its read.
 // The reader thread keeps what it read and tells the thread that owns the
 // port by DataReceived, as QSerialPort's readyRead does on Linux. A read or a
 // write that fails (the adapter was unplugged) marks the line lost: IsOpen()
@@ -24,8 +25,6 @@ class TWinSerialPort : public TSerialPort {
 public:
     // How long a write may take before it gives up.
     static constexpr int WriteTimeoutMs = 1000;
-    // How long one read waits for a first byte before it starts again.
-    static constexpr int ReadWaitMs = 200;
     // The driver's receive queue, and the most one read takes.
     static constexpr int InBufSize = 2048;
 

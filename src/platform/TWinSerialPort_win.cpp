@@ -1,26 +1,14 @@
 #include "platform/TWinSerialPort.h"
 
 #include <QMetaObject>
+#include <algorithm>
 #include <windows.h>
+
+#include "platform/WinErrorText.h"
 
 namespace {
 
 HANDLE AsHandle(void* handle) { return static_cast<HANDLE>(handle); }
-
-// The system's own words for an error code.
-QString SystemText(DWORD error)
-{
-    wchar_t* text = nullptr;
-    const DWORD length = FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-        error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    QString message = length ? QString::fromWCharArray(text, int(length)).trimmed() : QString();
-    if (text)
-        LocalFree(text);
-    if (message.endsWith(QLatin1Char('.')))
-        message.chop(1);
-    return message.isEmpty() ? QStringLiteral("system error %1").arg(error) : message;
-}
 
 // Waits for an overlapped call that was started; the bytes it moved, or false.
 bool Finish(HANDLE port, OVERLAPPED& call, BOOL started, DWORD& moved)
@@ -53,7 +41,7 @@ bool TWinSerialPort::Open(const QString& devicePath, qint32 baudRate)
         0, nullptr, OPEN_EXISTING, FILE_FLAG_OVERLAPPED, nullptr);
     if (port == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
-        LastError = SystemText(error);
+        LastError = WinErrorText(error);
         InUse = error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION;
         Missing = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
         return false;
@@ -64,7 +52,7 @@ bool TWinSerialPort::Open(const QString& devicePath, qint32 baudRate)
     StopReading = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     if (!ReadDone || !WriteDone || !StopReading || !Configure(baudRate)) {
         if (LastError.isEmpty())
-            LastError = SystemText(GetLastError());
+            LastError = WinErrorText(GetLastError());
         const QString reason = LastError;
         Close();
         LastError = reason;
@@ -89,7 +77,7 @@ bool TWinSerialPort::Configure(qint32 baudRate)
     DCB dcb {};
     dcb.DCBlength = sizeof dcb;
     if (!GetCommState(port, &dcb)) {
-        LastError = QStringLiteral("not a serial port (%1)").arg(SystemText(GetLastError()));
+        LastError = QStringLiteral("not a serial port (%1)").arg(WinErrorText(GetLastError()));
         return false;
     }
     dcb.BaudRate = DWORD(baudRate);
@@ -115,23 +103,23 @@ bool TWinSerialPort::Configure(qint32 baudRate)
         dcb.fDtrControl = DTR_CONTROL_DISABLE;
         dcb.fRtsControl = RTS_CONTROL_DISABLE;
         if (!SetCommState(port, &dcb)) {
-            LastError = QStringLiteral("the line settings were refused (%1)").arg(SystemText(GetLastError()));
+            LastError = QStringLiteral("the line settings were refused (%1)").arg(WinErrorText(GetLastError()));
             return false;
         }
         EscapeCommFunction(port, SETDTR);
         EscapeCommFunction(port, SETRTS);
     }
 
-    // A read returns as soon as any byte is there, or after ReadWaitMs with
-    // none; a write gives up after WriteTimeoutMs.
+    // A read waits until it has all it asked for, with no time-out: the
+    // reader thread asks for one byte, then for what came with it. (The mode
+    // that returns "as soon as any byte is there" is not honoured by Wine,
+    // which holds such a read for its whole time-out.) A write gives up
+    // after WriteTimeoutMs.
     COMMTIMEOUTS timeouts {};
-    timeouts.ReadIntervalTimeout = MAXDWORD;
-    timeouts.ReadTotalTimeoutMultiplier = MAXDWORD;
-    timeouts.ReadTotalTimeoutConstant = ReadWaitMs;
     timeouts.WriteTotalTimeoutMultiplier = 0;
     timeouts.WriteTotalTimeoutConstant = WriteTimeoutMs;
     if (!SetCommTimeouts(port, &timeouts)) {
-        LastError = QStringLiteral("the time-outs were refused (%1)").arg(SystemText(GetLastError()));
+        LastError = QStringLiteral("the time-outs were refused (%1)").arg(WinErrorText(GetLastError()));
         return false;
     }
     PurgeComm(port, PURGE_RXCLEAR | PURGE_TXCLEAR);
@@ -182,7 +170,7 @@ bool TWinSerialPort::Write(const QByteArray& bytes)
     const BOOL started = WriteFile(port, bytes.constData(), DWORD(bytes.size()), &written, &call);
     if (!Finish(port, call, started, written)) {
         const DWORD error = GetLastError();
-        LastError = SystemText(error);
+        LastError = WinErrorText(error);
         MarkLost(LastError, Generation.load());
         return false;
     }
@@ -221,31 +209,55 @@ void TWinSerialPort::ReadLoop(quint64 generation)
 {
     const HANDLE port = AsHandle(Handle);
     const HANDLE waits[] = { AsHandle(ReadDone), AsHandle(StopReading) };
-    char bytes[InBufSize];
-    for (;;) {
+    // One read: false when the port is closing or the read failed (error
+    // then holds why, 0 when closing).
+    auto read = [&](char* into, DWORD count, DWORD& got, DWORD& error) {
         OVERLAPPED call {};
         call.hEvent = waits[0];
-        DWORD got = 0;
-        BOOL done = ReadFile(port, bytes, sizeof bytes, &got, &call);
+        got = 0;
+        error = 0;
+        BOOL done = ReadFile(port, into, count, &got, &call);
         if (!done && GetLastError() == ERROR_IO_PENDING) {
             if (WaitForMultipleObjects(2, waits, FALSE, INFINITE) != WAIT_OBJECT_0) {
                 CancelIoEx(port, &call);
                 GetOverlappedResult(port, &call, &got, TRUE);
-                return;
+                return false;
             }
             done = GetOverlappedResult(port, &call, &got, FALSE);
         }
+        if (!done)
+            error = GetLastError();
+        return done != 0;
+    };
+
+    char bytes[InBufSize];
+    for (;;) {
+        // The read waits for the first byte, however long that takes; what
+        // came with it is then in the driver's queue and read at once.
+        DWORD got = 0;
+        DWORD error = 0;
+        bool ok = read(bytes, 1, got, error);
+        if (ok && got == 1) {
+            COMSTAT status {};
+            DWORD lineErrors = 0;
+            if (ClearCommError(port, &lineErrors, &status) && status.cbInQue > 0) {
+                DWORD more = 0;
+                ok = read(bytes + 1, std::min<DWORD>(status.cbInQue, sizeof bytes - 1), more, error);
+                got += more;
+            }
+        }
         if (WaitForSingleObject(waits[1], 0) == WAIT_OBJECT_0)
             return;
-        if (!done) {
-            const DWORD error = GetLastError();
+        if (!ok) {
+            if (error == 0)
+                return; // closing
             if (error == ERROR_OPERATION_ABORTED)
                 continue; // input discarded (PurgeComm)
-            MarkLost(SystemText(error), generation);
+            MarkLost(WinErrorText(error), generation);
             return;
         }
         if (got == 0)
-            continue; // ReadWaitMs without a byte
+            continue;
         std::lock_guard<std::mutex> lock(Lock);
         Received.append(bytes, qsizetype(got));
         if (NoticePending)
