@@ -62,6 +62,10 @@ Faults (CMD is a command without its payload: PFLASH B n c L v d W w r X):
   --stall-after N:MS     after answering frame N, read nothing from the line
                          for MS ms: the flasher's writes find no room
   --ignore-leave         "X" does not take the device out of its boot loader
+  --power-cut CMD:N      the power fails when the N-th frame of CMD arrives:
+                         that frame is lost, the line goes dead and the
+                         simulator ends (with --state, the device's memory
+                         is kept for the next start)
   --line-rate BPS        bytes per second in both directions; 100000 is the
                          real device's 1,000,000 bit/s line (default:
                          unlimited)
@@ -83,6 +87,11 @@ Line and output:
                          pages as FF)
   --trace-out FILE       on exit, write every received frame as a line
                          "<ms since start> <text>"
+  --state FILE           the device's memory across restarts: read at start
+                         when FILE exists (firmware, whether it is whole,
+                         DataFlash), written at exit and at a power cut; a
+                         device whose firmware was cut off starts in its
+                         boot loader
   -h, --help             show this text
 )";
 
@@ -249,6 +258,14 @@ void ParseOption(const QString& arg, TArgs& args, TSimRunOptions& run)
         run.TraceOut = args.Value(arg);
     } else if (arg == "--flash-in") {
         run.FlashIn = args.Value(arg);
+    } else if (arg == "--power-cut") {
+        const QString run = args.Value(arg);
+        int count = 1;
+        FrameRun(run, options.PowerCutCommand, options.PowerCutNth, count);
+        if (run.count(':') != 1)
+            throw TUsageError("--power-cut needs CMD:N: " + Text(run));
+    } else if (arg == "--state") {
+        run.StateFile = args.Value(arg);
     } else {
         throw TUsageError("unknown option " + Text(arg));
     }

@@ -16,6 +16,7 @@ struct TSimRunOptions {
     QString Attach;  // serve on this tty instead of a new pty
     QString FirmwareOut, FlashOut, TraceOut;
     QString FlashIn;  // the DataFlash at start: a --flash-out dump or raw bytes
+    QString StateFile;  // the device's state: read at start when it exists, written at exit and at a power cut
     bool ExitOnHangUp = false;
     bool Help = false;
 };

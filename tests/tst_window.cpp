@@ -21,6 +21,7 @@
 #include <memory>
 
 #include "PackageWriter.h"
+#include "SimFiles.h"
 #include "TDeviceSimulator.h"
 #include "app/TMainForm.h"
 #include "TestSupport.h"
@@ -196,6 +197,7 @@ private slots:
     void commandsAndCloseRefusedDuringSearch();
     void fullUpdateWritesPackageImages();
     void escapeStopsMediaUpdate();
+    void updateCutOffInTheBlocksRecovers();
 
 private:
     std::unique_ptr<TMainForm> ShownForm(const QByteArray& settings = QByteArray());
@@ -769,6 +771,55 @@ void TstWindow::escapeStopsMediaUpdate()
     QCOMPARE(Progress(*form)->value(), 0);
     QVERIFY(sim.FrameCount("w") < pageCount);
     QTRY_COMPARE(LastFrame(sim), QByteArray("X"));  // the device was released
+}
+
+// The power fails in the middle of the firmware blocks: the window reports
+// the failed update; the device, back on with what it kept, starts in its
+// boot loader, and one more click on the update brings it the package.
+void TstWindow::updateCutOffInTheBlocksRecovers()
+{
+    TPackageContents contents;
+    const QString path = MakePackage(Dir->path(), "cut.fwp", 0x2C, 6 * 69, 2 * 528, &contents);
+    QVERIFY(!path.isEmpty());
+    const QString state = Dir->filePath("device.state");
+    TSimOptions options;
+    options.PowerCutCommand = "W";
+    options.PowerCutNth = 3;
+    TDeviceSimulator cut(options);
+    cut.SetStateFile(state);
+    QVERIFY(cut.Start());
+    auto form = ShownForm();
+    QVERIFY(form);
+    UseSimulator(*form, cut);
+    TDialogWatcher watcher(*form);
+    QVERIFY(form->OpenPackage(path));
+
+    Button(*form, "ToolFullFlash")->click();
+    QCOMPARE(watcher.Boxes.size(), 1);
+    QVERIFY(watcher.Boxes.at(0).Text.startsWith(U("Обновление завершено с ошибками!")));
+    QTRY_VERIFY(!cut.Running());
+    QCOMPARE(ToolbarState(*form), QString("EEE-"));
+
+    TSimOptions restarted;
+    QString error;
+    QVERIFY2(LoadSimState(state, restarted, error), qPrintable(error));
+    TDeviceSimulator sim(restarted);
+    QVERIFY(sim.Start());
+    QVERIFY(sim.InBootLoader());
+    UseSimulator(*form, sim);
+
+    Button(*form, "ToolFullFlash")->click();
+    const QStringList lines = form->LogLines();
+    QVERIFY2(lines.contains(U("   ЗЕЛТОРН в режиме загрузчика!")), qPrintable(lines.join('\n')));
+    QCOMPARE(lines.mid(lines.size() - 2), (QStringList{U("ОБНОВЛЕНИЕ завершено успешно!"), ""}));
+    QCOMPARE(watcher.Boxes.size(), 1);
+    QCOMPARE(sim.Firmware(), contents.Sections.at(0).second);
+    QVERIFY(sim.FirmwareWhole());
+    const QByteArray& media = contents.Sections.at(1).second;
+    const std::map<int, QByteArray> pages = sim.Pages();
+    QCOMPARE(int(pages.size()), 2);
+    for (const auto& [number, bytes] : pages)
+        QCOMPARE(bytes, media.mid(number * 528, 528));
 }
 
 QTEST_MAIN(TstWindow)
