@@ -24,6 +24,7 @@ const TCommandRule* FindRule(const QString& name)
         {"verify", true, DeviceOptions},
         {"check", true, {QStringLiteral("dump"), QStringLiteral("strict")}},
         {"ports", false, {}},
+        {"doctor", false, {QStringLiteral("port"), QStringLiteral("baud")}},
     };
     for (const TCommandRule& rule : rules)
         if (name == QLatin1String(rule.Name)) return &rule;
@@ -206,6 +207,8 @@ QString CliHelpText()
         "                     (nothing is written; firmware cannot be read back)\n"
         "  check PACKAGE      read the package and every image in it (no device needed)\n"
         "  ports              list the serial ports the search tries, in order\n"
+        "  doctor             tell, for each serial port (or the ones named), what\n"
+        "                     stands in the way of an update, and how to fix it\n"
         "\n"
         "  talyn update PACKAGE   [--port PORT ...|--all] [--baud N] [--report FILE] [--skip-unchanged]\n"
         "  talyn firmware PACKAGE [--port PORT ...|--all] [--baud N] [--report FILE]\n"
@@ -213,6 +216,7 @@ QString CliHelpText()
         "  talyn verify PACKAGE   [--port PORT ...|--all] [--baud N] [--report FILE]\n"
         "  talyn check PACKAGE    [--dump DIR] [--strict]\n"
         "  talyn ports\n"
+        "  talyn doctor           [--port PORT ...] [--baud N]\n"
         "  Every command takes -q or -v."));
     QString text = parser.helpText();
     // The parser names the program by the path it was started with.
@@ -229,6 +233,7 @@ QString CliHelpText()
                       "\n"
                       "Examples:\n"
                       "  talyn ports\n"
+                      "  talyn doctor --port ttyUSB0\n"
                       "  talyn info --port ttyUSB0\n"
                       "  talyn update firmware.fwp\n"
                       "  talyn update firmware.fwp --port /dev/ttyUSB0 -v\n"

@@ -7,7 +7,7 @@
 
 // What the command line asked for.
 struct TCliOptions {
-    QString Command;     // update, firmware, info, verify, check, ports; empty with --help/--version
+    QString Command;     // update, firmware, info, verify, check, ports, doctor; empty with --help/--version
     QString Package;     // update, firmware, verify, check
     QStringList Ports;   // --port, repeatable: those ports only; empty = search the system's ports
     bool AllPorts = false;  // --all: every port where a device answers

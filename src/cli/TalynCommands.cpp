@@ -9,6 +9,7 @@
 
 #include "BuildConfig.h"
 #include "cli/CheckCommand.h"
+#include "cli/DoctorCommand.h"
 #include "cli/FleetCommand.h"
 #include "cli/TCliOptions.h"
 #include "cli/TConsoleView.h"
@@ -18,6 +19,7 @@
 #include "fleet/TDeviceLog.h"
 #include "fleet/TDeviceWorker.h"
 #include "link/TDeviceFinder.h"
+#include "platform/PortAccess.h"
 #include "update/TUpdateSession.h"
 
 namespace {
@@ -80,11 +82,18 @@ QString PortHint(const QString& port, const QString& reason)
                               "and that the device is plugged in.")
             .arg(path);
 #endif
-    if (reason.contains(QLatin1String("dialout")))
-        return QStringLiteral("talyn: no permission to open %1: add the user to the dialout group "
-                              "(sudo usermod -aG dialout $USER), then log in again.")
-            .arg(path);
     const QLatin1String openFailed("could not open: ");
+    if (reason.startsWith(openFailed)) {
+        // What actually stands in the way: the port's owner, group and mode
+        // against this user's id and groups.
+        const TPortAccess access = DiagnosePortAccess(path);
+        if (access.Known && !access.CanOpen)
+            return QStringLiteral("talyn: no permission to open %1: %2. Fix: %3.").arg(path, access.Reason, access.Fix);
+        if (reason.contains(QLatin1String("(no permission:")))
+            return QStringLiteral("talyn: no permission to open %1, though its mode allows it: an access control "
+                                  "list or a security module (AppArmor, SELinux) refuses it.")
+                .arg(path);
+    }
     if (reason.startsWith(openFailed))
         return QStringLiteral("talyn: could not open %1 (%2): is another program using the port? "
                               "Close it and try again.")
@@ -189,6 +198,7 @@ int RunTalyn(const QStringList& arguments)
         return 0;
     }
     if (options.Command == QLatin1String("ports")) return RunPorts();
+    if (options.Command == QLatin1String("doctor")) return RunDoctor(options.Ports, options.Baud);
 
     // A closed pipe on standard output must not kill an update half-way.
     signal(SIGPIPE, SIG_IGN);

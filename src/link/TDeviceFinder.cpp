@@ -7,6 +7,7 @@
 #include "link/StopText.h"
 #include "link/TFlagGuard.h"
 #include "link/TLink.h"
+#include "platform/PortAccess.h"
 #include "view/TOperatorView.h"
 
 namespace {
@@ -106,10 +107,11 @@ bool TDeviceFinder::ProbePort(const QString& port)
     }
     if (!comm.Open(path, Link.BaudRate())) {
         QString reason = QStringLiteral("could not open: ") + comm.ErrorString();
-#ifdef Q_OS_LINUX
-        if (comm.PermissionDenied())
-            reason += QStringLiteral(" (add the user to the dialout group)");
-#endif
+        if (comm.PermissionDenied()) {
+            const TPortAccess access = DiagnosePortAccess(path);
+            reason += QStringLiteral(" (no permission: %1)")
+                          .arg(access.Known && !access.CanOpen ? access.Reason : QStringLiteral("refused by the system"));
+        }
         Report(port, reason);
         return false;
     }
