@@ -11,6 +11,7 @@ namespace {
 
 constexpr int RoundTrips = 5;  // the least of these is the round trip shown
 constexpr int BitsPerByte = 10;  // start bit, 8 data bits, stop bit
+const char* const SimulatorName = "talyn-sim";
 
 QString Processes(const std::vector<TPortProcess>& processes)
 {
@@ -36,9 +37,18 @@ TFinding AccessFinding(const QString& devicePath, const TPortAccess& access, con
 TFinding HolderFinding(const TPortFacts& facts)
 {
     const QString check = QStringLiteral("in use");
-    if (!facts.OpenBy.empty())
-        return {check, TVerdict::Blocks, QStringLiteral("open in %1").arg(Processes(facts.OpenBy)),
-                QStringLiteral("close it there (or end it: kill %1)").arg(facts.OpenBy.front().Pid)};
+    // The simulator holds its own end of a pseudo-terminal open, as a device
+    // keeps its end of a cable: that is the device, not a rival.
+    std::vector<TPortProcess> others, simulators;
+    for (const TPortProcess& process : facts.OpenBy)
+        (process.Name == QLatin1String(SimulatorName) ? simulators : others).push_back(process);
+    if (!others.empty())
+        return {check, TVerdict::Blocks, QStringLiteral("open in %1").arg(Processes(others)),
+                QStringLiteral("close it there (or end it: kill %1)").arg(others.front().Pid)};
+    if (!simulators.empty() && facts.LockFile.isEmpty())
+        return {check, TVerdict::Ok,
+                QStringLiteral("held only by %1, the simulated device at the line's other end").arg(Processes(simulators)),
+                {}};
     if (!facts.LockFile.isEmpty() && facts.LockOwnerAlive)
         return {check, TVerdict::Blocks,
                 QStringLiteral("locked by %1 through %2").arg(Processes({facts.LockOwner}), facts.LockFile),
