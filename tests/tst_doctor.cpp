@@ -21,7 +21,8 @@ const QString Port = QStringLiteral("/dev/ttyUSB0");
 constexpr unsigned UserId = 4242;  // the user the prepared system runs the program as: "op"
 
 // A folder that stands for the system: one USB serial port owned by the
-// folder's creator (named "owner", its group "portgroup"), and the user "op".
+// folder's creator (named "owner", its group "portgroup", mode 0660), and the
+// user "op", in that group.
 class TSystemRoot {
 public:
     TSystemRoot()
@@ -32,6 +33,8 @@ public:
         GroupId = node.groupId();
         SetDriver(QStringLiteral("cp210x"));
         WriteFile(Path("/sys/class/tty/ttyUSB0/dev"), "188:0\n");
+        SetMode(0660);
+        SetUser(true, true);
     }
     QString Root() const { return Dir.path(); }
     QString Path(const QString& absolute) const { return Dir.path() + absolute; }
@@ -103,97 +106,87 @@ private slots:
 
 void TDoctorTest::causes_data()
 {
-    QTest::addColumn<TPrepare>("prepare");
+    QTest::addColumn<TPrepare>("prepare");  // what differs from a clean port
     QTest::addColumn<QString>("check");
     QTest::addColumn<QString>("expected");  // the check's line from its verdict on
     QTest::addColumn<QString>("absent");    // what the line must not say
     QTest::addColumn<int>("status");
 
-    const auto user = [](bool login, bool account) {
-        return [=](TSystemRoot& root) {
-            root.SetMode(0660);
-            root.SetUser(login, account);
-        };
+    const auto user = [](bool inLogin, bool inAccount, unsigned mode) {
+        return TPrepare([=](TSystemRoot& root) {
+            root.SetUser(inLogin, inAccount);
+            root.SetMode(mode);
+        });
     };
-    QTest::newRow("clean port") << TPrepare(user(true, true)) << "access"
+    const auto process = [](int pid, const QByteArray& name, bool holdsPort) {
+        return TPrepare([=](TSystemRoot& root) { root.AddProcess(pid, name, holdsPort); });
+    };
+    const auto file = [](const QString& path, const QByteArray& bytes) {
+        return TPrepare([=](TSystemRoot& root) { WriteFile(root.Path(path), bytes); });
+    };
+    const auto ftdi = [](const QByteArray& latency) {
+        return TPrepare([=](TSystemRoot& root) {
+            root.SetDriver(QStringLiteral("ftdi_sio"));
+            WriteFile(root.Path("/sys/class/tty/ttyUSB0/device/latency_timer"), latency);
+        });
+    };
+    const auto both = [](const TPrepare& first, const TPrepare& second) {
+        return TPrepare([=](TSystemRoot& root) {
+            first(root);
+            second(root);
+        });
+    };
+
+    QTest::newRow("clean port") << TPrepare([](TSystemRoot&) {}) << "access"
                                 << "ok: the user op is in its group portgroup (mode 0660)." << "" << 0;
     QTest::newRow("not in the port's group")
-        << TPrepare(user(false, false)) << "access"
+        << user(false, false, 0660) << "access"
         << "BLOCKS: it belongs to owner, group portgroup, mode 0660, and the user op is not in portgroup. "
            "Fix: sudo usermod -aG portgroup op, then log out and in again."
         << "" << 1;
     QTest::newRow("joined the group, not logged in again")
-        << TPrepare(user(false, true)) << "access"
+        << user(false, true, 0660) << "access"
         << "BLOCKS: the user op was added to its group portgroup after this login began, and a new group counts "
            "only from the next login. Fix: log out and in again (or start a shell in the group with 'newgrp portgroup')."
         << "usermod" << 1;
-    QTest::newRow("only its owner may open it") << TPrepare([](TSystemRoot& root) {
-        root.SetUser(false, false);
-        root.SetMode(0600);
-    }) << "access"
-                                                << "BLOCKS: it belongs to owner, group portgroup, mode 0600: only its owner "
-                                                   "may read and write it. Fix: give the port to the dialout group"
-                                                << "usermod" << 1;
-    QTest::newRow("its group may not read and write") << TPrepare([](TSystemRoot& root) {
-        root.SetUser(true, true);
-        root.SetMode(0640);
-    }) << "access"
-                                                      << "BLOCKS: it belongs to owner, group portgroup, mode 0640, which "
-                                                         "gives the group, though the user op is in it, no read and write"
-                                                      << "usermod" << 1;
-    QTest::newRow("open in another program") << TPrepare([user](TSystemRoot& root) {
-        user(true, true)(root);
-        root.AddProcess(777, "minicom", true);
-    }) << "in use"
-                                             << "BLOCKS: open in minicom (process 777). Fix: close it there (or end it: kill 777)."
-                                             << "" << 1;
-    QTest::newRow("locked by a running program") << TPrepare([user](TSystemRoot& root) {
-        user(true, true)(root);
-        root.AddProcess(778, "screen", false);
-        WriteFile(root.Path("/run/lock/LCK..ttyUSB0"), "       778\n");
-    }) << "in use"
-                                                 << "BLOCKS: locked by screen (process 778) through /run/lock/LCK..ttyUSB0."
-                                                 << "" << 1;
-    QTest::newRow("lock file of a process gone") << TPrepare([user](TSystemRoot& root) {
-        user(true, true)(root);
-        WriteFile(root.Path("/var/lock/LCK..ttyUSB0"), "779\ntalyn\nbench\n");
-    }) << "in use"
-                                                 << "warning: the lock file /var/lock/LCK..ttyUSB0 names process 779, "
-                                                    "which is gone. Fix: sudo rm /var/lock/LCK..ttyUSB0."
-                                                 << "" << 0;
-    QTest::newRow("ModemManager probes new ports") << TPrepare([user](TSystemRoot& root) {
-        user(true, true)(root);
-        root.AddProcess(100, "ModemManager", false);
-    }) << "services"
-                                                   << "warning: ModemManager runs and probes every new port"
-                                                   << "brltty runs" << 0;
-    QTest::newRow("ModemManager told to leave the port alone") << TPrepare([user](TSystemRoot& root) {
-        user(true, true)(root);
-        root.AddProcess(100, "ModemManager", false);
-        WriteFile(root.Path("/run/udev/data/c188:0"), "S:serial/by-id/usb-x\nE:ID_MM_DEVICE_IGNORE=1\n");
-    }) << "services"
-                                                               << "ok: ModemManager leaves it alone" << "" << 0;
-    QTest::newRow("brltty takes USB serial adapters") << TPrepare([user](TSystemRoot& root) {
-        user(true, true)(root);
-        root.AddProcess(101, "brltty", false);
-    }) << "services"
-                                                      << "warning: brltty runs, and takes common USB serial adapters"
-                                                      << "ModemManager" << 0;
-    QTest::newRow("FTDI latency timer at 16 ms") << TPrepare([user](TSystemRoot& root) {
-        user(true, true)(root);
-        root.SetDriver(QStringLiteral("ftdi_sio"));
-        WriteFile(root.Path("/sys/class/tty/ttyUSB0/device/latency_timer"), "16\n");
-    }) << "driver"
-                                                 << "warning: ftdi_sio, latency timer 16 ms: every short reply waits up "
-                                                    "to 16 ms in the adapter. Fix: echo 1 | sudo tee "
-                                                    "/sys/bus/usb-serial/devices/ttyUSB0/latency_timer"
-                                                 << "" << 0;
-    QTest::newRow("FTDI latency timer at 1 ms") << TPrepare([user](TSystemRoot& root) {
-        user(true, true)(root);
-        root.SetDriver(QStringLiteral("ftdi_sio"));
-        WriteFile(root.Path("/sys/class/tty/ttyUSB0/device/latency_timer"), "1\n");
-    }) << "driver"
-                                                << "ok: ftdi_sio, latency timer 1 ms." << "Fix" << 0;
+    QTest::newRow("only its owner may open it")
+        << user(false, false, 0600) << "access"
+        << "BLOCKS: it belongs to owner, group portgroup, mode 0600: only its owner may read and write it. "
+           "Fix: give the port to the dialout group"
+        << "usermod" << 1;
+    QTest::newRow("its group may not read and write")
+        << user(true, true, 0640) << "access"
+        << "BLOCKS: it belongs to owner, group portgroup, mode 0640, which gives the group, though the user op is "
+           "in it, no read and write"
+        << "usermod" << 1;
+    QTest::newRow("open in another program")
+        << process(777, "minicom", true) << "in use"
+        << "BLOCKS: open in minicom (process 777). Fix: close it there (or end it: kill 777)." << "" << 1;
+    QTest::newRow("locked by a running program")
+        << both(process(778, "screen", false), file("/run/lock/LCK..ttyUSB0", "       778\n")) << "in use"
+        << "BLOCKS: locked by screen (process 778) through /run/lock/LCK..ttyUSB0." << "" << 1;
+    QTest::newRow("lock file of a process gone")
+        << file("/var/lock/LCK..ttyUSB0", "779\ntalyn\nbench\n") << "in use"
+        << "warning: the lock file /var/lock/LCK..ttyUSB0 names process 779, which is gone. "
+           "Fix: sudo rm /var/lock/LCK..ttyUSB0."
+        << "" << 0;
+    QTest::newRow("ModemManager probes new ports")
+        << process(100, "ModemManager", false) << "services"
+        << "warning: ModemManager runs and probes every new port" << "brltty runs" << 0;
+    QTest::newRow("ModemManager told to leave the port alone")
+        << both(process(100, "ModemManager", false),
+                file("/run/udev/data/c188:0", "S:serial/by-id/usb-x\nE:ID_MM_DEVICE_IGNORE=1\n"))
+        << "services" << "ok: ModemManager leaves it alone" << "" << 0;
+    QTest::newRow("brltty takes USB serial adapters")
+        << process(101, "brltty", false) << "services" << "warning: brltty runs, and takes common USB serial adapters"
+        << "ModemManager" << 0;
+    QTest::newRow("FTDI latency timer at 16 ms")
+        << ftdi("16\n") << "driver"
+        << "warning: ftdi_sio, latency timer 16 ms: every short reply waits up to 16 ms in the adapter. "
+           "Fix: echo 1 | sudo tee /sys/bus/usb-serial/devices/ttyUSB0/latency_timer"
+        << "" << 0;
+    QTest::newRow("FTDI latency timer at 1 ms") << ftdi("1\n") << "driver" << "ok: ftdi_sio, latency timer 1 ms."
+                                                << "Fix" << 0;
 }
 
 // Each cause is found on its own line, with its fix; only what blocks an
@@ -228,8 +221,6 @@ void TDoctorTest::causes()
 void TDoctorTest::portList()
 {
     TSystemRoot root;
-    root.SetUser(true, true);
-    root.SetMode(0660);
     WriteFile(root.Path("/sys/class/tty/tty1/dev"), "4:1\n");
     for (const auto& [name, type] : {std::pair<const char*, const char*>{"ttyS0", "0\n"}, {"ttyS1", "4\n"}}) {
         const QString folder = root.Path(QStringLiteral("/sys/class/tty/%1").arg(QLatin1String(name)));
