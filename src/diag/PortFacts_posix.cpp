@@ -52,7 +52,7 @@ QString CommandName(qint64 pid) { return FirstLine(QStringLiteral("/proc/%1/comm
 void ReadLock(const QString& devicePath, TPortFacts& facts)
 {
     const QString name = QFileInfo(devicePath).fileName();
-    for (const QString folder : {QStringLiteral("/run/lock/"), QStringLiteral("/var/lock/")}) {
+    for (const QString& folder : {QStringLiteral("/run/lock/"), QStringLiteral("/var/lock/")}) {
         const QString lock = folder + QStringLiteral("LCK..") + name;
         if (!QFileInfo::exists(SystemPath(lock))) continue;
         facts.LockFile = lock;
