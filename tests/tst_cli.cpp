@@ -322,6 +322,8 @@ void TCliTest::portWithoutDevice()
     const QString expected =
         verbose ? QStringLiteral("talyn: passed over ") + port : QStringLiteral("talyn: ");
     QVERIFY2(rest.first().startsWith(expected) && rest.first().contains(hint), qPrintable(run.Err));
+    // The terminal's own owner, group and mode stand in the way; joining a group would not help.
+    if (obstacle == QLatin1String("denied")) QVERIFY2(!rest.first().contains(QLatin1String("usermod")), qPrintable(run.Err));
     QVERIFY(sim.Trace().empty());
 }
 
