@@ -39,6 +39,7 @@ char* TLink::BeginFrame(const QByteArray& command, int payloadChars)
 
 bool TLink::SendFrame(int expected)
 {
+    LateReplyPossible = false;
     // A command that waits must not start inside another wait: both would
     // share RxBuffer, the timer and the line.
     if (expected >= 0 && InWait)
@@ -46,7 +47,6 @@ bool TLink::SendFrame(int expected)
     // After a stop request only the release goes out.
     if (expected >= 0 && Cancel)
         return false;
-    LateReplyPossible = false;
     // Bytes that came outside any wait (a late answer to an earlier frame)
     // must not be taken for this frame's answer.
     Comm1->DiscardInput();
