@@ -55,7 +55,8 @@ Faults (CMD is a command without its payload: PFLASH B n c L v d W w r X):
   --hang-up-after N      close the line when frame N+1 arrives, as an
                          unplugged cable would
   --late CMD:N[:COUNT]   act on those frames of CMD, but answer them late
-                         (by --late-by MS, default 300)
+                         (by --late-by MS, default 300); every later answer
+                         waits behind them, as on a busy device
   --late-by MS           how late --late answers come
   --lose-answer CMD:N[:COUNT]
                          act on those frames of CMD, but lose their answers

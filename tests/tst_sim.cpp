@@ -181,6 +181,8 @@ private slots:
     void corruptReadBack_data();
     void corruptReadBack();
     void reopenStartsNewSession();
+    void lateAnswerHoldsBackTheNext_data();
+    void lateAnswerHoldsBackTheNext();
     void chunkedReplies();
     void lineRate_data();
     void lineRate();
@@ -441,6 +443,44 @@ void TestSim::reopenStartsNewSession()
     QCOMPARE(simulator->OpenCount(), 2);
 }
 
+void TestSim::lateAnswerHoldsBackTheNext_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QByteArrayList>("frames");  // sent one right after the other
+    QTest::addColumn<QByteArray>("answers");     // everything the device sends back, in order
+
+    const QByteArray block = RandomImage(TSimDevice::FirmwareBlockBytes, 5);
+    QTest::newRow("a block, then the identity")
+        << QStringList{"--boot-loader", "--late", "W:1", "--late-by", "600"} << QByteArrayList{BlockFrame(block), "n"}
+        << Cr + "QLOADER";
+    const QByteArray first = RandomImage(528, 1), second = RandomImage(528, 2);
+    const QByteArrayList pages{PageWriteFrame(0, first, 528), PageWriteFrame(1, second, 528)};
+    QTest::newRow("a read-back, then the next")
+        << QStringList{"--late", "r:1", "--late-by", "600"}
+        << pages + QByteArrayList{PageReadFrame(0, 528), PageReadFrame(1, 528)}
+        << Cr + Cr + BytesToHex(first) + BytesToHex(second);
+    QTest::newRow("at the line rate, in pieces")
+        << QStringList{"--late", "w:1", "--late-by", "600", "--line-rate", "100000", "--chunk", "3:5"}
+        << pages + QByteArrayList{"n"} << Cr + Cr + "RZ_UNIT";
+}
+
+// A busy device answers strictly in the order the frames came: a late answer
+// holds back every answer after it.
+void TestSim::lateAnswerHoldsBackTheNext()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QByteArrayList, frames);
+    QFETCH(QByteArray, answers);
+    const auto simulator = StartSimulator(args);
+    QVERIFY(simulator);
+    TPeer peer(simulator->PortPath());
+    for (const QByteArray& frame : frames) QVERIFY(peer.Send(frame));
+    QByteArray answered = peer.Receive(int(answers.size()), AnswerMs);
+    answered += peer.Receive(0, SilenceMs);  // nothing more comes
+    QCOMPARE(answered, answers);
+    QCOMPARE(int(simulator->Trace().size()), int(frames.size()));
+}
+
 void TestSim::chunkedReplies()
 {
     const auto simulator = StartSimulator({"--chunk", "2:80"});
@@ -559,7 +599,9 @@ void TestSim::stopNeverHangs()
         peer = std::make_unique<TPeer>(simulator.PortPath());
         // "n" is answered in a tenth of a second; a page read-back takes ten seconds.
         QVERIFY(peer->Send(situation == 2 ? "n" : "r00000210"));
-        QCOMPARE(peer->Receive(situation == 2 ? 7 : 1, AnswerMs).size(), situation == 2 ? 7 : 1);
+        // A late read may find a few more bytes of the slow reply: still in its middle.
+        const qsizetype heard = peer->Receive(situation == 2 ? 7 : 1, AnswerMs).size();
+        QVERIFY2(situation == 2 ? heard == 7 : heard >= 1 && heard < 2 * 528, qPrintable(QString::number(heard)));
     }
     if (situation == 4)
         simulator.HangUp();

@@ -12,9 +12,6 @@
 
 namespace {
 
-const QByteArray IdentityBootLoader = "QLOADER";
-const QByteArray IdentityApplication = "RZ_UNIT";
-
 // A reply as a readable text for the probe report: printable ASCII as it is,
 // every other byte as \xNN, in quotes.
 QString ShowReply(const QByteArray& reply)
@@ -126,13 +123,14 @@ bool TDeviceFinder::ProbePort(const QString& port)
 bool TDeviceFinder::Identify(const QString& port)
 {
     Found = -1;
+    BootLoader = false;
     if (!Link.Handshake("PFLASH")) {
         Report(port, QStringLiteral("no answer to the handshake"));
         return false;
     }
     const bool answered = Link.SendCommand("n", 0);
     const QByteArray identity = Link.RxBuffer();
-    if (answered && identity == IdentityApplication) {
+    if (answered && identity == TLink::IdentityApplication) {
         // A status that never came fails the probe silently; one that came
         // but names no chip of the table is reported.
         if (!Link.SendCommand("c", 2)) {
@@ -149,8 +147,10 @@ bool TDeviceFinder::Identify(const QString& port)
         Found = index;
         return true;
     }
-    if (answered && identity == IdentityBootLoader)
+    if (answered && identity == TLink::IdentityBootLoader) {
+        BootLoader = true;
         return true;
+    }
     Report(port, QStringLiteral("unknown identity: ") + ShowReply(identity));
     return false;
 }
@@ -220,3 +220,5 @@ void TDeviceFinder::Disconnect()
     Sleep(DisconnectPauseMs);
     Link.Port().Close();
 }
+
+void TDeviceFinder::CloseLine() { Link.Port().Close(); }

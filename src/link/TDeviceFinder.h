@@ -31,6 +31,8 @@ public:
     // The chip the search learnt from the application firmware ("c"), or -1
     // when the device was found in its boot loader, which does not tell it.
     int FoundFlashType() const { return Found; }
+    // True when the last search found the device in its boot loader.
+    bool FoundBootLoader() const { return BootLoader; }
     int PageSize() const { return Page; }
     void SetFlashType(uint8_t index); // also sets PageSize from the table
 
@@ -50,7 +52,11 @@ public:
     bool ProbePort(const QString& port);
     bool FindDevice();
     bool EnsureConnected();
+    // Releases the device ("X", which sends it back to its application
+    // firmware) and closes the port.
     void Disconnect();
+    // Closes the port without a word to the device, which stays as it is.
+    void CloseLine();
     // True while EnsureConnected searches (before any lock is taken).
     bool Searching() const { return InSearch; }
 
@@ -63,6 +69,7 @@ private:
     QString Port;
     uint8_t Flash = 0;
     int Found = -1;
+    bool BootLoader = false;
     int Page = 0;
     bool InSearch = false;
     std::function<QStringList()> PortList;
