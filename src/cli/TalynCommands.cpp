@@ -10,10 +10,13 @@
 #include "BuildConfig.h"
 #include "cli/CheckCommand.h"
 #include "cli/DoctorCommand.h"
+#include "cli/CommandLedger.h"
 #include "cli/FleetCommand.h"
 #include "cli/TCliOptions.h"
 #include "cli/TConsoleView.h"
 #include "cli/TInterruptWatcher.h"
+#include "cli/TextTable.h"
+#include "cli/HistoryCommand.h"
 #include "fleet/PackageSummary.h"
 #include "fleet/RunReport.h"
 #include "fleet/TDeviceLog.h"
@@ -53,19 +56,7 @@ int RunPorts()
         rows.push_back({info.portName(), orDash(info.systemLocation()), orDash(info.description()),
                         orDash(info.manufacturer()), usbId, orDash(info.serialNumber())});
     }
-    std::vector<int> widths(size_t(rows.front().size()), 0);
-    for (const QStringList& row : rows)
-        for (int c = 0; c < row.size(); ++c) widths[size_t(c)] = qMax(widths[size_t(c)], int(row[c].size()));
-    QString text;
-    for (const QStringList& row : rows) {
-        QString line;
-        for (int c = 0; c < row.size(); ++c) {
-            if (c > 0) line += QStringLiteral("  ");
-            line += c + 1 < row.size() ? row[c].leftJustified(widths[size_t(c)]) : row[c];
-        }
-        text += line + QLatin1Char('\n');
-    }
-    PrintTo(stdout, text);
+    PrintTo(stdout, AlignedColumns(rows));
     return 0;
 }
 
@@ -106,21 +97,15 @@ QString PortHint(const QString& port, const QString& reason)
     return QStringLiteral("talyn: no device found on %1.").arg(path);
 }
 
-// Appends the run's line to the report; false after a note when it cannot.
-bool ReportRun(const TDeviceOutcome& outcome, const TCliOptions& options, const TUpdateSession& session,
-               TConsoleView& view)
+// The run's record for the report.
+QJsonObject RunRecord(const TDeviceOutcome& outcome, const TCliOptions& options, const TUpdateSession& session)
 {
     std::optional<TPackageSummary> package;
     if (!session.Package().FileName.isEmpty()) {
         TDeviceLog loaderLines;  // the update has shown them already
         package = SummarisePackage(session.Package(), loaderLines);
     }
-    QString error;
-    if (AppendReportLine(options.ReportPath, ReportRecord(outcome, options.Command, package ? &*package : nullptr),
-                         &error))
-        return true;
-    view.Note(QStringLiteral("talyn: cannot append to the report %1: %2").arg(options.ReportPath, error));
-    return false;
+    return ReportRecord(outcome, options.Command, package ? &*package : nullptr);
 }
 
 // update, firmware, info, verify: the window's commands over a session of our
@@ -148,11 +133,17 @@ int RunDeviceCommand(const TCliOptions& options, TConsoleView& view)
     // in the window.
     TInterruptWatcher interrupts;
     bool stopRequested = false;
+    TCommandLedger ledger([&view](const QString& text) { view.Note(text); });
     QObject::connect(&interrupts, &TInterruptWatcher::Interrupted, [&](int signalNumber) {
         view.Note(TInterruptWatcher::StoppingNote(signalNumber));
         stopRequested = true;
         session.RequestCancel();
+        ledger.Stop();
     });
+    if (!ledger.Open(options.ReportPath, options.Package)) {
+        view.Finish();
+        return 1;
+    }
 
     const bool needsPackage = options.Command != QLatin1String("info");
     if (needsPackage && !session.OpenPackage(options.Package)) {
@@ -173,8 +164,9 @@ int RunDeviceCommand(const TCliOptions& options, TConsoleView& view)
                                      "'--port' tries one port only.")
                           .arg(passedOver.join(QStringLiteral(", "))));
     }
-    const bool reported = options.ReportPath.isEmpty() ||
-                          ReportRun({port, ok, stopRequested, view.Lines(), session.Facts()}, options, session, view);
+    if (!options.ReportPath.isEmpty())
+        ledger.Add(RunRecord({port, ok, stopRequested, view.Lines(), session.Facts()}, options, session));
+    const bool reported = ledger.Finish();
     view.Finish();
     return ok && reported ? 0 : 1;
 }
@@ -185,7 +177,7 @@ int RunTalyn(const QStringList& arguments)
 {
     TCliOptions options;
     QString error;
-    if (!ParseCliOptions(arguments, options, &error)) {
+    if (!ParseCliOptions(arguments, options, &error) || !ResolvePortNames(options.Ports, &error)) {
         PrintTo(stderr, QStringLiteral("talyn: %1. Try 'talyn --help'.\n").arg(error));
         return 2;
     }
@@ -199,6 +191,7 @@ int RunTalyn(const QStringList& arguments)
     }
     if (options.Command == QLatin1String("ports")) return RunPorts();
     if (options.Command == QLatin1String("doctor")) return RunDoctor(options.Ports, options.Baud);
+    if (options.Command == QLatin1String("history")) return RunHistory(options);
 
     // A closed pipe on standard output must not kill an update half-way.
     signal(SIGPIPE, SIG_IGN);

@@ -1,13 +1,8 @@
 #include "fleet/RunReport.h"
 
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
+#include <QSysInfo>
 
 #include "fleet/PackageSummary.h"
 #include "link/FlashTypes.h"
@@ -107,6 +102,7 @@ QJsonObject ReportRecord(const TDeviceOutcome& outcome, const QString& command, 
     QJsonObject record{
         {QStringLiteral("start"), TextOrNull(Timestamp(facts.Start))},
         {QStringLiteral("end"), TextOrNull(Timestamp(facts.End))},
+        {QStringLiteral("station"), QSysInfo::machineHostName()},
         {QStringLiteral("port"), TextOrNull(facts.Port.isEmpty() ? outcome.Port : facts.Port)},
         {QStringLiteral("command"), command},
         {QStringLiteral("result"), RunResult(outcome)},
@@ -118,34 +114,4 @@ QJsonObject ReportRecord(const TDeviceOutcome& outcome, const QString& command, 
     };
     if (!facts.Compared.empty()) record.insert(QStringLiteral("compared"), ComparedArray(facts, package));
     return record;
-}
-
-bool AppendReportLine(const QString& path, const QJsonObject& record, QString* error)
-{
-    const QByteArray line = QJsonDocument(record).toJson(QJsonDocument::Compact) + '\n';
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        *error = QString::fromLocal8Bit(std::strerror(errno));
-        return false;
-    }
-    // The lock keeps other programs' lines out of ours even if one write
-    // were ever cut short.
-    while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
-    }
-    const char* data = line.constData();
-    qsizetype left = line.size();
-    bool written = true;
-    while (left > 0) {
-        const ssize_t n = ::write(fd, data, size_t(left));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            *error = QString::fromLocal8Bit(std::strerror(errno));
-            written = false;
-            break;
-        }
-        data += n;
-        left -= n;
-    }
-    ::close(fd);  // also releases the lock
-    return written;
 }

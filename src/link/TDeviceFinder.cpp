@@ -1,6 +1,7 @@
 #include "link/TDeviceFinder.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSerialPortInfo>
 
 #include "link/FlashTypes.h"
@@ -57,6 +58,16 @@ bool PortDevicePath(const QString& portName, QString* devicePath)
     *devicePath = location.isEmpty() ? QStringLiteral("/dev/") + portName : location;
     return true;
 #endif
+}
+
+bool RealPortPath(const QString& portName, QString* realPath)
+{
+    QString path;
+    if (!PortDevicePath(portName, &path))
+        return false;
+    const QFileInfo info(path);
+    *realPath = info.exists() ? info.canonicalFilePath() : path;
+    return true;
 }
 
 TDeviceFinder::TDeviceFinder(TLink& link, TOperatorView& view)

@@ -12,6 +12,11 @@ class TOperatorView;
 // \\.\COMn from 10 on. Elsewhere: an absolute path as it stands, a name as Qt
 // resolves it. False when the name cannot be turned into a path.
 bool PortDevicePath(const QString& portName, QString* devicePath);
+// The device a port name stands for, as one path whatever the spelling:
+// PortDevicePath, then, for a path that exists, every symbolic link, "." and
+// doubled slash resolved ("pts/7", "/dev//pts/7" and a link to it are all
+// /dev/pts/7). False when the name cannot be turned into a path.
+bool RealPortPath(const QString& portName, QString* realPath);
 // The Windows rule alone (used by PortDevicePath on Windows): the characters
 // from the fourth on are the port number; from 10 on the path is \\.\ + name.
 bool WindowsDevicePath(const QString& portName, QString* devicePath);

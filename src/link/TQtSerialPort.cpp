@@ -3,6 +3,8 @@
 #include <QMetaObject>
 #include <algorithm>
 
+#include "platform/FileLock.h"
+
 #ifdef Q_OS_UNIX
 #include <cerrno>
 #include <poll.h>
@@ -52,6 +54,16 @@ bool TQtSerialPort::Open(const QString& devicePath, qint32 baudRate)
             Denied = ::access(path.constData(), R_OK | W_OK) != 0 && (errno == EACCES || errno == EPERM);
         }
 #endif
+        Serial.clearError();
+        return false;
+    }
+    // QSerialPort's lock file and TIOCEXCL do not keep out root, nor a
+    // program that names the port by another path; a lock on the open
+    // device does. A device that takes no such lock is used as it is.
+    QString lockError;
+    if (TryLockExclusive(qintptr(Serial.handle()), &lockError) == TLockResult::Busy) {
+        LastError = tr("The port is locked by another program");
+        Serial.close();
         Serial.clearError();
         return false;
     }
