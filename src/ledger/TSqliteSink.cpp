@@ -12,11 +12,26 @@ void TSqliteSink::Configure(QSqlDatabase& db) const
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(BusyWaitMs));
 }
 
+namespace {
+
+bool JournalIsWal(QSqlQuery& query, const QString& statement)
+{
+    return query.exec(statement) && query.next() &&
+           query.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace
+
 bool TSqliteSink::AfterConnect(QSqlDatabase& db, QString* error) const
 {
+    // Switching to write-ahead logging needs the file to itself, and SQLite
+    // does not wait for that: two programs opening a new ledger at once may
+    // see the switch refused as locked while the other one makes it. The
+    // mode is the file's, so what counts is that it is WAL afterwards.
     QSqlQuery query(db);
-    if (query.exec(QStringLiteral("PRAGMA journal_mode=WAL")) && query.next() &&
-        query.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0)
+    const QString current = QStringLiteral("PRAGMA journal_mode");
+    if (JournalIsWal(query, current) || JournalIsWal(query, QStringLiteral("PRAGMA journal_mode=WAL")) ||
+        JournalIsWal(query, current))
         return true;
     *error = query.lastError().text().trimmed();
     if (error->isEmpty()) *error = QStringLiteral("it does not take write-ahead logging");
