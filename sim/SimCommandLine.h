@@ -18,6 +18,8 @@ struct TSimRunOptions {
     QString FlashIn;  // the DataFlash at start: a --flash-out dump or raw bytes
     bool ExitOnHangUp = false;
     bool Help = false;
+    bool Version = false;  // print the program's version
+    QStringList Warnings;  // old spellings that still work, for standard error
 };
 bool ParseSimArguments(const QStringList& args, TSimRunOptions& run, QString& error);
 
