@@ -35,7 +35,7 @@ public:
     }
     long long Read(char* buffer, size_t size) override
     {
-        size_t count = std::min({ size, Piece, Left });
+        const size_t count = std::min(std::min(size, Piece), Left);
         if (count)
             std::memcpy(buffer, Data, count);
         Data += count;
@@ -71,9 +71,10 @@ inline void CheckSection(const TPackageFile& package, const char* section, const
     THexWarnings warnings;
     const int length = LoadSectionImage(package, name, image, view, ceiling, &warnings);
 
-    // Pieces of a few bytes cross every line; for a long input, pieces of up
-    // to 4 KiB still cross the read buffer's boundaries, at a pace the fuzzer keeps.
-    TPieceSource pieces(data, size, size < 4096 ? 1 + size % 5 : 1 + size % 4099);
+    // Pieces of 1 to 61 bytes (by the input's length) split lines anywhere,
+    // a CR from its LF included; for a long input, pieces of up to 4 KiB
+    // still cross the read buffer's boundaries, at a pace the fuzzer keeps.
+    TPieceSource pieces(data, size, size < 4096 ? 1 + size % 61 : 1 + size % 4099);
     VAR_ARRAY streamed;
     THexWarnings streamedWarnings;
     const THexLoadResult r = LoadHexImage(pieces, section, streamed, ceiling, &streamedWarnings);

@@ -15,10 +15,10 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <deque>
 #include <iterator>
 #include <memory>
 
@@ -33,16 +33,19 @@ namespace fuzzcheck {
 // Lengths the update waits for, and a few more around them.
 constexpr int ExpectedLengths[] = { 0, 1, 2, 3, 4, 5, 6, 7, 8, 16, 64, 1055, 1056, 2112, 2113, 1 };
 
-// A port whose device answers with the given pieces, one queued event each,
-// whatever was written to it.
+// A port whose device answers with the reply, whatever was written to it, in
+// pieces of the given size: all of them in one queued event, as a burst that
+// arrives within one pass of the event loop, each piece announced on its own.
+// One event rather than one per piece: every posted event wakes the event
+// loop with a system call, which would cost more than the rest of the run.
 class TReplyPort : public TSerialPort {
 public:
-    explicit TReplyPort(std::deque<QByteArray> pieces)
-        : Pieces(std::move(pieces))
+    TReplyPort(QByteArray reply, qsizetype piece)
+        : Reply(std::move(reply))
+        , Piece(piece)
     {
-        // Each delivery is an event for this port, dropped should the port go first.
-        for (size_t i = 0; i < Pieces.size(); ++i)
-            QMetaObject::invokeMethod(this, [this] { Deliver(); }, Qt::QueuedConnection);
+        // Dropped should the port go first.
+        QMetaObject::invokeMethod(this, [this] { Deliver(); }, Qt::QueuedConnection);
     }
     bool Open(const QString&, qint32) override { return Opened = true; }
     void Close() override
@@ -63,14 +66,14 @@ public:
 private:
     void Deliver()
     {
-        if (Pieces.empty())
-            return;
-        Arrived += Pieces.front();
-        Pieces.pop_front();
-        emit DataReceived();
+        for (qsizetype at = 0; at < Reply.size() && Opened; at += Piece) {
+            Arrived.append(Reply.constData() + at, std::min(Piece, Reply.size() - at));
+            emit DataReceived();
+        }
     }
 
-    std::deque<QByteArray> Pieces;
+    QByteArray Reply;
+    qsizetype Piece;
     QByteArray Arrived;
     bool Opened = true;
 };
@@ -117,13 +120,10 @@ inline void CheckReply(const uint8_t* data, size_t size, TReplyClock clock)
     if (size < 2)
         return;
     const int expected = ExpectedLengths[data[0] % std::size(ExpectedLengths)];
-    const size_t piece = 1 + data[1] % 16;
+    const qsizetype piece = 1 + data[1] % 16;
     const QByteArray reply(reinterpret_cast<const char*>(data + 2), qsizetype(size - 2));
-    std::deque<QByteArray> pieces;
-    for (qsizetype at = 0; at < reply.size(); at += qsizetype(piece))
-        pieces.push_back(reply.mid(at, qsizetype(piece)));
 
-    TLink link(std::make_unique<TReplyPort>(std::move(pieces)));
+    TLink link(std::make_unique<TReplyPort>(reply, piece));
     // A driven wait's real timer is far longer than any run: only the queued
     // tick can end it.
     const int waitMs = clock == TReplyClock::Driven ? 600000 : 1;
