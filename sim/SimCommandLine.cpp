@@ -28,6 +28,8 @@ Commands:
       only --firmware FILE and --flash FILE. Exit status 0 when they do, 1
       when not.
 
+Options:
+
 Device:
   --chip 2C|34|3C        the DataFlash chip: status AC, B4 or BC (density code
                          0x2C and 0x34: 528-byte pages, 0x3C: 1056-byte pages)
