@@ -8,25 +8,28 @@ const char* const SimHelpText = R"(Usage: talyn-sim [OPTIONS]
   or:  talyn-sim compare PACKAGE [--firmware FILE] [--flash FILE]
   or:  talyn-sim --help | --version
 
-talyn-sim - a simulated Talyn device for the flasher, its tests and its demo.
+Plays a Talyn device on a pseudo-terminal, for the flasher, its tests and its
+demo: both of the device's programs (the application firmware and the boot
+loader), the faults of a real line, and on exit what the device holds.
 
 Commands:
-  (no command)
-      Creates a pseudo-terminal pair, prints the path of the side the flasher
-      opens (/dev/pts/N) as the first line of standard output, and serves the
-      device side of the protocol until SIGINT or SIGTERM. The flasher may
-      open and close that path as often as it likes. Takes the options below.
-  make-package FILE
-      Writes a valid package (.fwp) from deterministic pseudo-random data:
-      [COMMON] with Russian texts, [CORE] and the chip's media section as
-      Intel HEX. Defaults: --chip 2C, 30705 firmware bytes (445 blocks of 69),
-      64 pages of the chip's page size, seed 1. Takes only --chip (2C, 34, 3C
-      or all), --firmware-bytes N, --media-bytes N and --seed N.
-  compare PACKAGE
-      Tells whether the files written by --firmware-out and --flash-out hold
-      exactly the package's CORE image and its media image for the chip. Takes
-      only --firmware FILE and --flash FILE. Exit status 0 when they do, 1
-      when not.
+  (none)              Creates a pseudo-terminal pair, prints the path of the
+                      side the flasher opens (/dev/pts/N) as the first line of
+                      standard output, and serves the device side of the
+                      protocol until SIGINT or SIGTERM. The flasher may open
+                      and close that path as often as it likes. Takes the
+                      options below.
+  make-package FILE   Writes a valid package (.fwp) from deterministic
+                      pseudo-random data: [COMMON] with Russian texts, [CORE]
+                      and the chip's media section as Intel HEX. Defaults:
+                      --chip 2C, 30705 firmware bytes (445 blocks of 69), 64
+                      pages of the chip's page size, seed 1. Takes only --chip
+                      (2C, 34, 3C or all), --firmware-bytes N, --media-bytes N
+                      and --seed N.
+  compare PACKAGE     Tells whether the files written by --firmware-out and
+                      --flash-out hold exactly the package's CORE image and
+                      its media image for the chip. Takes only --firmware FILE
+                      and --flash FILE. Exit status 0 when they do, 1 when not.
 
 Options:
 
