@@ -11,6 +11,7 @@ PACKAGES=(
   binutils
   dpkg-dev lintian desktop-file-utils shared-mime-info help2man man-db
   openbox xdotool wmctrl librsvg2-bin
+  x11-utils
 )
 
 missing=()
