@@ -20,8 +20,10 @@ scripts/build.sh fuzz "${harnesses[@]}"
 
 seconds="${FUZZ_SECONDS:-60}"
 limit=(-max_total_time="$seconds")
+span="$seconds s"
 if [ -n "${FUZZ_RUNS:-}" ]; then
   limit=(-runs="$FUZZ_RUNS")
+  span="$FUZZ_RUNS inputs"
 fi
 export ASAN_OPTIONS="${ASAN_OPTIONS:-halt_on_error=1:abort_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}"
@@ -48,7 +50,7 @@ for name in "${harnesses[@]}"; do
     fuzz_hex_loader_large) options+=(-max_len=262144) ;;
     fuzz_replies_large) options+=(-max_len=65536) ;;
   esac
-  echo "=== $name: ${FUZZ_RUNS:+$FUZZ_RUNS inputs}${FUZZ_RUNS:-$seconds s} ==="
+  echo "=== $name: $span ==="
   if "$fuzzer" "${limit[@]}" -print_final_stats=1 "${options[@]}" \
       -artifact_prefix="build-fuzz/findings/$name-" "$corpus" >"$log" 2>&1; then
     grep -E '^(Done|stat::number_of_executed_units|stat::average_exec_per_sec|stat::peak_rss_mb|stat::new_units_added)' \
