@@ -161,7 +161,10 @@ done
 # only those; make-package and compare offer their own options alone.
 sim_offered=$(for words in "-" "make-package x.fwp -" "compare x.fwp -"; do
   complete_words talyn-sim $words; done | sort -u)
-sim_listed=$("$bin/talyn-sim" --help | grep -oE -- '(^|[ ,])--?[a-z][a-z-]*' | tr -d ' ,' | sort -u)
+# Its options: those that start a line of the option list, and those of the
+# usage lines (the prose also names talyn's own options).
+sim_listed=$("$bin/talyn-sim" --help | grep -oE -- '^  (-h, )?--?[a-z][a-z-]*|\[--[a-z][a-z-]*|--help|--version' |
+  grep -oE -- '--?[a-z][a-z-]*' | sort -u)
 same "talyn-sim completion offers the options its --help lists, and no other" "$sim_offered" "$sim_listed"
 same "talyn-sim make-package: its own options" "$(complete_words talyn-sim make-package x.fwp - | tr '\n' ' ')" \
   "--chip --firmware-bytes --media-bytes --seed "
