@@ -12,6 +12,7 @@ PACKAGES=(
   dpkg-dev lintian desktop-file-utils shared-mime-info help2man man-db
   openbox xdotool wmctrl librsvg2-bin
   postgresql libqt6sql6-sqlite libqt6sql6-psql
+  x11-utils
 )
 
 missing=()

@@ -19,6 +19,8 @@ struct TSimRunOptions {
     QString StateFile;  // the device's state: read at start when it exists, written at exit and at a power cut
     bool ExitOnHangUp = false;
     bool Help = false;
+    bool Version = false;  // print the program's version
+    QStringList Warnings;  // old spellings that still work, for standard error
 };
 bool ParseSimArguments(const QStringList& args, TSimRunOptions& run, QString& error);
 

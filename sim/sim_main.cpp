@@ -156,8 +156,6 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
     const QString subcommand = args.value(0);
-    if (args == QStringList{"--version"}) // alone: the program's version, not the device's answer to "v"
-        return std::printf("talyn-sim " TALYN_VERSION_STRING "\n") < 0;
     QString error;
     if (subcommand == "make-package") {
         TMakePackageOptions options;
@@ -174,9 +172,13 @@ int main(int argc, char** argv)
     TSimRunOptions run;
     if (!ParseSimArguments(args, run, error))
         return UsageError(error);
+    for (const QString& warning : run.Warnings)
+        std::fprintf(stderr, "talyn-sim: warning: %s\n", qPrintable(warning));
     if (run.Help) {
         std::fputs(SimHelpText, stdout);
         return 0;
     }
+    if (run.Version)
+        return std::printf("talyn-sim " TALYN_VERSION_STRING "\n") < 0;
     return Serve(run);
 }

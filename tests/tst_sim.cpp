@@ -197,6 +197,8 @@ private slots:
     void programMakesAndComparesPackages();
     void programServesUntilSignal();
     void programExitsOnHangUp();
+    void programVersion_data();
+    void programVersion();
     void badArguments_data();
     void badArguments();
 };
@@ -228,8 +230,10 @@ void TestSim::replies_data()
         << QStringList{"--identity-after-boot", "RZ_UNIT"} << QByteArrayList{"B", "n", "L"}
         << QByteArrayList{Cr, "RZ_UNIT", DefaultFuse};
     QTest::newRow("version and date texts")
-        << QStringList{"--version", "3.01", "--date", "01.02.2027"} << QByteArrayList{"v", "d"}
+        << QStringList{"--device-version", "3.01", "--date", "01.02.2027"} << QByteArrayList{"v", "d"}
         << QByteArrayList{"3.01", "01.02.2027"};
+    QTest::newRow("version text in the old spelling")
+        << QStringList{"--chip", "3C", "--version", "3.02"} << QByteArrayList{"v"} << QByteArrayList{"3.02"};
     QTest::newRow("handshake from the third try, counted again after an answer")
         << QStringList{"--handshake-from", "3"} << QByteArrayList{"PFLASH", "PFLASH", "PFLASH", "PFLASH"}
         << QByteArrayList{"", "", Cr, ""};
@@ -796,6 +800,40 @@ void TestSim::programExitsOnHangUp()
     }
     QVERIFY(simulator.waitForFinished(10000));
     QCOMPARE(simulator.exitCode(), 0);
+}
+
+void TestSim::programVersion_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<bool>("programVersion");  // else the help, after the warning
+    QTest::newRow("alone") << QStringList{"--version"} << true;
+    QTest::newRow("after a device option") << QStringList{"--chip", "3C", "--version"} << true;
+    QTest::newRow("before a device option") << QStringList{"--version", "--boot-loader"} << true;
+    QTest::newRow("old spelling, before a value")
+        << QStringList{"--chip", "3C", "--version", "3.01", "--help"} << false;
+}
+
+// --version is the program's version unless a value follows it; a value makes
+// it the old spelling of --device-version, which still works with a warning.
+void TestSim::programVersion()
+{
+    QFETCH(QStringList, args);
+    QFETCH(bool, programVersion);
+    QProcess simulator;
+    simulator.start(SimPath(), args);
+    QVERIFY(simulator.waitForFinished(10000));
+    QCOMPARE(simulator.exitCode(), 0);
+    const QByteArray out = simulator.readAllStandardOutput();
+    const QByteArray error = simulator.readAllStandardError();
+    if (programVersion) {
+        QVERIFY2(QRegularExpression("^talyn-sim [0-9][^\\s]*\n$").match(QString::fromUtf8(out)).hasMatch(),
+                 out.constData());
+        QVERIFY2(error.isEmpty(), error.constData());
+    } else {
+        QVERIFY2(out.startsWith("Usage: talyn-sim"), out.constData());
+        QCOMPARE(error, QByteArray("talyn-sim: warning: --version 3.01 is the old spelling of --device-version 3.01; "
+                                   "it will mean the program's version only in the next release\n"));
+    }
 }
 
 void TestSim::badArguments_data()

@@ -255,7 +255,6 @@ QString CliHelpText()
     QCommandLineParser parser;
     TOptionSet().AddTo(parser);
     parser.setApplicationDescription(QStringLiteral(
-        "\n"
         "Updates the firmware and the media data of Talyn devices on serial lines.\n"
         "The device is found by itself: every serial port of the system is tried\n"
         "unless --port names one. Log lines go to standard output, errors to\n"
@@ -272,28 +271,27 @@ QString CliHelpText()
         "  doctor             tell, for each serial port (or the ones named), what\n"
         "                     stands in the way of an update, and how to fix it\n"
         "  history            list the runs a ledger holds, and their yield\n"
+        "Every command takes -q or -v.\n"
         "\n"
-        "  talyn update PACKAGE   [--port PORT ...|--all] [--baud N] [--report FILE] [--skip-unchanged]\n"
-        "  talyn firmware PACKAGE [--port PORT ...|--all] [--baud N] [--report FILE]\n"
-        "  talyn info             [--port PORT ...|--all] [--baud N] [--report FILE]\n"
-        "  talyn verify PACKAGE   [--port PORT ...|--all] [--baud N] [--report FILE]\n"
-        "  talyn check PACKAGE    [--dump DIR] [--strict]\n"
-        "  talyn ports\n"
-        "  talyn doctor           [--port PORT ...] [--baud N]\n"
-        "  talyn history --report LEDGER [--since DATE] [--slot S] [--failed] [--csv]\n"
-        "  Every command takes -q or -v."));
+        "While blocks or pages are written, a progress bar is drawn on standard error\n"
+        "when it is a terminal; with several devices, one line per device. Ctrl+C (or\n"
+        "SIGTERM, SIGHUP) stops every running command and releases the devices; a\n"
+        "second one quits at once."));
     QString text = parser.helpText();
-    // The parser names the program by the path it was started with.
-    text.replace(0, text.indexOf(QLatin1Char('\n')), QStringLiteral("Usage: talyn COMMAND [ARGUMENTS] [OPTIONS]"));
+    // The parser names the program by the path it was started with; the
+    // usage is one line per command instead.
+    text.replace(0, text.indexOf(QLatin1Char('\n')),
+                 QStringLiteral("Usage: talyn update PACKAGE [--port PORT ...|--all] [--baud N] [--report FILE] "
+                                "[--skip-unchanged]\n"
+                                "  or:  talyn firmware PACKAGE [--port PORT ...|--all] [--baud N] [--report FILE]\n"
+                                "  or:  talyn info [--port PORT ...|--all] [--baud N] [--report FILE]\n"
+                                "  or:  talyn verify PACKAGE [--port PORT ...|--all] [--baud N] [--report FILE]\n"
+                                "  or:  talyn check PACKAGE [--dump DIR] [--strict]\n"
+                                "  or:  talyn ports\n"
+                                "  or:  talyn doctor [--port PORT ...] [--baud N]\n"
+                                "  or:  talyn history --report LEDGER [--since DATE] [--slot S] [--failed] [--csv]\n"
+                                "  or:  talyn --help | --version"));
     return text + QStringLiteral(
-                      "\n"
-                      "While blocks or pages are written, a progress bar is drawn on standard error\n"
-                      "when it is a terminal; with several devices, one line per device. Ctrl+C (or\n"
-                      "SIGTERM, SIGHUP) stops every running command and releases the devices; a\n"
-                      "second one quits at once.\n"
-                      "\n"
-                      "Exit status: 0 success (with several devices: all of them), 1 failure,\n"
-                      "2 usage error.\n"
                       "\n"
                       "Examples:\n"
                       "  talyn ports\n"
@@ -305,5 +303,8 @@ QString CliHelpText()
                       "  talyn update firmware.fwp --all --skip-unchanged\n"
                       "  talyn verify firmware.fwp --port ttyUSB0\n"
                       "  talyn firmware firmware.fwp --port COM3 --baud 115200\n"
-                      "  talyn check firmware.fwp --dump images/\n");
+                      "  talyn check firmware.fwp --dump images/\n"
+                      "\n"
+                      "Exit status: 0 success (with several devices: all of them), 1 failure,\n"
+                      "2 usage error.\n");
 }

@@ -1,6 +1,5 @@
 #include "cli/TalynCommands.h"
 
-#include <QFileInfo>
 #include <QSerialPortInfo>
 #include <csignal>
 #include <optional>
@@ -21,6 +20,7 @@
 #include "fleet/RunReport.h"
 #include "fleet/TDeviceLog.h"
 #include "fleet/TDeviceWorker.h"
+#include "link/PortHint.h"
 #include "link/TDeviceFinder.h"
 #include "platform/PortAccess.h"
 #include "update/TUpdateSession.h"
@@ -58,43 +58,6 @@ int RunPorts()
     }
     PrintTo(stdout, AlignedColumns(rows));
     return 0;
-}
-
-// One line that says what to do when the device was not found on the port
-// named with --port, from the reason the search gave for passing it over.
-QString PortHint(const QString& port, const QString& reason)
-{
-    QString path;
-    if (!PortDevicePath(port, &path))
-        return QStringLiteral("talyn: '%1' is not a serial port name; 'talyn ports' lists the ports.").arg(port);
-#ifdef Q_OS_UNIX
-    if (!QFileInfo::exists(path))
-        return QStringLiteral("talyn: %1 does not exist: check the port name ('talyn ports' lists the ports) "
-                              "and that the device is plugged in.")
-            .arg(path);
-#endif
-    const QLatin1String openFailed("could not open: ");
-    if (reason.startsWith(openFailed)) {
-        // What actually stands in the way: the port's owner, group and mode
-        // against this user's id and groups.
-        const TPortAccess access = DiagnosePortAccess(path);
-        if (access.Known && !access.CanOpen)
-            return QStringLiteral("talyn: no permission to open %1: %2. Fix: %3.").arg(path, access.Reason, access.Fix);
-        if (reason.contains(QLatin1String("(no permission:")))
-            return QStringLiteral("talyn: no permission to open %1, though its mode allows it: an access control "
-                                  "list or a security module (AppArmor, SELinux) refuses it.")
-                .arg(path);
-    }
-    if (reason.startsWith(openFailed))
-        return QStringLiteral("talyn: could not open %1 (%2): is another program using the port? "
-                              "Close it and try again.")
-            .arg(path, reason.mid(openFailed.size()));
-    if (reason.startsWith(QLatin1String("no answer")))
-        return QStringLiteral("talyn: no device answered on %1: check the cable and the power, "
-                              "and that this is the device's port.")
-            .arg(path);
-    if (!reason.isEmpty()) return QStringLiteral("talyn: the device on %1 was passed over: %2.").arg(path, reason);
-    return QStringLiteral("talyn: no device found on %1.").arg(path);
 }
 
 // The run's record for the report.
@@ -155,7 +118,7 @@ int RunDeviceCommand(const TCliOptions& options, TConsoleView& view)
     // A failed search forgets the port; then say what to do about it.
     if (!ok && session.Finder().PortName().isEmpty() && options.Level != TConsoleView::Verbose) {
         if (!port.isEmpty())
-            view.Note(PortHint(port, lastReason));
+            view.Note(QStringLiteral("talyn: ") + PortHint(port, lastReason).Text);
         else if (passedOver.isEmpty())
             view.Note(QStringLiteral("talyn: the system lists no serial port; plug the device in, "
                                      "or name its port with --port."));

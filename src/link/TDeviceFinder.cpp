@@ -5,6 +5,7 @@
 #include <QSerialPortInfo>
 
 #include "link/FlashTypes.h"
+#include "link/PortHint.h"
 #include "link/StopText.h"
 #include "link/TFlagGuard.h"
 #include "link/TLink.h"
@@ -121,6 +122,7 @@ bool TDeviceFinder::ProbePort(const QString& port)
                           .arg(access.Known && !access.CanOpen ? access.Reason : QStringLiteral("refused by the system"));
         }
         Report(port, reason);
+        Unopened.emplace_back(port, reason);
         return false;
     }
     if (!Identify(port)) {
@@ -202,6 +204,7 @@ bool TDeviceFinder::EnsureConnected()
         // Cleared on every way out, so a search that throws cannot leave the
         // commands and the close refused for good.
         TFlagGuard searching(InSearch);
+        Unopened.clear();
         Sleep(SearchPauseMs);
         found = FindDevice();
     }
@@ -218,9 +221,26 @@ bool TDeviceFinder::EnsureConnected()
     Port.clear();
     View.AddLine(QStringLiteral("ОШИБКА! ЗЕЛТОРН не подключен к компьютеру."));
     View.AddLine(QString());
+    AddPortHints();
     View.ShowErrorBox(QStringLiteral("ОШИБКА! Контроллер не подключен к компьютеру.") + QLatin1Char('\r')
         + QStringLiteral("Проверьте кабель, питание и повторите снова."));
     return false;
+}
+
+void TDeviceFinder::AddPortHints()
+{
+    if (!PortHintsInLog)
+        return;
+    bool added = false;
+    for (const auto& [port, reason] : Unopened) {
+        const TPortHint hint = PortHint(port, reason);
+        if (!PortNotOpened(hint.Obstacle))
+            continue;
+        View.AddLine(hint.Text);
+        added = true;
+    }
+    if (added)
+        View.AddLine(QString()); // the report still ends with an empty line
 }
 
 void TDeviceFinder::Disconnect()

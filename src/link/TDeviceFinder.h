@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <utility>
+#include <vector>
 
 class TLink;
 class TOperatorView;
@@ -51,6 +53,12 @@ public:
         ProbeReport = std::move(report);
     }
 
+    // After a search that found no device, the log names what to do about
+    // each port that is there but could not be opened (no permission, in
+    // use), a line each, after the not-connected lines. The window's choice;
+    // the command line says it on standard error itself.
+    void SetPortHintsInLog(bool hints) { PortHintsInLog = hints; }
+
     static constexpr int SearchPauseMs = 250;
     static constexpr int DisconnectPauseMs = 100;
 
@@ -68,6 +76,7 @@ public:
 private:
     void Report(const QString& port, const QString& reason);
     bool Identify(const QString& port);
+    void AddPortHints();
 
     TLink& Link;
     TOperatorView& View;
@@ -77,6 +86,9 @@ private:
     bool BootLoader = false;
     int Page = 0;
     bool InSearch = false;
+    bool PortHintsInLog = false;
+    // The ports of this search that could not be opened, with their reasons.
+    std::vector<std::pair<QString, QString>> Unopened;
     std::function<QStringList()> PortList;
     std::function<void(const QString&, const QString&)> ProbeReport;
 };

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <array>
 #include <functional>
+#include <unistd.h>
 
 #include "view/TOperatorView.h"
 
@@ -43,3 +44,20 @@ void AddNotRegularFileRows();
 // A path of that kind: the FIFO is made in folder, the folder is folder itself.
 // Other kinds (paths such as /dev/zero, or any fixture) are returned as they are.
 QString NotRegularFilePath(const QString& kind, const QString& folder);
+
+// The user a case runs as when file modes must stop it (root ignores them).
+extern const char* const Unprivileged;
+// Runs the current case of this suite as the user Unprivileged. Exit status of
+// the run, or -1 with the reason when it cannot be run that way.
+int RunCurrentCaseUnprivileged(QString* output);
+
+// As root, hands the whole case to a run as Unprivileged and ends it here.
+#define RUN_AS_A_USER_WHEN_ROOT()                                                                                      \
+    if (::geteuid() == 0) {                                                                                            \
+        QString output;                                                                                                \
+        const int status = RunCurrentCaseUnprivileged(&output);                                                        \
+        if (status < 0)                                                                                                \
+            QSKIP(qPrintable(output));                                                                                 \
+        QVERIFY2(status == 0, qPrintable(QStringLiteral("as %1:\n").arg(Unprivileged) + output));                      \
+        return;                                                                                                        \
+    }

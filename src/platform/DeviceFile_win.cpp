@@ -1,0 +1,3 @@
+#include "platform/DeviceFile.h"
+
+bool DeviceFileMissing(const QString&) { return false; }
