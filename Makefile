@@ -1,5 +1,5 @@
 # Thin wrapper over scripts/.
-.PHONY: all build test bench fuzz demo demo-gui deps clean package windows
+.PHONY: all build test bench fuzz fuzz-long demo demo-gui deps clean package windows
 
 all: build
 
@@ -28,6 +28,11 @@ windows:
 
 fuzz: deps
 	scripts/fuzz.sh
+
+# Every harness for FUZZ_SECONDS seconds each (an hour unless given), or for
+# FUZZ_RUNS inputs each: make fuzz-long FUZZ_SECONDS=600
+fuzz-long: deps
+	FUZZ_SECONDS=$(or $(FUZZ_SECONDS),3600) scripts/fuzz.sh
 
 demo:
 	scripts/demo.sh

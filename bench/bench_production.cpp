@@ -6,11 +6,15 @@
 //       on one that holds another: the media step beside the least the line
 //       allows for writing the image;
 //   (c) verify of a 16 Mbit image (4,096 pages of 528 bytes) beside the same
-//       least time of writing it.
-// Usage: bench_production [--pages N] [--verify-pages N]
+//       least time of writing it;
+//   (d) an update of a 16 Mbit image cut off by a power cut at 90 % of its
+//       pages, then the update again with --skip-unchanged on the device
+//       restarted from what it kept: its media step beside that least time.
+// Usage: bench_production [--pages N] [--verify-pages N] [--cut-pages N]
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
@@ -25,6 +29,7 @@
 #include <vector>
 
 #include "PackageWriter.h"
+#include "SimFiles.h"
 #include "TDeviceSimulator.h"
 #include "link/TLink.h"
 #include "update/UpdateConstants.h"
@@ -96,13 +101,19 @@ struct TDevices {
     std::vector<std::unique_ptr<TDeviceSimulator>> Sims;
     QStringList PortArguments;
 
-    bool Start(int count, const QByteArray& flash = {})
+    bool Start(int count, const QByteArray& flash = {}) { return Start(count, Options(flash)); }
+    static TSimOptions Options(const QByteArray& flash = {})
     {
         TSimOptions options;
         options.LineRate = LineRate;
         options.FlashContents = flash;
+        return options;
+    }
+    bool Start(int count, const TSimOptions& options, const QString& statePath = {})
+    {
         for (int i = 0; i < count; ++i) {
             Sims.push_back(std::make_unique<TDeviceSimulator>(options));
+            Sims.back()->SetStateFile(statePath);
             if (!Sims.back()->Start()) return false;
             PortArguments << QStringLiteral("--port") << Sims.back()->PortPath();
         }
@@ -146,11 +157,14 @@ int main(int argc, char** argv)
                                          QStringLiteral("N"), QStringLiteral("1024"));
     const QCommandLineOption verifyOption(QStringLiteral("verify-pages"), QStringLiteral("media pages of (c)"),
                                           QStringLiteral("N"), QStringLiteral("4096"));
-    parser.addOptions({pagesOption, verifyOption});
+    const QCommandLineOption cutOption(QStringLiteral("cut-pages"), QStringLiteral("media pages of (d)"),
+                                       QStringLiteral("N"), QStringLiteral("4096"));
+    parser.addOptions({pagesOption, verifyOption, cutOption});
     parser.process(app);
     const int pages = parser.value(pagesOption).toInt();
     const int verifyPages = parser.value(verifyOption).toInt();
-    if (pages <= 0 || verifyPages <= 0) return 2;
+    const int cutPages = parser.value(cutOption).toInt();
+    if (pages <= 0 || verifyPages <= 0 || cutPages < 10) return 2;
     QTemporaryDir dir;
     QByteArray media;
     const QString package = WritePackageFile(dir, QStringLiteral("line.fwp"), pages, 1, &media);
@@ -204,5 +218,36 @@ int main(int argc, char** argv)
     std::printf("(c) verify, %d pages: verify step %.2f s; least time of writing them %.2f s; ratio %.3f (target <= "
                 "0.55); whole command %.2f s, CPU %.3f s\n",
                 verifyPages, verifyStep, verifyWriting, verifyStep / verifyWriting, verify.Seconds, verify.CpuSeconds);
+
+    // (d) the power fails at the write of the page at 90 %; the device comes
+    // back with what it kept, and the update runs again, skipping what is right.
+    const QString cutPackage = WritePackageFile(dir, QStringLiteral("cut.fwp"), cutPages, 4);
+    const QString state = dir.filePath(QStringLiteral("device.state"));
+    TSimOptions cutOptions = TDevices::Options();
+    cutOptions.PowerCutCommand = "w";
+    cutOptions.PowerCutNth = cutPages * 9 / 10 + 1;
+    TDevices cut;
+    if (cutPackage.isEmpty() || !cut.Start(1, cutOptions, state)) return 1;
+    const TProgramRun cutRun = RunTalyn(QStringList{QStringLiteral("update"), cutPackage} + cut.PortArguments, dir, false);
+    TSimOptions restarted = TDevices::Options();
+    QString error;
+    if (!cutRun.Ok || !LoadSimState(state, restarted, error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
+    }
+    TDevices again;
+    if (!again.Start(1, restarted)) return 1;
+    const TProgramRun resumed = RunTalyn(QStringList{QStringLiteral("update"), cutPackage, QStringLiteral("--skip-unchanged")} +
+                                             again.PortArguments,
+                                         dir);
+    if (!resumed.Ok || resumed.Records.size() != 1) return 1;
+    const double resumedStep = StepSeconds(resumed.Records.front(), "media");
+    const double cutWriting = MediaWriteMinimumSeconds(cutPages);
+    const int unchanged = resumed.Records.front().value(QStringLiteral("images")).toArray().last().toObject()
+                              .value(QStringLiteral("pages_unchanged")).toInt();
+    std::printf("(d) power cut at page %d of %d, then update --skip-unchanged: %d pages found right; media step %.2f s; "
+                "least time of writing them all %.2f s; ratio %.3f (target <= 0.20); whole update %.2f s\n",
+                cutOptions.PowerCutNth, cutPages, unchanged, resumedStep, cutWriting, resumedStep / cutWriting,
+                resumed.Seconds);
     return 0;
 }

@@ -1,134 +1,20 @@
-// Fuzzes what the device sends back: any bytes as a reply, delivered by a
-// serial port in pieces while the link waits for a reply of some length
-// (TLink::WaitReply), then decoded as the update decodes replies: hex pairs
-// (HexToBytes, as a page read back) and the DataFlash status (DecodeFlashType).
-//
-// Input: byte 0 chooses the length the wait expects, byte 1 the size of the
-// pieces, the rest is the reply. A wait that succeeds holds exactly what it
-// expected (any reply for length 0), never a lone ESC, and only bytes the
-// port delivered, in their order. Decoded hex gives back its text; a
-// DataFlash type found is one of the table's, with its media section and a
-// ceiling of its capacity.
-#include <QByteArray>
-#include <QCoreApplication>
-#include <QMetaObject>
-
-#include <cstddef>
-#include <cstdint>
-#include <cstdlib>
-#include <deque>
-#include <iterator>
-#include <memory>
-
-#include "link/FlashTypes.h"
-#include "link/HexCodec.h"
-#include "link/TLink.h"
-#include "link/TSerialPort.h"
-#include "update/PackagePreflight.h"
+// Fuzzes what the device sends back, at full speed: replies of up to 4 KiB
+// (a page read back of the largest chip fits), and a reply wait whose time is
+// driven by a tick queued behind the last piece rather than by the clock.
+// fuzz_replies_large takes longer floods and the real reply timer. What is
+// checked: ReplyCheck.h.
+#include "ReplyCheck.h"
 
 namespace {
 
-// The reply's waits are kept short: the fuzzer runs many of them.
-constexpr int WaitMs = 1;
-
-// Lengths the update waits for, and a few more around them.
-constexpr int ExpectedLengths[] = { 0, 1, 2, 3, 4, 5, 6, 7, 8, 16, 64, 1055, 1056, 2112, 2113, 1 };
-
-// A port whose device answers with the given pieces, one per pass of the
-// event loop, whatever was written to it.
-class TReplyPort : public TSerialPort {
-public:
-    explicit TReplyPort(std::deque<QByteArray> pieces)
-        : Pieces(std::move(pieces))
-    {
-        // Each delivery is an event for this port, dropped should the port go first.
-        for (size_t i = 0; i < Pieces.size(); ++i)
-            QMetaObject::invokeMethod(this, [this] { Deliver(); }, Qt::QueuedConnection);
-    }
-    bool Open(const QString&, qint32) override { return Opened = true; }
-    void Close() override
-    {
-        Opened = false;
-        Arrived.clear();
-    }
-    bool IsOpen() const override { return Opened; }
-    bool Write(const QByteArray&) override { return Opened; }
-    QByteArray ReadAll() override
-    {
-        QByteArray bytes;
-        bytes.swap(Arrived);
-        return bytes;
-    }
-    QString ErrorString() const override { return QString(); }
-
-private:
-    void Deliver()
-    {
-        if (Pieces.empty())
-            return;
-        Arrived += Pieces.front();
-        Pieces.pop_front();
-        emit DataReceived();
-    }
-
-    std::deque<QByteArray> Pieces;
-    QByteArray Arrived;
-    bool Opened = true;
-};
-
-void CheckDecoders(const QByteArray& reply)
-{
-    QByteArray bytes;
-    if (HexToBytes(reply, bytes)) {
-        if (bytes.size() * 2 != reply.size() || BytesToHex(bytes) != reply.toUpper())
-            std::abort();
-    } else if (bytes.size() * 2 > reply.size()) {
-        std::abort();
-    }
-    const int type = DecodeFlashType(reply);
-    if (type < -1 || type >= FlashTypeCount)
-        std::abort();
-    if (type >= 0) {
-        const QString section = MediaSectionName(type);
-        if (section.isEmpty() || SectionCeiling(section) != FlashCapacityBytes(FlashTypes[type]))
-            std::abort();
-    }
-}
-
-QCoreApplication& Application()
-{
-    static int argc = 1;
-    static char name[] = "fuzz_replies";
-    static char* argv[] = { name, nullptr };
-    static QCoreApplication application(argc, argv);
-    return application;
-}
+constexpr size_t MaxInput = 4096;
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    Application();
-    if (size < 2)
+    if (size > MaxInput)
         return 0;
-    const int expected = ExpectedLengths[data[0] % std::size(ExpectedLengths)];
-    const size_t piece = 1 + data[1] % 16;
-    const QByteArray reply(reinterpret_cast<const char*>(data + 2), qsizetype(size - 2));
-    std::deque<QByteArray> pieces;
-    for (qsizetype at = 0; at < reply.size(); at += qsizetype(piece))
-        pieces.push_back(reply.mid(at, qsizetype(piece)));
-
-    TLink link(std::make_unique<TReplyPort>(std::move(pieces)));
-    const bool ok = link.WaitReply(WaitMs, expected);
-    const QByteArray& rx = link.RxBuffer();
-    if (ok && ((expected > 0 && rx.size() != expected) || (expected == 0 && rx.isEmpty())))
-        std::abort();
-    if (ok && rx.size() == 1 && rx.at(0) == TLink::Esc)
-        std::abort();
-    if (!reply.contains(rx))
-        std::abort();
-
-    CheckDecoders(rx);
-    CheckDecoders(reply);
+    fuzzcheck::CheckReply(data, size, fuzzcheck::TReplyClock::Driven);
     return 0;
 }

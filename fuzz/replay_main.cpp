@@ -1,5 +1,5 @@
-// Replays every file of a seed corpus folder through a fuzz harness, so that
-// the corpora run as ordinary tests in every build.
+// Replays every file of one or more seed corpus folders through a fuzz
+// harness, so that the corpora run as ordinary tests in every build.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -12,18 +12,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s CORPUS_DIR\n", argv[0]);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s CORPUS_DIR...\n", argv[0]);
         return 2;
     }
     int count = 0;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(argv[1])) {
-        if (!entry.is_regular_file()) continue;
-        std::ifstream in(entry.path(), std::ios::binary);
-        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
-        ++count;
-    }
+    for (int i = 1; i < argc; ++i)
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(argv[i])) {
+            if (!entry.is_regular_file()) continue;
+            std::ifstream in(entry.path(), std::ios::binary);
+            std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
+            ++count;
+        }
     std::printf("replayed %d inputs\n", count);
     return count > 0 ? 0 : 1;
 }

@@ -12,7 +12,9 @@ PACKAGES=(
   binutils
   dpkg-dev lintian desktop-file-utils shared-mime-info help2man man-db
   openbox xdotool wmctrl librsvg2-bin
-  ninja-build dpkg-dev tcl g++-mingw-w64-x86-64-posix qt6-base-dev-tools nsis wine wine64 time
+  ninja-build tcl g++-mingw-w64-x86-64-posix qt6-base-dev-tools nsis wine wine64 time
+  postgresql libqt6sql6-sqlite libqt6sql6-psql
+  x11-utils
 )
 
 missing=()

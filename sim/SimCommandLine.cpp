@@ -3,24 +3,35 @@
 #include <stdexcept>
 #include <string>
 
-const char* const SimHelpText = R"(talyn-sim - a simulated Talyn device for the flasher, its tests and its demo
+const char* const SimHelpText = R"(Usage: talyn-sim [OPTIONS]
+  or:  talyn-sim make-package FILE [--chip 2C|34|3C|all] [--firmware-bytes N] [--media-bytes N] [--seed N]
+  or:  talyn-sim compare PACKAGE [--firmware FILE] [--flash FILE]
+  or:  talyn-sim --help | --version
 
-Usage:
-  talyn-sim [OPTIONS]
-      Creates a pseudo-terminal pair, prints the path of the side the flasher
-      opens (/dev/pts/N) as the first line of standard output, and serves the
-      device side of the protocol until SIGINT or SIGTERM. The flasher may
-      open and close that path as often as it likes.
-  talyn-sim make-package FILE [--chip 2C|34|3C|all] [--firmware-bytes N]
-                              [--media-bytes N] [--seed N]
-      Writes a valid package (.fwp) from deterministic pseudo-random data:
-      [COMMON] with Russian texts, [CORE] and the chip's media section as
-      Intel HEX. Defaults: --chip 2C, 30705 firmware bytes (445 blocks of 69),
-      64 pages of the chip's page size, seed 1.
-  talyn-sim compare PACKAGE [--firmware FILE] [--flash FILE]
-      Tells whether the files written by --firmware-out and --flash-out hold
-      exactly the package's CORE image and its media image for the chip.
-      Exit status 0 when they do, 1 when not.
+Plays a Talyn device on a pseudo-terminal, for the flasher, its tests and its
+demo: both of the device's programs (the application firmware and the boot
+loader), the faults of a real line, and on exit what the device holds.
+
+Commands:
+  (none)              Creates a pseudo-terminal pair, prints the path of the
+                      side the flasher opens (/dev/pts/N) as the first line of
+                      standard output, and serves the device side of the
+                      protocol until SIGINT or SIGTERM. The flasher may open
+                      and close that path as often as it likes. Takes the
+                      options below.
+  make-package FILE   Writes a valid package (.fwp) from deterministic
+                      pseudo-random data: [COMMON] with Russian texts, [CORE]
+                      and the chip's media section as Intel HEX. Defaults:
+                      --chip 2C, 30705 firmware bytes (445 blocks of 69), 64
+                      pages of the chip's page size, seed 1. Takes only --chip
+                      (2C, 34, 3C or all), --firmware-bytes N, --media-bytes N
+                      and --seed N.
+  compare PACKAGE     Tells whether the files written by --firmware-out and
+                      --flash-out hold exactly the package's CORE image and
+                      its media image for the chip. Takes only --firmware FILE
+                      and --flash FILE. Exit status 0 when they do, 1 when not.
+
+Options:
 
 Device:
   --chip 2C|34|3C        the DataFlash chip: status AC, B4 or BC (density code
@@ -30,7 +41,7 @@ Device:
                          application firmware ("RZ_UNIT")
   --fuse HEX6            the three fuse and lock bytes answered to "L"
                          (default D100FC); fewer digits give a short answer
-  --version TEXT         the answer to "v" (default 2.15)
+  --device-version TEXT  the answer to "v" (default 2.15)
   --date TEXT            the answer to "d" (default 12.11.2026)
   --identity-after-boot TEXT
                          answer "n" with TEXT instead of "QLOADER" in the boot
@@ -55,13 +66,18 @@ Faults (CMD is a command without its payload: PFLASH B n c L v d W w r X):
   --hang-up-after N      close the line when frame N+1 arrives, as an
                          unplugged cable would
   --late CMD:N[:COUNT]   act on those frames of CMD, but answer them late
-                         (by --late-by MS, default 300)
+                         (by --late-by MS, default 300); every later answer
+                         waits behind them, as on a busy device
   --late-by MS           how late --late answers come
   --lose-answer CMD:N[:COUNT]
                          act on those frames of CMD, but lose their answers
   --stall-after N:MS     after answering frame N, read nothing from the line
                          for MS ms: the flasher's writes find no room
   --ignore-leave         "X" does not take the device out of its boot loader
+  --power-cut CMD:N      the power fails when the N-th frame of CMD arrives:
+                         that frame is lost, the line goes dead and the
+                         simulator ends (with --state, the device's memory
+                         is kept for the next start)
   --line-rate BPS        bytes per second in both directions; 100000 is the
                          real device's 1,000,000 bit/s line (default:
                          unlimited)
@@ -83,7 +99,15 @@ Line and output:
                          pages as FF)
   --trace-out FILE       on exit, write every received frame as a line
                          "<ms since start> <text>"
-  -h, --help             show this text
+  --state FILE           the device's memory across restarts: read at start
+                         when FILE exists (firmware, whether it is whole,
+                         DataFlash), written at exit and at a power cut; a
+                         device whose firmware was cut off starts in its
+                         boot loader
+  -h, --help             show this text and exit
+  --version              show the program's version and exit; followed by a
+                         value that does not start with "-", the old
+                         spelling of --device-version (warned about)
 )";
 
 namespace {
@@ -151,6 +175,8 @@ public:
     }
     bool AtEnd() const { return Index >= List.size(); }
     QString Next() { return List.at(Index++); }
+    // The next argument, left in place; empty at the end.
+    QString Peek() const { return AtEnd() ? QString() : List.at(Index); }
     QString Value(const QString& option)
     {
         if (AtEnd())
@@ -193,8 +219,21 @@ void ParseOption(const QString& arg, TArgs& args, TSimRunOptions& run)
         options.FuseLockBytes = int(hex.size() / 2);
         for (int i = 0; i < options.FuseLockBytes; ++i)
             options.FuseLock[size_t(i)] = HexByteOf(hex.mid(2 * i, 2), "--fuse");
-    } else if (arg == "--version") {
+    } else if (arg == "--device-version") {
         options.Version = args.Value(arg).toUtf8();
+    } else if (arg == "--version") {
+        // Alone, last, or before another option: the program's version. Before
+        // a value: the device's answer to "v", as this option was spelled
+        // before --device-version.
+        const QString next = args.Peek();
+        if (next.isEmpty() || next.startsWith('-')) {
+            run.Version = true;
+        } else {
+            options.Version = args.Next().toUtf8();
+            run.Warnings << QStringLiteral("--version %1 is the old spelling of --device-version %1; "
+                                           "it will mean the program's version only in the next release")
+                                .arg(next);
+        }
     } else if (arg == "--date") {
         options.Date = args.Value(arg).toUtf8();
     } else if (arg == "--identity-after-boot") {
@@ -249,6 +288,14 @@ void ParseOption(const QString& arg, TArgs& args, TSimRunOptions& run)
         run.TraceOut = args.Value(arg);
     } else if (arg == "--flash-in") {
         run.FlashIn = args.Value(arg);
+    } else if (arg == "--power-cut") {
+        const QString run = args.Value(arg);
+        int count = 1;
+        FrameRun(run, options.PowerCutCommand, options.PowerCutNth, count);
+        if (run.count(':') != 1)
+            throw TUsageError("--power-cut needs CMD:N: " + Text(run));
+    } else if (arg == "--state") {
+        run.StateFile = args.Value(arg);
     } else {
         throw TUsageError("unknown option " + Text(arg));
     }

@@ -16,8 +16,11 @@ struct TSimRunOptions {
     QString Attach;  // serve on this tty instead of a new pty
     QString FirmwareOut, FlashOut, TraceOut;
     QString FlashIn;  // the DataFlash at start: a --flash-out dump or raw bytes
+    QString StateFile;  // the device's state: read at start when it exists, written at exit and at a power cut
     bool ExitOnHangUp = false;
     bool Help = false;
+    bool Version = false;  // print the program's version
+    QStringList Warnings;  // old spellings that still work, for standard error
 };
 bool ParseSimArguments(const QStringList& args, TSimRunOptions& run, QString& error);
 

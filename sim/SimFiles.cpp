@@ -1,7 +1,10 @@
 #include "SimFiles.h"
 
+#include <QFile>
 #include <QList>
+#include <QString>
 
+#include "SimChip.h"
 #include "link/HexCodec.h"
 
 QByteArray FlashDumpBytes(const std::map<int, QByteArray>& pages, int pageSize, uint8_t status)
@@ -51,4 +54,58 @@ QByteArray TraceText(const std::vector<TSimFrame>& frames)
         text += '\n';
     }
     return text;
+}
+
+namespace {
+const QByteArray StateHeader = "TALYN-SIM STATE 1\n";
+}
+
+QByteArray SimStateBytes(const QByteArray& firmware, bool firmwareWhole, const std::map<int, QByteArray>& pages,
+                         int pageSize, uint8_t status)
+{
+    return StateHeader + "FIRMWARE " + QByteArray::number(firmware.size())
+           + (firmwareWhole ? " WHOLE\n" : " BROKEN\n") + firmware + FlashDumpBytes(pages, pageSize, status);
+}
+
+bool ParseSimState(const QByteArray& bytes, TSimState& state)
+{
+    if (!bytes.startsWith(StateHeader))
+        return false;
+    const qsizetype lineStart = StateHeader.size();
+    const qsizetype lineEnd = bytes.indexOf('\n', lineStart);
+    if (lineEnd < 0)
+        return false;
+    const QList<QByteArray> words = bytes.mid(lineStart, lineEnd - lineStart).split(' ');
+    if (words.size() != 3 || words[0] != "FIRMWARE" || (words[2] != "WHOLE" && words[2] != "BROKEN"))
+        return false;
+    bool ok = false;
+    const qsizetype size = words[1].toLongLong(&ok);
+    if (!ok || size < 0 || size > bytes.size() - lineEnd - 1)
+        return false;
+    state.Firmware = bytes.mid(lineEnd + 1, size);
+    state.FirmwareWhole = words[2] == "WHOLE";
+    return ParseFlashDump(bytes.mid(lineEnd + 1 + size), state.PageSize, state.Status, state.Flash);
+}
+
+bool LoadSimState(const QString& path, TSimOptions& options, QString& error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
+        return false;
+    }
+    TSimState state;
+    if (!ParseSimState(file.readAll(), state)) {
+        error = QStringLiteral("%1 is not a device state written by --state").arg(path);
+        return false;
+    }
+    const int pageSize = SimChipOf(options.ChipStatus).PageSize;
+    if (state.PageSize != pageSize) {
+        error = QStringLiteral("%1 holds pages of %2 bytes, the chip's are %3").arg(path).arg(state.PageSize).arg(pageSize);
+        return false;
+    }
+    options.FirmwareContents = state.Firmware;
+    options.FirmwareWhole = state.FirmwareWhole;
+    options.FlashContents = state.Flash;
+    return true;
 }

@@ -1,6 +1,7 @@
 #include "TDeviceSimulator.h"
 
 #include <QFile>
+#include <QSaveFile>
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -43,6 +44,15 @@ bool WriteFileBytes(const QString& path, const QByteArray& bytes)
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
 
+// Whole or not at all: a state cut short would be a device that never was.
+bool ReplaceFileBytes(const QString& path, const QByteArray& bytes)
+{
+    if (path.isEmpty())
+        return true;
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+}
+
 // One piece of a reply on its way out.
 struct TPiece {
     QByteArray Data;
@@ -73,7 +83,7 @@ struct TDeviceSimulator::TImpl {
     bool FilesWritten = false;
     std::function<void()> OnFinished;
     QString Path;
-    QString FirmwarePath, FlashPath, TracePath;
+    QString FirmwarePath, FlashPath, TracePath, StatePath;
     std::chrono::steady_clock::time_point StartTime;
     std::thread Thread;
     std::atomic<int> Request{NoRequest};
@@ -419,8 +429,12 @@ struct TDeviceSimulator::TImpl {
                 std::lock_guard<std::mutex> lock(Mutex);
                 reply = Device.Handle(FrameText, now);
             }
-            if (reply.HangUp)
+            if (reply.HangUp) {
+                // Without power the device holds what it held; nothing changes it any more.
+                if (reply.PowerCut)
+                    WriteFiles();
                 return false;
+            }
             Enqueue(std::move(reply.Bytes), startMs + double(at - bytes) * msPerByte + reply.DelayMs);
             if (reply.StallMs > 0) {
                 // The rest of what was received waits with the line.
@@ -497,6 +511,8 @@ struct TDeviceSimulator::TImpl {
         WriteFileBytes(FirmwarePath, Device.Firmware());
         WriteFileBytes(FlashPath, FlashDumpBytes(Device.Pages(), Device.PageSize(), Device.ChipStatus()));
         WriteFileBytes(TracePath, TraceText(Device.Trace()));
+        ReplaceFileBytes(StatePath, SimStateBytes(Device.Firmware(), Device.FirmwareWhole(), Device.Pages(),
+                                                  Device.PageSize(), Device.ChipStatus()));
     }
 };
 
@@ -555,6 +571,12 @@ std::map<int, QByteArray> TDeviceSimulator::Pages() const
     return Impl->Device.Pages();
 }
 
+bool TDeviceSimulator::FirmwareWhole() const
+{
+    std::lock_guard<std::mutex> lock(Impl->Mutex);
+    return Impl->Device.FirmwareWhole();
+}
+
 int TDeviceSimulator::PageSize() const { return Impl->Device.PageSize(); }
 
 std::vector<TSimFrame> TDeviceSimulator::Trace() const
@@ -582,3 +604,5 @@ void TDeviceSimulator::SetOutputFiles(const QString& firmwarePath, const QString
     Impl->FlashPath = flashPath;
     Impl->TracePath = tracePath;
 }
+
+void TDeviceSimulator::SetStateFile(const QString& statePath) { Impl->StatePath = statePath; }

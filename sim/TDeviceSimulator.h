@@ -24,6 +24,11 @@ struct TSimOptions {
     // The DataFlash at start, page 0 first; pages past its end (and the
     // bytes of a last short page) read as erased.
     QByteArray FlashContents;
+    // The firmware at start, and whether it is whole. A device whose firmware
+    // is not whole (cut off between "B" and the boot loader's "X") starts in
+    // its boot loader, as the real one does.
+    QByteArray FirmwareContents;
+    bool FirmwareWhole = true;
 
     // Faults. Commands are named by their text without payload ("W", "w", "r", "n", ...).
     // A dropped, NAKed or refused frame is not acted upon, as if lost on the line.
@@ -55,6 +60,8 @@ struct TSimOptions {
     int StallAfterFrames = -1;  // after answering this many frames, stop reading the line ...
     int StallMs = 0;            // ... for this long: the flasher's writes wait for room meanwhile
     bool IgnoreLeave = false;   // "X" does not leave the boot loader
+    QByteArray PowerCutCommand;  // the power fails when the PowerCutNth-th frame of this command arrives:
+    int PowerCutNth = 0;         // that frame is lost, the line goes dead and serving ends
 };
 
 // One received frame, for the trace.
@@ -107,6 +114,7 @@ public:
     std::vector<TSimFrame> Trace() const;
     int FrameCount(const QByteArray& command) const;  // frames of that command received
     bool InBootLoader() const;
+    bool FirmwareWhole() const;
 
     // Files written on Stop(), when named:
     //   firmware: the bytes of the "W" blocks received, in order;
@@ -116,6 +124,9 @@ public:
     //   trace: one line per received frame, "<ms since Start> <text>", bytes
     //     outside 0x20..0x7E written as \xHH.
     void SetOutputFiles(const QString& firmwarePath, const QString& flashPath, const QString& tracePath);
+    // The device's state file (see SimStateBytes), written on Stop() and at
+    // a power cut, together with the files above.
+    void SetStateFile(const QString& statePath);
 
 private:
     struct TImpl;

@@ -17,7 +17,9 @@ bool InRun(int count, int first, int length) { return first > 0 && count >= firs
 TSimDevice::TSimDevice(const TSimOptions& options)
     : Options(options)
     , Chip(SimChipOf(options.ChipStatus))
-    , BootLoader(options.StartInBootLoader)
+    , BootLoader(options.StartInBootLoader || !options.FirmwareWhole)
+    , Whole(options.FirmwareWhole)
+    , FirmwareBytes(options.FirmwareContents)
 {
     const QByteArray& flash = options.FlashContents;
     for (int page = 0; page < Chip.PageCount && qsizetype(page) * Chip.PageSize < flash.size(); ++page) {
@@ -53,6 +55,11 @@ TSimReply TSimDevice::Handle(const QByteArray& text, double timeMs)
         reply.HangUp = true;
         return reply;
     }
+    if (command == Options.PowerCutCommand && count == Options.PowerCutNth) {
+        reply.HangUp = true;
+        reply.PowerCut = true;
+        return reply;
+    }
     if (Options.SilentAfterFrames >= 0 && TotalFrames > Options.SilentAfterFrames)
         return reply;
     if (command == Options.DropCommand && InRun(count, Options.DropNth, Options.DropCount))
@@ -85,9 +92,13 @@ TSimReply TSimDevice::Execute(const QByteArray& command, const QByteArray& text)
         reply.Bytes = Handshake();
     } else if (command == "B") {
         BootLoader = true;
+        Whole = false;
         FirmwareBytes.clear();
         reply.Bytes = Cr;
     } else if (command == "X") {
+        // Told to leave, the boot loader takes the image it holds as whole.
+        if (BootLoader && !Options.IgnoreLeave)
+            Whole = true;
         BootLoader = BootLoader && Options.IgnoreLeave;
     } else if (command == "n") {
         if (!BootLoader)

@@ -13,6 +13,7 @@ struct TSimReply {
     bool HangUp = false;  // close the line instead of answering
     int DelayMs = 0;      // send the answer this much later than usual
     int StallMs = 0;      // then read nothing from the line for this long
+    bool PowerCut = false;  // with HangUp: the device lost its power (what it holds stays)
 };
 
 // The simulated device itself, without the line: its two programs (the
@@ -55,6 +56,8 @@ public:
     int FrameCount(const QByteArray& command) const;
     int PageSize() const { return Chip.PageSize; }
     bool InBootLoader() const { return BootLoader; }
+    // False from "B" until the boot loader is told to leave with "X".
+    bool FirmwareWhole() const { return Whole; }
     uint8_t ChipStatus() const { return Options.ChipStatus; }
 
 private:
@@ -69,6 +72,7 @@ private:
     TSimOptions Options;
     TSimChip Chip;
     bool BootLoader;
+    bool Whole;
     int HandshakeTries = 0;
     int TotalFrames = 0;
     bool CorruptDone = false;

@@ -92,9 +92,25 @@ bool ReadFlashIn(const QString& path, TSimRunOptions& run)
     return true;
 }
 
+// The device's memory from an earlier run, when its state file exists.
+bool ReadState(TSimRunOptions& run)
+{
+    if (run.StateFile.isEmpty() || !QFile::exists(run.StateFile))
+        return true;
+    QString error;
+    if (!run.FlashIn.isEmpty())
+        error = run.StateFile + " already holds the DataFlash; --flash-in would replace it";
+    else if (LoadSimState(run.StateFile, run.Device, error))
+        return true;
+    std::fprintf(stderr, "talyn-sim: %s\n", qPrintable(error));
+    return false;
+}
+
 int Serve(TSimRunOptions run)
 {
     if (!run.FlashIn.isEmpty() && !ReadFlashIn(run.FlashIn, run))
+        return 1;
+    if (!ReadState(run))
         return 1;
     if (pipe2(StopPipe, O_CLOEXEC) != 0) {
         std::perror("talyn-sim: pipe");
@@ -108,6 +124,7 @@ int Serve(TSimRunOptions run)
 
     TDeviceSimulator simulator(run.Device);
     simulator.SetOutputFiles(run.FirmwareOut, run.FlashOut, run.TraceOut);
+    simulator.SetStateFile(run.StateFile);
     simulator.SetStopOnClose(run.ExitOnHangUp);
     simulator.SetOnFinished([] { NoteStop(0); });
     if (!(run.Attach.isEmpty() ? simulator.Start() : simulator.Attach(run.Attach))) {
@@ -118,7 +135,7 @@ int Serve(TSimRunOptions run)
     std::printf("%s\n", qPrintable(simulator.PortPath()));
     std::fflush(stdout);
     std::fprintf(stderr, "talyn-sim: %s, DataFlash status %02X (%d-byte pages), serving on %s\n",
-                 run.Device.StartInBootLoader ? "boot loader" : "application firmware", run.Device.ChipStatus,
+                 simulator.InBootLoader() ? "boot loader" : "application firmware", run.Device.ChipStatus,
                  simulator.PageSize(), qPrintable(simulator.PortPath()));
 
     char byte = 0;
@@ -139,8 +156,6 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
     const QString subcommand = args.value(0);
-    if (args == QStringList{"--version"}) // alone: the program's version, not the device's answer to "v"
-        return std::printf("talyn-sim " TALYN_VERSION_STRING "\n") < 0;
     QString error;
     if (subcommand == "make-package") {
         TMakePackageOptions options;
@@ -157,9 +172,13 @@ int main(int argc, char** argv)
     TSimRunOptions run;
     if (!ParseSimArguments(args, run, error))
         return UsageError(error);
+    for (const QString& warning : run.Warnings)
+        std::fprintf(stderr, "talyn-sim: warning: %s\n", qPrintable(warning));
     if (run.Help) {
         std::fputs(SimHelpText, stdout);
         return 0;
     }
+    if (run.Version)
+        return std::printf("talyn-sim " TALYN_VERSION_STRING "\n") < 0;
     return Serve(run);
 }

@@ -132,7 +132,7 @@ complete_words() {
     "$func" "$1" "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
     printf "%s\n" "${COMPREPLY[@]}" | sort' _ "$completions/talyn" "$@"
 }
-same "talyn: the commands" "$(complete_words talyn "" | tr '\n' ' ')" "check firmware info ports update verify "
+same "talyn: the commands" "$(complete_words talyn "" | tr '\n' ' ')" "check doctor firmware info ports update verify "
 mkdir -p "$tmp/packages/folder"
 touch "$tmp/packages/a.fwp" "$tmp/packages/B.FWP" "$tmp/packages/notes.txt"
 same "talyn check: .fwp files and folders" "$(cd "$tmp/packages" && complete_words talyn check "" | tr '\n' ' ')" \
@@ -153,11 +153,27 @@ sim_pid=""
 ports=$(ls /dev/ttyUSB* /dev/ttyACM* /dev/ttyS* /dev/ttyAMA* /dev/rfcomm* /dev/serial/by-id/* 2>/dev/null | sort)
 same "talyn --port: the system's serial ports" "$(complete_words talyn info --port "")" "$ports"
 # Every option talyn --help lists is offered for some command.
-offered=$(for command in "" update firmware info verify check ports; do complete_words talyn $command -; done | sort -u)
+offered=$(for command in "" update firmware info verify check ports doctor history; do complete_words talyn $command -; done | sort -u)
 for option in $("$bin/talyn" --help | grep -oE -- '(^|[ ,])--?[a-z][a-z-]*' | tr -d ' ,' | sort -u); do
   check "talyn completion offers $option" grep -qx -- "$option" <<<"$offered"
 done
-check "talyn-sim completion offers its options" grep -qx -- "--line-rate" <<<"$(complete_words talyn-sim --l)"
+# talyn-sim: every option its --help lists is offered for some command, and
+# only those; make-package and compare offer their own options alone.
+sim_offered=$(for words in "-" "make-package x.fwp -" "compare x.fwp -"; do
+  complete_words talyn-sim $words; done | sort -u)
+# Its options: those that start a line of the option list, and those of the
+# usage lines (the prose also names talyn's own options).
+sim_listed=$("$bin/talyn-sim" --help | grep -oE -- '^  (-h, )?--?[a-z][a-z-]*|\[--[a-z][a-z-]*|--help|--version' |
+  grep -oE -- '--?[a-z][a-z-]*' | sort -u)
+same "talyn-sim completion offers the options its --help lists, and no other" "$sim_offered" "$sim_listed"
+same "talyn-sim make-package: its own options" "$(complete_words talyn-sim make-package x.fwp - | tr '\n' ' ')" \
+  "--chip --firmware-bytes --media-bytes --seed "
+same "talyn-sim compare: its own options" "$(complete_words talyn-sim compare x.fwp - | tr '\n' ' ')" \
+  "--firmware --flash "
+same "talyn-sim --flash-in: any file" "$(cd "$tmp/packages" && complete_words talyn-sim --flash-in "" | tr '\n' ' ')" \
+  "B.FWP a.fwp folder notes.txt "
+same "talyn-sim make-package --chip: every chip, or all" \
+  "$(complete_words talyn-sim make-package x.fwp --chip "" | tr '\n' ' ')" "2C 34 3C all "
 
 # --- lintian --------------------------------------------------------------------
 lintian --pedantic --display-info "$deb" >"$tmp/lintian.log" 2>&1

@@ -268,8 +268,9 @@ void TCliTest::portWithoutDevice_data()
     QTest::newRow("nothing behind, info") << "info" << "missing" << false << " does not exist: check the port name";
     QTest::newRow("nothing behind, update") << "update" << "missing" << false << " does not exist: check the port name";
     QTest::newRow("nothing behind, update -v") << "update" << "missing" << true << ": could not open: ";
-    QTest::newRow("permission denied") << "info" << "denied" << false << ": add the user to the dialout group";
-    QTest::newRow("permission denied -v") << "info" << "denied" << true << " (add the user to the dialout group)";
+    // The terminal's owner, group and mode are what is in the way, not the dialout group.
+    QTest::newRow("permission denied") << "info" << "denied" << false << ": no permission to open ";
+    QTest::newRow("permission denied -v") << "info" << "denied" << true << " (no permission: ";
     QTest::newRow("in use") << "info" << "busy" << false << "is another program using the port? Close it";
 }
 
@@ -321,6 +322,8 @@ void TCliTest::portWithoutDevice()
     const QString expected =
         verbose ? QStringLiteral("talyn: passed over ") + port : QStringLiteral("talyn: ");
     QVERIFY2(rest.first().startsWith(expected) && rest.first().contains(hint), qPrintable(run.Err));
+    // The terminal's own owner, group and mode stand in the way; joining a group would not help.
+    if (obstacle == QLatin1String("denied")) QVERIFY2(!rest.first().contains(QLatin1String("usermod")), qPrintable(run.Err));
     QVERIFY(sim.Trace().empty());
 }
 

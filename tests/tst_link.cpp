@@ -12,6 +12,7 @@
 #include "platform/TQtSerialPort.h"
 
 Q_DECLARE_METATYPE(std::vector<TPeerReply>)
+Q_DECLARE_METATYPE(TPeerReply)
 
 namespace {
 const QByteArray Esc(1, TLink::Esc);
@@ -49,6 +50,12 @@ private slots:
     void BytesOutsideAWaitAreDropped();
     void LateReply_data();
     void LateReply();
+    void LateReplyNotTaken();
+    void NoBarrierAfterAWholeWait_data();
+    void NoBarrierAfterAWholeWait();
+    void SlowSpokenReply_data();
+    void SlowSpokenReply();
+    void EndlessSpokenReplyIsCut();
     void ClosedPortFailsAtOnce();
     void CloseDropsUnreadBytes();
     void OpenIsExclusive();
@@ -137,35 +144,138 @@ void TstLink::BytesOutsideAWaitAreDropped()
 
 void TstLink::LateReply_data()
 {
+    // The peer answers in order, as the device does: the frame's answer (if
+    // any), then the barrier's identity.
     QTest::addColumn<std::vector<TPeerReply>>("script");
-    QTest::addColumn<bool>("heard");
+    QTest::addColumn<int>("expected");
+    QTest::addColumn<int>("settled"); // TLink::TLateReply
     QTest::addColumn<QByteArray>("rx");
-    QTest::newRow("CR 300 ms after the frame") << std::vector<TPeerReply> { PeerReply(Cr, 300) } << true << Cr;
-    QTest::newRow("silence") << std::vector<TPeerReply> {} << false << QByteArray();
-    QTest::newRow("too late: 600 ms") << std::vector<TPeerReply> { PeerReply(Cr, 600) } << false << QByteArray();
-    QTest::newRow("refusal after the wait") << std::vector<TPeerReply> { PeerReply(Esc, 300) } << false << Esc;
+    const int whole = int(TLink::TLateReply::Whole), notWhole = int(TLink::TLateReply::NotWhole),
+              unsettled = int(TLink::TLateReply::Unsettled);
+    QTest::newRow("CR 300 ms after the frame")
+        << std::vector<TPeerReply> { PeerReply(Cr, 300), PeerReply("QLOADER") } << 1 << whole << Cr;
+    QTest::newRow("CR 600 ms after the frame")
+        << std::vector<TPeerReply> { PeerReply(Cr, 600), PeerReply("QLOADER") } << 1 << whole << Cr;
+    QTest::newRow("CR 3 s after the frame")
+        << std::vector<TPeerReply> { PeerReply(Cr, 3000), PeerReply("RZ_UNIT") } << 1 << whole << Cr;
+    QTest::newRow("answer lost: the identity alone")
+        << std::vector<TPeerReply> { TPeerReply {}, PeerReply("RZ_UNIT") } << 1 << notWhole << QByteArray();
+    QTest::newRow("refusal after the wait")
+        << std::vector<TPeerReply> { PeerReply(Esc, 300), PeerReply("QLOADER") } << 1 << notWhole << Esc;
+    QTest::newRow("two bytes for one")
+        << std::vector<TPeerReply> { PeerReply(Cr + Cr, 300), PeerReply("QLOADER") } << 1 << notWhole
+        << QByteArray(Cr + Cr);
     // The part that came in time is kept; the rest completes it.
     QTest::newRow("reply split across the time-out")
-        << std::vector<TPeerReply> { TPeerReply { { { 0, "A" }, { 300, "C" } }, false } } << true << QByteArray("AC");
+        << std::vector<TPeerReply> { TPeerReply { { { 0, "A" }, { 300, "C" } }, false }, PeerReply("RZ_UNIT") } << 2
+        << whole << QByteArray("AC");
+    // The identity arriving in pieces is still one answer.
+    QTest::newRow("identity in pieces")
+        << std::vector<TPeerReply> { PeerReply(Cr, 400), TPeerReply { { { 0, "QLO" }, { 60, "ADER" } }, false } } << 1
+        << whole << Cr;
+    QTest::newRow("the barrier unanswered") << std::vector<TPeerReply> { PeerReply(Cr, 300) } << 1 << unsettled << Cr;
 }
 
 void TstLink::LateReply()
 {
     QFETCH(std::vector<TPeerReply>, script);
-    QFETCH(bool, heard);
+    QFETCH(int, expected);
+    QFETCH(int, settled);
     QFETCH(QByteArray, rx);
     OPEN_RIG(rig);
     rig.Peer.Script(script);
-    const int expected = rx.size() == 2 ? 2 : 1;
     QVERIFY(!rig.Link->SendCommand("w", expected));
     QVERIFY(rig.Link->TimedOut());
-    QElapsedTimer timer;
-    timer.start();
-    QCOMPARE(rig.Link->WaitLateReply(expected), heard);
+    QCOMPARE(int(rig.Link->SettleLateReply(expected)), settled);
     QCOMPARE(rig.Link->RxBuffer(), rx);
-    QVERIFY(timer.elapsed() < 5 * TLink::ReplyTimeoutMs); // one more time-out, not a hang
-    // Only once per frame.
-    QVERIFY(!rig.Link->WaitLateReply(expected));
+    if (settled == int(TLink::TLateReply::Unsettled))
+        QVERIFY(rig.Link->TimedOut()); // ended by the barrier's own time-out
+    QCOMPARE(rig.Peer.Frames(), (std::vector<QByteArray> { "w", "n" }));
+    // Once per frame: a second call sends nothing.
+    QCOMPARE(rig.Link->SettleLateReply(expected), TLink::TLateReply::NotWhole);
+    QCOMPARE(rig.Peer.FrameCount(), 2);
+}
+
+void TstLink::LateReplyNotTaken()
+{
+    // A whole answer that came late is cleared off the line, but the caller
+    // that asks again is told it is not whole; the next frame's answer is
+    // judged alone.
+    OPEN_RIG(rig);
+    rig.Peer.Script({ PeerReply("AB", 400), PeerReply("RZ_UNIT"), PeerReply("CD") });
+    QVERIFY(!rig.Link->SendCommand("r", 2));
+    QCOMPARE(rig.Link->SettleLateReply(2, false), TLink::TLateReply::NotWhole);
+    QCOMPARE(rig.Link->RxBuffer(), QByteArray("AB"));
+    QVERIFY(rig.Link->SendCommand("r", 2));
+    QCOMPARE(rig.Link->RxBuffer(), QByteArray("CD"));
+}
+
+void TstLink::NoBarrierAfterAWholeWait_data()
+{
+    QTest::addColumn<std::vector<TPeerReply>>("script");
+    QTest::addColumn<bool>("cancel");
+    QTest::newRow("answer in time") << std::vector<TPeerReply> { PeerReply(Cr) } << false;
+    QTest::newRow("refused at once") << std::vector<TPeerReply> { PeerReply(Esc) } << false;
+    QTest::newRow("stopped") << std::vector<TPeerReply> {} << true;
+}
+
+void TstLink::NoBarrierAfterAWholeWait()
+{
+    // Only a wait that ran out short of its answer is settled; after a stop
+    // request nothing but the release may go out.
+    QFETCH(std::vector<TPeerReply>, script);
+    QFETCH(bool, cancel);
+    OPEN_RIG(rig);
+    rig.Peer.Script(script);
+    rig.Link->SetCancelRequested(cancel);
+    rig.Link->SendCommand("W", 1);
+    QVERIFY(rig.Link->SettleLateReply(1) != TLink::TLateReply::Whole);
+    QCOMPARE(rig.Peer.FrameCount(), cancel ? 0 : 1);
+}
+
+// Pieces of text, `gapMs` apart.
+TPeerReply SlowText(const QByteArray& text, int pieceBytes, int gapMs)
+{
+    TPeerReply reply;
+    for (int at = 0; at < text.size(); at += pieceBytes)
+        reply.Pieces.push_back({ at == 0 ? 0 : gapMs, text.mid(at, pieceBytes) });
+    return reply;
+}
+
+void TstLink::SlowSpokenReply_data()
+{
+    QTest::addColumn<TPeerReply>("reply");
+    QTest::addColumn<QByteArray>("rx");
+    const QByteArray version = "2.15-slow-build";
+    QTest::newRow("at once") << PeerReply(version) << version;
+    // Still sending when the wait runs out: heard to its last byte.
+    QTest::newRow("a byte every 30 ms") << SlowText(version, 1, 30) << version;
+    // Quiet since long before the time-out: what came is the reply.
+    QTest::newRow("quiet before the time-out")
+        << TPeerReply { { { 0, "2.15" }, { 700, "-late" } }, false } << QByteArray("2.15");
+}
+
+void TstLink::SlowSpokenReply()
+{
+    QFETCH(TPeerReply, reply);
+    QFETCH(QByteArray, rx);
+    OPEN_RIG(rig);
+    rig.Peer.Script({ reply });
+    QVERIFY(rig.Link->SendCommand("v", 0));
+    QCOMPARE(rig.Link->RxBuffer(), rx);
+}
+
+void TstLink::EndlessSpokenReplyIsCut()
+{
+    // A device that never stops talking: the reply ends at its time limit.
+    OPEN_RIG(rig);
+    QByteArray text;
+    for (int i = 0; i < 80; ++i)
+        text += char('A' + i % 26);
+    rig.Peer.Script({ SlowText(text, 1, 50) });
+    QVERIFY(rig.Link->SendCommand("v", 0));
+    const QByteArray heard = rig.Link->RxBuffer();
+    QVERIFY2(text.startsWith(heard) && heard.size() > 10 && heard.size() < text.size(), heard.constData());
 }
 
 void TstLink::ClosedPortFailsAtOnce()

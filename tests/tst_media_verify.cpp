@@ -55,6 +55,8 @@ private slots:
     void verify_data();
     void verify();
     void verifyStopsWithoutAnotherRead();
+    void verifyLeavesABootLoaderAlone_data();
+    void verifyLeavesABootLoaderAlone();
     void verifyCommandLine_data();
     void verifyCommandLine();
 
@@ -87,27 +89,24 @@ void TMediaVerifyTest::verify_data()
     QTest::addColumn<int>("mediaBytes");
     QTest::addColumn<QString>("device");  // what the DataFlash holds: "package", "changed", "erased", "zero tail"
     QTest::addColumn<QList<int>>("changed");  // pages changed on the device
-    QTest::addColumn<bool>("bootLoader");
     QTest::addColumn<int>("differing");
     QTest::addColumn<QString>("result");  // the line after the pages
 
-    QTest::newRow("equal") << 0x2C << 12 * 528 << "package" << QList<int>() << false << 0
+    QTest::newRow("equal") << 0x2C << 12 * 528 << "package" << QList<int>() << 0
                            << "   Все страницы совпадают с пакетом: 12 из 12.";
-    QTest::newRow("one differing page") << 0x2C << 12 * 528 << "package" << QList<int>{7} << false << 1
+    QTest::newRow("one differing page") << 0x2C << 12 * 528 << "package" << QList<int>{7} << 1
                                         << "   ОШИБКА! Отличаются страниц: 1 из 12; первые: 7.";
     QTest::newRow("nothing written yet: the first ten named")
-        << 0x2C << 12 * 528 << "erased" << QList<int>() << false << 12
+        << 0x2C << 12 * 528 << "erased" << QList<int>() << 12
         << "   ОШИБКА! Отличаются страниц: 12 из 12; первые: 0, 1, 2, 3, 4, 5, 6, 7, 8, 9.";
     // The last page is half the image's: the rest must read as FF.
-    QTest::newRow("image ends mid-page") << 0x2C << 5 * 528 / 2 << "package" << QList<int>() << false << 0
+    QTest::newRow("image ends mid-page") << 0x2C << 5 * 528 / 2 << "package" << QList<int>() << 0
                                          << "   Все страницы совпадают с пакетом: 3 из 3.";
     QTest::newRow("image ends mid-page, zeros after it on the device")
-        << 0x2C << 5 * 528 / 2 << "zero tail" << QList<int>() << false << 1
+        << 0x2C << 5 * 528 / 2 << "zero tail" << QList<int>() << 1
         << "   ОШИБКА! Отличаются страниц: 1 из 3; первые: 2.";
-    QTest::newRow("1056-byte pages") << 0x3C << 4 * 1056 << "package" << QList<int>{1, 3} << false << 2
+    QTest::newRow("1056-byte pages") << 0x3C << 4 * 1056 << "package" << QList<int>{1, 3} << 2
                                      << "   ОШИБКА! Отличаются страниц: 2 из 4; первые: 1, 3.";
-    QTest::newRow("found in its boot loader") << 0x2C << 4 * 528 << "package" << QList<int>() << true << 0
-                                              << "   Все страницы совпадают с пакетом: 4 из 4.";
 }
 
 // verify reads every page of the image and compares it; nothing is written,
@@ -118,7 +117,6 @@ void TMediaVerifyTest::verify()
     QFETCH(int, mediaBytes);
     QFETCH(QString, device);
     QFETCH(QList<int>, changed);
-    QFETCH(bool, bootLoader);
     QFETCH(int, differing);
     QFETCH(QString, result);
 
@@ -127,7 +125,6 @@ void TMediaVerifyTest::verify()
     const int pages = (mediaBytes + pageSize - 1) / pageSize;
     TSimOptions options;
     options.ChipStatus = uint8_t(0x80 | density);
-    options.StartInBootLoader = bootLoader;
     if (device == QLatin1String("package")) options.FlashContents = WithPagesChanged(Media, changed, pageSize);
     if (device == QLatin1String("zero tail")) options.FlashContents = Media + QByteArray(pageSize, '\0');
     TSessionRig rig(options);
@@ -137,7 +134,7 @@ void TMediaVerifyTest::verify()
 
     const bool same = rig.Session.VerifyCommand();
     QCOMPARE(same, differing == 0);
-    const QStringList info = bootLoader ? SessionText::InfoBootLoader() : SessionText::InfoApplication();
+    const QStringList info = SessionText::InfoApplication();
     const QString capacity = density == 0x3C ? QStringLiteral("131 кадр") : QStringLiteral("32 кадра");
     QStringList expected = QStringList{VerifyStart, rig.FoundLine()} + info;
     expected << QStringLiteral("Определяю тип FLASH ...") << QStringLiteral("   OK - %1 памяти.").arg(capacity)
@@ -183,6 +180,57 @@ void TMediaVerifyTest::verifyStopsWithoutAnotherRead()
     const std::vector<TSimFrame> trace = rig.Sim.Trace();
     QCOMPARE(PagesOf(trace, 'r'), std::vector<int>({0, 1, 2}));
     QCOMPARE(trace.at(trace.size() - 2).Text.left(1), QByteArray("r"));
+}
+
+void TMediaVerifyTest::verifyLeavesABootLoaderAlone_data()
+{
+    QTest::addColumn<bool>("commandLine");
+    QTest::newRow("session") << false;
+    QTest::newRow("talyn verify") << true;
+}
+
+// A device found in its boot loader (an update cut off during the blocks)
+// may hold a third of a firmware: verify fails at once, reads no page, and
+// sends no "X", which would start that firmware; the device is still in its
+// boot loader afterwards. The update of such a device still ends exact.
+void TMediaVerifyTest::verifyLeavesABootLoaderAlone()
+{
+    QFETCH(bool, commandLine);
+    const QString package = WriteSample(0x2C, 4 * 528);
+    TSimOptions options;
+    options.StartInBootLoader = true;
+    options.FlashContents = Media;
+    TSessionRig rig(options);
+    QVERIFY(rig.Started);
+    const QString refused =
+        QStringLiteral("   ОШИБКА! ЗЕЛТОРН в режиме загрузчика: микропрограмма может быть записана не полностью, "
+                       "нужно ОБНОВЛЕНИЕ.");
+    const QStringList tail{refused, VerifyFailedLine, QString()};
+    if (commandLine) {
+        const TRun run = RunTalyn({QStringLiteral("verify"), package, QStringLiteral("--port"), rig.Sim.PortPath()});
+        QCOMPARE(run.Status, 1);
+        QVERIFY2(run.Out.size() > tail.size(), qPrintable(run.Out.join('\n')));
+        QCOMPARE(run.Out.mid(run.Out.size() - tail.size()), tail);
+    } else {
+        QVERIFY(rig.Session.OpenPackage(package));
+        rig.View.ClearLog();
+        QVERIFY(!rig.Session.VerifyCommand());
+        QCOMPARE(rig.View.Lines, (QStringList{VerifyStart, rig.FoundLine()} + SessionText::InfoBootLoader() + tail));
+        QVERIFY(!rig.Session.Link().Port().IsOpen());
+        QVERIFY(rig.Session.Facts().Compared.empty());
+    }
+    // Only the probe's handshake and the questions "n" and "L" reached it.
+    for (const auto& [command, count] : TSessionRig::ParseCounts(QStringLiteral("PFLASH=1 n=2 L=1 X=0 B=0 W=0 w=0 r=0")))
+        QCOMPARE(rig.Sim.FrameCount(command), count);
+    QVERIFY(rig.Sim.InBootLoader());
+
+    if (commandLine) return;
+    // The update brings it back whole.
+    rig.View.ClearLog();
+    QVERIFY(rig.Session.FullUpdateCommand());
+    QCOMPARE(rig.Sim.Firmware(), Core);
+    QCOMPARE(Concatenated(rig.Sim.Pages()), Media);
+    QVERIFY(!rig.Sim.InBootLoader());
 }
 
 void TMediaVerifyTest::verifyCommandLine_data()

@@ -26,6 +26,8 @@
 #include "cli/TConsoleView.h"
 #include "fleet/FleetSummary.h"
 #include "fleet/RunReport.h"
+#include "ledger/TJsonLinesSink.h"
+#include "ledger/TWaitGate.h"
 #include "update/FailureLines.h"
 #include "update/TUpdateSession.h"
 
@@ -528,7 +530,9 @@ void TProductionTest::reportLinesStayWhole()
             for (int i = 0; i < LinesEach; ++i) {
                 QString error;
                 const QJsonObject record{{"writer", w}, {"line", i}, {"filler", filler}};
-                if (!AppendReportLine(report, record, &error)) ++failures;
+                TJsonLinesSink sink(report);
+                TWaitGate gate;
+                if (!sink.Write(record, gate, &error)) ++failures;
             }
         });
     for (std::thread& writer : writers) writer.join();

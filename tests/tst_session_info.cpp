@@ -35,6 +35,16 @@ void TstSessionInfo::Info_data()
     QTest::newRow("application, control characters in the texts")
         << hostile << InfoApplication("2.15?[2J?]0;owned?", "01.02??2026??31m") << true;
 
+    // A device that sends its texts a byte at a time, each longer than the
+    // reply wait: each is heard whole, and none spills into the next answer.
+    TSimOptions slow;
+    slow.Version = "2.15.3-slow-build";
+    slow.Date = "12.11.2026 07:45:00";
+    slow.ChunkSize = 1;
+    slow.ChunkDelayMs = 20;
+    QTest::newRow("application sending slowly")
+        << slow << InfoApplication("2.15.3-slow-build", "12.11.2026 07:45:00") << true;
+
     TSimOptions boot;
     boot.StartInBootLoader = true;
     QTest::newRow("boot loader, right fuses") << boot << InfoBootLoader() << true;

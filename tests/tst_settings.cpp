@@ -26,50 +26,7 @@ QByteArray ReadAll(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-const char* const Unprivileged = "nobody";
-
-// Runs the current case of this suite as the user nobody. Exit status of the
-// run, or -1 with the reason when it cannot be run that way.
-int RunCurrentCaseUnprivileged(QString* output)
-{
-    const QString runuser = QStandardPaths::findExecutable(QStringLiteral("runuser"));
-    const QString self = QCoreApplication::applicationFilePath();
-    if (runuser.isEmpty()) {
-        *output = QStringLiteral("running as another user needs runuser");
-        return -1;
-    }
-    if (QProcess::execute(runuser, {"-u", Unprivileged, "--", "test", "-x", self}) != 0) {
-        *output = QStringLiteral("%1 cannot run %2").arg(Unprivileged, self);
-        return -1;
-    }
-    QString testCase = QString::fromLatin1(QTest::currentTestFunction());
-    if (QTest::currentDataTag())
-        testCase += QLatin1Char(':') + QString::fromLatin1(QTest::currentDataTag());
-    QProcess run;
-    run.setProcessChannelMode(QProcess::MergedChannels);
-    run.start(runuser, {"-u", Unprivileged, "--", self, testCase});
-    if (!run.waitForFinished(60000)) {
-        run.kill();
-        run.waitForFinished();
-        *output = QStringLiteral("the run as %1 did not end in 60 s").arg(Unprivileged);
-        return 1;
-    }
-    *output = QString::fromLocal8Bit(run.readAll());
-    return run.exitStatus() == QProcess::NormalExit ? run.exitCode() : 1;
-}
-
 }  // namespace
-
-// As root, hands the whole case to a run as nobody and ends it here.
-#define RUN_AS_A_USER_WHEN_ROOT()                                                                                      \
-    if (::geteuid() == 0) {                                                                                            \
-        QString output;                                                                                                \
-        const int status = RunCurrentCaseUnprivileged(&output);                                                        \
-        if (status < 0)                                                                                                \
-            QSKIP(qPrintable(output));                                                                                 \
-        QVERIFY2(status == 0, qPrintable(QStringLiteral("as %1:\n").arg(Unprivileged) + output));                      \
-        return;                                                                                                        \
-    }
 
 class TestSettings : public QObject {
     Q_OBJECT

@@ -181,6 +181,8 @@ private slots:
     void corruptReadBack_data();
     void corruptReadBack();
     void reopenStartsNewSession();
+    void lateAnswerHoldsBackTheNext_data();
+    void lateAnswerHoldsBackTheNext();
     void chunkedReplies();
     void lineRate_data();
     void lineRate();
@@ -195,6 +197,8 @@ private slots:
     void programMakesAndComparesPackages();
     void programServesUntilSignal();
     void programExitsOnHangUp();
+    void programVersion_data();
+    void programVersion();
     void badArguments_data();
     void badArguments();
 };
@@ -226,8 +230,10 @@ void TestSim::replies_data()
         << QStringList{"--identity-after-boot", "RZ_UNIT"} << QByteArrayList{"B", "n", "L"}
         << QByteArrayList{Cr, "RZ_UNIT", DefaultFuse};
     QTest::newRow("version and date texts")
-        << QStringList{"--version", "3.01", "--date", "01.02.2027"} << QByteArrayList{"v", "d"}
+        << QStringList{"--device-version", "3.01", "--date", "01.02.2027"} << QByteArrayList{"v", "d"}
         << QByteArrayList{"3.01", "01.02.2027"};
+    QTest::newRow("version text in the old spelling")
+        << QStringList{"--chip", "3C", "--version", "3.02"} << QByteArrayList{"v"} << QByteArrayList{"3.02"};
     QTest::newRow("handshake from the third try, counted again after an answer")
         << QStringList{"--handshake-from", "3"} << QByteArrayList{"PFLASH", "PFLASH", "PFLASH", "PFLASH"}
         << QByteArrayList{"", "", Cr, ""};
@@ -441,6 +447,44 @@ void TestSim::reopenStartsNewSession()
     QCOMPARE(simulator->OpenCount(), 2);
 }
 
+void TestSim::lateAnswerHoldsBackTheNext_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QByteArrayList>("frames");  // sent one right after the other
+    QTest::addColumn<QByteArray>("answers");     // everything the device sends back, in order
+
+    const QByteArray block = RandomImage(TSimDevice::FirmwareBlockBytes, 5);
+    QTest::newRow("a block, then the identity")
+        << QStringList{"--boot-loader", "--late", "W:1", "--late-by", "600"} << QByteArrayList{BlockFrame(block), "n"}
+        << Cr + "QLOADER";
+    const QByteArray first = RandomImage(528, 1), second = RandomImage(528, 2);
+    const QByteArrayList pages{PageWriteFrame(0, first, 528), PageWriteFrame(1, second, 528)};
+    QTest::newRow("a read-back, then the next")
+        << QStringList{"--late", "r:1", "--late-by", "600"}
+        << pages + QByteArrayList{PageReadFrame(0, 528), PageReadFrame(1, 528)}
+        << Cr + Cr + BytesToHex(first) + BytesToHex(second);
+    QTest::newRow("at the line rate, in pieces")
+        << QStringList{"--late", "w:1", "--late-by", "600", "--line-rate", "100000", "--chunk", "3:5"}
+        << pages + QByteArrayList{"n"} << Cr + Cr + "RZ_UNIT";
+}
+
+// A busy device answers strictly in the order the frames came: a late answer
+// holds back every answer after it.
+void TestSim::lateAnswerHoldsBackTheNext()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QByteArrayList, frames);
+    QFETCH(QByteArray, answers);
+    const auto simulator = StartSimulator(args);
+    QVERIFY(simulator);
+    TPeer peer(simulator->PortPath());
+    for (const QByteArray& frame : frames) QVERIFY(peer.Send(frame));
+    QByteArray answered = peer.Receive(int(answers.size()), AnswerMs);
+    answered += peer.Receive(0, SilenceMs);  // nothing more comes
+    QCOMPARE(answered, answers);
+    QCOMPARE(int(simulator->Trace().size()), int(frames.size()));
+}
+
 void TestSim::chunkedReplies()
 {
     const auto simulator = StartSimulator({"--chunk", "2:80"});
@@ -559,7 +603,9 @@ void TestSim::stopNeverHangs()
         peer = std::make_unique<TPeer>(simulator.PortPath());
         // "n" is answered in a tenth of a second; a page read-back takes ten seconds.
         QVERIFY(peer->Send(situation == 2 ? "n" : "r00000210"));
-        QCOMPARE(peer->Receive(situation == 2 ? 7 : 1, AnswerMs).size(), situation == 2 ? 7 : 1);
+        // A late read may find a few more bytes of the slow reply: still in its middle.
+        const qsizetype heard = peer->Receive(situation == 2 ? 7 : 1, AnswerMs).size();
+        QVERIFY2(situation == 2 ? heard == 7 : heard >= 1 && heard < 2 * 528, qPrintable(QString::number(heard)));
     }
     if (situation == 4)
         simulator.HangUp();
@@ -754,6 +800,40 @@ void TestSim::programExitsOnHangUp()
     }
     QVERIFY(simulator.waitForFinished(10000));
     QCOMPARE(simulator.exitCode(), 0);
+}
+
+void TestSim::programVersion_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<bool>("programVersion");  // else the help, after the warning
+    QTest::newRow("alone") << QStringList{"--version"} << true;
+    QTest::newRow("after a device option") << QStringList{"--chip", "3C", "--version"} << true;
+    QTest::newRow("before a device option") << QStringList{"--version", "--boot-loader"} << true;
+    QTest::newRow("old spelling, before a value")
+        << QStringList{"--chip", "3C", "--version", "3.01", "--help"} << false;
+}
+
+// --version is the program's version unless a value follows it; a value makes
+// it the old spelling of --device-version, which still works with a warning.
+void TestSim::programVersion()
+{
+    QFETCH(QStringList, args);
+    QFETCH(bool, programVersion);
+    QProcess simulator;
+    simulator.start(SimPath(), args);
+    QVERIFY(simulator.waitForFinished(10000));
+    QCOMPARE(simulator.exitCode(), 0);
+    const QByteArray out = simulator.readAllStandardOutput();
+    const QByteArray error = simulator.readAllStandardError();
+    if (programVersion) {
+        QVERIFY2(QRegularExpression("^talyn-sim [0-9][^\\s]*\n$").match(QString::fromUtf8(out)).hasMatch(),
+                 out.constData());
+        QVERIFY2(error.isEmpty(), error.constData());
+    } else {
+        QVERIFY2(out.startsWith("Usage: talyn-sim"), out.constData());
+        QCOMPARE(error, QByteArray("talyn-sim: warning: --version 3.01 is the old spelling of --device-version 3.01; "
+                                   "it will mean the program's version only in the next release\n"));
+    }
 }
 
 void TestSim::badArguments_data()

@@ -34,12 +34,6 @@ QByteArray CoreImage() { return RandomImage(CoreBytes, 7); }
 // Three whole pages and part of a fourth (two and a part for 1056-byte pages).
 QByteArray MediaImage(int pageSize) { return RandomImage(pageSize == 528 ? 3 * 528 + 100 : 2 * 1056 + 10, 11); }
 
-QString Capacity(int density)
-{
-    return density == 0x2C ? QStringLiteral("32 кадра") : density == 0x34 ? QStringLiteral("65 кадров")
-                                                                           : QStringLiteral("131 кадр");
-}
-
 TPackageContents MakePackage(TPackageKind kind, int density)
 {
     TPackageContents contents;
@@ -66,28 +60,11 @@ QByteArray PackageBytes(TPackageKind kind, int density)
 }
 
 const QString Found = QStringLiteral("@found");
-QString FullStart() { return QStringLiteral("ОБНОВЛЕНИЕ начато, ожидайте..."); }
-QString FirmwareStart() { return QStringLiteral("ОБНОВЛЕНИЕ микропрограммы начато, ожидайте..."); }
-QStringList FirmwareHead()
-{
-    return {QStringLiteral("Загружаю файл прошивки ..."), QStringLiteral("   Файл загружен успешно."),
-            QStringLiteral("Обновление микропрограммы...")};
-}
-QStringList MediaHead(int density)
-{
-    return {QStringLiteral("Определяю тип FLASH ..."), QStringLiteral("   OK - %1 памяти.").arg(Capacity(density)),
-            QStringLiteral("Загружаю файл медиа данных ..."), QStringLiteral("   Файл загружен успешно."),
-            QStringLiteral("Обновление медиа данных...")};
-}
-QString Loaded() { return QStringLiteral("   Данные успешно загружены в ЗЕЛТОРН."); }
-QStringList Success() { return {QStringLiteral("ОБНОВЛЕНИЕ завершено успешно!"), QString()}; }
-QStringList Failure() { return {QString(), QStringLiteral("Обновление завершено с ошибками!"), QString()}; }
 QString FailureBox()
 {
     return QStringLiteral(
         "Обновление завершено с ошибками!\rРабота ЗЕЛТОРНа будет неправильной.\rПовторите процесс обновления заново!");
 }
-QString ControllerError() { return QStringLiteral("   ОШИБКА при работе с контроллером!"); }
 QStringList CannotLoad() { return {QStringLiteral("   ОШИБКА! Не могу загрузить данные."), QString()}; }
 QStringList FuseBlock()
 {
@@ -429,7 +406,8 @@ void TstUpdateCommands::FaultMatrix_data()
         bool Late;  // late answer, else lost answer
     };
     // A late answer (300 ms, past the 250 ms wait) is still taken for its own
-    // frame: nothing is sent twice and nothing shifts.
+    // frame and nothing shifts: a late "done" keeps its block or page, which is
+    // not sent again; a late read-back is read once more.
     for (const TFault& fault : {TFault{"late answer to a block", "W", true}, TFault{"late answer to a page write", "w", true},
                                 TFault{"late answer to a read-back", "r", true},
                                 TFault{"lost answer to a page write", "w", false},
@@ -437,7 +415,7 @@ void TstUpdateCommands::FaultMatrix_data()
         TSimOptions options;
         (fault.Late ? options.LateCommand : options.LostAnswerCommand) = fault.Command;
         (fault.Late ? options.LateNth : options.LostNth) = 2;
-        const int sent = (fault.Command == "W" ? CoreBlocks : 4) + (fault.Late ? 0 : 1);
+        const int sent = (fault.Command == "W" ? CoreBlocks : 4) + (fault.Late && fault.Command != "r" ? 0 : 1);
         QTest::newRow(fault.Name) << options << true << success << int(HoldsPackage)
                                   << QStringLiteral("%1=%2").arg(QString::fromLatin1(fault.Command)).arg(sent);
     }

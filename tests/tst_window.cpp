@@ -12,6 +12,9 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSerialPort>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
@@ -19,8 +22,10 @@
 #include <QtTest>
 #include <functional>
 #include <memory>
+#include <sys/stat.h>
 
 #include "PackageWriter.h"
+#include "SimFiles.h"
 #include "TDeviceSimulator.h"
 #include "app/TMainForm.h"
 #include "TestSupport.h"
@@ -176,6 +181,9 @@ private slots:
     void settingsApplied_data();
     void settingsApplied();
     void settingsWrittenBackAtClose();
+    void boundsKeptOnTheScreen_data();
+    void boundsKeptOnTheScreen();
+    void maximisedWindowSavesItsNormalBounds();
     void closeRefusedWhileBusy();
     void lastNameSplit_data();
     void lastNameSplit();
@@ -189,13 +197,17 @@ private slots:
     void escapeAsksOnlyARunningOperationToStop();
     void messageBoxTitledWithCurrentCaption();
     void logScrollsToNewestLine();
+    void longLineScrollsSideways();
 
     void infoCommand_data();
     void infoCommand();
     void infoWithoutDevice();
+    void portHintAfterNotConnected_data();
+    void portHintAfterNotConnected();
     void commandsAndCloseRefusedDuringSearch();
     void fullUpdateWritesPackageImages();
     void escapeStopsMediaUpdate();
+    void updateCutOffInTheBlocksRecovers();
 
 private:
     std::unique_ptr<TMainForm> ShownForm(const QByteArray& settings = QByteArray());
@@ -261,7 +273,7 @@ void TstWindow::startUpWithoutSettingsFile()
     QPlainTextEdit* memo = Memo(*form);
     QVERIFY(memo->isReadOnly());
     QCOMPARE(memo->lineWrapMode(), QPlainTextEdit::NoWrap);
-    QCOMPARE(memo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QCOMPARE(memo->horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
     QVERIFY(memo->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff);
     QVERIFY(memo->toPlainText().isEmpty());
     QVERIFY(form->LogLines().isEmpty());
@@ -367,6 +379,59 @@ void TstWindow::settingsWrittenBackAtClose()
     QVERIFY(again);
     QCOMPARE(again->OuterSize(), QSize(640, 410));
     QCOMPARE(again->Session().Link().BaudRate(), 115200);
+}
+
+void TstWindow::boundsKeptOnTheScreen_data()
+{
+    QTest::addColumn<QByteArray>("settings");
+    QTest::addColumn<QSize>("stored");  // the outer size the file asks for
+    QTest::newRow("larger than the screen") << QByteArray("[Window]\nWidth=5000\nHeight=4000\n") << QSize(5000, 4000);
+    QTest::newRow("wider than the screen") << QByteArray("[Window]\nWidth=5000\n") << QSize(5000, 323);
+    QTest::newRow("taller than the screen") << QByteArray("[Window]\nHeight=4000\n") << QSize(422, 4000);
+    QTest::newRow("far off the screen") << QByteArray("[Window]\nLeft=-3000\nTop=9000\nWidth=600\n")
+                                        << QSize(600, 323);
+}
+
+// Bounds saved on a larger screen (or a maximised size) open the window no
+// larger than the screen leaves free, and wholly on it.
+void TstWindow::boundsKeptOnTheScreen()
+{
+    QFETCH(QByteArray, settings);
+    QFETCH(QSize, stored);
+    auto form = ShownForm(settings);
+    QVERIFY(form);
+    const QRect room = form->screen()->availableGeometry();
+    QVERIFY2(room.width() < 5000 && room.height() < 4000, "the test screen is larger than the stored bounds");
+    QCOMPARE(form->OuterSize(), stored.boundedTo(room.size()));
+    const QRect outer(form->pos(), form->OuterSize());
+    QVERIFY2(room.contains(outer), qPrintable(QString("window %1,%2 %3x%4 outside the screen's %5x%6")
+                                                  .arg(outer.x()).arg(outer.y()).arg(outer.width())
+                                                  .arg(outer.height()).arg(room.width()).arg(room.height())));
+}
+
+// Maximised, then closed: the file keeps the bounds the window had before,
+// and the next start opens it at those, not maximised.
+void TstWindow::maximisedWindowSavesItsNormalBounds()
+{
+    auto form = ShownForm("[Window]\nWidth=600\nHeight=400\n");
+    QVERIFY(form);
+    const QPoint normalPlace = form->pos();
+    form->showMaximized();
+    QTRY_VERIFY(form->isMaximized());
+    QTRY_VERIFY(form->OuterSize() != QSize(600, 400));
+    QVERIFY(form->close());
+
+    TIniFile ini(SettingsPath);
+    QCOMPARE(ini.ReadInteger("Window", "Width", -1), 600);
+    QCOMPARE(ini.ReadInteger("Window", "Height", -1), 400);
+    QCOMPARE(ini.ReadInteger("Window", "Left", -1), normalPlace.x());
+    QCOMPARE(ini.ReadInteger("Window", "Top", -1), normalPlace.y());
+
+    auto again = ShownForm();
+    QVERIFY(again);
+    QVERIFY(!again->isMaximized());
+    QCOMPARE(again->OuterSize(), QSize(600, 400));
+    QCOMPARE(again->pos(), CentredPosition(QSize(600, 400)));
 }
 
 void TstWindow::closeRefusedWhileBusy()
@@ -580,6 +645,31 @@ void TstWindow::logScrollsToNewestLine()
     QVERIFY(form->LogLines().isEmpty());
 }
 
+// A line wider than the log stays one line and brings up a horizontal scroll
+// bar; the bar goes again when no line needs it.
+void TstWindow::longLineScrollsSideways()
+{
+    auto form = ShownForm();
+    QVERIFY(form);
+    QPlainTextEdit* memo = Memo(*form);
+    QScrollBar* sideways = memo->horizontalScrollBar();
+    form->AddLine(U("  Версия: 1.00 от 12.11.2026"));
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(sideways->maximum(), 0);
+    QVERIFY(!sideways->isVisible());
+
+    const QString wide = U("  Назначение: ") + QString(U("прошивка и медиа данные, ")).repeated(12);
+    form->AddLine(wide);
+    QTRY_VERIFY(sideways->isVisible());
+    QVERIFY(sideways->maximum() > 0);
+    QCOMPARE(form->LogLines().last(), wide);
+    QCOMPARE(memo->document()->lastBlock().layout()->lineCount(), 1);  // not wrapped
+
+    form->ClearLog();
+    form->AddLine(U("Открываю файл: a.fwp"));
+    QTRY_VERIFY(!sideways->isVisible());
+}
+
 void TstWindow::infoCommand_data()
 {
     QTest::addColumn<bool>("bootLoader");
@@ -656,6 +746,50 @@ void TstWindow::infoWithoutDevice()
     // The forgotten port is what the settings file keeps.
     QVERIFY(form->close());
     QCOMPARE(TIniFile(SettingsPath).ReadBytes("PARAMS", "PORT", "missing"), QByteArray(""));
+}
+
+void TstWindow::portHintAfterNotConnected_data()
+{
+    QTest::addColumn<QString>("obstacle");  // "busy": another program holds the port; "denied"
+    QTest::addColumn<QString>("hint");      // how the hint begins, %1 the port's path
+    QTest::newRow("in use") << "busy" << "could not open %1 (";
+    QTest::newRow("permission denied") << "denied" << "no permission to open %1: add the user to the dialout group";
+}
+
+// A port that is there but cannot be opened: after the not-connected lines the
+// log says what to do about it, as the command line does, and the report still
+// ends with an empty line.
+void TstWindow::portHintAfterNotConnected()
+{
+    QFETCH(QString, obstacle);
+    QFETCH(QString, hint);
+    if (obstacle == QLatin1String("denied")) {
+        // Root opens anything: this case runs as a user who may be refused.
+        RUN_AS_A_USER_WHEN_ROOT();
+    }
+    TDeviceSimulator sim;
+    QVERIFY(sim.Start());
+    QSerialPort holder;
+    if (obstacle == QLatin1String("busy")) {
+        holder.setPortName(sim.PortPath());
+        QVERIFY(holder.open(QIODevice::ReadWrite));
+    } else {
+        QVERIFY(::chmod(QFile::encodeName(sim.PortPath()).constData(), 0) == 0);
+    }
+    auto form = ShownForm();
+    QVERIFY(form);
+    UseSimulator(*form, sim);
+    TDialogWatcher watcher(*form);
+
+    Button(*form, "ToolInfo")->click();
+
+    const QStringList lines = form->LogLines();
+    QCOMPARE(lines.size(), 4);
+    QCOMPARE(lines.mid(0, 2), (QStringList{U("ОШИБКА! ЗЕЛТОРН не подключен к компьютеру."), ""}));
+    QVERIFY2(lines.at(2).startsWith(hint.arg(sim.PortPath())), qPrintable(lines.at(2)));
+    QCOMPARE(lines.at(3), QString());
+    QCOMPARE(watcher.Boxes.size(), 1);
+    QVERIFY(sim.Trace().empty());
 }
 
 void TstWindow::commandsAndCloseRefusedDuringSearch()
@@ -769,6 +903,55 @@ void TstWindow::escapeStopsMediaUpdate()
     QCOMPARE(Progress(*form)->value(), 0);
     QVERIFY(sim.FrameCount("w") < pageCount);
     QTRY_COMPARE(LastFrame(sim), QByteArray("X"));  // the device was released
+}
+
+// The power fails in the middle of the firmware blocks: the window reports
+// the failed update; the device, back on with what it kept, starts in its
+// boot loader, and one more click on the update brings it the package.
+void TstWindow::updateCutOffInTheBlocksRecovers()
+{
+    TPackageContents contents;
+    const QString path = MakePackage(Dir->path(), "cut.fwp", 0x2C, 6 * 69, 2 * 528, &contents);
+    QVERIFY(!path.isEmpty());
+    const QString state = Dir->filePath("device.state");
+    TSimOptions options;
+    options.PowerCutCommand = "W";
+    options.PowerCutNth = 3;
+    TDeviceSimulator cut(options);
+    cut.SetStateFile(state);
+    QVERIFY(cut.Start());
+    auto form = ShownForm();
+    QVERIFY(form);
+    UseSimulator(*form, cut);
+    TDialogWatcher watcher(*form);
+    QVERIFY(form->OpenPackage(path));
+
+    Button(*form, "ToolFullFlash")->click();
+    QCOMPARE(watcher.Boxes.size(), 1);
+    QVERIFY(watcher.Boxes.at(0).Text.startsWith(U("Обновление завершено с ошибками!")));
+    QTRY_VERIFY(!cut.Running());
+    QCOMPARE(ToolbarState(*form), QString("EEE-"));
+
+    TSimOptions restarted;
+    QString error;
+    QVERIFY2(LoadSimState(state, restarted, error), qPrintable(error));
+    TDeviceSimulator sim(restarted);
+    QVERIFY(sim.Start());
+    QVERIFY(sim.InBootLoader());
+    UseSimulator(*form, sim);
+
+    Button(*form, "ToolFullFlash")->click();
+    const QStringList lines = form->LogLines();
+    QVERIFY2(lines.contains(U("   ЗЕЛТОРН в режиме загрузчика!")), qPrintable(lines.join('\n')));
+    QCOMPARE(lines.mid(lines.size() - 2), (QStringList{U("ОБНОВЛЕНИЕ завершено успешно!"), ""}));
+    QCOMPARE(watcher.Boxes.size(), 1);
+    QCOMPARE(sim.Firmware(), contents.Sections.at(0).second);
+    QVERIFY(sim.FirmwareWhole());
+    const QByteArray& media = contents.Sections.at(1).second;
+    const std::map<int, QByteArray> pages = sim.Pages();
+    QCOMPARE(int(pages.size()), 2);
+    for (const auto& [number, bytes] : pages)
+        QCOMPARE(bytes, media.mid(number * 528, 528));
 }
 
 QTEST_MAIN(TstWindow)

@@ -57,6 +57,7 @@ TMainForm::TMainForm(const QString& settingsPath, QWidget* parent)
                                           : settingsPath)
 {
     BuildControls();
+    UpdateSession.Finder().SetPortHintsInLog(true);
     FormCreate();
     // Key presses reach the window before its controls, so Esc can stop a
     // running operation whichever control has the focus.
@@ -126,8 +127,9 @@ void TMainForm::BuildControls()
     Memo->setObjectName("Memo");
     Memo->setReadOnly(true);
     Memo->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    // Lines stay whole; one wider than the log brings up a horizontal scroll bar.
     Memo->setLineWrapMode(QPlainTextEdit::NoWrap);
-    Memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     Memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo->setUndoRedoEnabled(false);
     groupLayout->addWidget(Memo);
@@ -236,18 +238,48 @@ void TMainForm::PresetOpenDialog(const QString& lastName)
 
 QSize TMainForm::OuterSize() const { return size() + QSize(FrameWidth, FrameHeight); }
 
+QRect TMainForm::NormalBounds() const
+{
+    if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        return QRect(pos(), OuterSize());
+    // Maximised (by the window manager: the title bar has no such button) or
+    // full screen: the bounds the window had before, and will have again.
+    // normalGeometry() is the client area; the frame's place around it is
+    // taken to be what it is now.
+    const QRect normal = normalGeometry();
+    if (!normal.isValid())
+        return QRect(pos(), OuterSize());
+    return QRect(normal.topLeft() - (geometry().topLeft() - pos()), normal.size() + QSize(FrameWidth, FrameHeight));
+}
+
 void TMainForm::SetOuterSize(int width, int height) { resize(width - FrameWidth, height - FrameHeight); }
 
 void TMainForm::CentreOnDesktop()
 {
     // The desktop spans every monitor.
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen)
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    if (!primary)
         return;
-    const QRect desktop = screen->virtualGeometry();
+    const QRect desktop = primary->virtualGeometry();
     resize(size().expandedTo(minimumSize()));
-    const QSize outer = OuterSize();
-    move(std::max(0, (desktop.width() - outer.width()) / 2), std::max(0, (desktop.height() - outer.height()) / 2));
+    QSize outer = OuterSize();
+    QPoint place(std::max(0, (desktop.width() - outer.width()) / 2), std::max(0, (desktop.height() - outer.height()) / 2));
+
+    // The window opens on the screen under its centre, and never larger than
+    // what that screen leaves free (bounds saved on a larger screen, or a
+    // maximised size), nor outside it. On a screen smaller than the design the
+    // minimum size gives way.
+    const QScreen* screen = QGuiApplication::screenAt(QRect(place, outer).center());
+    const QRect room = (screen ? screen : primary)->availableGeometry();
+    if (room.width() > FrameWidth && room.height() > FrameHeight) {
+        const QSize frame(FrameWidth, FrameHeight);
+        setMinimumSize(minimumSize().boundedTo(room.size() - frame));
+        SetOuterSize(std::min(outer.width(), room.width()), std::min(outer.height(), room.height()));
+        outer = OuterSize();
+        place.setX(std::max(room.left(), std::min(place.x(), room.left() + room.width() - outer.width())));
+        place.setY(std::max(room.top(), std::min(place.y(), room.top() + room.height() - outer.height())));
+    }
+    move(place);
 }
 
 void TMainForm::showEvent(QShowEvent* event)
@@ -281,8 +313,9 @@ void TMainForm::closeEvent(QCloseEvent* event)
     try {
         // The user's configuration folder may not be there yet.
         QDir().mkpath(QFileInfo(SettingsFile).absolutePath());
-        const QSize outer = OuterSize();
-        TSettings(SettingsFile).WriteState(x(), y(), outer.width(), outer.height(), UpdateSession.Finder().PortName());
+        const QRect bounds = NormalBounds();
+        TSettings(SettingsFile).WriteState(bounds.x(), bounds.y(), bounds.width(), bounds.height(),
+                                           UpdateSession.Finder().PortName());
     } catch (...) {
         // The window closes even when its settings cannot be saved.
     }

@@ -2,6 +2,7 @@
 
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -54,6 +55,9 @@ public:
     // Outer size as the settings file stores it.
     QSize OuterSize() const;
     void SetOuterSize(int width, int height);
+    // The outer position and size the settings file keeps at close: the
+    // window's own, or those it had before it was maximised.
+    QRect NormalBounds() const;
 
     // The modal message box, titled with the window's current caption and
     // centred on the window; every CR in the text starts a new line.

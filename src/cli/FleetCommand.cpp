@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "cli/CommandLedger.h"
 #include "cli/TCliOptions.h"
 #include "cli/TConsoleView.h"
 #include "platform/StopSignals.h"
@@ -18,7 +19,10 @@ namespace {
 // Everything one run on several devices needs, and the one it is running.
 class TFleetCommand {
 public:
-    TFleetCommand(const TCliOptions& options, TConsoleView& view) : Options(options), View(view) {}
+    TFleetCommand(const TCliOptions& options, TConsoleView& view)
+        : Options(options), View(view), Ledger([this](const QString& text) { Note(text); })
+    {
+    }
 
     int Run(const std::function<QStringList()>& systemPorts);
 
@@ -36,7 +40,7 @@ private:
     TInterruptWatcher Interrupts;
     TFleetRun* Current = nullptr;   // the run a stop request goes to
     TFleetConsole* Console = nullptr;
-    bool ReportFailed = false;
+    TCommandLedger Ledger;
 };
 
 void TFleetCommand::Note(const QString& text)
@@ -96,12 +100,7 @@ void TFleetCommand::RunOnDevices(TFleetRun& run, TFleetConsole* console)
 
 void TFleetCommand::Report(const TDeviceOutcome& outcome)
 {
-    QString error;
-    if (!AppendReportLine(Options.ReportPath, ReportRecord(outcome, Options.Command, Package ? &*Package : nullptr),
-                          &error)) {
-        Note(QStringLiteral("talyn: cannot append to the report %1: %2").arg(Options.ReportPath, error));
-        ReportFailed = true;
-    }
+    Ledger.Add(ReportRecord(outcome, Options.Command, Package ? &*Package : nullptr));
 }
 
 int TFleetCommand::Run(const std::function<QStringList()>& systemPorts)
@@ -109,11 +108,13 @@ int TFleetCommand::Run(const std::function<QStringList()>& systemPorts)
     QObject::connect(&Interrupts, &TInterruptWatcher::Interrupted, [this](int signalNumber) {
         Note(TInterruptWatcher::StoppingNote(signalNumber));
         if (Current) Current->StopAll();
+        Ledger.Stop();
     });
     Job.Command = Options.Command;
     Job.Baud = Options.Baud;
     Job.SkipUnchanged = Options.SkipUnchanged;
     Job.ReportPassedOver = Options.Level == TConsoleView::Verbose;
+    if (!Ledger.Open(Options.ReportPath, Options.Package)) return 1;
     if (!Options.Package.isEmpty() && !ReadPackage()) return 1;
 
     QStringList ports = Options.Ports;
@@ -137,6 +138,7 @@ int TFleetCommand::Run(const std::function<QStringList()>& systemPorts)
     if (!Options.ReportPath.isEmpty())
         QObject::connect(&run, &TFleetRun::DeviceFinished, &run, [&](int device) { Report(run.Outcome(device)); });
     RunOnDevices(run, &console);
+    const bool reported = Ledger.Finish();
     console.Finish();
     Console = nullptr;
 
@@ -145,7 +147,7 @@ int TFleetCommand::Run(const std::function<QStringList()>& systemPorts)
     View.Print(SummaryLine(Options.Command, outcomes));
     const bool allSucceeded =
         std::all_of(outcomes.begin(), outcomes.end(), [](const TDeviceOutcome& outcome) { return outcome.Ok; });
-    return allSucceeded && !ReportFailed ? 0 : 1;
+    return allSucceeded && reported ? 0 : 1;
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include "cli/TCliOptions.h"
 
 #include <QCommandLineParser>
+#include <QDateTime>
+
+#include "link/TDeviceFinder.h"
 
 namespace {
 
@@ -24,6 +27,10 @@ const TCommandRule* FindRule(const QString& name)
         {"verify", true, DeviceOptions},
         {"check", true, {QStringLiteral("dump"), QStringLiteral("strict")}},
         {"ports", false, {}},
+        {"doctor", false, {QStringLiteral("port"), QStringLiteral("baud")}},
+        {"history", false,
+         {QStringLiteral("report"), QStringLiteral("since"), QStringLiteral("slot"), QStringLiteral("failed"),
+          QStringLiteral("csv")}},
     };
     for (const TCommandRule& rule : rules)
         if (name == QLatin1String(rule.Name)) return &rule;
@@ -41,15 +48,26 @@ struct TOptionSet {
     QCommandLineOption Baud{QStringLiteral("baud"),
                             QStringLiteral("Line speed in bits per second (default 1000000)."), QStringLiteral("N")};
     QCommandLineOption Report{QStringLiteral("report"),
-                              QStringLiteral("Append one JSON line per device run to FILE (update, firmware, "
-                                             "info, verify)."),
-                              QStringLiteral("FILE")};
+                              QStringLiteral("Write a record of each device run (update, firmware, info, verify) "
+                                             "to the ledger: FILE (JSON Lines), sqlite:PATH or "
+                                             "postgresql://USER@HOST[:PORT]/DB. history: the ledger to read."),
+                              QStringLiteral("LEDGER")};
     QCommandLineOption SkipUnchanged{
         QStringLiteral("skip-unchanged"),
         QStringLiteral("update: read each media page first and write only the pages that differ.")};
     QCommandLineOption Dump{QStringLiteral("dump"), QStringLiteral("check: write each loaded image to DIR/SECTION.bin."),
                             QStringLiteral("DIR")};
     QCommandLineOption Strict{QStringLiteral("strict"), QStringLiteral("check: count the warnings as failures.")};
+    QCommandLineOption Since{QStringLiteral("since"),
+                             QStringLiteral("history: only the runs started from DATE on (YYYY-MM-DD, or "
+                                            "YYYY-MM-DDTHH:MM[:SS], local time unless it ends in Z)."),
+                             QStringLiteral("DATE")};
+    QCommandLineOption Slot{QStringLiteral("slot"), QStringLiteral("history: only the runs of this slot or port."),
+                            QStringLiteral("S")};
+    QCommandLineOption Failed{QStringLiteral("failed"), QStringLiteral("history: list only the runs that failed.")};
+    QCommandLineOption Csv{QStringLiteral("csv"),
+                           QStringLiteral("history: the runs as CSV (a spreadsheet); the summary goes to "
+                                          "standard error.")};
     QCommandLineOption Quiet{{QStringLiteral("q"), QStringLiteral("quiet")},
                              QStringLiteral("Print only the errors and the final line.")};
     QCommandLineOption Verbose{{QStringLiteral("v"), QStringLiteral("verbose")},
@@ -60,7 +78,8 @@ struct TOptionSet {
     void AddTo(QCommandLineParser& parser) const
     {
         for (const QCommandLineOption* option :
-             {&Port, &All, &Baud, &Report, &SkipUnchanged, &Dump, &Strict, &Quiet, &Verbose, &Help, &Version})
+             {&Port, &All, &Baud, &Report, &SkipUnchanged, &Dump, &Strict, &Since, &Slot, &Failed, &Csv, &Quiet,
+              &Verbose, &Help, &Version})
             parser.addOption(*option);
     }
     // The long name of the option that answers to a name as written ("q" -> "quiet").
@@ -84,6 +103,20 @@ QString ParserError(const QCommandLineParser& parser)
     if (text.endsWith(QLatin1Char('.'))) text.chop(1);
     if (!text.isEmpty()) text[0] = text.at(0).toLower();
     return text;
+}
+
+// A date or a time for --since as the UTC time the ledger's records use.
+bool ReadSince(const QString& text, QString* utc)
+{
+    QDateTime time;
+    const QDate date = QDate::fromString(text, Qt::ISODate);
+    if (date.isValid())
+        time = date.startOfDay();
+    else
+        time = QDateTime::fromString(text, Qt::ISODate);
+    if (!time.isValid()) return false;
+    *utc = time.toUTC().toString(Qt::ISODateWithMs);
+    return true;
 }
 
 // Option values that the parser takes as they are; false with the error.
@@ -121,8 +154,16 @@ bool ReadValues(const QCommandLineParser& parser, const TOptionSet& set, TCliOpt
         if (field.isEmpty()) *error = QStringLiteral("option '--%1' needs %2").arg(option.names().constFirst(), what);
         return !field.isEmpty();
     };
-    if (!nonEmpty(set.Dump, "a folder", options.DumpDir) || !nonEmpty(set.Report, "a file", options.ReportPath))
+    QString since;
+    if (!nonEmpty(set.Dump, "a folder", options.DumpDir) || !nonEmpty(set.Report, "a ledger", options.ReportPath) ||
+        !nonEmpty(set.Slot, "a slot", options.Slot) || !nonEmpty(set.Since, "a date", since))
         return false;
+    if (!since.isEmpty() && !ReadSince(since, &options.SinceUtc)) {
+        *error = QStringLiteral("'--since' needs a date (YYYY-MM-DD) or a time (YYYY-MM-DDTHH:MM), not '%1'").arg(since);
+        return false;
+    }
+    options.FailedOnly = parser.isSet(set.Failed);
+    options.Csv = parser.isSet(set.Csv);
     options.SkipUnchanged = parser.isSet(set.SkipUnchanged);
     options.Strict = parser.isSet(set.Strict);
 
@@ -176,6 +217,10 @@ bool ParseCliOptions(const QStringList& arguments, TCliOptions& options, QString
         *error = QStringLiteral("unexpected argument '%1'").arg(positional.first());
         return false;
     }
+    if (options.Command == QLatin1String("history") && options.ReportPath.isEmpty()) {
+        *error = QStringLiteral("'history' needs the ledger to read, with --report");
+        return false;
+    }
     const QStringList everywhere{QStringLiteral("quiet"), QStringLiteral("verbose")};
     for (const QString& name : parser.optionNames()) {
         const QString longName = set.LongName(name);
@@ -187,12 +232,29 @@ bool ParseCliOptions(const QStringList& arguments, TCliOptions& options, QString
     return true;
 }
 
+bool ResolvePortNames(QStringList& ports, QString* error)
+{
+    QStringList real;
+    for (const QString& port : ports) {
+        QString path;
+        // A name that is no port stays as written; its run says so.
+        if (!RealPortPath(port, &path)) path = port;
+        const int earlier = int(real.indexOf(path));
+        if (earlier >= 0) {
+            *error = QStringLiteral("ports '%1' and '%2' are the same device, %3").arg(ports.at(earlier), port, path);
+            return false;
+        }
+        real << path;
+    }
+    ports = real;
+    return true;
+}
+
 QString CliHelpText()
 {
     QCommandLineParser parser;
     TOptionSet().AddTo(parser);
     parser.setApplicationDescription(QStringLiteral(
-        "\n"
         "Updates the firmware and the media data of Talyn devices on serial lines.\n"
         "The device is found by itself: every serial port of the system is tried\n"
         "unless --port names one. Log lines go to standard output, errors to\n"
@@ -206,29 +268,34 @@ QString CliHelpText()
         "                     (nothing is written; firmware cannot be read back)\n"
         "  check PACKAGE      read the package and every image in it (no device needed)\n"
         "  ports              list the serial ports the search tries, in order\n"
+        "  doctor             tell, for each serial port (or the ones named), what\n"
+        "                     stands in the way of an update, and how to fix it\n"
+        "  history            list the runs a ledger holds, and their yield\n"
+        "Every command takes -q or -v.\n"
         "\n"
-        "  talyn update PACKAGE   [--port PORT ...|--all] [--baud N] [--report FILE] [--skip-unchanged]\n"
-        "  talyn firmware PACKAGE [--port PORT ...|--all] [--baud N] [--report FILE]\n"
-        "  talyn info             [--port PORT ...|--all] [--baud N] [--report FILE]\n"
-        "  talyn verify PACKAGE   [--port PORT ...|--all] [--baud N] [--report FILE]\n"
-        "  talyn check PACKAGE    [--dump DIR] [--strict]\n"
-        "  talyn ports\n"
-        "  Every command takes -q or -v."));
+        "While blocks or pages are written, a progress bar is drawn on standard error\n"
+        "when it is a terminal; with several devices, one line per device. Ctrl+C (or\n"
+        "SIGTERM, SIGHUP) stops every running command and releases the devices; a\n"
+        "second one quits at once."));
     QString text = parser.helpText();
-    // The parser names the program by the path it was started with.
-    text.replace(0, text.indexOf(QLatin1Char('\n')), QStringLiteral("Usage: talyn COMMAND [ARGUMENTS] [OPTIONS]"));
+    // The parser names the program by the path it was started with; the
+    // usage is one line per command instead.
+    text.replace(0, text.indexOf(QLatin1Char('\n')),
+                 QStringLiteral("Usage: talyn update PACKAGE [--port PORT ...|--all] [--baud N] [--report FILE] "
+                                "[--skip-unchanged]\n"
+                                "  or:  talyn firmware PACKAGE [--port PORT ...|--all] [--baud N] [--report FILE]\n"
+                                "  or:  talyn info [--port PORT ...|--all] [--baud N] [--report FILE]\n"
+                                "  or:  talyn verify PACKAGE [--port PORT ...|--all] [--baud N] [--report FILE]\n"
+                                "  or:  talyn check PACKAGE [--dump DIR] [--strict]\n"
+                                "  or:  talyn ports\n"
+                                "  or:  talyn doctor [--port PORT ...] [--baud N]\n"
+                                "  or:  talyn history --report LEDGER [--since DATE] [--slot S] [--failed] [--csv]\n"
+                                "  or:  talyn --help | --version"));
     return text + QStringLiteral(
-                      "\n"
-                      "While blocks or pages are written, a progress bar is drawn on standard error\n"
-                      "when it is a terminal; with several devices, one line per device. Ctrl+C (or\n"
-                      "SIGTERM, SIGHUP) stops every running command and releases the devices; a\n"
-                      "second one quits at once.\n"
-                      "\n"
-                      "Exit status: 0 success (with several devices: all of them), 1 failure,\n"
-                      "2 usage error.\n"
                       "\n"
                       "Examples:\n"
                       "  talyn ports\n"
+                      "  talyn doctor --port ttyUSB0\n"
                       "  talyn info --port ttyUSB0\n"
                       "  talyn update firmware.fwp\n"
                       "  talyn update firmware.fwp --port /dev/ttyUSB0 -v\n"
@@ -236,5 +303,8 @@ QString CliHelpText()
                       "  talyn update firmware.fwp --all --skip-unchanged\n"
                       "  talyn verify firmware.fwp --port ttyUSB0\n"
                       "  talyn firmware firmware.fwp --port COM3 --baud 115200\n"
-                      "  talyn check firmware.fwp --dump images/\n");
+                      "  talyn check firmware.fwp --dump images/\n"
+                      "\n"
+                      "Exit status: 0 success (with several devices: all of them), 1 failure,\n"
+                      "2 usage error.\n");
 }

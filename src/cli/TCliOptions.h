@@ -7,11 +7,15 @@
 
 // What the command line asked for.
 struct TCliOptions {
-    QString Command;     // update, firmware, info, verify, check, ports; empty with --help/--version
+    QString Command;     // update, firmware, info, verify, check, ports, doctor, history; empty with --help/--version
     QString Package;     // update, firmware, verify, check
     QStringList Ports;   // --port, repeatable: those ports only; empty = search the system's ports
     bool AllPorts = false;  // --all: every port where a device answers
-    QString ReportPath;  // --report: append one JSON line per device run
+    QString ReportPath;  // --report: the ledger each device run is written to (history: read from)
+    QString SinceUtc;    // history --since, as an ISO 8601 UTC time
+    QString Slot;        // history --slot
+    bool FailedOnly = false;  // history --failed
+    bool Csv = false;         // history --csv
     bool SkipUnchanged = false;  // update --skip-unchanged
     bool Strict = false;  // check --strict
     QString DumpDir;      // check --dump
@@ -27,6 +31,11 @@ struct TCliOptions {
 // Reads the arguments (without the program name). False on a usage error,
 // with a one-line explanation in *error (without the program name or hint).
 bool ParseCliOptions(const QStringList& arguments, TCliOptions& options, QString* error);
+
+// Turns every port named with --port into its real device path, so that the
+// run opens each device once. False on a usage error: the same device named
+// twice (the error names both spellings).
+bool ResolvePortNames(QStringList& ports, QString* error);
 
 // The text of --help.
 QString CliHelpText();

@@ -6,13 +6,18 @@
 
 #include "BuildConfig.h"
 #include "cli/CheckCommand.h"
+#include "cli/DoctorCommand.h"
+#include "cli/CommandLedger.h"
 #include "cli/FleetCommand.h"
 #include "cli/TCliOptions.h"
 #include "cli/TConsoleView.h"
+#include "cli/HistoryCommand.h"
+#include "cli/TextTable.h"
 #include "fleet/PackageSummary.h"
 #include "fleet/RunReport.h"
 #include "fleet/TDeviceLog.h"
 #include "fleet/TDeviceWorker.h"
+#include "link/PortHint.h"
 #include "link/TDeviceFinder.h"
 #include "platform/Console.h"
 #include "platform/StopSignals.h"
@@ -43,59 +48,19 @@ int RunPorts()
     for (const TSystemPort& port : ports)
         rows.push_back({port.Name, orDash(port.Path), orDash(port.Description), orDash(port.Manufacturer),
                         orDash(port.UsbId), orDash(port.SerialNumber)});
-    std::vector<int> widths(size_t(rows.front().size()), 0);
-    for (const QStringList& row : rows)
-        for (int c = 0; c < row.size(); ++c) widths[size_t(c)] = qMax(widths[size_t(c)], int(row[c].size()));
-    QString text;
-    for (const QStringList& row : rows) {
-        QString line;
-        for (int c = 0; c < row.size(); ++c) {
-            if (c > 0) line += QStringLiteral("  ");
-            line += c + 1 < row.size() ? row[c].leftJustified(widths[size_t(c)]) : row[c];
-        }
-        text += line + QLatin1Char('\n');
-    }
-    PrintTo(stdout, text);
+    PrintTo(stdout, AlignedColumns(rows));
     return 0;
 }
 
-// One line that says what to do when the device was not found on the port
-// named with --port, from the reason the search gave for passing it over.
-QString PortHint(const QString& port, const QString& reason)
-{
-    QString path;
-    if (!PortDevicePath(port, &path))
-        return QStringLiteral("talyn: '%1' is not a serial port name; 'talyn ports' lists the ports.").arg(port);
-    const QString advice = PortAdvice(port, path, reason);
-    if (!advice.isEmpty()) return advice;
-    const QLatin1String openFailed("could not open: ");
-    if (reason.startsWith(openFailed))
-        return QStringLiteral("talyn: could not open %1 (%2): is another program using the port? "
-                              "Close it and try again.")
-            .arg(path, reason.mid(openFailed.size()));
-    if (reason.startsWith(QLatin1String("no answer")))
-        return QStringLiteral("talyn: no device answered on %1: check the cable and the power, "
-                              "and that this is the device's port.")
-            .arg(path);
-    if (!reason.isEmpty()) return QStringLiteral("talyn: the device on %1 was passed over: %2.").arg(path, reason);
-    return QStringLiteral("talyn: no device found on %1.").arg(path);
-}
-
-// Appends the run's line to the report; false after a note when it cannot.
-bool ReportRun(const TDeviceOutcome& outcome, const TCliOptions& options, const TUpdateSession& session,
-               TConsoleView& view)
+// The run's record for the report.
+QJsonObject RunRecord(const TDeviceOutcome& outcome, const TCliOptions& options, const TUpdateSession& session)
 {
     std::optional<TPackageSummary> package;
     if (!session.Package().FileName.isEmpty()) {
         TDeviceLog loaderLines;  // the update has shown them already
         package = SummarisePackage(session.Package(), loaderLines);
     }
-    QString error;
-    if (AppendReportLine(options.ReportPath, ReportRecord(outcome, options.Command, package ? &*package : nullptr),
-                         &error))
-        return true;
-    view.Note(QStringLiteral("talyn: cannot append to the report %1: %2").arg(options.ReportPath, error));
-    return false;
+    return ReportRecord(outcome, options.Command, package ? &*package : nullptr);
 }
 
 // update, firmware, info, verify: the window's commands over a session of our
@@ -123,11 +88,17 @@ int RunDeviceCommand(const TCliOptions& options, TConsoleView& view)
     // in the window.
     TInterruptWatcher interrupts;
     bool stopRequested = false;
+    TCommandLedger ledger([&view](const QString& text) { view.Note(text); });
     QObject::connect(&interrupts, &TInterruptWatcher::Interrupted, [&](int signalNumber) {
         view.Note(TInterruptWatcher::StoppingNote(signalNumber));
         stopRequested = true;
         session.RequestCancel();
+        ledger.Stop();
     });
+    if (!ledger.Open(options.ReportPath, options.Package)) {
+        view.Finish();
+        return 1;
+    }
 
     const bool needsPackage = options.Command != QLatin1String("info");
     if (needsPackage && !session.OpenPackage(options.Package)) {
@@ -139,7 +110,7 @@ int RunDeviceCommand(const TCliOptions& options, TConsoleView& view)
     // A failed search forgets the port; then say what to do about it.
     if (!ok && session.Finder().PortName().isEmpty() && options.Level != TConsoleView::Verbose) {
         if (!port.isEmpty())
-            view.Note(PortHint(port, lastReason));
+            view.Note(QStringLiteral("talyn: ") + PortHint(port, lastReason).Text);
         else if (passedOver.isEmpty())
             view.Note(QStringLiteral("talyn: the system lists no serial port; plug the device in, "
                                      "or name its port with --port."));
@@ -148,8 +119,9 @@ int RunDeviceCommand(const TCliOptions& options, TConsoleView& view)
                                      "'--port' tries one port only.")
                           .arg(passedOver.join(QStringLiteral(", "))));
     }
-    const bool reported = options.ReportPath.isEmpty() ||
-                          ReportRun({port, ok, stopRequested, view.Lines(), session.Facts()}, options, session, view);
+    if (!options.ReportPath.isEmpty())
+        ledger.Add(RunRecord({port, ok, stopRequested, view.Lines(), session.Facts()}, options, session));
+    const bool reported = ledger.Finish();
     view.Finish();
     return ok && reported ? 0 : 1;
 }
@@ -161,7 +133,7 @@ int RunTalyn(const QStringList& arguments)
     PrepareConsole();
     TCliOptions options;
     QString error;
-    if (!ParseCliOptions(arguments, options, &error)) {
+    if (!ParseCliOptions(arguments, options, &error) || !ResolvePortNames(options.Ports, &error)) {
         PrintTo(stderr, QStringLiteral("talyn: %1. Try 'talyn --help'.\n").arg(error));
         return 2;
     }
@@ -174,6 +146,8 @@ int RunTalyn(const QStringList& arguments)
         return 0;
     }
     if (options.Command == QLatin1String("ports")) return RunPorts();
+    if (options.Command == QLatin1String("doctor")) return RunDoctor(options.Ports, options.Baud);
+    if (options.Command == QLatin1String("history")) return RunHistory(options);
 
     TConsoleView view;
     view.SetVerbosity(options.Level);

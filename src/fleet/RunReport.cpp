@@ -2,10 +2,10 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QSysInfo>
 
 #include "fleet/PackageSummary.h"
 #include "link/FlashTypes.h"
-#include "platform/ReportAppend.h"
 #include "update/FailureLines.h"
 
 namespace {
@@ -102,6 +102,7 @@ QJsonObject ReportRecord(const TDeviceOutcome& outcome, const QString& command, 
     QJsonObject record{
         {QStringLiteral("start"), TextOrNull(Timestamp(facts.Start))},
         {QStringLiteral("end"), TextOrNull(Timestamp(facts.End))},
+        {QStringLiteral("station"), QSysInfo::machineHostName()},
         {QStringLiteral("port"), TextOrNull(facts.Port.isEmpty() ? outcome.Port : facts.Port)},
         {QStringLiteral("command"), command},
         {QStringLiteral("result"), RunResult(outcome)},
@@ -113,10 +114,4 @@ QJsonObject ReportRecord(const TDeviceOutcome& outcome, const QString& command, 
     };
     if (!facts.Compared.empty()) record.insert(QStringLiteral("compared"), ComparedArray(facts, package));
     return record;
-}
-
-bool AppendReportLine(const QString& path, const QJsonObject& record, QString* error)
-{
-    const QByteArray line = QJsonDocument(record).toJson(QJsonDocument::Compact) + '\n';
-    return AppendLine(path, line, error);
 }

@@ -1,6 +1,9 @@
 #include "link/TDeviceFinder.h"
 
+#include <QFileInfo>
+
 #include "link/FlashTypes.h"
+#include "link/PortHint.h"
 #include "link/StopText.h"
 #include "link/TFlagGuard.h"
 #include "link/TLink.h"
@@ -8,9 +11,6 @@
 #include "view/TOperatorView.h"
 
 namespace {
-
-const QByteArray IdentityBootLoader = "QLOADER";
-const QByteArray IdentityApplication = "RZ_UNIT";
 
 // A reply as a readable text for the probe report: printable ASCII as it is,
 // every other byte as \xNN, in quotes.
@@ -36,6 +36,16 @@ bool WindowsDevicePath(const QString& portName, QString* devicePath)
     if (!ok)
         return false;
     *devicePath = number <= 9 ? portName : QStringLiteral("\\\\.\\") + portName;
+    return true;
+}
+
+bool RealPortPath(const QString& portName, QString* realPath)
+{
+    QString path;
+    if (!PortDevicePath(portName, &path))
+        return false;
+    const QFileInfo info(path);
+    *realPath = info.exists() ? info.canonicalFilePath() : path;
     return true;
 }
 
@@ -83,7 +93,9 @@ bool TDeviceFinder::ProbePort(const QString& port)
         return false;
     }
     if (!comm.Open(path, Link.BaudRate())) {
-        Report(port, QStringLiteral("could not open: ") + comm.ErrorString() + OpenRefusalNote(comm));
+        const QString reason = QStringLiteral("could not open: ") + comm.ErrorString() + OpenRefusalNote(comm, path);
+        Report(port, reason);
+        Unopened.emplace_back(port, reason);
         return false;
     }
     if (!Identify(port)) {
@@ -97,13 +109,14 @@ bool TDeviceFinder::ProbePort(const QString& port)
 bool TDeviceFinder::Identify(const QString& port)
 {
     Found = -1;
+    BootLoader = false;
     if (!Link.Handshake("PFLASH")) {
         Report(port, QStringLiteral("no answer to the handshake"));
         return false;
     }
     const bool answered = Link.SendCommand("n", 0);
     const QByteArray identity = Link.RxBuffer();
-    if (answered && identity == IdentityApplication) {
+    if (answered && identity == TLink::IdentityApplication) {
         // A status that never came fails the probe silently; one that came
         // but names no chip of the table is reported.
         if (!Link.SendCommand("c", 2)) {
@@ -120,8 +133,10 @@ bool TDeviceFinder::Identify(const QString& port)
         Found = index;
         return true;
     }
-    if (answered && identity == IdentityBootLoader)
+    if (answered && identity == TLink::IdentityBootLoader) {
+        BootLoader = true;
         return true;
+    }
     Report(port, QStringLiteral("unknown identity: ") + ShowReply(identity));
     return false;
 }
@@ -162,6 +177,7 @@ bool TDeviceFinder::EnsureConnected()
         // Cleared on every way out, so a search that throws cannot leave the
         // commands and the close refused for good.
         TFlagGuard searching(InSearch);
+        Unopened.clear();
         Sleep(SearchPauseMs);
         found = FindDevice();
     }
@@ -178,9 +194,26 @@ bool TDeviceFinder::EnsureConnected()
     Port.clear();
     View.AddLine(QStringLiteral("ОШИБКА! ЗЕЛТОРН не подключен к компьютеру."));
     View.AddLine(QString());
+    AddPortHints();
     View.ShowErrorBox(QStringLiteral("ОШИБКА! Контроллер не подключен к компьютеру.") + QLatin1Char('\r')
         + QStringLiteral("Проверьте кабель, питание и повторите снова."));
     return false;
+}
+
+void TDeviceFinder::AddPortHints()
+{
+    if (!PortHintsInLog)
+        return;
+    bool added = false;
+    for (const auto& [port, reason] : Unopened) {
+        const TPortHint hint = PortHint(port, reason);
+        if (!PortNotOpened(hint.Obstacle))
+            continue;
+        View.AddLine(hint.Text);
+        added = true;
+    }
+    if (added)
+        View.AddLine(QString()); // the report still ends with an empty line
 }
 
 void TDeviceFinder::Disconnect()
@@ -191,3 +224,5 @@ void TDeviceFinder::Disconnect()
     Sleep(DisconnectPauseMs);
     Link.Port().Close();
 }
+
+void TDeviceFinder::CloseLine() { Link.Port().Close(); }

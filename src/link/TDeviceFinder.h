@@ -4,12 +4,19 @@
 #include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "platform/SerialPortFactory.h"
 
 class TLink;
 class TOperatorView;
 
+// The device a port name stands for, as one path whatever the spelling:
+// PortDevicePath, then, for a path that exists, every symbolic link, "." and
+// doubled slash resolved ("pts/7", "/dev//pts/7" and a link to it are all
+// /dev/pts/7). False when the name cannot be turned into a path.
+bool RealPortPath(const QString& portName, QString* realPath);
 // The Windows rule of PortDevicePath: the characters from the fourth on are
 // the port number; from 10 on the path is \\.\ + name.
 bool WindowsDevicePath(const QString& portName, QString* devicePath);
@@ -29,6 +36,8 @@ public:
     // The chip the search learnt from the application firmware ("c"), or -1
     // when the device was found in its boot loader, which does not tell it.
     int FoundFlashType() const { return Found; }
+    // True when the last search found the device in its boot loader.
+    bool FoundBootLoader() const { return BootLoader; }
     int PageSize() const { return Page; }
     void SetFlashType(uint8_t index); // also sets PageSize from the table
 
@@ -42,27 +51,42 @@ public:
         ProbeReport = std::move(report);
     }
 
+    // After a search that found no device, the log names what to do about
+    // each port that is there but could not be opened (no permission, in
+    // use), a line each, after the not-connected lines. The window's choice;
+    // the command line says it on standard error itself.
+    void SetPortHintsInLog(bool hints) { PortHintsInLog = hints; }
+
     static constexpr int SearchPauseMs = 250;
     static constexpr int DisconnectPauseMs = 100;
 
     bool ProbePort(const QString& port);
     bool FindDevice();
     bool EnsureConnected();
+    // Releases the device ("X", which sends it back to its application
+    // firmware) and closes the port.
     void Disconnect();
+    // Closes the port without a word to the device, which stays as it is.
+    void CloseLine();
     // True while EnsureConnected searches (before any lock is taken).
     bool Searching() const { return InSearch; }
 
 private:
     void Report(const QString& port, const QString& reason);
     bool Identify(const QString& port);
+    void AddPortHints();
 
     TLink& Link;
     TOperatorView& View;
     QString Port;
     uint8_t Flash = 0;
     int Found = -1;
+    bool BootLoader = false;
     int Page = 0;
     bool InSearch = false;
+    bool PortHintsInLog = false;
+    // The ports of this search that could not be opened, with their reasons.
+    std::vector<std::pair<QString, QString>> Unopened;
     std::function<QStringList()> PortList;
     std::function<void(const QString&, const QString&)> ProbeReport;
 };

@@ -39,6 +39,7 @@ char* TLink::BeginFrame(const QByteArray& command, int payloadChars)
 
 bool TLink::SendFrame(int expected)
 {
+    LateReplyPossible = false;
     // A command that waits must not start inside another wait: both would
     // share RxBuffer, the timer and the line.
     if (expected >= 0 && InWait)
@@ -46,7 +47,6 @@ bool TLink::SendFrame(int expected)
     // After a stop request only the release goes out.
     if (expected >= 0 && Cancel)
         return false;
-    LateReplyPossible = false;
     // Bytes that came outside any wait (a late answer to an earlier frame)
     // must not be taken for this frame's answer.
     Comm1->DiscardInput();
@@ -71,25 +71,48 @@ bool TLink::WaitReply(int timeoutMs, int expected)
         return false;
     Rx.truncate(0); // keeps its room for this reply
     TimeOut.setInterval(timeoutMs);
-    return CollectReply(expected);
-}
-
-bool TLink::WaitLateReply(int expected)
-{
-    if (InWait || !LateReplyPossible || expected <= 0 || Rx.size() >= expected)
-        return false;
-    TimeOut.setInterval(ReplyTimeoutMs);
-    const bool ok = CollectReply(expected);
-    LateReplyPossible = false; // one more time-out per frame, no more
+    bool ok = CollectReply(expected == 0 ? TUntil::Quiet : TUntil::Length, expected);
+    LateReplyPossible = TimedOutFlag && !ok;
+    if (Rx.size() == 1 && Rx.at(0) == Esc)
+        ok = false; // a lone ESC is a refusal
+    ReportReply(ok);
     return ok;
 }
 
-bool TLink::CollectReply(int expected)
+TLink::TLateReply TLink::SettleLateReply(int expected, bool takeLate)
+{
+    if (InWait || !LateReplyPossible || expected <= 0)
+        return TLateReply::NotWhole;
+    LateReplyPossible = false;
+    static const QByteArray barrier = QByteArray(1, Esc) + "n" + QByteArray(1, Cr);
+    static const QByteArray query = "n";
+    // Bytes that came since the wait ended are the frame's: nothing is
+    // discarded before the barrier goes out.
+    if (Cancel || !Comm1->Write(barrier))
+        return TLateReply::Unsettled;
+    if (Observer)
+        Observer->FrameSent(query);
+    TimeOut.setInterval(BarrierTimeoutMs);
+    const bool settled = CollectReply(TUntil::Identity, 0);
+    if (Observer)
+        Observer->ReplyEnded(query, settled, settled ? Rx.right(IdentityLength) : QByteArray());
+    if (!settled) {
+        ReportReply(false);
+        return TLateReply::Unsettled;
+    }
+    Rx.chop(IdentityLength);
+    const bool whole = takeLate && Rx.size() == expected && !(Rx.size() == 1 && Rx.at(0) == Esc);
+    ReportReply(whole);
+    return whole ? TLateReply::Whole : TLateReply::NotWhole;
+}
+
+bool TLink::CollectReply(TUntil until, int expected)
 {
     TFlagGuard guard(InWait);
     RestartTimeout();
+    if (until == TUntil::Quiet)
+        WaitClock.start();
 
-    bool ok = false;
     // Each pass dispatches what is waiting, and sleeps until a byte, the
     // timer's tick or another event arrives when nothing was. Only a wait
     // that is already over (a stop request, a lost line) starts with a pass
@@ -99,25 +122,40 @@ bool TLink::CollectReply(int expected)
     for (;;) {
         QCoreApplication::processEvents(flags);
         flags = QEventLoop::WaitForMoreEvents;
-        if (expected != 0 && Rx.size() == expected) {
-            ok = true;
-            break;
-        }
+        if (until == TUntil::Length && Rx.size() == expected)
+            return true;
+        if (until == TUntil::Identity
+            && (Rx.endsWith(IdentityApplication) || Rx.endsWith(IdentityBootLoader)))
+            return true;
         if (TimedOutFlag) {
-            ok = expected == 0 && !Rx.isEmpty();
-            break;
+            if (until == TUntil::Quiet && StillSending())
+                continue;
+            return until == TUntil::Quiet && !Rx.isEmpty();
         }
         if (Cancel)
-            break;
+            return false;
         if (!Comm1->IsOpen())
-            break; // the line was lost: nothing more can come
+            return false; // the line was lost: nothing more can come
     }
-    LateReplyPossible = TimedOutFlag && !ok;
-    if (Rx.size() == 1 && Rx.at(0) == Esc)
-        ok = false; // a lone ESC is a refusal
+}
+
+bool TLink::StillSending()
+{
+    if (Rx.isEmpty())
+        return false;
+    const qint64 quiet = LastByteClock.elapsed();
+    const qint64 left = SpokenReplyLimitMs - WaitClock.elapsed();
+    if (quiet >= QuietGuardMs || left <= 0)
+        return false;
+    TimeOut.setInterval(int(std::min<qint64>(QuietGuardMs - quiet, left)));
+    RestartTimeout();
+    return true;
+}
+
+void TLink::ReportReply(bool ok)
+{
     if (Observer)
         Observer->ReplyEnded(FrameCommand, ok, Rx);
-    return ok;
 }
 
 void TLink::RestartTimeout()
@@ -133,7 +171,13 @@ void TLink::TimeOutTimer()
     TimeOut.stop();
 }
 
-void TLink::Comm1DataRecived() { Comm1->ReadAllInto(Rx); }
+void TLink::Comm1DataRecived()
+{
+    const qsizetype had = Rx.size();
+    Comm1->ReadAllInto(Rx);
+    if (Rx.size() != had)
+        LastByteClock.start();
+}
 
 bool TLink::SendChecked(const QByteArray& command, const uint8_t* data, int count, int expected)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 #include <cstdint>
@@ -22,14 +23,48 @@ public:
 // ESC text CR; the reply is collected in RxBuffer while the wait dispatches
 // events, until it has the expected length, the reply timer runs out, or the
 // operator asks to stop.
+//
+// The device answers frames strictly in the order they came. After a wait
+// that ran out short of its answer, the identity query "n" serves as a
+// barrier: whatever arrives before its answer is the rest of the answers the
+// device still owed, so a late answer is taken for its own frame however late
+// it comes, and never for a later frame's.
 class TLink : public QObject {
     Q_OBJECT
 public:
+    // The link's timings, all in milliseconds.
+    // Every frame's reply wait.
     static constexpr int ReplyTimeoutMs = 250;
+    // A reply of any length (a spoken text such as the version) is taken once
+    // the line has been quiet this long, at the end of the reply wait or after
+    // it, so that a device that sends slowly is heard to its last byte ...
+    static constexpr int QuietGuardMs = 100;
+    // ... but no longer than this after its frame: a device that never stops
+    // talking is cut off here.
+    static constexpr int SpokenReplyLimitMs = 2000;
+    // How long the barrier waits for the identity: the device answers it only
+    // after every answer it still owes, however late those come. Far longer
+    // than a device busy with its memory takes, yet bounded, so that a device
+    // that stopped answering fails the step within seconds.
+    static constexpr int BarrierTimeoutMs = 5000;
     static constexpr int HandshakeTries = 10;
     static constexpr int HandshakePauseMs = 50;
     static constexpr char Esc = 0x1B;
     static constexpr char Cr = 0x0D;
+    // The answers to the identity query "n".
+    static constexpr char IdentityApplication[] = "RZ_UNIT";
+    static constexpr char IdentityBootLoader[] = "QLOADER";
+    static constexpr int IdentityLength = 7;
+
+    // What the barrier after a short wait tells of that frame's answer.
+    enum class TLateReply {
+        Whole,     // RxBuffer now holds the frame's whole answer (no lone ESC), late or not
+        NotWhole,  // the device answered everything before the barrier, but not this frame in
+                   // full (its answer was lost, wrong, refused or not to be taken late): another
+                   // attempt is safe
+        Unsettled, // the barrier itself got no answer (or a stop, or the line was lost): what
+                   // the device did with the frame cannot be told
+    };
 
     explicit TLink(std::unique_ptr<TSerialPort> port, QObject* parent = nullptr);
     ~TLink() override;
@@ -38,17 +73,21 @@ public:
     qint32 BaudRate() const { return Baud; }
     void SetBaudRate(qint32 baud) { Baud = baud; }
 
-    // Expected < 0: no wait; 0: any reply, the full time-out is waited;
+    // Expected < 0: no wait; 0: any reply, the full time-out is waited, and
+    // longer while the device is still sending (see QuietGuardMs);
     // N > 0: exactly N bytes. A reply of a lone ESC is a refusal.
     // While a stop is requested no frame that waits for a reply is sent: only
     // the release "X" (sent without a wait) still goes to the device.
     bool SendCommand(const QByteArray& command, int expected);
     bool WaitReply(int timeoutMs, int expected);
-    // After a wait that timed out short of its reply, listens one more reply
-    // time-out for the rest of it, keeping what came: a device that took the
-    // frame and answers late is heard, instead of its answer being taken for
-    // the next frame's. True when the reply is then complete (and no lone ESC).
-    bool WaitLateReply(int expected);
+    // After a wait for `expected` bytes that ran out short of them, sends the
+    // barrier and appends to RxBuffer everything that arrives before the
+    // device's identity (the identity itself is not kept). takeLate false: a
+    // whole answer that came only now is cleared off the line but reported
+    // NotWhole, for a caller that asks again rather than take it. After any
+    // other wait (complete, refused, stopped, line lost) nothing is sent and
+    // the result is NotWhole.
+    TLateReply SettleLateReply(int expected, bool takeLate = true);
     void RestartTimeout();
 
     bool SendChecked(const QByteArray& command, const uint8_t* data, int count, int expected);
@@ -73,9 +112,20 @@ private:
     // where the payload goes.
     char* BeginFrame(const QByteArray& command, int payloadChars);
     bool SendFrame(int expected);
-    // Dispatches events until the reply is complete, the timer runs out, a
-    // stop is requested or the line is lost; RxBuffer keeps what it holds.
-    bool CollectReply(int expected);
+    // What ends a wait, besides the timer, a stop request and a lost line.
+    enum class TUntil {
+        Length,   // RxBuffer holds the expected number of bytes
+        Quiet,    // the timer ran out and the line has been quiet for QuietGuardMs
+        Identity, // RxBuffer ends with the device's identity
+    };
+    // Dispatches events, appending to RxBuffer, until `until` holds (true),
+    // the timer runs out, a stop is requested or the line is lost (false).
+    bool CollectReply(TUntil until, int expected);
+    // At the end of a Quiet wait: true, with the timer set again, while the
+    // device is still sending and the reply's time is not up.
+    bool StillSending();
+    // Tells the observer how the wait for the current frame ended.
+    void ReportReply(bool ok);
 
     std::unique_ptr<TSerialPort> Comm1;
     QTimer TimeOut;
@@ -88,6 +138,8 @@ private:
     bool Cancel = false;
     bool InWait = false;
     bool LateReplyPossible = false; // the last frame's wait ran out short of its reply
+    QElapsedTimer WaitClock;        // since the current wait began
+    QElapsedTimer LastByteClock;    // since bytes last arrived
 };
 
 // A pause that dispatches nothing.

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QSerialPortInfo>
 
+#include "platform/PortAccess.h"
 #include "platform/TQtSerialPort.h"
 
 std::unique_ptr<TSerialPort> MakeSystemSerialPort() { return std::make_unique<TQtSerialPort>(); }
@@ -41,29 +42,37 @@ bool PortDevicePath(const QString& portName, QString* devicePath)
 }
 
 namespace {
-const QLatin1String DialoutNote(" (add the user to the dialout group)");
+const QLatin1String NoPermissionNote(" (no permission: ");
 } // namespace
 
-QString OpenRefusalNote(const TSerialPort& port)
+QString OpenRefusalNote(const TSerialPort& port, const QString& devicePath)
 {
-#ifdef Q_OS_LINUX
-    if (port.PermissionDenied())
-        return DialoutNote;
-#else
-    (void)port;
-#endif
-    return QString();
+    if (!port.PermissionDenied())
+        return QString();
+    const TPortAccess access = DiagnosePortAccess(devicePath);
+    return NoPermissionNote + (access.Known && !access.CanOpen ? access.Reason : QStringLiteral("refused by the system")) +
+           QLatin1Char(')');
 }
 
-QString PortAdvice(const QString& /*portName*/, const QString& devicePath, const QString& reason)
+TPortAdvice PortAdvice(const QString& /*portName*/, const QString& devicePath, const QString& reason)
 {
     if (!QFileInfo::exists(devicePath))
-        return QStringLiteral("talyn: %1 does not exist: check the port name ('talyn ports' lists the ports) "
-                              "and that the device is plugged in.")
-            .arg(devicePath);
-    if (reason.endsWith(DialoutNote))
-        return QStringLiteral("talyn: no permission to open %1: add the user to the dialout group "
-                              "(sudo usermod -aG dialout $USER), then log in again.")
-            .arg(devicePath);
-    return QString();
+        return {TPortAdvice::Missing,
+                QStringLiteral("%1 does not exist: check the port name ('talyn ports' lists the ports) "
+                               "and that the device is plugged in.")
+                    .arg(devicePath)};
+    if (!reason.startsWith(QLatin1String("could not open: ")))
+        return {};
+    // What actually stands in the way: the port's owner, group and mode
+    // against this user's id and groups.
+    const TPortAccess access = DiagnosePortAccess(devicePath);
+    if (access.Known && !access.CanOpen)
+        return {TPortAdvice::NoPermission,
+                QStringLiteral("no permission to open %1: %2. Fix: %3.").arg(devicePath, access.Reason, access.Fix)};
+    if (reason.contains(NoPermissionNote))
+        return {TPortAdvice::NoPermission,
+                QStringLiteral("no permission to open %1, though its mode allows it: an access control "
+                               "list or a security module (AppArmor, SELinux) refuses it.")
+                    .arg(devicePath)};
+    return {};
 }

@@ -48,7 +48,7 @@ const QLatin1String InUseNote(" (another program is using the port)");
 const QLatin1String MissingNote(" (no such port)");
 } // namespace
 
-QString OpenRefusalNote(const TSerialPort& port)
+QString OpenRefusalNote(const TSerialPort& port, const QString& /*devicePath*/)
 {
     if (port.HeldElsewhere())
         return InUseNote;
@@ -57,16 +57,18 @@ QString OpenRefusalNote(const TSerialPort& port)
     return QString();
 }
 
-QString PortAdvice(const QString& portName, const QString& /*devicePath*/, const QString& reason)
+TPortAdvice PortAdvice(const QString& portName, const QString& /*devicePath*/, const QString& reason)
 {
     if (reason.endsWith(MissingNote))
-        return QStringLiteral("talyn: there is no port %1 on this computer: check that the device is plugged in and "
-                              "that the driver of its USB serial adapter is installed ('talyn ports' lists the "
-                              "ports).")
-            .arg(portName);
+        return {TPortAdvice::Missing,
+                QStringLiteral("there is no port %1 on this computer: check that the device is plugged in and "
+                               "that the driver of its USB serial adapter is installed ('talyn ports' lists the "
+                               "ports).")
+                    .arg(portName)};
     if (reason.endsWith(InUseNote))
-        return QStringLiteral("talyn: %1 is held by another program (access denied): close the program that uses "
-                              "the port (a terminal, another flasher), then try again.")
-            .arg(portName);
-    return QString();
+        return {TPortAdvice::InUse,
+                QStringLiteral("%1 is held by another program (access denied): close the program that uses "
+                               "the port (a terminal, another flasher), then try again.")
+                    .arg(portName)};
+    return {};
 }

@@ -3,6 +3,9 @@
 #include <QDeadlineTimer>
 #include <QMetaObject>
 #include <algorithm>
+
+#include "platform/FileLock.h"
+
 #include <cerrno>
 #include <poll.h>
 #include <unistd.h>
@@ -47,6 +50,16 @@ bool TQtSerialPort::Open(const QString& devicePath, qint32 baudRate)
                 : QByteArray("/dev/") + devicePath.toLocal8Bit();
             Denied = ::access(path.constData(), R_OK | W_OK) != 0 && (errno == EACCES || errno == EPERM);
         }
+        Serial.clearError();
+        return false;
+    }
+    // QSerialPort's lock file and TIOCEXCL do not keep out root, nor a
+    // program that names the port by another path; a lock on the open
+    // device does. A device that takes no such lock is used as it is.
+    QString lockError;
+    if (TryLockExclusive(qintptr(Serial.handle()), &lockError) == TLockResult::Busy) {
+        LastError = tr("The port is locked by another program");
+        Serial.close();
         Serial.clearError();
         return false;
     }

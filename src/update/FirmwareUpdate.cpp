@@ -2,6 +2,7 @@
 
 #include "link/TLink.h"
 #include "update/DeviceInfo.h"
+#include "update/FrameExchange.h"
 #include "update/PackagePreflight.h"
 #include "update/TSilentAbort.h"
 #include "update/UpdateConstants.h"
@@ -62,10 +63,9 @@ bool TFirmwareUpdate::WriteFirmwareBlocks(const VAR_ARRAY& image, int count)
 
     for (int b = 0; b < count; ++b) {
         const uint8_t* block = image.data() + size_t(b) * FirmwareBlockSize;
-        bool accepted = false;
-        for (int attempt = 0; attempt < ExchangeAttempts && !accepted && !Link.CancelRequested(); ++attempt)
-            accepted = ReplyArrived(Link, Link.SendChecked("W", block, FirmwareBlockSize, 1), 1) &&
-                       IsDoneReply(Link.RxBuffer());
+        const bool accepted = ExchangeFrame(
+            Link, 1, TLateAnswer::Taken, [&] { return Link.SendChecked("W", block, FirmwareBlockSize, 1); },
+            IsDoneReply);
         if (!accepted) return false;
         View.StepProgress();
     }

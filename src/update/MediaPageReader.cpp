@@ -5,6 +5,7 @@
 
 #include "link/HexCodec.h"
 #include "link/TLink.h"
+#include "update/FrameExchange.h"
 #include "update/TSilentAbort.h"
 #include "update/UpdateConstants.h"
 #include "update/UpdateTexts.h"
@@ -28,12 +29,13 @@ bool TMediaPageReader::ReadOrAbort(int page)
 {
     Header[0] = uint8_t(page >> 8);
     Header[1] = uint8_t(page);
-    for (int attempt = 0; attempt < ExchangeAttempts; ++attempt) {
-        if (Link.CancelRequested()) return false;
-        if (ReplyArrived(Link, Link.SendHex("r", Header, PageHeaderSize, 2 * PageSize), 2 * PageSize) &&
-            HexToBytes(Link.RxBuffer(), Bytes))
-            return true;
-    }
+    // A page that came back only after the wait is read again rather than
+    // taken: only an answer whole within its own wait is compared.
+    if (ExchangeFrame(
+            Link, 2 * PageSize, TLateAnswer::AskedAgain,
+            [&] { return Link.SendHex("r", Header, PageHeaderSize, 2 * PageSize); },
+            [&](const QByteArray& reply) { return HexToBytes(reply, Bytes); }))
+        return true;
     if (Link.CancelRequested()) return false;
     throw TSilentAbort();
 }

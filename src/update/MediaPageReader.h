@@ -19,10 +19,11 @@ class TMediaPageReader {
 public:
     TMediaPageReader(TLink& link, int pageSize);
 
-    // Reads a page: up to three attempts, each a whole page of hex digits,
-    // and no attempt once a stop is asked for. True with the page in Page().
-    // False without a line when the operator asked to stop; throws
-    // TSilentAbort when every attempt failed.
+    // Reads a page: up to three attempts, each a whole page of hex digits
+    // within its wait (a page that comes late is read again), and no attempt
+    // once a stop is asked for. True with the page in Page(). False without a
+    // line when the operator asked to stop; throws TSilentAbort when every
+    // attempt failed or the device stopped answering.
     bool ReadOrAbort(int page);
     const QByteArray& Page() const { return Bytes; }
     // True when the page last read equals the image's page: its bytes, and

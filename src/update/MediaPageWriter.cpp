@@ -1,6 +1,7 @@
 #include "update/MediaPageWriter.h"
 
 #include "link/TLink.h"
+#include "update/FrameExchange.h"
 #include "update/TSilentAbort.h"
 #include "update/UpdateConstants.h"
 #include "update/UpdateTexts.h"
@@ -20,10 +21,9 @@ bool TMediaPageWriter::WriteOrAbort(const VAR_ARRAY& image, int page, TOperatorV
     Frame[1] = uint8_t(page);
     ImagePage(image, page, pageSize, Frame.data() + PageHeaderSize);
 
-    bool written = false;
-    for (int attempt = 0; attempt < ExchangeAttempts && !written && !Link.CancelRequested(); ++attempt)
-        written = ReplyArrived(Link, Link.SendHex("w", Frame.data(), int(Frame.size()), 1), 1) &&
-                  IsDoneReply(Link.RxBuffer());
+    const bool written = ExchangeFrame(
+        Link, 1, TLateAnswer::Taken, [&] { return Link.SendHex("w", Frame.data(), int(Frame.size()), 1); },
+        IsDoneReply);
     if (!written) {
         // A stop request fails every wait at once; let the caller say so.
         if (Link.CancelRequested()) return false;

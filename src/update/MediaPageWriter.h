@@ -18,7 +18,8 @@ public:
     // Writes page `page` of the image (0xFF past its end) and verifies it.
     // True when the device holds it. False after the write-error line when
     // the read-back differs; false without a line when the operator asked to
-    // stop; throws TSilentAbort when an exchange fails three times.
+    // stop; throws TSilentAbort when an exchange fails three times or the
+    // device stopped answering.
     bool WriteOrAbort(const VAR_ARRAY& image, int page, TOperatorView& view);
 
 private:

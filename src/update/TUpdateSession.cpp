@@ -66,7 +66,11 @@ void TUpdateSession::UnlockControls()
     // Free before the device is released, so a failing release leaves the
     // lock free and the commands restored.
     IsBusy = false;
-    DeviceFinder.Disconnect();
+    if (LeaveAsFound)
+        DeviceFinder.CloseLine();
+    else
+        DeviceFinder.Disconnect();
+    LeaveAsFound = false;
     View.SetProgressPosition(0);
     View.AddLine(QString());
 }
@@ -177,15 +181,32 @@ bool TUpdateSession::VerifyCommand()
     if (!SearchDevice()) return false;
     LockControls();
     ReadInfoStep();
+    const bool same = VerifyMediaStep();
+    View.AddLine(same ? QStringLiteral("ПРОВЕРКА завершена: медиа данные ЗЕЛТОРНа совпадают с пакетом.")
+                      : QStringLiteral("ПРОВЕРКА завершена с ошибками!"));
+    UnlockControls();
+    return same;
+}
+
+bool TUpdateSession::VerifyMediaStep()
+{
+    if (DeviceFinder.FoundBootLoader()) {
+        // A device in its boot loader may hold a firmware cut short by an
+        // update that never ended, and its media cannot be read without
+        // leaving the boot loader into that firmware. A command that writes
+        // nothing leaves the device as it found it: not even the release
+        // goes out.
+        View.AddLine(QStringLiteral("   ОШИБКА! ЗЕЛТОРН в режиме загрузчика: микропрограмма может быть записана "
+                                    "не полностью, нужно ОБНОВЛЕНИЕ."));
+        LeaveAsFound = true;
+        return false;
+    }
     TMediaVerify verify(LinkLayer, DeviceFinder, View);
     Recorder.BeginStep(QStringLiteral("verify"));
     const bool same = verify.VerifyMediaData(Contents()) && !LinkLayer.CancelRequested();
     Recorder.EndStep();
     if (verify.Result().Pages > 0) Recorder.AddComparison(verify.Result());
     View.AddLine(QStringLiteral("   Микропрограмма не проверяется: загрузчик не даёт прочитать её обратно."));
-    View.AddLine(same ? QStringLiteral("ПРОВЕРКА завершена: медиа данные ЗЕЛТОРНа совпадают с пакетом.")
-                      : QStringLiteral("ПРОВЕРКА завершена с ошибками!"));
-    UnlockControls();
     return same;
 }
 

@@ -46,7 +46,8 @@ public:
     // The firmware-only update.
     bool FirmwareUpdateCommand();
     // Compares the device's media data with the package, writing nothing;
-    // true when every page equals. The firmware cannot be read back.
+    // true when every page equals. The firmware cannot be read back. A device
+    // found in its boot loader fails at once and is left there.
     bool VerifyCommand();
 
     // What the last command learned from the device and did to it.
@@ -70,6 +71,9 @@ private:
     // when they fail.
     bool PrepareMedia(TMediaImages& images);
     void ReportUpdateFailure();
+    // The comparison of verify, or its refusal of a device in its boot
+    // loader; true when every page equals.
+    bool VerifyMediaStep();
     // EnsureConnected and ReadDeviceInfo, each timed as a step.
     bool SearchDevice();
     bool ReadInfoStep();
@@ -81,5 +85,6 @@ private:
     FWP_TYPE Pkg;
     bool IsBusy = false;
     bool SkipUnchanged = false;
+    bool LeaveAsFound = false;  // the next unlock closes the line without releasing the device
     std::array<bool, 4> SavedEnabled{};  // indexed 1..3 like the commands
 };

@@ -32,11 +32,3 @@ void ReportStepFailed(TLink& link, TOperatorView& view, const QString& errorLine
 
 // The device's "done" answer: exactly one CR.
 inline bool IsDoneReply(const QByteArray& reply) { return reply.size() == 1 && reply.at(0) == TLink::Cr; }
-
-// Whether the frame just sent got its whole reply of `expected` bytes: when
-// the wait ran out first, a reply that comes within one more time-out still
-// counts, so a slow device's answer is never taken for the next frame's.
-inline bool ReplyArrived(TLink& link, bool replied, int expected)
-{
-    return replied || link.WaitLateReply(expected);
-}

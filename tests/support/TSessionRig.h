@@ -90,6 +90,29 @@ inline QStringList InfoBootLoader()
     return {InfoStart(), QStringLiteral("   ЗЕЛТОРН в режиме загрузчика!"),
             QStringLiteral("   Дополнительная информация недоступна.")};
 }
+inline QString FullStart() { return QStringLiteral("ОБНОВЛЕНИЕ начато, ожидайте..."); }
+inline QString FirmwareStart() { return QStringLiteral("ОБНОВЛЕНИЕ микропрограммы начато, ожидайте..."); }
+inline QStringList FirmwareHead()
+{
+    return {QStringLiteral("Загружаю файл прошивки ..."), QStringLiteral("   Файл загружен успешно."),
+            QStringLiteral("Обновление микропрограммы...")};
+}
+inline QString Capacity(int density)
+{
+    return density == 0x2C ? QStringLiteral("32 кадра") : density == 0x34 ? QStringLiteral("65 кадров")
+                                                                           : QStringLiteral("131 кадр");
+}
+// The media step's lines up to its pages: the chip, the image, and the
+// step's own heading (the update's, or verify's).
+inline QStringList MediaHead(int density, const QString& heading = QStringLiteral("Обновление медиа данных..."))
+{
+    return {QStringLiteral("Определяю тип FLASH ..."), QStringLiteral("   OK - %1 памяти.").arg(Capacity(density)),
+            QStringLiteral("Загружаю файл медиа данных ..."), QStringLiteral("   Файл загружен успешно."), heading};
+}
+inline QString Loaded() { return QStringLiteral("   Данные успешно загружены в ЗЕЛТОРН."); }
+inline QStringList Success() { return {QStringLiteral("ОБНОВЛЕНИЕ завершено успешно!"), QString()}; }
+inline QStringList Failure() { return {QString(), QStringLiteral("Обновление завершено с ошибками!"), QString()}; }
+inline QString ControllerError() { return QStringLiteral("   ОШИБКА при работе с контроллером!"); }
 inline QString FuseWarning() { return QStringLiteral("ВНИМАНИЕ! Установлено не верное значение FUSE и LOCK битов!"); }
 inline QString NoDeviceBox()
 {

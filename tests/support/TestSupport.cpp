@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QtTest>
 
 #include <chrono>
@@ -47,4 +49,34 @@ void AddNotRegularFileRows()
 {
     QTest::addColumn<QString>("kind");
     for (const auto& [row, kind] : NotRegularFileKinds()) QTest::newRow(row) << kind;
+}
+
+const char* const Unprivileged = "nobody";
+
+int RunCurrentCaseUnprivileged(QString* output)
+{
+    const QString runuser = QStandardPaths::findExecutable(QStringLiteral("runuser"));
+    const QString self = QCoreApplication::applicationFilePath();
+    if (runuser.isEmpty()) {
+        *output = QStringLiteral("running as another user needs runuser");
+        return -1;
+    }
+    if (QProcess::execute(runuser, {"-u", Unprivileged, "--", "test", "-x", self}) != 0) {
+        *output = QStringLiteral("%1 cannot run %2").arg(Unprivileged, self);
+        return -1;
+    }
+    QString testCase = QString::fromLatin1(QTest::currentTestFunction());
+    if (QTest::currentDataTag())
+        testCase += QLatin1Char(':') + QString::fromLatin1(QTest::currentDataTag());
+    QProcess run;
+    run.setProcessChannelMode(QProcess::MergedChannels);
+    run.start(runuser, {"-u", Unprivileged, "--", self, testCase});
+    if (!run.waitForFinished(60000)) {
+        run.kill();
+        run.waitForFinished();
+        *output = QStringLiteral("the run as %1 did not end in 60 s").arg(Unprivileged);
+        return 1;
+    }
+    *output = QString::fromLocal8Bit(run.readAll());
+    return run.exitStatus() == QProcess::NormalExit ? run.exitCode() : 1;
 }

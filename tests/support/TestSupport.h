@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <array>
 #include <functional>
+#include <unistd.h>
 
 #include "view/TOperatorView.h"
 
@@ -53,3 +54,20 @@ void AddNotRegularFileRows();
 // run), the folder is folder itself. Other kinds (device names such as
 // /dev/zero or NUL, or any fixture) are returned as they are.
 QString NotRegularFilePath(const QString& kind, const QString& folder);
+
+// The user a case runs as when file modes must stop it (root ignores them).
+extern const char* const Unprivileged;
+// Runs the current case of this suite as the user Unprivileged. Exit status of
+// the run, or -1 with the reason when it cannot be run that way.
+int RunCurrentCaseUnprivileged(QString* output);
+
+// As root, hands the whole case to a run as Unprivileged and ends it here.
+#define RUN_AS_A_USER_WHEN_ROOT()                                                                                      \
+    if (::geteuid() == 0) {                                                                                            \
+        QString output;                                                                                                \
+        const int status = RunCurrentCaseUnprivileged(&output);                                                        \
+        if (status < 0)                                                                                                \
+            QSKIP(qPrintable(output));                                                                                 \
+        QVERIFY2(status == 0, qPrintable(QStringLiteral("as %1:\n").arg(Unprivileged) + output));                      \
+        return;                                                                                                        \
+    }

@@ -1,0 +1,46 @@
+#include "cli/CommandLedger.h"
+
+#include "ledger/LedgerTarget.h"
+#include "ledger/TLedgerWriter.h"
+#include "platform/RecordFile.h"
+
+TCommandLedger::TCommandLedger(std::function<void(const QString&)> note) : Note(std::move(note)) {}
+
+TCommandLedger::~TCommandLedger() = default;
+
+bool TCommandLedger::Open(const QString& target, const QString& packagePath)
+{
+    if (target.isEmpty()) return true;
+    QString why;
+    std::unique_ptr<TLedgerWriter> writer;
+    if (std::unique_ptr<TLedgerSink> sink = MakeLedgerSink(target, &why)) {
+        writer = std::make_unique<TLedgerWriter>(std::move(sink));
+        // The package under another spelling or through a link is still the package.
+        if (!packagePath.isEmpty() && !writer->LocalFile().isEmpty() && SameFile(writer->LocalFile(), packagePath))
+            why = QStringLiteral("it is the package itself");
+        else if (writer->Open(&why))
+            why.clear();
+        else if (why.isEmpty())
+            why = QStringLiteral("it cannot be written");
+    }
+    if (!why.isEmpty()) {
+        Note(QStringLiteral("talyn: cannot write the report %1: %2; no device was touched.")
+                 .arg(writer ? writer->Name() : ShownLedgerTarget(target), why));
+        return false;
+    }
+    QObject::connect(writer.get(), &TLedgerWriter::Warning, writer.get(), [this](const QString& text) { Note(text); });
+    Writer = std::move(writer);
+    return true;
+}
+
+void TCommandLedger::Add(const QJsonObject& record)
+{
+    if (Writer) Writer->Append(record);
+}
+
+void TCommandLedger::Stop()
+{
+    if (Writer) Writer->Stop();
+}
+
+bool TCommandLedger::Finish() { return !Writer || Writer->Finish(); }

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class TLedgerWriter;
+
+// The ledger that --report names, as a command on devices keeps it: opened
+// and checked before any device is touched, written off the main thread so
+// that it never holds up a device, a live line or a stop request.
+class TCommandLedger {
+public:
+    // note: where the command's own lines go (warnings included).
+    explicit TCommandLedger(std::function<void(const QString&)> note);
+    ~TCommandLedger();
+
+    // Opens the ledger named by target (none when target is empty). A ledger
+    // that cannot be written, or that is the package itself, is refused:
+    // false after a note that says why.
+    bool Open(const QString& target, const QString& packagePath);
+    void Add(const QJsonObject& record);
+    // A stop request: no more waiting for other programs' locks.
+    void Stop();
+    // Waits for the records still on their way. True when every record
+    // reached the ledger (or there is none).
+    bool Finish();
+
+private:
+    std::function<void(const QString&)> Note;
+    std::unique_ptr<TLedgerWriter> Writer;
+};

@@ -1,0 +1,42 @@
+#include "cli/DoctorCommand.h"
+
+#include <cstdio>
+
+#include "diag/PortDoctor.h"
+#include "link/TDeviceFinder.h"
+
+namespace {
+void PrintLine(const QString& line) { std::fputs(qPrintable(line + QLatin1Char('\n')), stdout); }
+}  // namespace
+
+int RunDoctor(const QStringList& ports, qint32 baud)
+{
+    QStringList paths;
+    if (ports.isEmpty()) paths = SystemSerialPorts();
+    for (const QString& port : ports) {
+        QString path;
+        if (!PortDevicePath(port, &path)) {
+            PrintLine(QStringLiteral("doctor: '%1' is not a serial port name.").arg(port));
+            return 1;
+        }
+        paths << path;
+    }
+    if (paths.isEmpty()) {
+        PrintLine(QStringLiteral("doctor: the system lists no serial port: plug the adapter in, or name its port "
+                                 "with --port."));
+        return 1;
+    }
+    int blocking = 0;
+    for (const QString& path : paths) {
+        for (const TFinding& finding : ExaminePort(path, baud)) {
+            PrintLine(FindingLine(path, finding));
+            if (finding.Verdict == TVerdict::Blocks) ++blocking;
+        }
+    }
+    PrintLine(blocking == 0 ? QStringLiteral("doctor: nothing blocks an update.")
+                            : QStringLiteral("doctor: %1 %2 an update.")
+                                  .arg(blocking)
+                                  .arg(blocking == 1 ? QStringLiteral("problem blocks") : QStringLiteral("problems block")));
+    std::fflush(stdout);
+    return blocking == 0 ? 0 : 1;
+}

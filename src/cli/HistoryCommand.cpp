@@ -1,0 +1,90 @@
+#include "cli/HistoryCommand.h"
+
+#include <QJsonObject>
+#include <cstdio>
+#include <vector>
+
+#include "cli/TCliOptions.h"
+#include "cli/TextTable.h"
+#include "ledger/LedgerTarget.h"
+
+namespace {
+
+void Write(FILE* stream, const QString& text)
+{
+    const QByteArray bytes = text.toUtf8();
+    fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
+    fflush(stream);
+}
+
+// The cells of one run, in the order of the header.
+QStringList RunCells(const QJsonObject& record)
+{
+    const QJsonObject device = record.value(QLatin1String("device")).toObject();
+    const QJsonObject package = record.value(QLatin1String("package")).toObject();
+    return {record.value(QLatin1String("start")).toString(),
+            RecordSlot(record),
+            record.value(QLatin1String("result")).toString(),
+            record.value(QLatin1String("failure")).toString().trimmed(),
+            device.value(QLatin1String("version")).toString(),
+            package.value(QLatin1String("vers")).toString()};
+}
+
+// A CSV field: quoted when it holds a separator, a quote, a line end or a
+// blank at either end.
+QString CsvField(const QString& text)
+{
+    const bool quote = text.contains(QLatin1Char(',')) || text.contains(QLatin1Char('"')) ||
+                       text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r')) ||
+                       text.trimmed() != text;
+    if (!quote) return text;
+    QString escaped = text;
+    return QLatin1Char('"') + escaped.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
+QString SummaryText(int runs, int passed)
+{
+    const QString yield =
+        runs == 0 ? QStringLiteral("-") : QString::number(100.0 * passed / runs, 'f', 1) + QLatin1Char('%');
+    return QStringLiteral("runs %1, passed %2, failed %3, yield %4").arg(runs).arg(passed).arg(runs - passed).arg(yield);
+}
+
+}  // namespace
+
+int RunHistory(const TCliOptions& options)
+{
+    QString why;
+    const std::unique_ptr<TLedgerSink> sink = MakeLedgerSink(options.ReportPath, &why);
+    QList<QJsonObject> records;
+    if (!sink || !sink->Read({options.SinceUtc, options.Slot}, &records, &why)) {
+        Write(stderr, QStringLiteral("talyn: cannot read the report %1: %2.\n")
+                          .arg(sink ? sink->Name() : ShownLedgerTarget(options.ReportPath), why));
+        return 1;
+    }
+    int passed = 0;
+    std::vector<QStringList> rows;
+    for (const QJsonObject& record : records) {
+        const bool ok = record.value(QLatin1String("result")).toString() == QLatin1String("ok");
+        passed += ok ? 1 : 0;
+        if (!ok || !options.FailedOnly) rows.push_back(RunCells(record));
+    }
+    const QString summary = SummaryText(int(records.size()), passed);
+    if (options.Csv) {
+        QString text = QStringLiteral("time,slot,result,reason,device_version,package_vers\n");
+        for (const QStringList& row : rows) {
+            QStringList fields;
+            for (const QString& cell : row) fields << CsvField(cell);
+            text += fields.join(QLatin1Char(',')) + QLatin1Char('\n');
+        }
+        Write(stdout, text);
+        Write(stderr, summary + QLatin1Char('\n'));
+        return 0;
+    }
+    for (QStringList& row : rows)
+        for (QString& cell : row)
+            if (cell.isEmpty()) cell = QStringLiteral("-");
+    rows.insert(rows.begin(), {QStringLiteral("TIME"), QStringLiteral("SLOT"), QStringLiteral("RESULT"),
+                               QStringLiteral("REASON"), QStringLiteral("VERSION"), QStringLiteral("VERS")});
+    Write(stdout, AlignedColumns(rows) + QLatin1Char('\n') + summary + QLatin1Char('\n'));
+    return 0;
+}

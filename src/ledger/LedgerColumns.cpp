@@ -1,0 +1,41 @@
+#include "ledger/LedgerColumns.h"
+
+namespace {
+
+QString Text(const QJsonObject& object, const char* key)
+{
+    const QJsonValue value = object.value(QLatin1String(key));
+    return value.isString() ? value.toString() : QString();
+}
+
+}  // namespace
+
+QStringList LedgerColumnNames()
+{
+    return {QStringLiteral("start_time"),     QStringLiteral("end_time"),      QStringLiteral("station"),
+            QStringLiteral("slot"),           QStringLiteral("command"),       QStringLiteral("result"),
+            QStringLiteral("failure"),        QStringLiteral("device_version"), QStringLiteral("device_date"),
+            QStringLiteral("package_sha256"), QStringLiteral("package_name"),  QStringLiteral("package_vers")};
+}
+
+QString RecordSlot(const QJsonObject& record)
+{
+    const QString slot = Text(record, "slot");
+    return slot.isEmpty() ? Text(record, "port") : slot;
+}
+
+QStringList LedgerColumnValues(const QJsonObject& record)
+{
+    const QJsonObject device = record.value(QLatin1String("device")).toObject();
+    const QJsonObject package = record.value(QLatin1String("package")).toObject();
+    return {Text(record, "start"),     Text(record, "end"),      Text(record, "station"), RecordSlot(record),
+            Text(record, "command"),   Text(record, "result"),   Text(record, "failure"), Text(device, "version"),
+            Text(device, "date"),      Text(package, "sha256"),  Text(package, "name"),   Text(package, "vers")};
+}
+
+bool MatchesQuery(const QJsonObject& record, const THistoryQuery& query)
+{
+    // ISO 8601 times in UTC order as text.
+    if (!query.SinceUtc.isEmpty() && Text(record, "start") < query.SinceUtc) return false;
+    return query.Slot.isEmpty() || RecordSlot(record) == query.Slot;
+}

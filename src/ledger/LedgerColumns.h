@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+#include <QStringList>
+
+// The columns a database ledger keeps of each record, beside the whole
+// record as JSON, and the version of that layout.
+
+constexpr int LedgerSchemaVersion = 1;
+
+// The record's own fields as the values of the columns, in the order of
+// LedgerColumnNames(): start_time, end_time, station, slot, command, result,
+// failure, device_version, device_date, package_sha256, package_name,
+// package_vers. An absent field is an empty value (NULL).
+QStringList LedgerColumnNames();
+QStringList LedgerColumnValues(const QJsonObject& record);
+
+// Which runs `talyn history` asks for.
+struct THistoryQuery {
+    QString SinceUtc;  // ISO 8601 UTC; runs that started then or later; empty = all
+    QString Slot;      // only this slot or port; empty = all
+};
+
+// Whether a record answers the query (for ledgers that cannot ask by
+// themselves).
+bool MatchesQuery(const QJsonObject& record, const THistoryQuery& query);
+// The slot of a record: the station's slot, or the port of a command.
+QString RecordSlot(const QJsonObject& record);

@@ -1,0 +1,64 @@
+#include "ledger/TJsonLinesSink.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <algorithm>
+
+#include "ledger/TWaitGate.h"
+#include "platform/FileLock.h"
+#include "platform/RecordFile.h"
+
+namespace {
+
+// flock and LockFileEx have no timed form: the lock is tried again after a
+// pause that grows to this, which a stop request cuts short.
+constexpr int FirstLockPauseMs = 5;
+constexpr int LongestLockPauseMs = 100;
+
+}  // namespace
+
+QByteArray JsonLine(const QJsonObject& record) { return QJsonDocument(record).toJson(QJsonDocument::Compact) + '\n'; }
+
+bool TJsonLinesSink::Open(QString* error) { return CheckRecordPath(Path, error); }
+
+bool TJsonLinesSink::Write(const QJsonObject& record, TWaitGate& gate, QString* error)
+{
+    TRecordFile file;
+    if (!file.Open(Path, error)) return false;
+    QDeadlineTimer deadline(LockWaitMs);
+    for (int pause = FirstLockPauseMs;; pause = std::min(pause * 2, LongestLockPauseMs)) {
+        QString lockError;
+        const TLockResult lock = TryLockExclusive(file.NativeHandle(), &lockError);
+        // A file system without locks still takes whole appends.
+        if (lock != TLockResult::Busy) break;
+        const int left = int(deadline.remainingTime());
+        if (left <= 0) {
+            *error = QStringLiteral("another program held its lock for %1 s").arg(LockWaitMs / 1000);
+            return false;
+        }
+        if (!gate.Pause(std::min(pause, left))) {
+            *error = QStringLiteral("another program held its lock when the stop was asked");
+            return false;
+        }
+    }
+    return file.AppendWhole(JsonLine(record), error);  // closing the file releases the lock
+}
+
+bool TJsonLinesSink::Read(const THistoryQuery& query, QList<QJsonObject>* records, QString* error)
+{
+    // Looked at first, so that a FIFO is never opened for reading.
+    const QFileInfo info(Path);
+    QFile file(Path);
+    if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
+        *error = info.exists() ? QStringLiteral("it is not a regular file that can be read")
+                               : QStringLiteral("it does not exist");
+        return false;
+    }
+    while (!file.atEnd()) {
+        const QJsonDocument document = QJsonDocument::fromJson(file.readLine());
+        if (document.isObject() && MatchesQuery(document.object(), query)) records->append(document.object());
+    }
+    return true;
+}

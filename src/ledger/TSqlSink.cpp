@@ -1,0 +1,166 @@
+#include "ledger/TSqlSink.h"
+
+#include <QJsonDocument>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+#include <atomic>
+
+namespace {
+
+QString ErrorText(const QSqlError& error)
+{
+    // The server's words may run over several lines: one line of them.
+    const QString text = error.text().simplified();
+    return text.isEmpty() ? QStringLiteral("the database gave no reason") : text;
+}
+
+// Runs a statement, prepared with its values bound in order when it has
+// any (PostgreSQL prepares no BEGIN or COMMIT).
+bool Run(QSqlQuery& query, const QString& statement, const QVariantList& values, QString* error)
+{
+    if (values.isEmpty()) {
+        if (query.exec(statement)) return true;
+        *error = ErrorText(query.lastError());
+        return false;
+    }
+    if (!query.prepare(statement)) {
+        *error = ErrorText(query.lastError());
+        return false;
+    }
+    for (const QVariant& value : values) query.addBindValue(value);
+    if (!query.exec()) {
+        *error = ErrorText(query.lastError());
+        return false;
+    }
+    return true;
+}
+
+QVariant TextOrNull(const QString& text) { return text.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : text; }
+
+}  // namespace
+
+TSqlSink::~TSqlSink()
+{
+    if (ConnectionName.isEmpty()) return;
+    QSqlDatabase::database(ConnectionName, false).close();
+    QSqlDatabase::removeDatabase(ConnectionName);
+}
+
+bool TSqlSink::AfterConnect(QSqlDatabase&, QString*) const { return true; }
+
+bool TSqlSink::Connect(QString* error)
+{
+    if (ConnectionName.isEmpty()) {
+        static std::atomic<int> made{0};
+        ConnectionName = QStringLiteral("talyn-ledger-%1").arg(++made);
+        QSqlDatabase db = QSqlDatabase::addDatabase(Driver(), ConnectionName);
+        if (!db.isValid()) {
+            *error = QStringLiteral("the Qt SQL driver %1 is not installed").arg(Driver());
+            return false;
+        }
+        Configure(db);
+    }
+    QSqlDatabase db = QSqlDatabase::database(ConnectionName, false);
+    if (db.isOpen()) return true;
+    if (!db.open()) {
+        *error = ErrorText(db.lastError());
+        return false;
+    }
+    if (!AfterConnect(db, error)) {
+        db.close();
+        return false;
+    }
+    return true;
+}
+
+bool TSqlSink::Transaction(const std::function<bool(QString*)>& work, QString* error)
+{
+    QSqlDatabase db = QSqlDatabase::database(ConnectionName, false);
+    QSqlQuery query(db);
+    for (const QString& statement : BeginWrite())
+        if (!Run(query, statement, {}, error)) {
+            query.exec(QStringLiteral("ROLLBACK"));
+            return false;
+        }
+    if (work(error) && Run(query, QStringLiteral("COMMIT"), {}, error)) return true;
+    query.exec(QStringLiteral("ROLLBACK"));
+    return false;
+}
+
+bool TSqlSink::MakeTables(QString* error)
+{
+    return Transaction(
+        [&](QString* why) {
+            QSqlQuery query(QSqlDatabase::database(ConnectionName, false));
+            QString columns;
+            for (const QString& name : LedgerColumnNames()) columns += QStringLiteral(", %1 TEXT").arg(name);
+            if (!Run(query, QStringLiteral("CREATE TABLE IF NOT EXISTS talyn_schema (version INTEGER NOT NULL)"), {},
+                     why) ||
+                !Run(query,
+                     QStringLiteral("CREATE TABLE IF NOT EXISTS talyn_runs (id %1%2, record %3 NOT NULL)")
+                         .arg(IdColumn(), columns, JsonType()),
+                     {}, why) ||
+                !Run(query, QStringLiteral("CREATE INDEX IF NOT EXISTS talyn_runs_start ON talyn_runs (start_time)"),
+                     {}, why) ||
+                !Run(query, QStringLiteral("SELECT MAX(version) FROM talyn_schema"), {}, why))
+                return false;
+            const QVariant version = query.next() ? query.value(0) : QVariant();
+            if (version.isNull())
+                return Run(query, QStringLiteral("INSERT INTO talyn_schema (version) VALUES (?)"),
+                           {LedgerSchemaVersion}, why);
+            if (version.toInt() > LedgerSchemaVersion) {
+                *why = QStringLiteral("its tables are of a later version (%1) than this program knows (%2)")
+                           .arg(version.toInt())
+                           .arg(LedgerSchemaVersion);
+                return false;
+            }
+            return true;
+        },
+        error);
+}
+
+bool TSqlSink::Open(QString* error) { return Connect(error) && MakeTables(error); }
+
+bool TSqlSink::Write(const QJsonObject& record, TWaitGate&, QString* error)
+{
+    if (!Connect(error)) return false;
+    const QStringList names = LedgerColumnNames();
+    QVariantList values;
+    for (const QString& value : LedgerColumnValues(record)) values << TextOrNull(value);
+    values << QString::fromUtf8(QJsonDocument(record).toJson(QJsonDocument::Compact));
+    const QString statement = QStringLiteral("INSERT INTO talyn_runs (%1, record) VALUES (%2%3)")
+                                  .arg(names.join(QStringLiteral(", ")),
+                                       QStringLiteral("?, ").repeated(int(names.size())), JsonPlaceholder());
+    QSqlQuery query(QSqlDatabase::database(ConnectionName, false));
+    if (Run(query, statement, values, error)) return true;
+    // A lost connection is made again for the next record.
+    QSqlDatabase::database(ConnectionName, false).close();
+    return false;
+}
+
+bool TSqlSink::Read(const THistoryQuery& query, QList<QJsonObject>* records, QString* error)
+{
+    if (!Connect(error)) return false;
+    QStringList conditions;
+    QVariantList values;
+    if (!query.SinceUtc.isEmpty()) {
+        conditions << QStringLiteral("start_time >= ?");
+        values << query.SinceUtc;
+    }
+    if (!query.Slot.isEmpty()) {
+        conditions << QStringLiteral("slot = ?");
+        values << query.Slot;
+    }
+    const QString where =
+        conditions.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+    QSqlQuery rows(QSqlDatabase::database(ConnectionName, false));
+    rows.setForwardOnly(true);
+    if (!Run(rows, QStringLiteral("SELECT record FROM talyn_runs%1 ORDER BY start_time, id").arg(where), values, error))
+        return false;
+    while (rows.next()) {
+        const QJsonDocument document = QJsonDocument::fromJson(rows.value(0).toString().toUtf8());
+        if (document.isObject()) records->append(document.object());
+    }
+    return true;
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QStringList>
+#include <functional>
+
+#include "ledger/TLedgerSink.h"
+
+// A ledger in a database, through Qt SQL: a table of runs, one row per
+// record with its fields as columns and the whole record as JSON, and a
+// table that keeps the version of that layout. Every value is bound, never
+// written into the SQL text. The connection belongs to the thread that
+// opened it.
+class TSqlSink : public TLedgerSink {
+public:
+    ~TSqlSink() override;
+
+    bool Open(QString* error) override;
+    bool Write(const QJsonObject& record, TWaitGate& gate, QString* error) override;
+    bool Read(const THistoryQuery& query, QList<QJsonObject>* records, QString* error) override;
+
+protected:
+    // The driver's name, and its connection settings made on db.
+    virtual QString Driver() const = 0;
+    virtual void Configure(QSqlDatabase& db) const = 0;
+    // Right after connecting (SQLite: write-ahead logging).
+    virtual bool AfterConnect(QSqlDatabase& db, QString* error) const;
+    // The statements that start a transaction that writes, so that two
+    // programs making the tables at once take turns.
+    virtual QStringList BeginWrite() const = 0;
+    // Column types that differ between the databases.
+    virtual QString IdColumn() const = 0;
+    virtual QString JsonType() const = 0;
+    // The placeholder of the record's JSON (a cast where the type needs one).
+    virtual QString JsonPlaceholder() const { return QStringLiteral("?"); }
+
+private:
+    bool Connect(QString* error);
+    bool MakeTables(QString* error);
+    // Runs the statements of one transaction; rolls back on a failure.
+    bool Transaction(const std::function<bool(QString*)>& work, QString* error);
+
+    QString ConnectionName;
+};

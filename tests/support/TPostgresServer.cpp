@@ -1,0 +1,101 @@
+#include "TPostgresServer.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
+#include <QUrl>
+#include <pwd.h>
+#include <unistd.h>
+
+namespace {
+
+// The newest server of Debian's packages: /usr/lib/postgresql/N/bin.
+QString ServerBinFolder()
+{
+    const QDir versions(QStringLiteral("/usr/lib/postgresql"));
+    QStringList names = versions.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) { return a.toInt() < b.toInt(); });
+    return names.isEmpty() ? QString() : versions.filePath(names.last() + QStringLiteral("/bin"));
+}
+
+}  // namespace
+
+TPostgresServer::TPostgresServer()
+    : Folder(QDir::tempPath() + QStringLiteral("/talyn-pg-XXXXXX")),
+      BinFolder(ServerBinFolder()),
+      ServerPort(20000 + int(QCoreApplication::applicationPid() % 30000))
+{
+}
+
+TPostgresServer::~TPostgresServer()
+{
+    QString ignored;
+    if (Running) Stop(&ignored);
+}
+
+bool TPostgresServer::RunTool(const QString& tool, const QStringList& arguments, QString* error) const
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.setWorkingDirectory(Folder.path());
+    const QString program = BinFolder + QLatin1Char('/') + tool;
+    if (::geteuid() == 0)
+        process.start(QStringLiteral("runuser"), QStringList{QStringLiteral("-u"), QStringLiteral("nobody"),
+                                                             QStringLiteral("--"), program} + arguments);
+    else
+        process.start(program, arguments);
+    const bool ended = process.waitForFinished(120000);
+    const QString output = QString::fromLocal8Bit(process.readAll());
+    if (ended && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0) return true;
+    *error = QStringLiteral("%1 failed: %2").arg(tool, output.isEmpty() ? process.errorString() : output);
+    return false;
+}
+
+bool TPostgresServer::Start(QString* error)
+{
+    if (BinFolder.isEmpty() || !Folder.isValid()) {
+        *error = QStringLiteral("no PostgreSQL server under /usr/lib/postgresql (scripts/install-deps.sh installs it)");
+        return false;
+    }
+    if (::geteuid() == 0) {
+        const passwd* nobody = ::getpwnam("nobody");
+        if (!nobody || ::chown(QFile::encodeName(Folder.path()).constData(), nobody->pw_uid, nobody->pw_gid) != 0) {
+            *error = QStringLiteral("cannot give the server's folder to the user nobody");
+            return false;
+        }
+    }
+    const QString data = Folder.filePath(QStringLiteral("data"));
+    if (!RunTool(QStringLiteral("initdb"),
+                 {QStringLiteral("-D"), data, QStringLiteral("-U"), QLatin1String(User), QStringLiteral("-A"),
+                  QStringLiteral("trust"), QStringLiteral("-E"), QStringLiteral("UTF8"), QStringLiteral("--locale=C"),
+                  QStringLiteral("--no-sync")},
+                 error))
+        return false;
+    const QString serverOptions = QStringLiteral("-k %1 -p %2 -c listen_addresses='' -c fsync=off")
+                                      .arg(Folder.path())
+                                      .arg(ServerPort);
+    if (!RunTool(QStringLiteral("pg_ctl"),
+                 {QStringLiteral("-D"), data, QStringLiteral("-o"), serverOptions, QStringLiteral("-l"),
+                  Folder.filePath(QStringLiteral("server.log")), QStringLiteral("-w"), QStringLiteral("start")},
+                 error))
+        return false;
+    Running = true;
+    return true;
+}
+
+bool TPostgresServer::Stop(QString* error)
+{
+    Running = false;
+    return RunTool(QStringLiteral("pg_ctl"),
+                   {QStringLiteral("-D"), Folder.filePath(QStringLiteral("data")), QStringLiteral("-m"),
+                    QStringLiteral("immediate"), QStringLiteral("-w"), QStringLiteral("stop")},
+                   error);
+}
+
+QString TPostgresServer::Target() const
+{
+    // Piece by piece: the folder's %2F must not be read as a place marker.
+    return QStringLiteral("postgresql://") + QLatin1String(User) + QLatin1Char('@') +
+           QString::fromLatin1(QUrl::toPercentEncoding(Folder.path())) + QLatin1Char(':') +
+           QString::number(ServerPort) + QLatin1Char('/') + QLatin1String(Database);
+}

@@ -1,0 +1,195 @@
+// Answers that come late, by 600 ms, 1 s and 3 s, to a firmware block, a page
+// write and a read-back, in every command that sends them; and answers that
+// never come. Against the simulated device over a pseudo-terminal: the device
+// must end exact (or verify must name exactly the pages that differ), no frame
+// may go out more often than the device needed, and success is told only
+// when it is true.
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "PackageWriter.h"
+#include "TSessionRig.h"
+
+using namespace SessionText;
+
+namespace {
+
+enum TMode { Update, Firmware, Verify, SkipUnchanged };
+
+constexpr int Blocks = 4;
+constexpr int Pages = 4;
+constexpr int PageBytes = 528;
+constexpr int ChangedPage = 3;  // the page a device that differs holds wrong
+
+// What the device holds before the run.
+enum TStart { Erased, Equal, Differs };
+
+const TPackageContents& Package()
+{
+    static const TPackageContents contents = SamplePackage(0x2C, Blocks * 69, Pages * PageBytes, 3);
+    return contents;
+}
+QByteArray Core() { return Package().Sections.at(0).second; }
+QByteArray Media() { return Package().Sections.at(1).second; }
+
+QByteArray MediaHolding(TStart start)
+{
+    if (start == Erased) return QByteArray();
+    QByteArray media = Media();
+    if (start == Differs) media[ChangedPage * PageBytes + 11] = char(media.at(ChangedPage * PageBytes + 11) ^ 0x5A);
+    return media;
+}
+
+// A device whose answers to the nth frame of command come late by ms.
+TSimOptions Late(const QByteArray& command, int nth, int ms, TStart start = Erased)
+{
+    TSimOptions options;
+    options.LateCommand = command;
+    options.LateNth = nth;
+    options.LateMs = ms;
+    options.FlashContents = MediaHolding(start);
+    return options;
+}
+
+const QString VerifyHeading = QStringLiteral("Сверяю медиа данные с пакетом...");
+const QString FirmwareNotRead = QStringLiteral("   Микропрограмма не проверяется: загрузчик не даёт прочитать её обратно.");
+
+// The lines after the information query.
+QStringList Written(TMode mode, const QString& skipCounts = QString())
+{
+    const QStringList firmware = FirmwareHead() + QStringList{Loaded()};
+    if (mode == Firmware) return firmware + Success();
+    QStringList media = MediaHead(0x2C) + QStringList{Loaded()};
+    if (mode == SkipUnchanged) media << skipCounts;
+    return firmware + media + Success();
+}
+QStringList Verified(const QString& result, bool same)
+{
+    return MediaHead(0x2C, VerifyHeading) +
+           QStringList{result, FirmwareNotRead,
+                       same ? QStringLiteral("ПРОВЕРКА завершена: медиа данные ЗЕЛТОРНа совпадают с пакетом.")
+                            : QStringLiteral("ПРОВЕРКА завершена с ошибками!"),
+                       QString()};
+}
+QString AllSame() { return QStringLiteral("   Все страницы совпадают с пакетом: 4 из 4."); }
+QString ChangedNamed() { return QStringLiteral("   ОШИБКА! Отличаются страниц: 1 из 4; первые: 3."); }
+QString SkipCounts(int written) { return QStringLiteral("   Страниц записано: %1, уже были верны: %2.").arg(written).arg(Pages - written); }
+
+QString StartLine(TMode mode)
+{
+    return mode == Verify     ? QStringLiteral("ПРОВЕРКА начата, ожидайте...")
+           : mode == Firmware ? FirmwareStart()
+                              : FullStart();
+}
+
+}  // namespace
+
+class TstLateAnswers : public QObject {
+    Q_OBJECT
+private slots:
+    void Matrix_data();
+    void Matrix();
+};
+
+void TstLateAnswers::Matrix_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<TSimOptions>("options");
+    QTest::addColumn<bool>("result");
+    QTest::addColumn<QStringList>("tail");    // the lines after the information query
+    QTest::addColumn<QString>("frames");      // frames of these commands the device received; "n" counts the barriers
+
+    // "n" without a barrier: the search and the information query, then the
+    // boot loader's and the programming mode's own.
+    // A late "done" keeps its block or page: nothing is sent again.
+    QTest::newRow("update, a block 600 ms late") << int(Update) << Late("W", 2, 600) << true << Written(Update)
+                                                 << "W=4 w=4 r=4 n=5";
+    QTest::newRow("update, a page write 1 s late") << int(Update) << Late("w", 2, 1000) << true << Written(Update)
+                                                   << "W=4 w=4 r=4 n=5";
+    // A late read-back is read once more, and compared only then.
+    QTest::newRow("update, a read-back 3 s late") << int(Update) << Late("r", 2, 3000) << true << Written(Update)
+                                                  << "W=4 w=4 r=5 n=5";
+    QTest::newRow("firmware, a block 3 s late") << int(Firmware) << Late("W", 3, 3000) << true << Written(Firmware)
+                                                << "W=4 w=0 n=4 X=2";
+    QTest::newRow("firmware, the last block 1 s late") << int(Firmware) << Late("W", Blocks, 1000) << true
+                                                       << Written(Firmware) << "W=4 w=0 n=4 X=2";
+
+    // The read of the page before the differing one comes late: the pages
+    // after it are each compared with their own answer.
+    QTest::newRow("verify, the read before the differing page 600 ms late")
+        << int(Verify) << Late("r", ChangedPage, 600, Differs) << false << Verified(ChangedNamed(), false)
+        << "r=5 w=0 W=0 n=4";
+    QTest::newRow("verify, an equal device, a read-back 1 s late")
+        << int(Verify) << Late("r", 2, 1000, Equal) << true << Verified(AllSame(), true) << "r=5 w=0 W=0 n=4";
+    QTest::newRow("verify, the first read-back 3 s late")
+        << int(Verify) << Late("r", 1, 3000, Differs) << false << Verified(ChangedNamed(), false) << "r=5 w=0 W=0 n=4";
+
+    // Only the differing page is written, whatever comes late.
+    QTest::newRow("skip, the read before the differing page 600 ms late")
+        << int(SkipUnchanged) << Late("r", ChangedPage, 600, Differs) << true << Written(SkipUnchanged, SkipCounts(1))
+        << "W=4 w=1 r=6 n=5";
+    QTest::newRow("skip, the write of the differing page 3 s late")
+        << int(SkipUnchanged) << Late("w", 1, 3000, Differs) << true << Written(SkipUnchanged, SkipCounts(1))
+        << "W=4 w=1 r=5 n=5";
+    QTest::newRow("skip, an equal device, the last read 1 s late")
+        << int(SkipUnchanged) << Late("r", Pages, 1000, Equal) << true << Written(SkipUnchanged, SkipCounts(0))
+        << "W=4 w=0 r=5 n=5";
+
+    // An answer that never comes: the barrier goes unanswered too, nothing
+    // more is sent, and the step fails with its own line.
+    TSimOptions silentInBlocks;
+    silentInBlocks.SilentAfterFrames = 3 + 3 + 4 + 2;  // probe, information, boot loader, two blocks
+    QTest::newRow("update, a block and the barrier never answered")
+        << int(Update) << silentInBlocks << false
+        << FirmwareHead() + QStringList{QStringLiteral("   ОШИБКА загрузки данных.")} + Failure() << "W=3 w=0 n=4 X=1";
+    // Later than the barrier waits is as good as never: no success.
+    QTest::newRow("verify, a read-back later than the barrier waits")
+        << int(Verify) << Late("r", 2, TLink::BarrierTimeoutMs + 2000, Equal) << false
+        << MediaHead(0x2C, VerifyHeading) +
+               QStringList{ControllerError(), FirmwareNotRead, QStringLiteral("ПРОВЕРКА завершена с ошибками!"), QString()}
+        << "r=2 n=4";
+}
+
+void TstLateAnswers::Matrix()
+{
+    QFETCH(int, mode);
+    QFETCH(TSimOptions, options);
+    QFETCH(bool, result);
+    QFETCH(QStringList, tail);
+    QFETCH(QString, frames);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("late.fwp"));
+    QVERIFY(WritePackage(path, Package()));
+    const QByteArray before = options.FlashContents;
+
+    TSessionRig rig(options);
+    QVERIFY(rig.Started);
+    QVERIFY(rig.Session.OpenPackage(path));
+    rig.View.ClearLog();
+    rig.Session.SetSkipUnchanged(mode == SkipUnchanged);
+
+    const bool ok = mode == Verify     ? rig.Session.VerifyCommand()
+                    : mode == Firmware ? rig.Session.FirmwareUpdateCommand()
+                                       : rig.Session.FullUpdateCommand();
+
+    QCOMPARE(ok, result);
+    QCOMPARE(rig.View.Lines, (QStringList{StartLine(TMode(mode)), rig.FoundLine()} + InfoApplication() + tail));
+    for (const auto& [command, count] : TSessionRig::ParseCounts(frames))
+        QTRY_COMPARE_WITH_TIMEOUT(rig.Sim.FrameCount(command), count, 5000);
+
+    // What the device holds afterwards.
+    QByteArray media;
+    for (const auto& [page, bytes] : rig.Sim.Pages()) media += bytes;
+    if (mode == Verify) {
+        QCOMPARE(media, before);  // nothing written
+        return;
+    }
+    if (!result) return;
+    QCOMPARE(rig.Sim.Firmware(), Core());
+    QCOMPARE(media, mode == Firmware ? before : Media());
+}
+
+QTEST_GUILESS_MAIN(TstLateAnswers)
+#include "tst_late_answers.moc"

@@ -1,0 +1,207 @@
+// An update cut off half-way by a power cut, and the next update that
+// recovers the device: the real `talyn-sim` (its --power-cut and its --state
+// kept across the restart) and the real `talyn`, over a pseudo-terminal.
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <csignal>
+#include <memory>
+
+#include "PackageWriter.h"
+#include "SimFiles.h"
+#include "TalynProcess.h"
+
+namespace {
+
+constexpr int FirmwareBlocks = 20;
+constexpr int MediaPages = 12;
+constexpr int PageBytes = 528;
+constexpr int SimStartMs = 30000;
+
+const QString SuccessLine = QStringLiteral("ОБНОВЛЕНИЕ завершено успешно!");
+const QString FailedLine = QStringLiteral("Обновление завершено с ошибками!");
+const QString BootLoaderLine = QStringLiteral("   ЗЕЛТОРН в режиме загрузчика!");
+
+// The real talyn-sim, serving on the pty it prints first.
+class TSimProgram {
+public:
+    bool Start(const QStringList& arguments)
+    {
+        Process.start(QStringLiteral(TALYN_SIM_PATH), arguments);
+        if (!Process.waitForStarted(SimStartMs)) return false;
+        while (!Process.canReadLine())
+            if (!Process.waitForReadyRead(SimStartMs)) return false;
+        Port = QString::fromLocal8Bit(Process.readLine()).trimmed();
+        return Port.startsWith(QLatin1String("/dev/"));
+    }
+    // Ends it as an operator would (SIGTERM), so it writes its files.
+    bool Stop()
+    {
+        ::kill(pid_t(Process.processId()), SIGTERM);
+        return Ended();
+    }
+    // True when it ended normally with status 0 (by itself or after Stop()).
+    bool Ended()
+    {
+        return Process.waitForFinished(TalynRunTimeoutMs) && Process.exitStatus() == QProcess::NormalExit &&
+               Process.exitCode() == 0;
+    }
+
+    QProcess Process;
+    QString Port;
+};
+
+int RunProgram(const QString& program, const QStringList& arguments, QByteArray* output = nullptr)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    if (!process.waitForFinished(TalynRunTimeoutMs)) return -1;
+    if (output) *output = process.readAll();
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+}  // namespace
+
+class TRecoveryTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cutUpdateRecovers_data();
+    void cutUpdateRecovers();
+    void stateFile();
+
+private:
+    std::unique_ptr<QTemporaryDir> Dir;
+    QString Package;
+};
+
+void TRecoveryTest::init()
+{
+    Dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(Dir->isValid());
+    Package = Dir->filePath(QStringLiteral("pkg.fwp"));
+    QVERIFY(WritePackage(Package, SamplePackage(0x2C, FirmwareBlocks * 69, MediaPages * PageBytes, 11)));
+}
+
+void TRecoveryTest::cutUpdateRecovers_data()
+{
+    QTest::addColumn<QString>("cut");          // --power-cut of the first run
+    QTest::addColumn<bool>("bootLoader");      // the device restarts in its boot loader
+    QTest::addColumn<bool>("skipUnchanged");   // the second run with --skip-unchanged ...
+    QTest::addColumn<int>("pagesRight");       // ... finds this many pages right already
+
+    // Frames of an update: the search (PFLASH n c), the information (n v d),
+    // the firmware (PFLASH B n L W... X), the media (X PFLASH n c, then w r
+    // for each page).
+    QTest::newRow("information query") << "v:1" << false << false << 0;
+    QTest::newRow("boot loader entry") << "B:1" << false << false << 0;
+    QTest::newRow("first block") << "W:1" << true << false << 0;
+    QTest::newRow("middle block") << "W:10" << true << false << 0;
+    QTest::newRow("last block") << "W:20" << true << false << 0;
+    QTest::newRow("leaving the boot loader") << "X:1" << true << false << 0;
+    QTest::newRow("programming mode entry") << "c:2" << false << false << 0;
+    QTest::newRow("first page write") << "w:1" << false << false << 0;
+    QTest::newRow("middle page write") << "w:6" << false << false << 0;
+    QTest::newRow("last page write") << "w:12" << false << false << 0;
+    QTest::newRow("first read-back") << "r:1" << false << false << 0;
+    QTest::newRow("middle read-back") << "r:6" << false << false << 0;
+    QTest::newRow("last read-back") << "r:12" << false << false << 0;
+    // Pages written before the cut are left alone; the lost write is not.
+    QTest::newRow("middle page write, skip unchanged") << "w:6" << false << true << 5;
+    QTest::newRow("middle read-back, skip unchanged") << "r:6" << false << true << 6;
+    QTest::newRow("last read-back, skip unchanged") << "r:12" << false << true << 12;
+}
+
+// The cut ends the first run with a failure and the simulator with it; the
+// device started again from its state is recovered by one more update.
+void TRecoveryTest::cutUpdateRecovers()
+{
+    QFETCH(QString, cut);
+    QFETCH(bool, bootLoader);
+    QFETCH(bool, skipUnchanged);
+    QFETCH(int, pagesRight);
+    const QString state = Dir->filePath(QStringLiteral("device.state"));
+    const QString firmware = Dir->filePath(QStringLiteral("fw.bin"));
+    const QString flash = Dir->filePath(QStringLiteral("flash.bin"));
+
+    {
+        TSimProgram sim;
+        QVERIFY(sim.Start({QStringLiteral("--power-cut"), cut, QStringLiteral("--state"), state}));
+        const TRun run = RunTalyn({QStringLiteral("update"), Package, QStringLiteral("--port"), sim.Port});
+        QCOMPARE(run.Status, 1);
+        QVERIFY2(run.Out.contains(FailedLine), qPrintable(run.Out.join('\n')));
+        QVERIFY(sim.Ended());  // the dead line ended it, no signal
+    }
+    QVERIFY(QFile::exists(state));
+
+    TSimProgram sim;
+    QStringList arguments{QStringLiteral("--state"), state, QStringLiteral("--firmware-out"), firmware,
+                          QStringLiteral("--flash-out"), flash};
+    QVERIFY(sim.Start(arguments));
+    QStringList update{QStringLiteral("update"), Package, QStringLiteral("--port"), sim.Port};
+    if (skipUnchanged) update << QStringLiteral("--skip-unchanged");
+    const TRun run = RunTalyn(update);
+    QVERIFY(sim.Stop());
+    const QString log = run.Out.join('\n');
+    QCOMPARE(run.Status, 0);
+    QVERIFY2(run.Out.contains(SuccessLine), qPrintable(log));
+    QCOMPARE(run.Out.contains(BootLoaderLine), bootLoader);
+    if (skipUnchanged) {
+        const QString counts = QStringLiteral("   Страниц записано: %1, уже были верны: %2.")
+                                   .arg(MediaPages - pagesRight)
+                                   .arg(pagesRight);
+        QVERIFY2(run.Out.contains(counts), qPrintable(log));
+    }
+
+    QByteArray output;
+    QCOMPARE(RunProgram(QStringLiteral(TALYN_SIM_PATH),
+                        {QStringLiteral("compare"), Package, QStringLiteral("--firmware"), firmware,
+                         QStringLiteral("--flash"), flash},
+                        &output),
+             0);
+}
+
+// The state file holds the firmware, whether it is whole, and the DataFlash;
+// anything else is refused, and a chip of another page size too.
+void TRecoveryTest::stateFile()
+{
+    const QByteArray firmware("\x01\x02\x00\x03", 4);
+    const std::map<int, QByteArray> pages{{1, QByteArray(PageBytes, 'a')}};
+    const QByteArray bytes = SimStateBytes(firmware, false, pages, PageBytes, 0xAC);
+    TSimState state;
+    QVERIFY(ParseSimState(bytes, state));
+    QCOMPARE(state.Firmware, firmware);
+    QVERIFY(!state.FirmwareWhole);
+    QCOMPARE(state.Flash, QByteArray(PageBytes, char(0xFF)) + QByteArray(PageBytes, 'a'));
+    for (const QByteArray& broken : {QByteArray(), bytes.left(30), QByteArray(bytes).replace("BROKEN", "HALF"),
+                                     QByteArray(bytes).replace("FIRMWARE 4", "FIRMWARE 9999"), bytes.chopped(1)})
+        QVERIFY2(!ParseSimState(broken, state), broken.left(40).constData());
+
+    const QString path = Dir->filePath(QStringLiteral("device.state"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    TSimOptions options;
+    QString error;
+    QVERIFY2(LoadSimState(path, options, error), qPrintable(error));
+    QCOMPARE(options.FirmwareContents, firmware);
+    QVERIFY(!options.FirmwareWhole);
+    options.ChipStatus = 0xBC;  // 1056-byte pages
+    QVERIFY(!LoadSimState(path, options, error));
+    QVERIFY2(error.contains(QLatin1String("pages of 528 bytes, the chip's are 1056")), qPrintable(error));
+
+    // The program refuses a state and --flash-in together, before serving.
+    QByteArray output;
+    QCOMPARE(RunProgram(QStringLiteral(TALYN_SIM_PATH),
+                        {QStringLiteral("--state"), path, QStringLiteral("--flash-in"), path}, &output),
+             1);
+    QVERIFY2(output.contains("--flash-in would replace it"), output.constData());
+}
+
+QTEST_GUILESS_MAIN(TRecoveryTest)
+#include "tst_recovery.moc"
