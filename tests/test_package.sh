@@ -132,7 +132,7 @@ complete_words() {
     "$func" "$1" "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
     printf "%s\n" "${COMPREPLY[@]}" | sort' _ "$completions/talyn" "$@"
 }
-same "talyn: the commands" "$(complete_words talyn "" | tr '\n' ' ')" "check doctor firmware info ports update verify "
+same "talyn: the commands" "$(complete_words talyn "" | tr '\n' ' ')" "check doctor firmware history info ports update verify "
 mkdir -p "$tmp/packages/folder"
 touch "$tmp/packages/a.fwp" "$tmp/packages/B.FWP" "$tmp/packages/notes.txt"
 same "talyn check: .fwp files and folders" "$(cd "$tmp/packages" && complete_words talyn check "" | tr '\n' ' ')" \
