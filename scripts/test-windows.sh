@@ -48,8 +48,12 @@ wine build-windows/talyn.exe update "$out/long.fwp" --port COM7 >"$out/stop.out"
 talyn_pid=$!
 # The pages begin with this line; the signal goes to the Wine process, whose
 # console turns it into Ctrl+C for the program.
-timeout 120 tail -n +1 -f "$out/stop.out" | grep -q -m1 "Обновление медиа данных" ||
-  fail "the update did not reach the media pages"
+exec {watch}< <(exec timeout 120 tail -n +1 -f "$out/stop.out")
+watch_pid=$!
+grep -q -m1 "Обновление медиа данных" <&"$watch" || true
+kill "$watch_pid" 2>/dev/null || true
+exec {watch}<&-
+grep -q "Обновление медиа данных" "$out/stop.out" || fail "the update did not reach the media pages"
 kill -INT "$talyn_pid"
 status=0
 wait "$talyn_pid" || status=$?
@@ -70,7 +74,7 @@ root="$WINEPREFIX/drive_c/Program Files/Talyn Flasher"
 for file in bin/talyn.exe bin/talyn-flasher.exe Uninstall.exe; do
   [ -f "$root/$file" ] || fail "the installer left no $file"
 done
-menu="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Talyn Flasher"
+menu="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Talyn Flasher $version"
 [ -f "$menu/Talyn CORE FLASHER.lnk" ] || fail "no Start-menu entry: $(find "$WINEPREFIX/drive_c" -name '*.lnk' | head -5)"
 echo "Start menu: ${menu#"$WINEPREFIX/"}/Talyn CORE FLASHER.lnk"
 wine reg query 'HKCR\.fwp' /ve | tee "$out/assoc.txt"
@@ -91,7 +95,7 @@ step "uninstalled"
 # The uninstaller hands over to a copy of itself in the temporary folder,
 # so that it can remove its own file, and ends: wait for the copy.
 wine "$root/Uninstall.exe" /S
-copy=$(pgrep -n -f 'Au_\.exe' || true)
+copy=$(pgrep -n -f '~nsu[^ ]*\.tmp' || true)
 [ -z "$copy" ] || timeout 120 tail --pid="$copy" -f /dev/null
 [ ! -e "$root" ] || fail "the uninstaller left $(find "$root" | head -5)"
 [ ! -e "$menu" ] || fail "the uninstaller left the Start-menu entry"

@@ -7,6 +7,7 @@
 
 #include "TestSupport.h"
 #include "package/TIniFile.h"
+#include "platform/TextConventions.h"
 
 class TestIni : public QObject {
     Q_OBJECT
@@ -187,8 +188,10 @@ void TestIni::WritesOneLine_data()
     QTest::newRow("CR LF file, replaced line keeps its line end")
         << QByteArray("[A]\r\nK=1\r\n") << QByteArray("A") << QByteArray("K") << QStringLiteral("22")
         << QByteArray("[A]\r\nK=22\r\n");
+    // A file with no line end yet takes the system's.
+    const QByteArray eol = NativeLineEnd();
     QTest::newRow("empty file") << QByteArray() << QByteArray("PARAMS") << QByteArray("PORT") << QString()
-                                << QByteArray("[PARAMS]\nPORT=\n");
+                                << "[PARAMS]" + eol + "PORT=" + eol;
     QTest::newRow("only the first of two sections")
         << QByteArray("[A]\nK=1\n[A]\nK=1\n") << QByteArray("A") << QByteArray("K") << QStringLiteral("2")
         << QByteArray("[A]\nK=2\n[A]\nK=1\n");
@@ -245,7 +248,7 @@ void TestIni::MissingFileReadsEmptyAndSaveCreatesIt()
     QVERIFY(!QFile::exists(path));
     ini.WriteString("A", "K", QStringLiteral("v"));
     QVERIFY(ini.Save());
-    QCOMPARE(TIniFile(path).Text(), QByteArray("[A]\nK=v\n"));
+    QCOMPARE(TIniFile(path).Text(), "[A]" + NativeLineEnd() + "K=v" + NativeLineEnd());
 }
 
 void TestIni::SaveFailsWithoutFolder()

@@ -318,8 +318,8 @@ void TestPackage::CheckDumpFolderThatCannotBeMade()
     TRecordingView view;
     QCOMPARE(RunCheck(Fixture("check_no_description.fwp"), {blocker, false}, view), 1);
     QCOMPARE(view.Lines.mid(3), (QStringList{QStringLiteral("CORE: 69 bytes"),
-                                             QStringLiteral("  ОШИБКА! Не могу записать файл ") + blocker +
-                                                 QStringLiteral("/CORE.bin"),
+                                             QStringLiteral("  ОШИБКА! Не могу записать файл ") +
+                                                 QDir::toNativeSeparators(blocker + QStringLiteral("/CORE.bin")),
                                              QStringLiteral("media: no FLASH2C, FLASH34 or FLASH3C section; the "
                                                             "package serves 'talyn firmware' only")}));
     // A package whose images all fail writes nothing.

@@ -121,6 +121,11 @@ bool TLink::CollectReply(TUntil until, int expected)
         Cancel || !Comm1->IsOpen() ? QEventLoop::AllEvents : QEventLoop::WaitForMoreEvents;
     for (;;) {
         QCoreApplication::processEvents(flags);
+        // Windows' event dispatcher returns on the wake-up of a posted event
+        // (the port's reader thread's DataReceived, the precise timer's tick)
+        // before it sends the event, and the next pass would sleep with the
+        // event sent but untested: send it now, before the tests below.
+        QCoreApplication::sendPostedEvents();
         flags = QEventLoop::WaitForMoreEvents;
         if (until == TUntil::Length && Rx.size() == expected)
             return true;

@@ -1,6 +1,7 @@
 #include "package/TIniFile.h"
 
 #include "package/IntegerText.h"
+#include "platform/TextConventions.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -140,11 +141,7 @@ QByteArray LineEnd(const QByteArray& text)
     const qsizetype lf = text.indexOf('\n');
     if (lf > 0 && text.at(lf - 1) == '\r') return "\r\n";
     if (lf >= 0) return "\n";
-#ifdef Q_OS_WIN
-    return "\r\n";
-#else
-    return "\n";
-#endif
+    return NativeLineEnd();
 }
 
 // What ends the text's last line before a line is added behind it: nothing
@@ -255,7 +252,5 @@ QString DecodeText(const QByteArray& bytes)
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(bytes);
     if (!utf8.hasError()) return text;
-    QStringDecoder cp1251("windows-1251");
-    if (cp1251.isValid()) return cp1251.decode(bytes);
-    return QString::fromLatin1(bytes);
+    return DecodeWindows1251(bytes);
 }

@@ -32,7 +32,8 @@ TRegularFileRead ReadRegularFile(const QString& path, qint64 maxBytes, QByteArra
     THandle file { CreateFileW(name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr) };
     if (file.Value == INVALID_HANDLE_VALUE)
-        return TRegularFileRead::CannotOpen;
+        // A pipe whose every instance is taken is there, and no file either.
+        return GetLastError() == ERROR_PIPE_BUSY ? TRegularFileRead::NotRegular : TRegularFileRead::CannotOpen;
     BY_HANDLE_FILE_INFORMATION info {};
     if (GetFileType(file.Value) != FILE_TYPE_DISK || !GetFileInformationByHandle(file.Value, &info)
         || (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
