@@ -12,7 +12,7 @@ void PrintLine(const QString& line) { std::fputs(qPrintable(line + QLatin1Char('
 int RunDoctor(const QStringList& ports, qint32 baud)
 {
     QStringList paths;
-    if (ports.isEmpty()) paths = SystemSerialPorts();
+    if (ports.isEmpty()) paths = DoctorSerialPorts();
     for (const QString& port : ports) {
         QString path;
         if (!PortDevicePath(port, &path)) {

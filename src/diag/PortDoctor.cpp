@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "link/TLink.h"
-#include "link/TQtSerialPort.h"
+#include "platform/SerialPortFactory.h"
 
 namespace {
 
@@ -135,7 +135,7 @@ std::vector<TFinding> JudgePortFacts(const QString& devicePath, const TPortAcces
 TFinding AskDevice(const QString& devicePath, qint32 baud)
 {
     const QString check = QStringLiteral("device");
-    TLink link(std::make_unique<TQtSerialPort>());
+    TLink link(MakeSystemSerialPort());
     link.SetBaudRate(baud);
     if (!link.Port().Open(devicePath, baud))
         return {check, TVerdict::Blocks, QStringLiteral("could not open: %1").arg(link.Port().ErrorString()),

@@ -34,4 +34,4 @@ struct TPortFacts {
 TPortFacts GatherPortFacts(const QString& devicePath);
 
 // The serial ports of the system, as device paths (/dev/ttyUSB0), in order.
-QStringList SystemSerialPorts();
+QStringList DoctorSerialPorts();

@@ -119,7 +119,7 @@ TPortFacts GatherPortFacts(const QString& devicePath)
     return facts;
 }
 
-QStringList SystemSerialPorts()
+QStringList DoctorSerialPorts()
 {
     QStringList ports;
     const QDir ttys(SystemPath(QStringLiteral("/sys/class/tty")));

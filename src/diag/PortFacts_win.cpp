@@ -1,15 +1,15 @@
 #include "diag/PortFacts.h"
 
-#include <QSerialPortInfo>
+#include "platform/SerialPortFactory.h"
 
 // Windows keeps no lock files, no process table of open ports and none of
 // the services that grab new ports on Linux: the facts stay unknown, and the
 // doctor says so.
 TPortFacts GatherPortFacts(const QString&) { return {}; }
 
-QStringList SystemSerialPorts()
+QStringList DoctorSerialPorts()
 {
     QStringList ports;
-    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) ports << info.portName();
+    for (const TSystemPort& port : SystemSerialPorts()) ports << port.Name;
     return ports;
 }
