@@ -42,20 +42,21 @@ step "the window, started with the package"
 wine "$app/talyn-flasher.exe" "$(winepath -w "$out/sample.fwp")" >"$out/window.log" 2>&1 &
 window=$(timeout 60 xdotool search --sync --name "ORVEX" | head -1) || fail "the window did not appear"
 xdotool windowactivate --sync "$window" 2>/dev/null || true
-sleep 1  # the first paint after mapping
+sleep 2  # the first paint after mapping
 import -window root "$out/opened.png"
 echo "window $window: $(xdotool getwindowname "$window")"
 
 step "the full update, clicked"
-# The toolbar's buttons, left to right: open, information, full update.
+# The toolbar's third button (open, information, full update). Under Openbox
+# the frame's reported position lies 83 px left of the button's centre and
+# 8 px below it.
 eval "$(xdotool getwindowgeometry --shell "$window")"
-button_x=${TALYN_UPDATE_BUTTON_X:-}
-[ -n "$button_x" ] || fail "set TALYN_UPDATE_BUTTON_X (see $out/opened.png)"
-xdotool mousemove --window "$window" "$button_x" "${TALYN_UPDATE_BUTTON_Y:-20}" click 1
+xdotool mousemove "$((X + 83))" "$((Y - 8))" click 1
 timeout 300 tail --pid="$sim_pid" -f /dev/null || fail "the update did not end within 5 minutes"
 sim_pid=""
 sleep 1  # the last lines' paint
-import -window root docs/window-windows.png
+# The screen is black but for the window: keep the window alone.
+import -window root png:- | convert - -trim +repage docs/window-windows.png
 build/talyn-sim compare "$out/sample.fwp" --firmware "$out/firmware.bin" --flash "$out/flash.bin" ||
   fail "the simulated device does not hold the package"
 wmctrl -c "ORVEX" || true
