@@ -48,15 +48,7 @@ step "Writing a sample package: $out/sample.fwp"
 build/talyn-sim make-package "$out/sample.fwp"
 
 step "Starting the simulated device at 100,000 bytes/s (the real device's line)"
-sim_pid=""
-stop_sim() {
-  # The simulator writes its memory files when it stops.
-  if [ -n "$sim_pid" ] && kill -0 "$sim_pid" 2>/dev/null; then
-    kill -TERM "$sim_pid" 2>/dev/null || true
-    wait "$sim_pid" 2>/dev/null || true
-  fi
-  sim_pid=""
-}
+. "$(dirname "${BASH_SOURCE[0]}")/stop-sim.sh"
 trap stop_sim EXIT
 coproc SIM {
   exec build/talyn-sim --line-rate 100000 \

@@ -15,16 +15,7 @@ export WINEDEBUG=-all WINEARCH=win64
 # No Mono or Gecko: nothing here needs them, and their installers would ask.
 export WINEDLLOVERRIDES="mscoree,mshtml="
 out="$(mktemp -d /tmp/talyn-wine-out.XXXXXX)"
-sim_pid=""
-
-stop_sim() {
-  # The simulator writes its memory files when it stops.
-  if [ -n "$sim_pid" ] && kill -0 "$sim_pid" 2>/dev/null; then
-    kill -TERM "$sim_pid" 2>/dev/null || true
-    wait "$sim_pid" 2>/dev/null || true
-  fi
-  sim_pid=""
-}
+. "$(dirname "${BASH_SOURCE[0]}")/stop-sim.sh"
 cleanup_prefix() {
   stop_sim
   stop_wineserver
