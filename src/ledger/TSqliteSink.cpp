@@ -26,13 +26,20 @@ bool TSqliteSink::AfterConnect(QSqlDatabase& db, QString* error) const
 {
     // Switching to write-ahead logging needs the file to itself, and SQLite
     // does not wait for that: two programs opening a new ledger at once may
-    // see the switch refused as locked while the other one makes it. The
-    // mode is the file's, so what counts is that it is WAL afterwards.
+    // see the switch refused while the other one makes it, and a connection
+    // learns that the file is already WAL only when it next reads the file.
+    // The mode is the file's, so what counts is that it is WAL afterwards:
+    // read the file (which waits out the other's lock through the busy
+    // time-out) and ask again, a few times.
     QSqlQuery query(db);
     const QString current = QStringLiteral("PRAGMA journal_mode");
-    if (JournalIsWal(query, current) || JournalIsWal(query, QStringLiteral("PRAGMA journal_mode=WAL")) ||
-        JournalIsWal(query, current))
-        return true;
+    const QString read = QStringLiteral("SELECT count(*) FROM sqlite_master");
+    for (int attempt = 0; attempt < SwitchAttempts; ++attempt) {
+        if (JournalIsWal(query, QStringLiteral("PRAGMA journal_mode=WAL"))) return true;
+        if (!query.exec(read)) break;
+        query.finish();
+        if (JournalIsWal(query, current)) return true;
+    }
     *error = query.lastError().text().trimmed();
     if (error->isEmpty()) *error = QStringLiteral("it does not take write-ahead logging");
     return false;

@@ -8,6 +8,7 @@
 class TSqliteSink : public TSqlSink {
 public:
     static constexpr int BusyWaitMs = 10000;
+    static constexpr int SwitchAttempts = 5;
 
     explicit TSqliteSink(const QString& path) : Path(path) {}
 
