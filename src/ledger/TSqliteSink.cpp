@@ -14,34 +14,46 @@ void TSqliteSink::Configure(QSqlDatabase& db) const
 
 namespace {
 
-bool JournalIsWal(QSqlQuery& query, const QString& statement)
+// The journal mode a statement answers, lower case; empty when it failed,
+// with the database's words in *failure.
+QString JournalMode(QSqlQuery& query, const QString& statement, QString* failure)
 {
-    return query.exec(statement) && query.next() &&
-           query.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0;
+    QString mode;
+    if (query.exec(statement) && query.next())
+        mode = query.value(0).toString().toLower();
+    else
+        *failure = query.lastError().text().simplified();
+    query.finish();
+    return mode;
 }
 
 }  // namespace
 
 bool TSqliteSink::AfterConnect(QSqlDatabase& db, QString* error) const
 {
-    // Switching to write-ahead logging needs the file to itself, and SQLite
-    // does not wait for that: two programs opening a new ledger at once may
-    // see the switch refused while the other one makes it, and a connection
-    // learns that the file is already WAL only when it next reads the file.
-    // The mode is the file's, so what counts is that it is WAL afterwards:
-    // read the file (which waits out the other's lock through the busy
-    // time-out) and ask again, a few times.
+    // Write-ahead logging lets several programs write at once without
+    // waiting on each other's readers. Switching to it needs the file to
+    // itself: two programs opening a new ledger at once may see the switch
+    // refused as locked while the other one makes it (SQLite refuses at once
+    // where waiting could deadlock), and a connection learns that the file is
+    // already WAL only when it next reads the file. So read the file (which
+    // waits out the other's lock through the busy time-out) and ask again.
+    // A file that still keeps its rollback journal is written all the same,
+    // one program at a time under the busy time-out: WAL is what we ask for,
+    // not what a record needs. Only a database that cannot be read is refused.
     QSqlQuery query(db);
-    const QString current = QStringLiteral("PRAGMA journal_mode");
-    const QString read = QStringLiteral("SELECT count(*) FROM sqlite_master");
+    const QString wal = QStringLiteral("wal");
+    QString failure;
     for (int attempt = 0; attempt < SwitchAttempts; ++attempt) {
-        if (JournalIsWal(query, QStringLiteral("PRAGMA journal_mode=WAL"))) return true;
-        if (!query.exec(read)) break;
+        if (JournalMode(query, QStringLiteral("PRAGMA journal_mode=WAL"), &failure) == wal) return true;
+        failure.clear();
+        const bool read = query.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        if (!read) failure = query.lastError().text().simplified();
         query.finish();
-        if (JournalIsWal(query, current)) return true;
+        if (read && JournalMode(query, QStringLiteral("PRAGMA journal_mode"), &failure) == wal) return true;
     }
-    *error = query.lastError().text().trimmed();
-    if (error->isEmpty()) *error = QStringLiteral("it does not take write-ahead logging");
+    if (failure.isEmpty()) return true;
+    *error = failure;
     return false;
 }
 
