@@ -37,6 +37,12 @@ private:
 // lines: a line ends at LF; every CR is dropped (the one before LF and any
 // other); a SUB (0x1A) ends the file wherever it stands; nothing is trimmed.
 // A line is left while any byte is.
+//
+// These are the rules of a text file read line by line, by which the image
+// sections are read. The description is read by other rules, those of an
+// INI file (TIniFile): there only the CR before LF ends a line's text, and
+// no SUB ends the file. The two must differ: a package's description and its
+// images are found by different readers, and each keeps its own rules.
 class THexLineReader {
 public:
     explicit THexLineReader(THexByteSource& source, size_t chunkSize = 64 * 1024);
@@ -49,6 +55,8 @@ public:
     // The next line, valid until the next call. False on a read error.
     bool NextLine(std::string_view& line);
     bool Failed() const { return ReadFailed; }
+    // For text read in place: where the next line begins.
+    size_t Offset() const { return Begin; }
 
 private:
     // Reads more bytes behind those not yet taken; false when none came.
