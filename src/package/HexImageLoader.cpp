@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr char Sub = 0x1A;
 constexpr std::string_view EndLine = ":00000001FF";
 constexpr size_t MinRecordLine = 11;  // ":", count, offset, type, checksum
 constexpr uint16_t NotHexPair = 0x100;
@@ -34,12 +33,6 @@ THexLoadResult Failure(THexLoadResult result, THexLoadError error)
 {
     result.Error = error;
     return result;
-}
-
-bool IsHeaderLine(std::string_view line, std::string_view section)
-{
-    return line.size() == section.size() + 2 && line.front() == '[' && line.back() == ']' &&
-           line.substr(1, section.size()) == section;
 }
 
 // Sizes the image and fills it with 0xFF; a new large image is mapped at once.
@@ -75,85 +68,15 @@ void NotePassedOver(std::string_view line, long long number, THexWarnings& warni
 
 }  // namespace
 
-long long TMemoryByteSource::Read(char* buffer, size_t size)
-{
-    const size_t count = std::min(size, Left);
-    if (count) std::memcpy(buffer, Data, count);
-    Data += count;
-    Left -= count;
-    return (long long)count;
-}
-
-THexLineReader::THexLineReader(THexByteSource& source, size_t chunkSize)
-    : Source(&source), Buffer(new char[chunkSize]), Data(Buffer.get()), Capacity(chunkSize)
-{
-}
-
-THexLineReader::THexLineReader(std::string_view text, bool endsBeforeSub)
-    : Data(text.data()), Capacity(text.size()), End(text.size()), Ended(true)
-{
-    if (End == 0 || endsBeforeSub) return;
-    if (const void* sub = std::memchr(Data, Sub, End)) End = size_t(static_cast<const char*>(sub) - Data);
-}
-
-bool THexLineReader::Fill()
-{
-    if (Ended) return false;
-    if (Begin > 0) {
-        std::memmove(Buffer.get(), Buffer.get() + Begin, End - Begin);
-        End -= Begin;
-        Begin = 0;
-    }
-    if (End == Capacity) {  // a line longer than the buffer
-        std::unique_ptr<char[]> larger(new char[Capacity * 2]);
-        std::memcpy(larger.get(), Buffer.get(), End);
-        Buffer = std::move(larger);
-        Data = Buffer.get();
-        Capacity *= 2;
-    }
-    const long long count = Source->Read(Buffer.get() + End, Capacity - End);
-    if (count <= 0) {
-        Ended = true;
-        ReadFailed = count < 0;
-        return false;
-    }
-    size_t taken = size_t(count);
-    if (const void* sub = std::memchr(Buffer.get() + End, Sub, taken)) {
-        taken = size_t(static_cast<const char*>(sub) - (Buffer.get() + End));
-        Ended = true;
-    }
-    End += taken;
-    return taken > 0;
-}
-
-bool THexLineReader::HasLine()
-{
-    return Begin < End || Fill();
-}
+THexLineReader::THexLineReader(std::string_view text) : Data(text.data()), End(text.size()) {}
 
 bool THexLineReader::NextLine(std::string_view& line)
 {
-    size_t scanned = 0;  // bytes after Begin already known to hold no LF
-    size_t length;
-    size_t next;
-    for (;;) {
-        const char* start = Data + Begin;
-        const void* lf = std::memchr(start + scanned, '\n', End - Begin - scanned);
-        if (lf) {
-            length = size_t(static_cast<const char*>(lf) - start);
-            next = Begin + length + 1;
-            break;
-        }
-        scanned = End - Begin;
-        if (!Fill()) {  // the file ends in this line, or cannot be read
-            if (ReadFailed) return false;
-            length = End - Begin;
-            next = End;
-            break;
-        }
-    }
+    if (Begin >= End) return false;
     const char* start = Data + Begin;
-    Begin = next;
+    const void* lf = std::memchr(start, '\n', End - Begin);
+    size_t length = lf ? size_t(static_cast<const char*>(lf) - start) : End - Begin;
+    Begin += lf ? length + 1 : length;
     if (length > 0 && start[length - 1] == '\r') --length;
     if (!std::memchr(start, '\r', length)) {
         line = std::string_view(start, length);
@@ -172,24 +95,6 @@ void THexWarnings::Add(THexWarningKind kind, long long line, std::string_view he
     if (List.size() < Kept) List.push_back({kind, line, std::string(header.substr(0, MaxHeaderShown))});
 }
 
-THexLoadResult LoadHexImage(THexByteSource& source, std::string_view section, std::vector<uint8_t>& image,
-                            int32_t maxLength, THexWarnings* warnings)
-{
-    THexLoadResult result;
-    THexLineReader reader(source);
-    std::string_view line;
-
-    // The header line: the first line that is exactly "[section]".
-    bool found = false;
-    while (!found && reader.HasLine()) {
-        if (!reader.NextLine(line)) return Failure(result, THexLoadError::ReadFailed);
-        ++result.Line;
-        found = IsHeaderLine(line, section);
-    }
-    if (!found) return Failure(result, reader.Failed() ? THexLoadError::ReadFailed : THexLoadError::SectionNotFound);
-    return LoadHexImageAfterHeader(reader, result.Line, image, maxLength, warnings);
-}
-
 namespace {
 
 // The Length line: the first line after the header that contains "Length".
@@ -202,11 +107,7 @@ bool ReadLengthLine(THexLineReader& reader, THexLoadResult& result, std::vector<
 {
     std::string_view line;
     bool headerPassed = false;
-    while (length < 0 && reader.HasLine()) {
-        if (!reader.NextLine(line)) {
-            result.Error = THexLoadError::ReadFailed;
-            return false;
-        }
+    while (length < 0 && reader.NextLine(line)) {
         ++result.Line;
         if (line.find("Length") == std::string_view::npos) {
             if (warnings && !headerPassed && IsSectionHeaderLine(line)) {
@@ -281,7 +182,7 @@ THexLoadResult LoadHexImageAfterHeader(THexLineReader& reader, long long headerL
     THexLoadResult result;
     result.Line = headerLine;
     if (!reader.HasLine())  // also when the header is the last line
-        return Failure(result, reader.Failed() ? THexLoadError::ReadFailed : THexLoadError::SectionNotFound);
+        return Failure(result, THexLoadError::SectionNotFound);
     int32_t length = -1;
     if (!ReadLengthLine(reader, result, image, maxLength, warnings, length)) return result;
 
@@ -289,9 +190,7 @@ THexLoadResult LoadHexImageAfterHeader(THexLineReader& reader, long long headerL
     uint64_t base = 0;
     std::string_view line;
     for (;;) {
-        if (!reader.HasLine())
-            return Failure(result, reader.Failed() ? THexLoadError::ReadFailed : THexLoadError::UnexpectedEnd);
-        if (!reader.NextLine(line)) return Failure(result, THexLoadError::ReadFailed);
+        if (!reader.NextLine(line)) return Failure(result, THexLoadError::UnexpectedEnd);
         ++result.Line;
         if (line == EndLine) {
             result.Length = length;

@@ -53,7 +53,7 @@ void TPackageFile::IndexHeaders()
     const void* sub = FileBytes.isEmpty() ? nullptr : std::memchr(text, SubByte, size_t(FileBytes.size()));
     TextEnd = sub ? size_t(static_cast<const char*>(sub) - text) : size_t(FileBytes.size());
 
-    THexLineReader reader(Text(), true);
+    THexLineReader reader(Text());
     std::string_view line;
     uint32_t number = 0;
     while (reader.HasLine() && reader.NextLine(line)) {
