@@ -141,10 +141,12 @@ TSharedImage TakeChipImage(const TImageSource& source, int flashType, TOperatorV
 bool PrepareMediaImages(const TImageSource& source, int knownType, TMediaImages& images, TOperatorView& view)
 {
     images.clear();
-    if (knownType >= 0) return (images[knownType] = TakeChipImage(source, knownType, view)) != nullptr;
     for (int type = 0; type < FlashTypeCount; ++type) {
-        if (!source.Package.HasSection(MediaSectionName(type))) continue;
-        if (!(images[type] = TakeChipImage(source, type, view))) return false;
+        const bool wanted = knownType >= 0 ? type == knownType : source.Package.HasSection(MediaSectionName(type));
+        if (!wanted) continue;
+        TSharedImage image = TakeChipImage(source, type, view);
+        if (!image) return false;
+        images.emplace(type, std::move(image));
     }
     if (!images.empty()) return true;
     view.AddLine(HexLoadErrorLine({THexLoadError::SectionNotFound}));
