@@ -132,9 +132,9 @@ bool ReadLengthLine(THexLineReader& reader, THexLoadResult& result, std::vector<
 // record's bytes go into the image at base + offset; an extended address
 // record sets the base. A data record that reaches past the image's end
 // gives its address in badAddress.
-THexLoadError StoreRecord(std::string_view line, uint64_t& base, std::vector<uint8_t>& image, uint64_t& badAddress)
+THexLoadError StoreRecord(std::string_view line, const uint16_t* pairs, uint64_t& base, std::vector<uint8_t>& image,
+                          uint64_t& badAddress)
 {
-    const uint16_t* pairs = HexPairTable().data();
     const auto* text = reinterpret_cast<const uint8_t*>(line.data());
     const unsigned count = pairs[unsigned(text[1]) | unsigned(text[2]) << 8];
     if (count & NotHexPair) return THexLoadError::HexData;
@@ -187,6 +187,7 @@ THexLoadResult LoadHexImageAfterHeader(THexLineReader& reader, long long headerL
     if (!ReadLengthLine(reader, result, image, maxLength, warnings, length)) return result;
 
     // The records, up to the end line; lines that are no record are passed over.
+    const uint16_t* pairs = HexPairTable().data();
     uint64_t base = 0;
     std::string_view line;
     for (;;) {
@@ -200,7 +201,7 @@ THexLoadResult LoadHexImageAfterHeader(THexLineReader& reader, long long headerL
             if (warnings) NotePassedOver(line, result.Line, *warnings);
             continue;
         }
-        const THexLoadError error = StoreRecord(line, base, image, result.Address);
+        const THexLoadError error = StoreRecord(line, pairs, base, image, result.Address);
         if (error != THexLoadError::None) return Failure(result, error);
     }
 }
