@@ -1,8 +1,7 @@
 // What the section image loader harnesses check, for any bytes as a package
 // file. Each image section (CORE and the three media sections) is loaded as
 // the program loads it, from the package read into memory with its headers
-// indexed, and again by the loader reading the same bytes from the top in
-// pieces. Both must give the same result, error line (with its line number),
+// indexed, and again after a search for its header line from the top. Both must give the same result, error line (with its line number),
 // warnings and image; a loaded image has the declared size, within the
 // ceiling it was loaded under.
 #pragma once
@@ -24,30 +23,25 @@
 
 namespace fuzzcheck {
 
-// A byte source that hands the input over in pieces of a fixed size.
-class TPieceSource : public THexByteSource {
-public:
-    TPieceSource(const uint8_t* data, size_t size, size_t piece)
-        : Data(data)
-        , Left(size)
-        , Piece(piece)
-    {
+// The section as the loader finds it without the package's index: the
+// first line, from the top, that is exactly "[section]".
+inline THexLoadResult LoadByScanning(const TPackageFile& package, const char* section, VAR_ARRAY& image,
+    int32_t ceiling, THexWarnings* warnings)
+{
+    THexLineReader reader(package.Text());
+    const std::string header = std::string("[") + section + "]";
+    std::string_view line;
+    long long number = 0;
+    while (reader.NextLine(line)) {
+        ++number;
+        if (line == header)
+            return LoadHexImageAfterHeader(reader, number, image, ceiling, warnings);
     }
-    long long Read(char* buffer, size_t size) override
-    {
-        const size_t count = std::min(std::min(size, Piece), Left);
-        if (count)
-            std::memcpy(buffer, Data, count);
-        Data += count;
-        Left -= count;
-        return (long long)count;
-    }
-
-private:
-    const uint8_t* Data;
-    size_t Left;
-    size_t Piece;
-};
+    THexLoadResult notFound;
+    notFound.Error = THexLoadError::SectionNotFound;
+    notFound.Line = number;
+    return notFound;
+}
 
 inline bool SameWarnings(const THexWarnings& a, const THexWarnings& b)
 {
@@ -60,8 +54,7 @@ inline bool SameWarnings(const THexWarnings& a, const THexWarnings& b)
     return true;
 }
 
-inline void CheckSection(const TPackageFile& package, const char* section, const uint8_t* data, size_t size,
-    int32_t imageCap)
+inline void CheckSection(const TPackageFile& package, const char* section, int32_t imageCap)
 {
     const QString name = QString::fromLatin1(section);
     const int32_t ceiling = std::min(SectionCeiling(name), imageCap);
@@ -71,20 +64,16 @@ inline void CheckSection(const TPackageFile& package, const char* section, const
     THexWarnings warnings;
     const int length = LoadSectionImage(package, name, image, view, ceiling, &warnings);
 
-    // Pieces of 1 to 61 bytes (by the input's length) split lines anywhere,
-    // a CR from its LF included; for a long input, pieces of up to 4 KiB
-    // still cross the read buffer's boundaries, at a pace the fuzzer keeps.
-    TPieceSource pieces(data, size, size < 4096 ? 1 + size % 61 : 1 + size % 4099);
-    VAR_ARRAY streamed;
-    THexWarnings streamedWarnings;
-    const THexLoadResult r = LoadHexImage(pieces, section, streamed, ceiling, &streamedWarnings);
+    VAR_ARRAY scanned;
+    THexWarnings scannedWarnings;
+    const THexLoadResult r = LoadByScanning(package, section, scanned, ceiling, &scannedWarnings);
 
     const bool failed = r.Error != THexLoadError::None;
     if (length != (failed ? -1 : r.Length))
         std::abort();
     if (view.Lines != (failed ? QStringList { HexLoadErrorLine(r) } : QStringList()))
         std::abort();
-    if (!SameWarnings(warnings, streamedWarnings))
+    if (!SameWarnings(warnings, scannedWarnings))
         std::abort();
     if (failed) {
         // Without the section's header line the loader cannot have found it.
@@ -92,7 +81,7 @@ inline void CheckSection(const TPackageFile& package, const char* section, const
             std::abort();
         return;
     }
-    if (image != streamed || image.size() != size_t(length) || length > ceiling)
+    if (image != scanned || image.size() != size_t(length) || length > ceiling)
         std::abort();
 }
 
@@ -104,7 +93,7 @@ inline void CheckPackageBytes(const uint8_t* data, size_t size, int32_t imageCap
     TPackageFile package;
     package.SetBytes(QStringLiteral("fuzz.fwp"), QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
     for (const char* section : Sections)
-        CheckSection(package, section, data, size, imageCap);
+        CheckSection(package, section, imageCap);
 }
 
 } // namespace fuzzcheck

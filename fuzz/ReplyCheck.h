@@ -133,7 +133,7 @@ inline void CheckReply(const uint8_t* data, size_t size, TReplyClock clock)
     const QByteArray& rx = link.RxBuffer();
     if (ok && ((expected > 0 && rx.size() != expected) || (expected == 0 && rx.isEmpty())))
         std::abort();
-    if (ok && rx.size() == 1 && rx.at(0) == TLink::Esc)
+    if (ok && rx.size() == 1 && rx.at(0) == FrameStart)
         std::abort();
     if (!reply.contains(rx))
         std::abort();

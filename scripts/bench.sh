@@ -7,3 +7,5 @@ for b in build/bench/bench_*; do
   echo "=== $(basename "$b") ==="
   "$b"
 done
+echo "=== shared-images ==="
+bench/shared-images.sh

@@ -5,50 +5,9 @@
 #include "PackageWriter.h"
 #include "SimFiles.h"
 #include "TSimDevice.h"
-#include "package/SectionImage.h"
-#include "view/TOperatorView.h"
+#include "SimPackageReader.h"
 
 namespace {
-
-// Collects the loader's log lines into the report.
-class TReportView : public TOperatorView {
-public:
-    explicit TReportView(QStringList& report)
-        : Report(report)
-    {
-    }
-    void AddLine(const QString& line) override { Report << line; }
-    void ClearLog() override { }
-    void SetProgressMaximum(int) override { }
-    void SetProgressPosition(int) override { }
-    int ProgressPosition() const override { return 0; }
-    void ShowErrorBox(const QString& text) override { Report << text; }
-    void SetCaption(const QString&) override { }
-    bool CommandEnabled(int) const override { return true; }
-    void SetCommandEnabled(int, bool) override { }
-
-private:
-    QStringList& Report;
-};
-
-// Loads a section; false (with a report line) when it cannot be loaded.
-bool LoadImage(const QString& packagePath, const QString& section, QByteArray& image, QStringList& report)
-{
-    TReportView view(report);
-    VAR_ARRAY bytes;
-    int length = -1;
-    try {
-        length = LoadSectionImage(packagePath, section, bytes, view);
-    } catch (const std::exception&) {
-        length = -1;
-    }
-    if (length < 0) {
-        report << QStringLiteral("cannot load section %1 of %2").arg(section, packagePath);
-        return false;
-    }
-    image = QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
-    return true;
-}
 
 bool ReadWhole(const QString& path, QByteArray& bytes, QStringList& report)
 {
@@ -59,6 +18,20 @@ bool ReadWhole(const QString& path, QByteArray& bytes, QStringList& report)
     }
     bytes = file.readAll();
     return true;
+}
+
+// Reads a section with the simulator's own reader; false (with a report
+// line) when it cannot be read.
+bool LoadImage(const QString& packagePath, const QString& section, QByteArray& image, QStringList& report)
+{
+    QByteArray text;
+    if (!ReadWhole(packagePath, text, report))
+        return false;
+    QString why;
+    if (ReadSectionImage(text, section, image, &why))
+        return true;
+    report << QStringLiteral("cannot load section %1 of %2: %3").arg(section, packagePath, why);
+    return false;
 }
 
 qsizetype FirstDifference(const QByteArray& a, const QByteArray& b)

@@ -15,8 +15,8 @@ Q_DECLARE_METATYPE(std::vector<TPeerReply>)
 Q_DECLARE_METATYPE(TPeerReply)
 
 namespace {
-const QByteArray Esc(1, TLink::Esc);
-const QByteArray Cr(1, TLink::Cr);
+const QByteArray Esc(1, FrameStart);
+const QByteArray Cr(1, FrameEnd);
 
 // A link whose port is open on a scripted peer.
 struct TRig {

@@ -40,30 +40,6 @@ QByteArray Data(int count, int first = 0)
 
 QByteArray Hex(const char* text) { return QByteArray::fromHex(text); }
 
-// A byte source that hands out at most Piece bytes per read and can fail
-// after FailAt bytes, to cross every chunk boundary and to show read errors.
-class TTrickleSource : public THexByteSource {
-public:
-    TTrickleSource(const QByteArray& bytes, size_t piece, qsizetype failAt = -1)
-        : Bytes(bytes), Piece(piece), FailAt(failAt)
-    {
-    }
-    long long Read(char* buffer, size_t size) override
-    {
-        if (FailAt >= 0 && Pos >= FailAt) return -1;
-        const qsizetype count = std::min<qsizetype>({qsizetype(size), qsizetype(Piece), Bytes.size() - Pos});
-        std::memcpy(buffer, Bytes.constData() + Pos, size_t(count));
-        Pos += count;
-        return count;
-    }
-
-private:
-    QByteArray Bytes;
-    size_t Piece;
-    qsizetype FailAt;
-    qsizetype Pos = 0;
-};
-
 const QByteArray End = ":00000001FF\n";
 const QString NotFound = QStringLiteral("  ОШИБКА! Файл FLASH не найден!");
 const QString LengthError = QStringLiteral("  ОШИБКА! Ошибка в строке \"Length = ...\"!");
@@ -86,21 +62,27 @@ private:
     QTemporaryDir Dir;
 
     QString Write(const QByteArray& bytes) { return WriteFile(Dir.filePath(QStringLiteral("package.fwp")), bytes); }
+    // Reads the package file as an open does, then loads the section from it.
+    static int LoadFromFile(const QString& path, const QString& section, VAR_ARRAY& image, TOperatorView& view,
+                            int32_t maxLength = std::numeric_limits<int32_t>::max())
+    {
+        TPackageFile package;
+        package.Read(path);
+        return LoadSectionImage(package, section, image, view, maxLength);
+    }
 
 private slots:
     void Loads_data();
     void Loads();
     void ExtendedAddresses_data();
     void ExtendedAddresses();
-    void ReadErrorIsReported_data();
-    void ReadErrorIsReported();
     void FileThatCannotBeOpened();
     void FileThatIsNotRegular_data();
     void FileThatIsNotRegular();
     void LengthOutsideItsCeiling_data();
     void LengthOutsideItsCeiling();
     void ImageIsResizedAndRefilled();
-    void LineLongerThanTheReadBuffer();
+    void VeryLongLineBeforeTheSection();
     void SectionsPresent_data();
     void SectionsPresent();
     void Warnings_data();
@@ -256,8 +238,8 @@ void TestSectionImage::Loads_data()
                                           << NotFound << QByteArray();
 }
 
-// Every row is loaded from a real file with LF line ends, from one with CR LF
-// line ends, and from memory in pieces of a few bytes, with the same outcome.
+// Every row is loaded from a real file with LF line ends and from one with CR
+// LF line ends, with the same outcome.
 void TestSectionImage::Loads()
 {
     QFETCH(QByteArray, file);
@@ -271,17 +253,9 @@ void TestSectionImage::Loads()
     for (const QByteArray& text : {file, crlf}) {
         TRecordingView view;
         VAR_ARRAY loaded;
-        QCOMPARE(LoadSectionImage(Write(text), section, loaded, view), result);
+        QCOMPARE(LoadFromFile(Write(text), section, loaded, view), result);
         QCOMPARE(view.Lines, line.isEmpty() ? QStringList() : QStringList{line});
         if (result >= 0) QCOMPARE(QByteArray(reinterpret_cast<const char*>(loaded.data()), qsizetype(loaded.size())), image);
-    }
-    for (size_t piece : {1, 3, 7}) {
-        TTrickleSource source(file, piece);
-        VAR_ARRAY loaded;
-        const QByteArray name = section.toUtf8();
-        const THexLoadResult r = LoadHexImage(source, std::string_view(name.constData(), size_t(name.size())), loaded);
-        QCOMPARE(r.Error == THexLoadError::None ? r.Length : -1, result);
-        QCOMPARE(HexLoadErrorLine(r), line);
     }
 }
 
@@ -306,7 +280,7 @@ void TestSectionImage::ExtendedAddresses()
 
     TRecordingView view;
     VAR_ARRAY image;
-    QCOMPARE(LoadSectionImage(Write("[CORE]\nLength=70000\n" + records + End), QStringLiteral("CORE"), image, view),
+    QCOMPARE(LoadFromFile(Write("[CORE]\nLength=70000\n" + records + End), QStringLiteral("CORE"), image, view),
              70000);
     QVERIFY(view.Lines.isEmpty());
     QCOMPARE(int(image.at(size_t(position))), 0xA1);
@@ -314,33 +288,12 @@ void TestSectionImage::ExtendedAddresses()
     QCOMPARE(int(std::count(image.begin(), image.end(), 0xFF)), 70000 - 2);
 }
 
-void TestSectionImage::ReadErrorIsReported_data()
-{
-    QTest::addColumn<int>("failAt");
-    const QByteArray text = "[CORE]\nLength=16\n" + Rec(0, 0, Hex("11")) + End;
-    QTest::newRow("while looking for the header") << 3;
-    QTest::newRow("right after the header line") << 7;
-    QTest::newRow("while looking for Length") << 10;
-    QTest::newRow("inside a record") << 20;
-    QTest::newRow("before the end line") << int(text.size() - End.size() + 2);
-}
-
-void TestSectionImage::ReadErrorIsReported()
-{
-    QFETCH(int, failAt);
-    const QByteArray text = "[CORE]\nLength=16\n" + Rec(0, 0, Hex("11")) + End;
-    TTrickleSource source(text, 2, failAt);
-    VAR_ARRAY image;
-    const THexLoadResult r = LoadHexImage(source, "CORE", image);
-    QCOMPARE(HexLoadErrorLine(r), QStringLiteral("  ОШИБКА! Ошибка чтения данных!"));
-}
-
 void TestSectionImage::FileThatCannotBeOpened()
 {
     for (const QString& path : {Dir.filePath(QStringLiteral("missing.fwp")), Dir.path()}) {
         TRecordingView view;
         VAR_ARRAY image{1, 2, 3};
-        QCOMPARE(LoadSectionImage(path, QStringLiteral("CORE"), image, view), -1);
+        QCOMPARE(LoadFromFile(path, QStringLiteral("CORE"), image, view), -1);
         QCOMPARE(view.Lines, QStringList{QStringLiteral("  ОШИБКА! Не могу открыть файл!")});
         QCOMPARE(image.size(), size_t(3));
     }
@@ -359,7 +312,7 @@ void TestSectionImage::FileThatIsNotRegular()
     int result = 0;
     TPackageFile package;
     QVERIFY(FinishesWithoutFifoWriter(path, 10000, [&] {
-        result = LoadSectionImage(path, QStringLiteral("CORE"), image, view);
+        result = LoadFromFile(path, QStringLiteral("CORE"), image, view);
         package.Read(path);
     }));
     QCOMPARE(result, -1);
@@ -400,7 +353,7 @@ void TestSectionImage::LengthOutsideItsCeiling()
     const qsizetype before = openFiles();
     TRecordingView view;
     VAR_ARRAY image{1, 2, 3};
-    QCOMPARE(LoadSectionImage(path, QStringLiteral("CORE"), image, view, ceiling), result);
+    QCOMPARE(LoadFromFile(path, QStringLiteral("CORE"), image, view, ceiling), result);
     QCOMPARE(openFiles(), before);
     if (result < 0) {
         QCOMPARE(view.Lines, QStringList{LengthError});
@@ -409,31 +362,25 @@ void TestSectionImage::LengthOutsideItsCeiling()
         QVERIFY(view.Lines.isEmpty());
         QCOMPARE(image, VAR_ARRAY(size_t(result), 0xFF));
     }
-    // The loader reading in chunks decides the same.
-    TTrickleSource source(text, 5);
-    VAR_ARRAY streamed;
-    const THexLoadResult r = LoadHexImage(source, "CORE", streamed, ceiling);
-    QCOMPARE(HexLoadErrorLine(r), result < 0 ? LengthError : QString());
-    QCOMPARE(r.Line, result < 0 ? 4LL : 5LL);  // the Length line, or the end line
 }
 
 void TestSectionImage::ImageIsResizedAndRefilled()
 {
     TRecordingView view;
     VAR_ARRAY image(100, 0x00);
-    QCOMPARE(LoadSectionImage(Write("[CORE]\nLength=4\n" + Rec(0, 1, Hex("55")) + End), QStringLiteral("CORE"),
-                              image, view),
+    QCOMPARE(LoadFromFile(Write("[CORE]\nLength=4\n" + Rec(0, 1, Hex("55")) + End), QStringLiteral("CORE"),
+                          image, view),
              4);
     QCOMPARE(image, (VAR_ARRAY{0xFF, 0x55, 0xFF, 0xFF}));
 }
 
-void TestSectionImage::LineLongerThanTheReadBuffer()
+void TestSectionImage::VeryLongLineBeforeTheSection()
 {
     const QByteArray text = "NOTE=" + QByteArray(700 * 1024, 'x') + "\r\n[CORE]\r\nLength=2\r\n" +
                             Rec(0, 0, Hex("ABCD")).replace("\n", "\r\n") + End;
     TRecordingView view;
     VAR_ARRAY image;
-    QCOMPARE(LoadSectionImage(Write(text), QStringLiteral("CORE"), image, view), 2);
+    QCOMPARE(LoadFromFile(Write(text), QStringLiteral("CORE"), image, view), 2);
     QCOMPARE(image, (VAR_ARRAY{0xAB, 0xCD}));
 }
 
@@ -537,14 +484,6 @@ void TestSectionImage::Warnings()
     for (const THexWarning& w : warnings.List) seen << Told(w);
     QCOMPARE(seen, told);
     QCOMPARE(warnings.Total, (long long)told.size());
-
-    // The same from the loader reading in chunks.
-    TTrickleSource source(file, 3);
-    THexWarnings streamed;
-    LoadHexImage(source, "CORE", image, 1 << 20, &streamed);
-    seen.clear();
-    for (const THexWarning& w : streamed.List) seen << Told(w);
-    QCOMPARE(seen, told);
 }
 
 void TestSectionImage::WarningsBeyondTheKeptOnesAreCounted()

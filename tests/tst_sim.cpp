@@ -19,11 +19,13 @@
 #include "SimCommandLine.h"
 #include "SimCompare.h"
 #include "SimFiles.h"
+#include "SimPackageReader.h"
 #include "TDeviceSimulator.h"
 #include "TSimDevice.h"
 #include "TestSupport.h"
 #include "link/HexCodec.h"
 #include "package/SectionImage.h"
+#include "package/TPackageFile.h"
 
 namespace {
 
@@ -194,6 +196,8 @@ private slots:
     void outputFiles();
     void samplePackageLoads_data();
     void samplePackageLoads();
+    void simReaderRefuses_data();
+    void simReaderRefuses();
     void programMakesAndComparesPackages();
     void programServesUntilSignal();
     void programExitsOnHangUp();
@@ -693,11 +697,19 @@ void TestSim::samplePackageLoads()
     QCOMPARE(media.size(), mediaBytes < 0 ? SampleMediaPages * PageSizeOfDensity(density) : mediaBytes);
     QCOMPARE(contents.Sections[1].first, QStringLiteral("FLASH%1").arg(density, 2, 16).toUpper());
 
+    // The flasher's loader and the simulator's own reader both read back
+    // exactly the images written.
     TRecordingView view;
+    TPackageFile package;
+    QVERIFY(package.Read(path));
     for (const auto& [name, bytes] : contents.Sections) {
         VAR_ARRAY image;
-        QCOMPARE(LoadSectionImage(path, name, image, view), int(bytes.size()));
+        QCOMPARE(LoadSectionImage(package, name, image, view, INT32_MAX), int(bytes.size()));
         QCOMPARE(QByteArray(reinterpret_cast<const char*>(image.data()), qsizetype(image.size())), bytes);
+        QByteArray read;
+        QString why;
+        QVERIFY2(ReadSectionImage(package.Bytes(), name, read, &why), qPrintable(why));
+        QCOMPARE(read, bytes);
     }
     QVERIFY(view.Lines.isEmpty());
 
@@ -707,6 +719,39 @@ void TestSim::samplePackageLoads()
     QVERIFY(text.contains(QString::fromUtf8("NAME=ЗЕЛТОРН").toUtf8()));
     QCOMPARE(RandomImage(100, 3), RandomImage(100, 3));
     QVERIFY(RandomImage(100, 3) != RandomImage(100, 4));
+}
+
+// The simulator's reader must not take a damaged section for an image, or
+// `talyn-sim compare` would vouch for a device that holds the wrong bytes.
+void TestSim::simReaderRefuses_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("why");
+    const QByteArray record = HexRecord(0x00, 0, "\x11\x22") + "\r\n";
+    const QByteArray end = ":00000001FF\r\n";
+    QTest::newRow("no section") << QByteArray("[FLASH2C]\r\nLength=2\r\n" + record + end) << "no [CORE] section";
+    QTest::newRow("header with a blank") << QByteArray("[CORE] \r\nLength=2\r\n" + record + end) << "no [CORE] section";
+    QTest::newRow("no Length") << QByteArray("[CORE]\r\n" + record + end) << "no Length line after [CORE]";
+    QTest::newRow("Length not a number") << QByteArray("[CORE]\r\nLength=x\r\n" + record + end)
+                                         << "line 2: a Length line without a length";
+    QTest::newRow("checksum") << QByteArray("[CORE]\r\nLength=2\r\n:02000000112234\r\n" + end)
+                              << "line 3: wrong checksum";
+    QTest::newRow("past the end") << QByteArray("[CORE]\r\nLength=1\r\n" + record + end)
+                                  << "line 3: data past the image's end";
+    QTest::newRow("cut short") << QByteArray("[CORE]\r\nLength=2\r\n:0200000011\r\n" + end) << "line 3: not a record";
+    QTest::newRow("start address") << QByteArray("[CORE]\r\nLength=2\r\n" + HexRecord(0x05, 0, "1234") + "\r\n" + end)
+                                   << "line 3: record type 5";
+    QTest::newRow("no end line") << QByteArray("[CORE]\r\nLength=2\r\n" + record) << "[CORE] has no end line";
+}
+
+void TestSim::simReaderRefuses()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QString, why);
+    QByteArray image;
+    QString told;
+    QVERIFY(!ReadSectionImage(text, QStringLiteral("CORE"), image, &told));
+    QCOMPARE(told, why);
 }
 
 void TestSim::programMakesAndComparesPackages()

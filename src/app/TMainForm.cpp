@@ -69,6 +69,76 @@ TMainForm::~TMainForm() { qApp->removeEventFilter(this); }
 // ---------------------------------------------------------------------------
 // The controls
 
+namespace {
+
+// The tool bar as the window shows it: fixed in place, and no context menu
+// that could hide it.
+QToolBar* MakeToolBar(QWidget* parent)
+{
+    auto* bar = new QToolBar(parent);
+    bar->setObjectName("ToolBar1");
+    bar->setMovable(false);
+    bar->setFloatable(false);
+    bar->setFixedHeight(ToolBarHeight);
+    bar->setIconSize(QSize(ToolIconSize, ToolIconSize));
+    bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    bar->toggleViewAction()->setEnabled(false);
+    bar->setContextMenuPolicy(Qt::PreventContextMenu);
+    return bar;
+}
+
+QFrame* MakeBevel(QWidget* parent)
+{
+    auto* bevel = new QFrame(parent);
+    bevel->setObjectName("Bevel1");
+    bevel->setFrameShape(QFrame::HLine);
+    bevel->setFrameShadow(QFrame::Sunken);
+    bevel->setFixedHeight(BevelHeight);
+    return bevel;
+}
+
+// The log, read-only, in its group box.
+QPlainTextEdit* MakeLog(QGroupBox* group)
+{
+    auto* groupLayout = new QVBoxLayout(group);
+    groupLayout->setContentsMargins(2, 2, 2, 2);
+    auto* log = new QPlainTextEdit(group);
+    log->setObjectName("Memo");
+    log->setReadOnly(true);
+    log->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    // Lines stay whole; one wider than the log brings up a horizontal scroll bar.
+    log->setLineWrapMode(QPlainTextEdit::NoWrap);
+    log->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    log->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    log->setUndoRedoEnabled(false);
+    groupLayout->addWidget(log);
+    return log;
+}
+
+QProgressBar* MakeProgress(QWidget* parent)
+{
+    auto* progress = new QProgressBar(parent);
+    progress->setObjectName("Progress");
+    progress->setRange(0, 100);
+    progress->setValue(0);
+    progress->setTextVisible(false);
+    progress->setFixedHeight(ProgressHeight);
+    return progress;
+}
+
+QFileDialog* MakeOpenDialog(QWidget* parent)
+{
+    auto* dialog = new QFileDialog(parent, Utf8("Выбери файл с прошивкой для ЗЕЛТОРНа"));
+    dialog->setObjectName("OpenDialog");
+    dialog->setNameFilter(Utf8("Файлы прошивок ЗЕЛТОРН LITE (*.fwp)"));
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setFileMode(QFileDialog::AnyFile);  // the chosen file need not exist
+    dialog->setSizeGripEnabled(true);
+    return dialog;
+}
+
+}  // namespace
+
 void TMainForm::BuildControls()
 {
     setObjectName("MainForm");
@@ -77,17 +147,8 @@ void TMainForm::BuildControls()
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 
-    ToolBar1 = new QToolBar(this);
-    ToolBar1->setObjectName("ToolBar1");
-    ToolBar1->setMovable(false);
-    ToolBar1->setFloatable(false);
-    ToolBar1->setFixedHeight(ToolBarHeight);
-    ToolBar1->setIconSize(QSize(ToolIconSize, ToolIconSize));
-    ToolBar1->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    ToolBar1->toggleViewAction()->setEnabled(false);  // no context menu that hides it
-    ToolBar1->setContextMenuPolicy(Qt::PreventContextMenu);
+    ToolBar1 = MakeToolBar(this);
     addToolBar(Qt::TopToolBarArea, ToolBar1);
-
     QStyle* st = style();
     AddToolSeparator("ToolButton1", 8);
     ToolOpen = AddToolButton("ToolOpen", st->standardIcon(QStyle::SP_DialogOpenButton),
@@ -111,48 +172,18 @@ void TMainForm::BuildControls()
     auto* layout = new QVBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-
-    Bevel1 = new QFrame(central);
-    Bevel1->setObjectName("Bevel1");
-    Bevel1->setFrameShape(QFrame::HLine);
-    Bevel1->setFrameShadow(QFrame::Sunken);
-    Bevel1->setFixedHeight(BevelHeight);
+    Bevel1 = MakeBevel(central);
     layout->addWidget(Bevel1);
-
     GroupBox1 = new QGroupBox(Utf8(" Информация о прошивке "), central);
     GroupBox1->setObjectName("GroupBox1");
-    auto* groupLayout = new QVBoxLayout(GroupBox1);
-    groupLayout->setContentsMargins(2, 2, 2, 2);
-    Memo = new QPlainTextEdit(GroupBox1);
-    Memo->setObjectName("Memo");
-    Memo->setReadOnly(true);
-    Memo->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    // Lines stay whole; one wider than the log brings up a horizontal scroll bar.
-    Memo->setLineWrapMode(QPlainTextEdit::NoWrap);
-    Memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    Memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Memo->setUndoRedoEnabled(false);
-    groupLayout->addWidget(Memo);
+    Memo = MakeLog(GroupBox1);
     layout->addWidget(GroupBox1, 1);
-
-    Progress = new QProgressBar(central);
-    Progress->setObjectName("Progress");
-    Progress->setRange(0, 100);
-    Progress->setValue(0);
-    Progress->setTextVisible(false);
-    Progress->setFixedHeight(ProgressHeight);
+    Progress = MakeProgress(central);
     layout->addWidget(Progress);
-
     setCentralWidget(central);
     setAcceptDrops(true);
 
-    FileDialog = new QFileDialog(this, Utf8("Выбери файл с прошивкой для ЗЕЛТОРНа"));
-    FileDialog->setObjectName("OpenDialog");
-    FileDialog->setNameFilter(Utf8("Файлы прошивок ЗЕЛТОРН LITE (*.fwp)"));
-    FileDialog->setAcceptMode(QFileDialog::AcceptOpen);
-    FileDialog->setFileMode(QFileDialog::AnyFile);  // the chosen file need not exist
-    FileDialog->setSizeGripEnabled(true);
-
+    FileDialog = MakeOpenDialog(this);
     resize(DesignClientWidth, DesignClientHeight);
     move(DesignLeft, DesignTop);
 }

@@ -1,6 +1,5 @@
 #include "cli/CheckCommand.h"
 
-#include "link/FlashTypes.h"
 #include "package/HexImageLoader.h"
 #include "package/Package.h"
 #include "package/TIniFile.h"
@@ -49,13 +48,12 @@ class TPackageCheck {
 public:
     TPackageCheck(const TCheckOptions& options, TOperatorView& view) : Options(options), View(view) {}
 
-    // Loads and checks the section with load(image, warnings).
-    template <typename TLoad>
-    void CheckSection(const QString& section, TLoad load)
+    // Loads and checks the section as the command that writes it does.
+    void CheckSection(const TPackageFile& package, const QString& section)
     {
         VAR_ARRAY image;
         THexWarnings warnings;
-        const bool loaded = load(image, &warnings);
+        const bool loaded = LoadCheckedImage(package, section, image, View, &warnings);
         if (loaded) View.AddLine(QStringLiteral("%1: %2 bytes").arg(section).arg(image.size()));
         for (const THexWarning& warning : warnings.List) View.AddLine(WarningLine(section, warning));
         const long long untold = warnings.Total - qsizetype(warnings.List.size());
@@ -91,25 +89,25 @@ int RunCheck(const QString& packagePath, const TCheckOptions& options, TOperator
     const bool described = OpenPackage(package, description, view);
     if (package->State() != TPackageFile::TState::Ready) return 1;  // nothing to look into
 
+    // CORE is checked whether it is there or not: every command that writes
+    // needs it. A media section is checked when it is there: the device's
+    // chip chooses which one is written.
     TPackageCheck check(options, view);
-    check.CheckSection(QStringLiteral("CORE"), [&](VAR_ARRAY& image, THexWarnings* warnings) {
-        return LoadFirmwareImage(*package, image, view, warnings);
-    });
     QStringList media;
     bool anyMedia = false;
-    for (int type = 0; type < FlashTypeCount; ++type) {
-        const QString section = MediaSectionName(type);
-        media << section;
-        if (!package->HasSection(section)) continue;
-        anyMedia = true;
-        check.CheckSection(section, [&](VAR_ARRAY& image, THexWarnings* warnings) {
-            return LoadMediaImage(*package, type, image, view, warnings);
-        });
+    for (const QString& section : ImageSections()) {
+        const bool isMedia = IsMediaSection(section);
+        if (isMedia) media << section;
+        if (isMedia && !package->HasSection(section)) continue;
+        anyMedia = anyMedia || isMedia;
+        check.CheckSection(*package, section);
     }
     if (!anyMedia) {
         const QString last = media.takeLast();
-        view.AddLine(QStringLiteral("media: no %1 or %2 section; the package serves 'talyn firmware' only")
-                         .arg(media.join(QStringLiteral(", ")), last));
+        QStringList served;
+        for (const QString& command : CommandsServedWithoutMedia()) served << QStringLiteral("'talyn %1'").arg(command);
+        view.AddLine(QStringLiteral("media: no %1 or %2 section; the package serves %3 only")
+                         .arg(media.join(QStringLiteral(", ")), last, served.join(QStringLiteral(", "))));
     }
     return described && check.Passed() ? 0 : 1;
 }

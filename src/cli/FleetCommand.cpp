@@ -52,8 +52,8 @@ void TFleetCommand::Note(const QString& text)
 }
 
 // The package is read and checked here, once, before any device is touched;
-// every device's session then takes the package as read here, so the images
-// each device is written from are these same bytes.
+// every device's session then takes the package and its images as loaded
+// here, so every device is written from these same bytes, parsed once.
 bool TFleetCommand::ReadPackage()
 {
     FWP_TYPE description;
@@ -64,6 +64,7 @@ bool TFleetCommand::ReadPackage()
         View.Note(QStringLiteral("talyn: %1; no device was touched.").arg(why));
         return false;
     }
+    description.Images = Package->Loaded;
     Job.Package = description;
     return true;
 }

@@ -142,22 +142,23 @@ TFinding AskDevice(const QString& devicePath, qint32 baud)
                 QStringLiteral("see the lines above; close whatever holds the port")};
     TFinding finding{check, TVerdict::Note,
                      QStringLiteral("no device answered (is it plugged in and powered, and is this its port?)"), {}};
-    if (link.Handshake("PFLASH")) {
+    if (link.Handshake(DeviceCommand::Handshake)) {
         // "n" asks for the identity: a short frame and a seven-byte answer.
         double best = -1;
         QByteArray identity;
         for (int i = 0; i < RoundTrips; ++i) {
             QElapsedTimer clock;
             clock.start();
-            if (!link.SendCommand("n", 7)) break;
+            if (!link.SendCommand(DeviceCommand::Identity, IdentityLength)) break;
             const double ms = double(clock.nsecsElapsed()) / 1e6;
             best = best < 0 ? ms : std::min(best, ms);
             identity = link.RxBuffer();
         }
         if (best >= 0) {
-            const double lineMs = double((3 + 7) * BitsPerByte) * 1000.0 / baud;
-            const QString who = identity == "RZ_UNIT"   ? QStringLiteral("the application firmware (RZ_UNIT)")
-                                : identity == "QLOADER" ? QStringLiteral("the boot loader (QLOADER)")
+            const int frameBytes = 2 + int(sizeof DeviceCommand::Identity) - 1;
+            const double lineMs = double((frameBytes + IdentityLength) * BitsPerByte) * 1000.0 / baud;
+            const QString who = identity == IdentityApplication  ? QStringLiteral("the application firmware (RZ_UNIT)")
+                                : identity == IdentityBootLoader ? QStringLiteral("the boot loader (QLOADER)")
                                                         : QStringLiteral("an unknown device (\"%1\")")
                                                               .arg(QString::fromLatin1(identity));
             finding = {check, TVerdict::Ok,

@@ -4,14 +4,11 @@
 #include <QFileInfo>
 #include <algorithm>
 
-#include "link/FlashTypes.h"
 #include "package/TPackageFile.h"
 #include "update/PackagePreflight.h"
 #include "view/TOperatorView.h"
 
 namespace {
-
-const QString CoreSection = QStringLiteral("CORE");
 
 QByteArray Sha256Of(QByteArrayView bytes) { return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex(); }
 
@@ -44,14 +41,15 @@ TPackageSummary SummarisePackage(const FWP_TYPE& description, TOperatorView& vie
     // The bytes the open read: the same the devices are written from.
     summary.Size = package->Bytes().size();
     summary.Sha256 = Sha256Of(package->Bytes());
-    VAR_ARRAY image;
-    if (package->HasSection(CoreSection))
-        summary.Images.push_back(Summarise(CoreSection, LoadFirmwareImage(*package, image, view), image));
-    for (int type = 0; type < FlashTypeCount; ++type) {
-        const QString section = MediaSectionName(type);
-        if (package->HasSection(section))
-            summary.Images.push_back(Summarise(section, LoadMediaImage(*package, type, image, view), image));
+    auto loaded = std::make_shared<TPackageImages>();
+    for (const QString& section : ImageSections()) {
+        if (!package->HasSection(section)) continue;
+        auto image = std::make_shared<VAR_ARRAY>();
+        const bool ok = LoadCheckedImage(*package, section, *image, view);
+        summary.Images.push_back(Summarise(section, ok, *image));
+        if (ok) loaded->emplace(section, std::move(image));
     }
+    summary.Loaded = std::move(loaded);
     return summary;
 }
 
@@ -64,15 +62,14 @@ bool PackageServesCommand(const TPackageSummary& package, const QString& command
             return false;
         }
     }
-    const bool needsCore = command == QLatin1String("update") || command == QLatin1String("firmware");
-    if (needsCore && !package.Image(CoreSection)) {
+    const TImageNeeds needs = ImagesNeeded(command);
+    if (needs.Firmware && !package.Image(FirmwareSection())) {
         *why = QStringLiteral("the package has no CORE image");
         return false;
     }
-    const bool needsMedia = command == QLatin1String("update") || command == QLatin1String("verify");
     const bool hasMedia = std::any_of(package.Images.begin(), package.Images.end(),
-                                      [](const TImageSummary& i) { return i.Section != CoreSection; });
-    if (needsMedia && !hasMedia) {
+                                      [](const TImageSummary& i) { return IsMediaSection(i.Section); });
+    if (needs.Media && !hasMedia) {
         *why = QStringLiteral("the package has no media image");
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <memory>
 #include <vector>
 
 #include "package/Package.h"
@@ -23,6 +24,8 @@ struct TPackageSummary {
     qint64 Size = -1;    // bytes of the file; -1 when it could not be read
     QByteArray Sha256;   // of the whole file, lower-case hex
     std::vector<TImageSummary> Images;  // the image sections present, CORE first
+    // The images that loaded and passed, for the devices to share.
+    std::shared_ptr<const TPackageImages> Loaded;
 
     const TImageSummary* Image(const QString& section) const;
 };
@@ -30,7 +33,8 @@ struct TPackageSummary {
 // Sums up an opened package from the bytes its open read: their size and
 // SHA-256, and every image section present (CORE, FLASH2C, FLASH34,
 // FLASH3C), loaded and checked as the update checks it before writing; the
-// error lines go to the view.
+// error lines go to the view. The images that passed are kept in Loaded, so
+// that a run on several devices parses them once.
 TPackageSummary SummarisePackage(const FWP_TYPE& description, TOperatorView& view);
 
 // Whether the package can serve the command on any device: every image

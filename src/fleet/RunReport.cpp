@@ -6,6 +6,7 @@
 
 #include "fleet/PackageSummary.h"
 #include "link/FlashTypes.h"
+#include "link/Protocol.h"
 #include "update/FailureLines.h"
 
 namespace {
@@ -20,7 +21,9 @@ QString Timestamp(const QDateTime& time)
 QJsonObject DeviceObject(const TDeviceFacts& device)
 {
     QJsonObject object;
-    const char* mode = device.Identity == "RZ_UNIT" ? "application" : device.Identity == "QLOADER" ? "boot loader" : "";
+    const char* mode = device.Identity == IdentityApplication ? "application"
+                       : device.Identity == IdentityBootLoader ? "boot loader"
+                                                               : "";
     object.insert(QStringLiteral("mode"), TextOrNull(QString::fromLatin1(mode)));
     object.insert(QStringLiteral("version"), TextOrNull(device.Version));
     object.insert(QStringLiteral("date"), TextOrNull(device.Date));

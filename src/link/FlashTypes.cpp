@@ -1,6 +1,7 @@
 #include "link/FlashTypes.h"
 
 #include "link/HexCodec.h"
+#include "link/Protocol.h"
 
 const TFlashType FlashTypes[FlashTypeCount] = {
     { 0x2C, 528, 4096, "32 кадра" },
@@ -20,7 +21,7 @@ int DecodeFlashType(const QByteArray& reply)
             return -1;
         status = status << 4 | quint32(digit);
     }
-    const int code = int(status & 0x3C);
+    const int code = int(status & FlashDensityMask);
     for (int index = 0; index < FlashTypeCount; ++index)
         if (FlashTypes[index].DensityCode == code)
             return index;

@@ -1,5 +1,7 @@
 #include "link/HexCodec.h"
 
+#include "link/Protocol.h"
+
 namespace {
 // Two upper-case digits for every byte value, so encoding is one lookup and
 // one copy per byte.
@@ -75,7 +77,7 @@ bool HexToBytes(QByteArrayView reply, QByteArray& bytes)
 
 uint8_t SumBytes(const uint8_t* data, int count)
 {
-    uint8_t sum = 0xAA;
+    uint8_t sum = CheckSeed;
     for (int i = 0; i < count; ++i)
         sum = uint8_t(sum + data[i]);
     return sum;

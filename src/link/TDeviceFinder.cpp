@@ -106,38 +106,64 @@ bool TDeviceFinder::ProbePort(const QString& port)
     return true;
 }
 
+TDeviceFinder::TIdentity TDeviceFinder::AskIdentity(int expected)
+{
+    if (!Link.Handshake(DeviceCommand::Handshake))
+        return TIdentity::NoHandshake;
+    if (!Link.SendCommand(DeviceCommand::Identity, expected))
+        return TIdentity::NoAnswer;
+    const QByteArray& identity = Link.RxBuffer();
+    if (identity == IdentityApplication)
+        return TIdentity::Application;
+    if (identity == IdentityBootLoader)
+        return TIdentity::BootLoader;
+    return TIdentity::Unknown;
+}
+
+TDeviceFinder::TChipAnswer TDeviceFinder::AskFlashType(const QString& unknownLine)
+{
+    if (!Link.SendCommand(DeviceCommand::FlashStatus, FlashStatusLength))
+        return TChipAnswer::NoAnswer;
+    const int index = DecodeFlashType(Link.RxBuffer());
+    if (index < 0) {
+        View.AddLine(unknownLine);
+        return TChipAnswer::NotInTable;
+    }
+    SetFlashType(uint8_t(index));
+    return TChipAnswer::Known;
+}
+
 bool TDeviceFinder::Identify(const QString& port)
 {
     Found = -1;
     BootLoader = false;
-    if (!Link.Handshake("PFLASH")) {
+    switch (AskIdentity(AnyReply)) {
+    case TIdentity::NoHandshake:
         Report(port, QStringLiteral("no answer to the handshake"));
         return false;
-    }
-    const bool answered = Link.SendCommand("n", 0);
-    const QByteArray identity = Link.RxBuffer();
-    if (answered && identity == TLink::IdentityApplication) {
+    case TIdentity::Application:
         // A status that never came fails the probe silently; one that came
         // but names no chip of the table is reported.
-        if (!Link.SendCommand("c", 2)) {
+        switch (AskFlashType(QStringLiteral("Ошибка DATA FLASH!"))) {
+        case TChipAnswer::NoAnswer:
             Report(port, QStringLiteral("no answer to the DataFlash status query"));
             return false;
-        }
-        const int index = DecodeFlashType(Link.RxBuffer());
-        if (index < 0) {
-            View.AddLine(QStringLiteral("Ошибка DATA FLASH!"));
+        case TChipAnswer::NotInTable:
             Report(port, QStringLiteral("DataFlash status not recognised"));
             return false;
+        case TChipAnswer::Known:
+            Found = Flash;
+            return true;
         }
-        SetFlashType(uint8_t(index));
-        Found = index;
-        return true;
-    }
-    if (answered && identity == TLink::IdentityBootLoader) {
+        return false;
+    case TIdentity::BootLoader:
         BootLoader = true;
         return true;
+    case TIdentity::NoAnswer:
+    case TIdentity::Unknown:
+        break;
     }
-    Report(port, QStringLiteral("unknown identity: ") + ShowReply(identity));
+    Report(port, QStringLiteral("unknown identity: ") + ShowReply(Link.RxBuffer()));
     return false;
 }
 
@@ -220,7 +246,7 @@ void TDeviceFinder::Disconnect()
 {
     if (!Link.Port().IsOpen())
         return;
-    Link.SendCommand("X", -1);
+    Link.SendCommand(DeviceCommand::Release, NoReply);
     Sleep(DisconnectPauseMs);
     Link.Port().Close();
 }

@@ -31,9 +31,9 @@ char* TLink::BeginFrame(const QByteArray& command, int payloadChars)
     FrameCommand = command;
     Frame.resize(command.size() + payloadChars + 2);
     char* out = Frame.data();
-    *out++ = Esc;
+    *out++ = FrameStart;
     std::memcpy(out, command.constData(), size_t(command.size()));
-    out[command.size() + payloadChars] = Cr;
+    out[command.size() + payloadChars] = FrameEnd;
     return out + command.size();
 }
 
@@ -73,7 +73,7 @@ bool TLink::WaitReply(int timeoutMs, int expected)
     TimeOut.setInterval(timeoutMs);
     bool ok = CollectReply(expected == 0 ? TUntil::Quiet : TUntil::Length, expected);
     LateReplyPossible = TimedOutFlag && !ok;
-    if (Rx.size() == 1 && Rx.at(0) == Esc)
+    if (Rx.size() == 1 && Rx.at(0) == FrameStart)
         ok = false; // a lone ESC is a refusal
     ReportReply(ok);
     return ok;
@@ -84,8 +84,8 @@ TLink::TLateReply TLink::SettleLateReply(int expected, bool takeLate)
     if (InWait || !LateReplyPossible || expected <= 0)
         return TLateReply::NotWhole;
     LateReplyPossible = false;
-    static const QByteArray barrier = QByteArray(1, Esc) + "n" + QByteArray(1, Cr);
-    static const QByteArray query = "n";
+    static const QByteArray query = DeviceCommand::Identity;
+    static const QByteArray barrier = FrameStart + query + FrameEnd;
     // Bytes that came since the wait ended are the frame's: nothing is
     // discarded before the barrier goes out.
     if (Cancel || !Comm1->Write(barrier))
@@ -101,7 +101,7 @@ TLink::TLateReply TLink::SettleLateReply(int expected, bool takeLate)
         return TLateReply::Unsettled;
     }
     Rx.chop(IdentityLength);
-    const bool whole = takeLate && Rx.size() == expected && !(Rx.size() == 1 && Rx.at(0) == Esc);
+    const bool whole = takeLate && Rx.size() == expected && !(Rx.size() == 1 && Rx.at(0) == FrameStart);
     ReportReply(whole);
     return whole ? TLateReply::Whole : TLateReply::NotWhole;
 }
@@ -209,10 +209,10 @@ bool TLink::Handshake(const QByteArray& command)
         // A try whose frame never left got no answer, whatever an older
         // reply left in RxBuffer.
         BeginFrame(command, 0);
-        if (SendFrame(-1)) {
-            WaitReply(ReplyTimeoutMs, 1);
+        if (SendFrame(NoReply)) {
+            WaitReply(ReplyTimeoutMs, HandshakeReplyLength);
             // ESC answers a handshake too, although a command's wait calls it a refusal.
-            if (Rx.size() == 1 && (Rx.at(0) == Esc || Rx.at(0) == Cr))
+            if (Rx.size() == 1 && (Rx.at(0) == FrameStart || Rx.at(0) == FrameEnd))
                 return true;
         }
         Sleep(HandshakePauseMs);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "link/Protocol.h"
 #include "link/TSerialPort.h"
 
 // Told of every frame the link sends and of how each reply wait ended, for a
@@ -49,12 +50,6 @@ public:
     static constexpr int BarrierTimeoutMs = 5000;
     static constexpr int HandshakeTries = 10;
     static constexpr int HandshakePauseMs = 50;
-    static constexpr char Esc = 0x1B;
-    static constexpr char Cr = 0x0D;
-    // The answers to the identity query "n".
-    static constexpr char IdentityApplication[] = "RZ_UNIT";
-    static constexpr char IdentityBootLoader[] = "QLOADER";
-    static constexpr int IdentityLength = 7;
 
     // What the barrier after a short wait tells of that frame's answer.
     enum class TLateReply {

@@ -1,31 +1,17 @@
 #include "package/HexImageLoader.h"
 
+#include "link/HexCodec.h"
 #include "package/IntegerText.h"
 #include "platform/LargeBlock.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 
 namespace {
 
-constexpr char Sub = 0x1A;
 constexpr std::string_view EndLine = ":00000001FF";
 constexpr size_t MinRecordLine = 11;  // ":", count, offset, type, checksum
-constexpr uint8_t NotHex = 0x10;
 constexpr uint16_t NotHexPair = 0x100;
-
-// The value of each hexadecimal digit of either case; NotHex for any other byte.
-constexpr std::array<uint8_t, 256> MakeHexTable()
-{
-    std::array<uint8_t, 256> table{};
-    for (auto& v : table) v = NotHex;
-    for (int c = '0'; c <= '9'; ++c) table[size_t(c)] = uint8_t(c - '0');
-    for (int c = 'A'; c <= 'F'; ++c) table[size_t(c)] = uint8_t(c - 'A' + 10);
-    for (int c = 'a'; c <= 'f'; ++c) table[size_t(c)] = uint8_t(c - 'a' + 10);
-    return table;
-}
-constexpr std::array<uint8_t, 256> HexDigit = MakeHexTable();
 
 // The byte of each pair of characters (first | second << 8), or NotHexPair
 // when either is not a hexadecimal digit: one look-up per byte of a record.
@@ -34,9 +20,9 @@ const std::vector<uint16_t>& HexPairTable()
     static const std::vector<uint16_t> table = [] {
         std::vector<uint16_t> t(65536);
         for (unsigned pair = 0; pair < t.size(); ++pair) {
-            const unsigned high = HexDigit[pair & 0xFF];
-            const unsigned low = HexDigit[pair >> 8];
-            t[pair] = ((high | low) & NotHex) ? NotHexPair : uint16_t(high << 4 | low);
+            const int high = HexDigitValue(char(pair & 0xFF));
+            const int low = HexDigitValue(char(pair >> 8));
+            t[pair] = (high | low) < 0 ? NotHexPair : uint16_t(high << 4 | low);
         }
         return t;
     }();
@@ -47,12 +33,6 @@ THexLoadResult Failure(THexLoadResult result, THexLoadError error)
 {
     result.Error = error;
     return result;
-}
-
-bool IsHeaderLine(std::string_view line, std::string_view section)
-{
-    return line.size() == section.size() + 2 && line.front() == '[' && line.back() == ']' &&
-           line.substr(1, section.size()) == section;
 }
 
 // Sizes the image and fills it with 0xFF; a new large image is mapped at once.
@@ -88,85 +68,15 @@ void NotePassedOver(std::string_view line, long long number, THexWarnings& warni
 
 }  // namespace
 
-long long TMemoryByteSource::Read(char* buffer, size_t size)
-{
-    const size_t count = std::min(size, Left);
-    if (count) std::memcpy(buffer, Data, count);
-    Data += count;
-    Left -= count;
-    return (long long)count;
-}
-
-THexLineReader::THexLineReader(THexByteSource& source, size_t chunkSize)
-    : Source(&source), Buffer(new char[chunkSize]), Data(Buffer.get()), Capacity(chunkSize)
-{
-}
-
-THexLineReader::THexLineReader(std::string_view text, bool endsBeforeSub)
-    : Data(text.data()), Capacity(text.size()), End(text.size()), Ended(true)
-{
-    if (End == 0 || endsBeforeSub) return;
-    if (const void* sub = std::memchr(Data, Sub, End)) End = size_t(static_cast<const char*>(sub) - Data);
-}
-
-bool THexLineReader::Fill()
-{
-    if (Ended) return false;
-    if (Begin > 0) {
-        std::memmove(Buffer.get(), Buffer.get() + Begin, End - Begin);
-        End -= Begin;
-        Begin = 0;
-    }
-    if (End == Capacity) {  // a line longer than the buffer
-        std::unique_ptr<char[]> larger(new char[Capacity * 2]);
-        std::memcpy(larger.get(), Buffer.get(), End);
-        Buffer = std::move(larger);
-        Data = Buffer.get();
-        Capacity *= 2;
-    }
-    const long long count = Source->Read(Buffer.get() + End, Capacity - End);
-    if (count <= 0) {
-        Ended = true;
-        ReadFailed = count < 0;
-        return false;
-    }
-    size_t taken = size_t(count);
-    if (const void* sub = std::memchr(Buffer.get() + End, Sub, taken)) {
-        taken = size_t(static_cast<const char*>(sub) - (Buffer.get() + End));
-        Ended = true;
-    }
-    End += taken;
-    return taken > 0;
-}
-
-bool THexLineReader::HasLine()
-{
-    return Begin < End || Fill();
-}
+THexLineReader::THexLineReader(std::string_view text) : Data(text.data()), End(text.size()) {}
 
 bool THexLineReader::NextLine(std::string_view& line)
 {
-    size_t scanned = 0;  // bytes after Begin already known to hold no LF
-    size_t length;
-    size_t next;
-    for (;;) {
-        const char* start = Data + Begin;
-        const void* lf = std::memchr(start + scanned, '\n', End - Begin - scanned);
-        if (lf) {
-            length = size_t(static_cast<const char*>(lf) - start);
-            next = Begin + length + 1;
-            break;
-        }
-        scanned = End - Begin;
-        if (!Fill()) {  // the file ends in this line, or cannot be read
-            if (ReadFailed) return false;
-            length = End - Begin;
-            next = End;
-            break;
-        }
-    }
+    if (Begin >= End) return false;
     const char* start = Data + Begin;
-    Begin = next;
+    const void* lf = std::memchr(start, '\n', End - Begin);
+    size_t length = lf ? size_t(static_cast<const char*>(lf) - start) : End - Begin;
+    Begin += lf ? length + 1 : length;
     if (length > 0 && start[length - 1] == '\r') --length;
     if (!std::memchr(start, '\r', length)) {
         line = std::string_view(start, length);
@@ -185,38 +95,19 @@ void THexWarnings::Add(THexWarningKind kind, long long line, std::string_view he
     if (List.size() < Kept) List.push_back({kind, line, std::string(header.substr(0, MaxHeaderShown))});
 }
 
-THexLoadResult LoadHexImage(THexByteSource& source, std::string_view section, std::vector<uint8_t>& image,
-                            int32_t maxLength, THexWarnings* warnings)
+namespace {
+
+// The Length line: the first line after the header that contains "Length".
+// Sizes the image to its value, filled with 0xFF, before the image takes any
+// memory beyond maxLength. False with the error in result; true also when the
+// file ends before such a line (length stays -1, and the records' end line is
+// then missed too).
+bool ReadLengthLine(THexLineReader& reader, THexLoadResult& result, std::vector<uint8_t>& image, int32_t maxLength,
+                    THexWarnings* warnings, int32_t& length)
 {
-    THexLoadResult result;
-    THexLineReader reader(source);
     std::string_view line;
-
-    // The header line: the first line that is exactly "[section]".
-    bool found = false;
-    while (!found && reader.HasLine()) {
-        if (!reader.NextLine(line)) return Failure(result, THexLoadError::ReadFailed);
-        ++result.Line;
-        found = IsHeaderLine(line, section);
-    }
-    if (!found) return Failure(result, reader.Failed() ? THexLoadError::ReadFailed : THexLoadError::SectionNotFound);
-    return LoadHexImageAfterHeader(reader, result.Line, image, maxLength, warnings);
-}
-
-THexLoadResult LoadHexImageAfterHeader(THexLineReader& reader, long long headerLine, std::vector<uint8_t>& image,
-                                       int32_t maxLength, THexWarnings* warnings)
-{
-    THexLoadResult result;
-    result.Line = headerLine;
-    std::string_view line;
-    if (!reader.HasLine())  // also when the header is the last line
-        return Failure(result, reader.Failed() ? THexLoadError::ReadFailed : THexLoadError::SectionNotFound);
-
-    // The Length line: the first line after the header that contains "Length".
-    int32_t length = -1;
     bool headerPassed = false;
-    while (length < 0 && reader.HasLine()) {
-        if (!reader.NextLine(line)) return Failure(result, THexLoadError::ReadFailed);
+    while (length < 0 && reader.NextLine(line)) {
         ++result.Line;
         if (line.find("Length") == std::string_view::npos) {
             if (warnings && !headerPassed && IsSectionHeaderLine(line)) {
@@ -227,72 +118,91 @@ THexLoadResult LoadHexImageAfterHeader(THexLineReader& reader, long long headerL
         }
         const size_t eq = line.find('=');
         int64_t declared = 0;
-        // The size is checked before the image takes any memory.
-        if (eq == std::string_view::npos ||
-            !ConvertInteger(line.substr(eq + 1), 0, maxLength, declared))
-            return Failure(result, THexLoadError::BadLength);
+        if (eq == std::string_view::npos || !ConvertInteger(line.substr(eq + 1), 0, maxLength, declared)) {
+            result.Error = THexLoadError::BadLength;
+            return false;
+        }
         SizeImage(image, size_t(declared));
         length = int32_t(declared);
     }
+    return true;
+}
 
-    // The records, up to the end line.
-    uint64_t base = 0;
-    uint8_t bytes[255 + 5];  // count, offset (2), type, data, checksum
-    const uint16_t* pairs = HexPairTable().data();
-    for (;;) {
-        if (!reader.HasLine())
-            return Failure(result, reader.Failed() ? THexLoadError::ReadFailed : THexLoadError::UnexpectedEnd);
-        if (!reader.NextLine(line)) return Failure(result, THexLoadError::ReadFailed);
-        ++result.Line;
-        if (line.size() < MinRecordLine) {
-            if (warnings) NotePassedOver(line, result.Line, *warnings);
-            continue;
+// One record line (":" and at least MinRecordLine characters): a data
+// record's bytes go into the image at base + offset; an extended address
+// record sets the base. A data record that reaches past the image's end
+// gives its address in badAddress.
+THexLoadError StoreRecord(std::string_view line, const uint16_t* pairs, uint64_t& base, std::vector<uint8_t>& image,
+                          uint64_t& badAddress)
+{
+    const auto* text = reinterpret_cast<const uint8_t*>(line.data());
+    const unsigned count = pairs[unsigned(text[1]) | unsigned(text[2]) << 8];
+    if (count & NotHexPair) return THexLoadError::HexData;
+    const unsigned total = count + 5;  // count, offset (2), type, data, checksum
+    if (line.size() < 1 + 2 * size_t(total)) return THexLoadError::HexData;
+
+    uint8_t bytes[255 + 5];
+    unsigned bad = 0;
+    unsigned sum = 0;
+    for (unsigned i = 0; i < total; ++i) {
+        const unsigned byte = pairs[unsigned(text[1 + 2 * i]) | unsigned(text[2 + 2 * i]) << 8];
+        bad |= byte;
+        sum += byte;
+        bytes[i] = uint8_t(byte);
+    }
+    if (bad & NotHexPair) return THexLoadError::HexData;
+    if (sum & 0xFF) return THexLoadError::Checksum;
+
+    const unsigned offset = unsigned(bytes[1]) << 8 | bytes[2];
+    switch (bytes[3]) {
+    case 0x00: {
+        const uint64_t address = base + offset;
+        if (address + count > image.size()) {
+            badAddress = address;
+            return THexLoadError::Address;
         }
+        if (count) std::memcpy(image.data() + address, bytes + 4, count);
+        return THexLoadError::None;
+    }
+    case 0x02:
+    case 0x04:
+        if (count != 2) return THexLoadError::DataLength;
+        base = (unsigned(bytes[4]) << 8 | bytes[5]) * uint64_t(bytes[3] == 0x02 ? 16 : 65536);
+        return THexLoadError::None;
+    default:
+        return THexLoadError::RecordType;
+    }
+}
+
+}  // namespace
+
+THexLoadResult LoadHexImageAfterHeader(THexLineReader& reader, long long headerLine, std::vector<uint8_t>& image,
+                                       int32_t maxLength, THexWarnings* warnings)
+{
+    THexLoadResult result;
+    result.Line = headerLine;
+    if (!reader.HasLine())  // also when the header is the last line
+        return Failure(result, THexLoadError::SectionNotFound);
+    int32_t length = -1;
+    if (!ReadLengthLine(reader, result, image, maxLength, warnings, length)) return result;
+
+    // The records, up to the end line; lines that are no record are passed over.
+    const uint16_t* pairs = HexPairTable().data();
+    uint64_t base = 0;
+    std::string_view line;
+    for (;;) {
+        if (!reader.NextLine(line)) return Failure(result, THexLoadError::UnexpectedEnd);
+        ++result.Line;
         if (line == EndLine) {
             result.Length = length;
             return result;
         }
-        if (line.front() != ':') {
+        if (line.size() < MinRecordLine || line.front() != ':') {
             if (warnings) NotePassedOver(line, result.Line, *warnings);
             continue;
         }
-
-        const auto* text = reinterpret_cast<const uint8_t*>(line.data());
-        const unsigned count = pairs[unsigned(text[1]) | unsigned(text[2]) << 8];
-        if (count & NotHexPair) return Failure(result, THexLoadError::HexData);
-        const unsigned total = count + 5;
-        if (line.size() < 1 + 2 * size_t(total)) return Failure(result, THexLoadError::HexData);
-
-        unsigned bad = 0;
-        unsigned sum = 0;
-        for (unsigned i = 0; i < total; ++i) {
-            const unsigned byte = pairs[unsigned(text[1 + 2 * i]) | unsigned(text[2 + 2 * i]) << 8];
-            bad |= byte;
-            sum += byte;
-            bytes[i] = uint8_t(byte);
-        }
-        if (bad & NotHexPair) return Failure(result, THexLoadError::HexData);
-        if (sum & 0xFF) return Failure(result, THexLoadError::Checksum);
-
-        const unsigned offset = unsigned(bytes[1]) << 8 | bytes[2];
-        switch (bytes[3]) {
-        case 0x00: {
-            const uint64_t address = base + offset;
-            if (address + count > image.size()) {
-                result.Address = address;
-                return Failure(result, THexLoadError::Address);
-            }
-            if (count) std::memcpy(image.data() + address, bytes + 4, count);
-            break;
-        }
-        case 0x02:
-        case 0x04:
-            if (count != 2) return Failure(result, THexLoadError::DataLength);
-            base = (unsigned(bytes[4]) << 8 | bytes[5]) * uint64_t(bytes[3] == 0x02 ? 16 : 65536);
-            break;
-        default:
-            return Failure(result, THexLoadError::RecordType);
-        }
+        const THexLoadError error = StoreRecord(line, pairs, base, image, result.Address);
+        if (error != THexLoadError::None) return Failure(result, error);
     }
 }
 

@@ -1,67 +1,45 @@
 #pragma once
 
 // The Intel HEX image loader behind LoadSectionImage. It reads the package
-// held in memory in place, or any byte source in chunks, in one pass, with no
-// heap allocation per line and no QString while it reads.
+// held in memory in place, in one pass, with no heap allocation per line and
+// no QString while it reads.
 
 #include <QString>
 
 #include <cstddef>
 #include <cstdint>
 #include <limits>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-// Bytes read in chunks.
-class THexByteSource {
-public:
-    virtual ~THexByteSource() = default;
-    // Reads up to size bytes into buffer: the count read, 0 at the end, -1 on a read error.
-    virtual long long Read(char* buffer, size_t size) = 0;
-};
-
-// A byte source over memory that the caller keeps alive.
-class TMemoryByteSource : public THexByteSource {
-public:
-    TMemoryByteSource(const void* data, size_t size) : Data(static_cast<const char*>(data)), Left(size) {}
-    long long Read(char* buffer, size_t size) override;
-
-private:
-    const char* Data;
-    size_t Left;
-};
-
-// Splits a byte source, or text held in memory, into the package's text
-// lines: a line ends at LF; every CR is dropped (the one before LF and any
-// other); a SUB (0x1A) ends the file wherever it stands; nothing is trimmed.
-// A line is left while any byte is.
+// Splits text held in memory into the package's text lines: a line ends at
+// LF; every CR is dropped (the one before LF and any other); nothing is
+// trimmed. A line is left while any byte is. The text ends before the
+// file's first SUB (0x1A), which ends the file wherever it stands
+// (TPackageFile::Text()).
+//
+// These are the rules of a text file read line by line, by which the image
+// sections are read. The description is read by other rules, those of an
+// INI file (TIniFile): there only the CR before LF ends a line's text, and
+// no SUB ends the file. The two must differ: a package's description and its
+// images are found by different readers, and each keeps its own rules.
 class THexLineReader {
 public:
-    explicit THexLineReader(THexByteSource& source, size_t chunkSize = 64 * 1024);
     // Reads the text in place, without a copy; the caller keeps it alive.
-    // Text known to end before any SUB (endsBeforeSub) is not searched for one.
-    explicit THexLineReader(std::string_view text, bool endsBeforeSub = false);
+    explicit THexLineReader(std::string_view text);
 
-    // True while a line is left; false at the end of the file or after a read error.
-    bool HasLine();
-    // The next line, valid until the next call. False on a read error.
+    // True while a line is left.
+    bool HasLine() const { return Begin < End; }
+    // The next line, valid until the next call; false when none is left.
     bool NextLine(std::string_view& line);
-    bool Failed() const { return ReadFailed; }
+    // Where the next line begins in the text.
+    size_t Offset() const { return Begin; }
 
 private:
-    // Reads more bytes behind those not yet taken; false when none came.
-    bool Fill();
-
-    THexByteSource* Source = nullptr;  // none for text read in place
-    std::unique_ptr<char[]> Buffer;    // not zeroed: only bytes read are looked at
-    const char* Data = nullptr;        // the bytes at hand: Buffer, or the text read in place
-    size_t Capacity = 0;
+    const char* Data = nullptr;
     size_t Begin = 0;  // first byte not yet taken
-    size_t End = 0;    // end of the bytes read
-    bool Ended = false;
-    bool ReadFailed = false;
+    size_t End = 0;    // end of the text
     std::string Clean;  // a line with a CR inside, the CRs removed
 };
 
@@ -108,16 +86,12 @@ struct THexLoadResult {
     int32_t Length = 0;    // the declared length, on success
 };
 
-// Loads section `section` (its name without brackets) into image: sized to the
-// declared length, filled with 0xFF, then the records stored. A declared
-// length that is negative or above maxLength is the Length line error, found
-// before anything is allocated. With warnings, what the loader passes over
-// that looks like damage is told there.
-THexLoadResult LoadHexImage(THexByteSource& source, std::string_view section, std::vector<uint8_t>& image,
-                            int32_t maxLength = std::numeric_limits<int32_t>::max(), THexWarnings* warnings = nullptr);
-
-// The same, with the section's header already found: reader stands right
-// after the header line, which is line headerLine of the file.
+// Loads a section into image, its header already found: reader stands right
+// after the header line, which is line headerLine of the file. The image is
+// sized to the declared length, filled with 0xFF, then the records stored. A
+// declared length that is negative or above maxLength is the Length line
+// error, found before anything is allocated. With warnings, what the loader
+// passes over that looks like damage is told there.
 THexLoadResult LoadHexImageAfterHeader(THexLineReader& reader, long long headerLine, std::vector<uint8_t>& image,
                                        int32_t maxLength, THexWarnings* warnings);
 

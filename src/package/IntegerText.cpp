@@ -1,15 +1,14 @@
 #include "package/IntegerText.h"
 
+#include "link/HexCodec.h"
+
 namespace {
 
-// The value of a digit of the given base, or base when it is none.
+// The value of a digit of the given base (10 or 16), or base when it is none.
 unsigned DigitValue(char c, unsigned base)
 {
-    unsigned digit = base;
-    if (c >= '0' && c <= '9') digit = unsigned(c - '0');
-    else if (c >= 'A' && c <= 'F') digit = unsigned(c - 'A' + 10);
-    else if (c >= 'a' && c <= 'f') digit = unsigned(c - 'a' + 10);
-    return digit < base ? digit : base;
+    const int digit = HexDigitValue(c);
+    return digit >= 0 && unsigned(digit) < base ? unsigned(digit) : base;
 }
 
 }  // namespace

@@ -63,6 +63,7 @@ bool OpenPackage(const std::shared_ptr<const TPackageFile>& contents, FWP_TYPE& 
     }
     package.FileName.clear();
     package.Contents.reset();
+    package.Images.reset();
 
     // A file that is missing or cannot be read has no description: its
     // bytes are empty, and the empty VERS fails the open.

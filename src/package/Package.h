@@ -3,6 +3,8 @@
 #include <QString>
 #include <memory>
 
+#include "package/PackageImages.h"
+
 class TOperatorView;
 class TPackageFile;
 
@@ -18,6 +20,9 @@ struct FWP_TYPE {
     // The package file as read by the open that succeeded: its images are
     // loaded from these bytes, never from the file again.
     std::shared_ptr<const TPackageFile> Contents;
+    // Its images, loaded and checked once for a run on several devices; null
+    // when each device loads what it needs itself.
+    std::shared_ptr<const TPackageImages> Images;
 };
 
 // The window's caption before any package is open.

@@ -23,7 +23,7 @@ THexLoadResult LoadFromPackage(const TPackageFile& package, const QString& secti
         result.Error = THexLoadError::SectionNotFound;
         return result;
     }
-    THexLineReader reader(package.Text().substr(header->Next), true);
+    THexLineReader reader(package.Text().substr(header->Next));
     return LoadHexImageAfterHeader(reader, header->Line, image, maxLength, warnings);
 }
 
@@ -38,12 +38,4 @@ int LoadSectionImage(const TPackageFile& package, const QString& section, VAR_AR
         return -1;
     }
     return result.Length;
-}
-
-int LoadSectionImage(const QString& path, const QString& section, VAR_ARRAY& image, TOperatorView& view,
-                     int32_t maxLength)
-{
-    TPackageFile package;
-    package.Read(path);
-    return LoadSectionImage(package, section, image, view, maxLength);
 }

@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <cstdint>
-#include <limits>
 #include <vector>
 
 class TOperatorView;
@@ -21,7 +20,3 @@ using VAR_ARRAY = std::vector<uint8_t>;
 // are told there.
 int LoadSectionImage(const TPackageFile& package, const QString& section, VAR_ARRAY& image, TOperatorView& view,
                      int32_t maxLength, THexWarnings* warnings = nullptr);
-
-// The same for a package file read just for this load.
-int LoadSectionImage(const QString& path, const QString& section, VAR_ARRAY& image, TOperatorView& view,
-                     int32_t maxLength = std::numeric_limits<int32_t>::max());

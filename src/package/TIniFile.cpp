@@ -29,6 +29,11 @@ qsizetype FirstLineStart(const QByteArray& text)
     return text.startsWith("\xEF\xBB\xBF") ? 3 : 0;
 }
 
+// A line ends at LF, and a CR just before the LF is not part of it; any
+// other CR stays in the line, and a SUB ends nothing. The package's image
+// text is split by other rules (THexLineReader: every CR dropped, a SUB ends
+// the file): the images are read as a text file line by line, the
+// description and the settings as INI files, and each keeps its own rules.
 bool ReadLine(const QByteArray& text, qsizetype pos, TTextLine& line)
 {
     if (pos >= text.size()) return false;

@@ -20,9 +20,6 @@ public:
 
     const QString& Path() const { return FilePath; }
     const QByteArray& Text() const { return Bytes; }
-    // The file is there but could not be read (no read permission, not a
-    // regular file, a read error): its text is unknown, so Save() refuses.
-    bool Unreadable() const { return ReadFailed; }
 
     // The raw 8-bit value, or def when the section or key is missing.
     QByteArray ReadBytes(const QByteArray& section, const QByteArray& key, const QByteArray& def = {}) const;
@@ -45,6 +42,8 @@ private:
     TIniFile() = default;
     QString FilePath;
     QByteArray Bytes;
+    // The file is there but could not be read (no read permission, not a
+    // regular file, a read error): its text is unknown, so Save() refuses.
     bool ReadFailed = false;
 };
 

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -30,8 +31,8 @@ public:
 
     // A header line "[NAME]", exactly so, as the image loader finds it.
     struct THeader {
-        uint32_t Begin; // offset of the header line
-        uint32_t Next; // offset of the line after it
+        std::string Name; // between the brackets
+        size_t Next; // offset of the line after it
         uint32_t Line; // its line number, the file's first line being 1
     };
 

@@ -21,9 +21,6 @@ public:
     explicit TInterruptWatcher(QObject* parent = nullptr);
     ~TInterruptWatcher() override;
 
-    // False when the handlers could not be set up.
-    bool Installed() const { return Active; }
-
     // The line that tells the operator what the first request does.
     static QString StoppingNote(int signalNumber);
 

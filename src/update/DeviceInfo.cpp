@@ -24,17 +24,17 @@ bool ReadDeviceInfo(TLink& link, TOperatorView& view)
 {
     view.AddLine(QStringLiteral("Считываю информацию о контроллере..."));
     try {
-        Require(link.SendCommand("n", 0));
-        if (link.RxBuffer() == "QLOADER") {
+        Require(link.SendCommand(DeviceCommand::Identity, AnyReply));
+        if (link.RxBuffer() == IdentityBootLoader) {
             view.AddLine(QStringLiteral("   ЗЕЛТОРН в режиме загрузчика!"));
             view.AddLine(QStringLiteral("   Дополнительная информация недоступна."));
-            Require(link.SendCommand("L", 3));
+            Require(link.SendCommand(DeviceCommand::FuseLock, FuseLockLength));
             if (!FuseLockIsExpected(link.RxBuffer()))
                 view.AddLine(UpdateText::FuseLockWarning());
         } else {
-            Require(link.SendCommand("v", 0));
+            Require(link.SendCommand(DeviceCommand::Version, AnyReply));
             view.AddLine(QStringLiteral("   Версия программного обеспечения: ") + ShownDeviceText(link.RxBuffer()));
-            Require(link.SendCommand("d", 0));
+            Require(link.SendCommand(DeviceCommand::Date, AnyReply));
             view.AddLine(QStringLiteral("   Дата создания: ") + ShownDeviceText(link.RxBuffer()));
         }
         return true;

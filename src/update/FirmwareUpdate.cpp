@@ -9,10 +9,11 @@
 #include "update/UpdateTexts.h"
 #include "view/TOperatorView.h"
 
-bool TFirmwareUpdate::LoadFirmware(const TPackageFile& package)
+bool TFirmwareUpdate::LoadFirmware(const TImageSource& images)
 {
     View.AddLine(QStringLiteral("Загружаю файл прошивки ..."));
-    if (LoadFirmwareImage(package, Image, View)) return true;
+    Image = TakeCheckedImage(images, FirmwareSection(), View);
+    if (Image) return true;
     ReportCannotLoad(View);
     return false;
 }
@@ -22,14 +23,14 @@ bool TFirmwareUpdate::UpdateFirmware()
     View.AddLine(UpdateText::FileLoaded());
     View.AddLine(QStringLiteral("Обновление микропрограммы..."));
     try {
-        Require(Link.Handshake("PFLASH"));
-        Require(Link.Handshake("B"));
-        Require(Link.SendCommand("n", 0));
-        if (Link.RxBuffer() != "QLOADER") {
+        Require(Link.Handshake(DeviceCommand::Handshake));
+        Require(Link.Handshake(DeviceCommand::EnterBootLoader));
+        Require(Link.SendCommand(DeviceCommand::Identity, AnyReply));
+        if (Link.RxBuffer() != IdentityBootLoader) {
             View.AddLine(QStringLiteral("   ОШИБКА! Не могу войти в режим загрузчика."));
             return false;
         }
-        Require(Link.SendCommand("L", 3));
+        Require(Link.SendCommand(DeviceCommand::FuseLock, FuseLockLength));
         if (!FuseLockIsExpected(Link.RxBuffer())) {
             const QString stars(58, QLatin1Char('*'));
             View.AddLine(QString());
@@ -38,12 +39,12 @@ bool TFirmwareUpdate::UpdateFirmware()
             View.AddLine(stars);
             View.AddLine(QString());
         }
-        if (!WriteFirmwareBlocks(Image, int(Image.size() / FirmwareBlockSize))) {
+        if (!WriteFirmwareBlocks(*Image, int(Image->size() / FirmwareBlockSize))) {
             ReportTransferFailed(Link, View);
             return false;
         }
         // Tells the boot loader to leave; its answer does not matter.
-        Link.SendCommand("X", 0);
+        Link.SendCommand(DeviceCommand::Release, AnyReply);
         Sleep(LeaveBootLoaderPauseMs);
         View.AddLine(UpdateText::DataLoaded());
         return true;
@@ -64,7 +65,8 @@ bool TFirmwareUpdate::WriteFirmwareBlocks(const VAR_ARRAY& image, int count)
     for (int b = 0; b < count; ++b) {
         const uint8_t* block = image.data() + size_t(b) * FirmwareBlockSize;
         const bool accepted = ExchangeFrame(
-            Link, 1, TLateAnswer::Taken, [&] { return Link.SendChecked("W", block, FirmwareBlockSize, 1); },
+            Link, DoneReplyLength, TLateAnswer::Taken,
+            [&] { return Link.SendChecked(DeviceCommand::WriteBlock, block, FirmwareBlockSize, DoneReplyLength); },
             IsDoneReply);
         if (!accepted) return false;
         View.StepProgress();

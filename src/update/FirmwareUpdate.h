@@ -2,20 +2,20 @@
 
 #include <QString>
 
-#include "package/SectionImage.h"
+#include "package/PackageImages.h"
 
 class TLink;
-class TPackageFile;
 class TOperatorView;
+struct TImageSource;
 
 // Writes the CORE image through the device's boot loader in checked blocks.
 class TFirmwareUpdate {
 public:
     TFirmwareUpdate(TLink& link, TOperatorView& view) : Link(link), View(view) {}
-    // The step's first part: logs that the firmware is being loaded, loads
+    // The step's first part: logs that the firmware is being loaded, takes
     // CORE from the package and checks it can be written. False after the
     // loader's or the check's line and the cannot-load lines.
-    bool LoadFirmware(const TPackageFile& package);
+    bool LoadFirmware(const TImageSource& images);
     // The rest: writes the loaded image through the boot loader.
     bool UpdateFirmware();
     // Sends blocks 0 .. count - 1 of the image; false when a block was not
@@ -25,5 +25,5 @@ public:
 private:
     TLink& Link;
     TOperatorView& View;
-    VAR_ARRAY Image;
+    TSharedImage Image;
 };

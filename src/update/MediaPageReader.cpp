@@ -21,19 +21,16 @@ void ImagePage(const VAR_ARRAY& image, int page, int pageSize, uint8_t* out)
 TMediaPageReader::TMediaPageReader(TLink& link, int pageSize)
     : Link(link), PageSize(pageSize), Expected(size_t(std::max(pageSize, 0)))
 {
-    Header[2] = uint8_t(pageSize >> 8);
-    Header[3] = uint8_t(pageSize);
 }
 
 bool TMediaPageReader::ReadOrAbort(int page)
 {
-    Header[0] = uint8_t(page >> 8);
-    Header[1] = uint8_t(page);
+    PutPageHeader(Header, page, PageSize);
     // A page that came back only after the wait is read again rather than
     // taken: only an answer whole within its own wait is compared.
     if (ExchangeFrame(
             Link, 2 * PageSize, TLateAnswer::AskedAgain,
-            [&] { return Link.SendHex("r", Header, PageHeaderSize, 2 * PageSize); },
+            [&] { return Link.SendHex(DeviceCommand::ReadPage, Header, PageHeaderSize, 2 * PageSize); },
             [&](const QByteArray& reply) { return HexToBytes(reply, Bytes); }))
         return true;
     if (Link.CancelRequested()) return false;

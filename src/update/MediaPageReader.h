@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "link/Protocol.h"
 #include "package/SectionImage.h"
 
 class TLink;
@@ -33,7 +34,7 @@ public:
 private:
     TLink& Link;
     int PageSize;
-    uint8_t Header[4] = {};
+    uint8_t Header[PageHeaderSize] = {};
     QByteArray Bytes;
     std::vector<uint8_t> Expected;
 };

@@ -10,19 +10,17 @@
 TMediaPageWriter::TMediaPageWriter(TLink& link, int pageSize)
     : Link(link), Frame(size_t(PageHeaderSize + pageSize)), Reader(link, pageSize)
 {
-    Frame[2] = uint8_t(pageSize >> 8);
-    Frame[3] = uint8_t(pageSize);
 }
 
 bool TMediaPageWriter::WriteOrAbort(const VAR_ARRAY& image, int page, TOperatorView& view)
 {
     const int pageSize = int(Frame.size()) - PageHeaderSize;
-    Frame[0] = uint8_t(page >> 8);
-    Frame[1] = uint8_t(page);
+    PutPageHeader(Frame.data(), page, pageSize);
     ImagePage(image, page, pageSize, Frame.data() + PageHeaderSize);
 
     const bool written = ExchangeFrame(
-        Link, 1, TLateAnswer::Taken, [&] { return Link.SendHex("w", Frame.data(), int(Frame.size()), 1); },
+        Link, DoneReplyLength, TLateAnswer::Taken,
+        [&] { return Link.SendHex(DeviceCommand::WritePage, Frame.data(), int(Frame.size()), DoneReplyLength); },
         IsDoneReply);
     if (!written) {
         // A stop request fails every wait at once; let the caller say so.

@@ -13,51 +13,45 @@
 bool EnterProgrammingMode(TLink& link, TDeviceFinder& finder, TOperatorView& view)
 {
     // Leaves whatever mode the device is in; its answer does not matter.
-    link.SendCommand("X", 0);
-    Require(link.Handshake("PFLASH"));
-    Require(link.SendCommand("n", 7));
-    if (link.RxBuffer() != "RZ_UNIT") {
+    link.SendCommand(DeviceCommand::Release, AnyReply);
+    const TDeviceFinder::TIdentity identity = finder.AskIdentity(IdentityLength);
+    Require(identity != TDeviceFinder::TIdentity::NoHandshake && identity != TDeviceFinder::TIdentity::NoAnswer);
+    if (identity != TDeviceFinder::TIdentity::Application) {
         view.AddLine(QStringLiteral("   ОШИБКА! Не могу войти в режим программирования."));
         return false;
     }
     view.AddLine(QStringLiteral("Определяю тип FLASH ..."));
-    Require(link.SendCommand("c", 2));
-    const int type = DecodeFlashType(link.RxBuffer());
-    if (type < 0) {
-        view.AddLine(QStringLiteral("   Ошибка DATA FLASH!"));
-        throw TSilentAbort();
-    }
-    finder.SetFlashType(uint8_t(type));
+    Require(finder.AskFlashType(QStringLiteral("   Ошибка DATA FLASH!")) == TDeviceFinder::TChipAnswer::Known);
+    const int type = finder.FlashType();
     view.AddLine(QStringLiteral("   OK - %1 памяти.").arg(QString::fromUtf8(FlashTypes[type].Capacity)));
     return true;
 }
 
-int TakeMediaImage(const TPackageFile& package, TMediaImages* prepared, const TDeviceFinder& finder, VAR_ARRAY& image,
-                   TOperatorView& view)
+int TakeMediaImage(const TImageSource& images, const TMediaImages* prepared, const TDeviceFinder& finder,
+                   TSharedImage& image, TOperatorView& view)
 {
     view.AddLine(QStringLiteral("Загружаю файл медиа данных ..."));
     const int type = finder.FlashType();
-    const auto ready = prepared ? prepared->find(type) : TMediaImages::iterator();
-    if (prepared && ready != prepared->end())
-        image.swap(ready->second);
-    else if (!LoadMediaImage(package, type, image, view)) {
+    const auto ready = prepared ? prepared->find(type) : TMediaImages::const_iterator();
+    image = prepared && ready != prepared->end() ? ready->second : TakeChipImage(images, type, view);
+    if (!image) {
         ReportCannotLoad(view);
         return 0;
     }
     view.AddLine(UpdateText::FileLoaded());
     // The image fits the chip, so its pages fit the 16-bit page numbers.
-    return int((image.size() + size_t(finder.PageSize()) - 1) / size_t(finder.PageSize()));
+    return int((image->size() + size_t(finder.PageSize()) - 1) / size_t(finder.PageSize()));
 }
 
-bool TMediaUpdate::UpdateMediaData(const TPackageFile& package, TMediaImages* prepared)
+bool TMediaUpdate::UpdateMediaData(const TImageSource& images, const TMediaImages* prepared)
 {
     try {
         if (!EnterProgrammingMode(Link, Finder, View)) return false;
-        VAR_ARRAY image;
-        const int pages = TakeMediaImage(package, prepared, Finder, image, View);
+        TSharedImage image;
+        const int pages = TakeMediaImage(images, prepared, Finder, image, View);
         if (pages <= 0) return false;
         View.AddLine(QStringLiteral("Обновление медиа данных..."));
-        const bool written = WriteMediaPages(image, 0, pages);
+        const bool written = WriteMediaPages(*image, 0, pages);
         if (!written) {
             ReportTransferFailed(Link, View);
             return false;

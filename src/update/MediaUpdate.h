@@ -20,8 +20,8 @@ public:
     // differ are written (and read back); one more line tells the counts.
     void SetSkipUnchanged(bool skipUnchanged) { SkipUnchanged = skipUnchanged; }
     // Writes the package's media image for the chip the device names. An
-    // image loaded ahead for that chip (by the pre-flight) is used as it is.
-    bool UpdateMediaData(const TPackageFile& package, TMediaImages* prepared = nullptr);
+    // image taken ahead for that chip (by the pre-flight) is used as it is.
+    bool UpdateMediaData(const TImageSource& images, const TMediaImages* prepared = nullptr);
     // Pages the last update with SkipUnchanged found right and left alone.
     int UnchangedPages() const { return Unchanged; }
     // Writes and verifies count pages from firstPage on, with the finder's
@@ -46,7 +46,7 @@ private:
 bool EnterProgrammingMode(TLink& link, TDeviceFinder& finder, TOperatorView& view);
 
 // The media step's image for the finder's chip, with its lines: the one
-// loaded ahead when there is one, else loaded from the package now. Returns
+// taken ahead when there is one, else taken from the package now. Returns
 // its number of pages, or 0 after the cannot-load lines.
-int TakeMediaImage(const TPackageFile& package, TMediaImages* prepared, const TDeviceFinder& finder, VAR_ARRAY& image,
-                   TOperatorView& view);
+int TakeMediaImage(const TImageSource& images, const TMediaImages* prepared, const TDeviceFinder& finder,
+                   TSharedImage& image, TOperatorView& view);

@@ -9,21 +9,21 @@
 #include "update/UpdateTexts.h"
 #include "view/TOperatorView.h"
 
-bool TMediaVerify::VerifyMediaData(const TPackageFile& package)
+bool TMediaVerify::VerifyMediaData(const TImageSource& images)
 {
     try {
-        return ComparePages(package);
+        return ComparePages(images);
     } catch (...) {
         View.AddLine(QStringLiteral("   ОШИБКА при работе с контроллером!"));
         return false;
     }
 }
 
-bool TMediaVerify::ComparePages(const TPackageFile& package)
+bool TMediaVerify::ComparePages(const TImageSource& images)
 {
     if (!EnterProgrammingMode(Link, Finder, View)) return false;
-    VAR_ARRAY image;
-    const int pages = TakeMediaImage(package, nullptr, Finder, image, View);
+    TSharedImage image;
+    const int pages = TakeMediaImage(images, nullptr, Finder, image, View);
     if (pages <= 0) return false;
     Compared.Section = MediaSectionName(Finder.FlashType());
     Compared.Pages = pages;
@@ -39,7 +39,7 @@ bool TMediaVerify::ComparePages(const TPackageFile& package)
             return false;
         }
         ++Compared.Read;
-        if (!reader.Equals(image, p)) {
+        if (!reader.Equals(*image, p)) {
             ++Compared.Differing;
             if (int(Compared.FirstDiffering.size()) < PagesNamed) Compared.FirstDiffering.push_back(p);
         }

@@ -5,7 +5,7 @@
 #include "update/RunFacts.h"
 
 class TLink;
-class TPackageFile;
+struct TImageSource;
 class TDeviceFinder;
 class TOperatorView;
 
@@ -20,11 +20,11 @@ public:
 
     // True when every page equals the image. Logs the media step's lines, then
     // how many pages differ and the first of them. Never throws.
-    bool VerifyMediaData(const TPackageFile& package);
+    bool VerifyMediaData(const TImageSource& images);
     const TCompareFacts& Result() const { return Compared; }
 
 private:
-    bool ComparePages(const TPackageFile& package);
+    bool ComparePages(const TImageSource& images);
 
     TLink& Link;
     TDeviceFinder& Finder;

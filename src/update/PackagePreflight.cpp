@@ -8,14 +8,88 @@
 #include "update/UpdateConstants.h"
 #include "view/TOperatorView.h"
 
+namespace {
+
+// What each command needs of the package's images.
+struct TCommandNeeds {
+    const char* Command;
+    TImageNeeds Needs;
+};
+constexpr TCommandNeeds CommandNeeds[] = {
+    {"update", {true, true}},
+    {"firmware", {true, false}},
+    {"verify", {false, true}},
+    {"info", {false, false}},
+};
+
+// The chip type of a media section, or -1.
+int FlashTypeOfSection(const QString& section)
+{
+    for (int type = 0; type < FlashTypeCount; ++type)
+        if (section == MediaSectionName(type)) return type;
+    return -1;
+}
+
+bool CheckFirmwareImage(const VAR_ARRAY& image, TOperatorView& view)
+{
+    if (!CheckFirmwareTail(image, view)) return false;
+    if (image.size() < size_t(FirmwareBlockSize)) {
+        view.AddLine(QStringLiteral("  ОШИБКА! В прошивке нет ни одного блока!"));
+        return false;
+    }
+    return true;
+}
+
+bool CheckMediaImage(const VAR_ARRAY& image, const TFlashType& chip, TOperatorView& view)
+{
+    const size_t pages = (image.size() + size_t(chip.PageSize) - 1) / size_t(chip.PageSize);
+    if (pages == 0 || pages > size_t(chip.PageCount)) {
+        view.AddLine(QStringLiteral("  ОШИБКА! Размер медиа данных не соответствует памяти FLASH!"));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+const QString& FirmwareSection()
+{
+    static const QString core = QStringLiteral("CORE");
+    return core;
+}
+
+const QStringList& ImageSections()
+{
+    static const QStringList sections = [] {
+        QStringList all{FirmwareSection()};
+        for (int type = 0; type < FlashTypeCount; ++type) all << MediaSectionName(type);
+        return all;
+    }();
+    return sections;
+}
+
+bool IsMediaSection(const QString& section) { return FlashTypeOfSection(section) >= 0; }
+
+TImageNeeds ImagesNeeded(const QString& command)
+{
+    for (const TCommandNeeds& entry : CommandNeeds)
+        if (command == QLatin1String(entry.Command)) return entry.Needs;
+    return {};
+}
+
+QStringList CommandsServedWithoutMedia()
+{
+    QStringList commands;
+    for (const TCommandNeeds& entry : CommandNeeds)
+        if (entry.Needs.Firmware && !entry.Needs.Media) commands << QString::fromLatin1(entry.Command);
+    return commands;
+}
+
 int32_t SectionCeiling(const QString& section)
 {
-    if (section == QLatin1String("CORE"))
-        return CoreImageCeiling;
-    for (int type = 0; type < FlashTypeCount; ++type)
-        if (section == MediaSectionName(type))
-            return FlashCapacityBytes(FlashTypes[type]);
-    return 0;
+    if (section == FirmwareSection()) return CoreImageCeiling;
+    const int type = FlashTypeOfSection(section);
+    return type < 0 ? 0 : FlashCapacityBytes(FlashTypes[type]);
 }
 
 bool FirmwareTailIsBlank(const VAR_ARRAY& image)
@@ -35,47 +109,45 @@ bool CheckFirmwareTail(const VAR_ARRAY& image, TOperatorView& view)
     return false;
 }
 
-bool LoadFirmwareImage(
-    const TPackageFile& package, VAR_ARRAY& image, TOperatorView& view, THexWarnings* warnings)
+bool LoadCheckedImage(const TPackageFile& package, const QString& section, VAR_ARRAY& image, TOperatorView& view,
+                      THexWarnings* warnings)
 {
-    const QString section = QStringLiteral("CORE");
-    if (LoadSectionImage(package, section, image, view, SectionCeiling(section), warnings) < 0)
-        return false;
-    if (!CheckFirmwareTail(image, view))
-        return false;
-    if (image.size() < size_t(FirmwareBlockSize)) {
-        view.AddLine(QStringLiteral("  ОШИБКА! В прошивке нет ни одного блока!"));
-        return false;
-    }
-    return true;
+    if (LoadSectionImage(package, section, image, view, SectionCeiling(section), warnings) < 0) return false;
+    const int type = FlashTypeOfSection(section);
+    return type < 0 ? CheckFirmwareImage(image, view) : CheckMediaImage(image, FlashTypes[type], view);
 }
 
-bool LoadMediaImage(
-    const TPackageFile& package, int flashType, VAR_ARRAY& image, TOperatorView& view, THexWarnings* warnings)
+TSharedImage TakeCheckedImage(const TImageSource& source, const QString& section, TOperatorView& view)
+{
+    if (source.Loaded) {
+        const auto ready = source.Loaded->find(section);
+        if (ready != source.Loaded->end()) return ready->second;
+    }
+    auto image = std::make_shared<VAR_ARRAY>();
+    if (!LoadCheckedImage(source.Package, section, *image, view)) return nullptr;
+    return image;
+}
+
+TSharedImage TakeChipImage(const TImageSource& source, int flashType, TOperatorView& view)
 {
     const QString section = MediaSectionName(flashType);
     if (section.isEmpty()) { // no chip of that type: no section can serve it
         view.AddLine(HexLoadErrorLine({ THexLoadError::SectionNotFound }));
-        return false;
+        return nullptr;
     }
-    const TFlashType& chip = FlashTypes[flashType];
-    if (LoadSectionImage(package, section, image, view, FlashCapacityBytes(chip), warnings) < 0)
-        return false;
-    const size_t pages = (image.size() + size_t(chip.PageSize) - 1) / size_t(chip.PageSize);
-    if (pages == 0 || pages > size_t(chip.PageCount)) {
-        view.AddLine(QStringLiteral("  ОШИБКА! Размер медиа данных не соответствует памяти FLASH!"));
-        return false;
-    }
-    return true;
+    return TakeCheckedImage(source, section, view);
 }
 
-bool PrepareMediaImages(const TPackageFile& package, int knownType, TMediaImages& images, TOperatorView& view)
+bool PrepareMediaImages(const TImageSource& source, int knownType, TMediaImages& images, TOperatorView& view)
 {
     images.clear();
-    if (knownType >= 0) return LoadMediaImage(package, knownType, images[knownType], view);
-    for (int type = 0; type < FlashTypeCount; ++type)
-        if (package.HasSection(MediaSectionName(type)) && !LoadMediaImage(package, type, images[type], view))
-            return false;
+    for (int type = 0; type < FlashTypeCount; ++type) {
+        const bool wanted = knownType >= 0 ? type == knownType : source.Package.HasSection(MediaSectionName(type));
+        if (!wanted) continue;
+        TSharedImage image = TakeChipImage(source, type, view);
+        if (!image) return false;
+        images.emplace(type, std::move(image));
+    }
     if (!images.empty()) return true;
     view.AddLine(HexLoadErrorLine({THexLoadError::SectionNotFound}));
     return false;

@@ -1,27 +1,49 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <map>
 
+#include "package/PackageImages.h"
 #include "package/SectionImage.h"
 
 class TOperatorView;
 class TPackageFile;
 struct THexWarnings;
 
-// Loading and checking the images a command will write, before anything is
-// sent to the device. Each check is silent when it passes and logs only its
-// own error line (the loader's, or one of its own) when it fails; the caller
-// adds the procedure's failure lines.
+// The package's rules: which image sections there are, which of them each
+// command needs, how large each may be, and the checks an image passes
+// before anything is sent to the device. `talyn check`, the update's
+// pre-flight and the package summary of a run all ask here.
+//
+// Each check is silent when it passes and logs only its own error line (the
+// loader's, or one of its own) when it fails; the caller adds the
+// procedure's failure lines.
+
+// The image sections, CORE first, then the media section of each chip of the
+// DataFlash table in its order.
+const QString& FirmwareSection();
+const QStringList& ImageSections();
+bool IsMediaSection(const QString& section);
+
+// What a command ("update", "firmware", "verify", "info") needs of the
+// package: CORE, and a media image (the one of the device's chip).
+struct TImageNeeds {
+    bool Firmware = false;
+    bool Media = false;
+};
+TImageNeeds ImagesNeeded(const QString& command);
+// The commands a package serves that has CORE but no media image.
+QStringList CommandsServedWithoutMedia();
 
 // The firmware image's ceiling: far above any microcontroller this boot
 // loader serves.
 constexpr int32_t CoreImageCeiling = 1 << 20;
 
-// The largest image a section may declare: a media section (FLASH2C, FLASH34,
-// FLASH3C) the capacity of its chip, CORE CoreImageCeiling. Any other section
-// 0: no image of a section the device has no use for is ever allocated.
+// The largest image a section may declare: a media section the capacity of
+// its chip, CORE CoreImageCeiling. Any other section 0: no image of a
+// section the device has no use for is ever allocated.
 int32_t SectionCeiling(const QString& section);
 
 // True when the bytes past the last whole firmware block are all 0xFF, so
@@ -31,24 +53,34 @@ bool FirmwareTailIsBlank(const VAR_ARRAY& image);
 // when bytes past the last whole block hold data.
 bool CheckFirmwareTail(const VAR_ARRAY& image, TOperatorView& view);
 
-// Loads CORE within its ceiling and checks it: at least one whole block
-// ("  ОШИБКА! В прошивке нет ни одного блока!" otherwise) and the tail rule.
-bool LoadFirmwareImage(
-    const TPackageFile& package, VAR_ARRAY& image, TOperatorView& view, THexWarnings* warnings = nullptr);
-
-// Loads the media section of a chip type (an index into FlashTypes, as
-// DecodeFlashType returns it) within the chip's capacity. An image of no
-// bytes, or of more pages than the chip holds, fails with
+// Loads an image section within its ceiling and checks it as the command
+// that writes it does. CORE: at least one whole block ("  ОШИБКА! В прошивке
+// нет ни одного блока!" otherwise) and the tail rule. A media section: an
+// image of no bytes, or of more pages than its chip holds, fails with
 // "  ОШИБКА! Размер медиа данных не соответствует памяти FLASH!".
-bool LoadMediaImage(const TPackageFile& package, int flashType, VAR_ARRAY& image, TOperatorView& view,
-    THexWarnings* warnings = nullptr);
+bool LoadCheckedImage(const TPackageFile& package, const QString& section, VAR_ARRAY& image, TOperatorView& view,
+                      THexWarnings* warnings = nullptr);
 
-// Media images loaded ahead, by chip type.
-using TMediaImages = std::map<int, VAR_ARRAY>;
+// Where a command takes its images from: the package's bytes, and the images
+// loaded ahead of the run (none: each is loaded when it is needed).
+struct TImageSource {
+    const TPackageFile& Package;
+    const TPackageImages* Loaded = nullptr;
+};
 
-// Loads and checks the media image the full update will write: that of the
-// chip the device search found (knownType >= 0), or, when the device was
-// found in its boot loader and has not told its chip yet (knownType < 0),
-// every media section present, at least one of which must be there. Silent
-// when they pass; false after the loader's or the check's line.
-bool PrepareMediaImages(const TPackageFile& package, int knownType, TMediaImages& images, TOperatorView& view);
+// The checked image of a section: the one loaded ahead when there is one,
+// else loaded now. Null after the loader's or the check's line.
+TSharedImage TakeCheckedImage(const TImageSource& source, const QString& section, TOperatorView& view);
+// The same for the media image of a chip type (an index into FlashTypes, as
+// DecodeFlashType returns it).
+TSharedImage TakeChipImage(const TImageSource& source, int flashType, TOperatorView& view);
+
+// Media images taken ahead, by chip type.
+using TMediaImages = std::map<int, TSharedImage>;
+
+// Takes the media image the full update will write: that of the chip the
+// device search found (knownType >= 0), or, when the device was found in its
+// boot loader and has not told its chip yet (knownType < 0), every media
+// section present, at least one of which must be there. Silent when they
+// pass; false after the loader's or the check's line.
+bool PrepareMediaImages(const TImageSource& source, int knownType, TMediaImages& images, TOperatorView& view);

@@ -19,8 +19,8 @@ bool IsHexText(const QByteArray& reply)
 bool Accepted(const QByteArray& command, bool ok, const QByteArray& reply)
 {
     if (!ok) return false;
-    if (command == "W" || command == "w") return IsDoneReply(reply);
-    if (command == "r") return IsHexText(reply);
+    if (command == DeviceCommand::WriteBlock || command == DeviceCommand::WritePage) return IsDoneReply(reply);
+    if (command == DeviceCommand::ReadPage) return IsHexText(reply);
     return true;
 }
 
@@ -33,15 +33,16 @@ void TFactsRecorder::ReplyEnded(const QByteArray& command, bool ok, const QByteA
     if (Accepted(command, ok, reply)) ++Counts[command].Accepted;
     if (!ok) return;
     TDeviceFacts& device = Facts.Device;
-    if (command == "n" && device.Identity.isEmpty() && (reply == "RZ_UNIT" || reply == "QLOADER"))
+    if (command == DeviceCommand::Identity && device.Identity.isEmpty() &&
+        (reply == IdentityApplication || reply == IdentityBootLoader))
         device.Identity = reply;
-    else if (command == "v")
+    else if (command == DeviceCommand::Version)
         device.Version = ShownDeviceText(reply);
-    else if (command == "d")
+    else if (command == DeviceCommand::Date)
         device.Date = ShownDeviceText(reply);
-    else if (command == "L" && reply.size() == 3)
+    else if (command == DeviceCommand::FuseLock && reply.size() == FuseLockLength)
         device.FuseLock = reply;
-    else if (command == "c" && DecodeFlashType(reply) >= 0)
+    else if (command == DeviceCommand::FlashStatus && DecodeFlashType(reply) >= 0)
         device.FlashType = DecodeFlashType(reply);
 }
 
@@ -82,7 +83,7 @@ TFactsRecorder::TCount TFactsRecorder::Count(const char* command) const
 
 void TFactsRecorder::EndFirmwareStep()
 {
-    const TCount blocks = Count("W");
+    const TCount blocks = Count(DeviceCommand::WriteBlock);
     Facts.Images.push_back({QStringLiteral("CORE"), false, blocks.Accepted, 0, blocks.Sent - blocks.Accepted});
     EndStep();
 }
@@ -91,7 +92,7 @@ void TFactsRecorder::EndMediaStep(int unchanged)
 {
     // Without a chip the step never reached its image.
     if (Facts.Device.FlashType >= 0) {
-        const TCount writes = Count("w"), reads = Count("r");
+        const TCount writes = Count(DeviceCommand::WritePage), reads = Count(DeviceCommand::ReadPage);
         const int retries = (writes.Sent - writes.Accepted) + (reads.Sent - reads.Accepted);
         Facts.Images.push_back({MediaSectionName(Facts.Device.FlashType), true, writes.Accepted, unchanged, retries});
     }

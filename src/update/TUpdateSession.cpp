@@ -125,7 +125,7 @@ bool TUpdateSession::RunUpdate(bool withMedia)
         TFirmwareUpdate firmware(LinkLayer, View);
         Recorder.BeginStep(QStringLiteral("firmware"));
         TMediaImages media;
-        const bool prepared = firmware.LoadFirmware(Contents()) &&
+        const bool prepared = firmware.LoadFirmware(Images()) &&
                               (!withMedia || PrepareMedia(media));
         const bool flashed = prepared && firmware.UpdateFirmware();
         Recorder.EndFirmwareStep();
@@ -137,7 +137,7 @@ bool TUpdateSession::RunUpdate(bool withMedia)
             TMediaUpdate update(LinkLayer, DeviceFinder, View);
             update.SetSkipUnchanged(SkipUnchanged);
             Recorder.BeginStep(QStringLiteral("media"));
-            const bool written = update.UpdateMediaData(Contents(), &media);
+            const bool written = update.UpdateMediaData(Images(), &media);
             Recorder.EndMediaStep(update.UnchangedPages());
             if (!written) throw TSilentAbort();
             AbortIfStopRequested();
@@ -153,15 +153,15 @@ bool TUpdateSession::RunUpdate(bool withMedia)
     }
 }
 
-const TPackageFile& TUpdateSession::Contents() const
+TImageSource TUpdateSession::Images() const
 {
     static const TPackageFile none;  // no package open: every section is missing
-    return Pkg.Contents ? *Pkg.Contents : none;
+    return {Pkg.Contents ? *Pkg.Contents : none, Pkg.Images.get()};
 }
 
 bool TUpdateSession::PrepareMedia(TMediaImages& images)
 {
-    if (PrepareMediaImages(Contents(), DeviceFinder.FoundFlashType(), images, View)) return true;
+    if (PrepareMediaImages(Images(), DeviceFinder.FoundFlashType(), images, View)) return true;
     ReportCannotLoad(View);
     return false;
 }
@@ -203,7 +203,7 @@ bool TUpdateSession::VerifyMediaStep()
     }
     TMediaVerify verify(LinkLayer, DeviceFinder, View);
     Recorder.BeginStep(QStringLiteral("verify"));
-    const bool same = verify.VerifyMediaData(Contents()) && !LinkLayer.CancelRequested();
+    const bool same = verify.VerifyMediaData(Images()) && !LinkLayer.CancelRequested();
     Recorder.EndStep();
     if (verify.Result().Pages > 0) Recorder.AddComparison(verify.Result());
     View.AddLine(QStringLiteral("   Микропрограмма не проверяется: загрузчик не даёт прочитать её обратно."));

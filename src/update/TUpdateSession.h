@@ -64,8 +64,9 @@ private:
     // Ends the running update when the operator asked to stop after the last
     // step had already succeeded: says so, then aborts.
     void AbortIfStopRequested();
-    // The open package's bytes (none when no package is open).
-    const TPackageFile& Contents() const;
+    // The open package's bytes (none when no package is open), and its
+    // images when they were loaded ahead.
+    TImageSource Images() const;
     // Loads and checks the media image(s) the full update will write, before
     // the firmware step's first frame; the firmware step's cannot-load lines
     // when they fail.

@@ -31,4 +31,4 @@ void ReportTransferFailed(TLink& link, TOperatorView& view);
 void ReportStepFailed(TLink& link, TOperatorView& view, const QString& errorLine);
 
 // The device's "done" answer: exactly one CR.
-inline bool IsDoneReply(const QByteArray& reply) { return reply.size() == 1 && reply.at(0) == TLink::Cr; }
+inline bool IsDoneReply(const QByteArray& reply) { return reply.size() == DoneReplyLength && reply.at(0) == FrameEnd; }
