@@ -11,7 +11,7 @@
 
 bool TFirmwareUpdate::LoadFirmware(const TPackageFile& package)
 {
-    View.AddLine(QStringLiteral("Загружаю файл прошивки ..."));
+    View.AddStepLine(QStringLiteral("Загружаю файл прошивки ..."));
     if (LoadFirmwareImage(package, Image, View)) return true;
     ReportCannotLoad(View);
     return false;
@@ -20,16 +20,20 @@ bool TFirmwareUpdate::LoadFirmware(const TPackageFile& package)
 bool TFirmwareUpdate::UpdateFirmware()
 {
     View.AddLine(UpdateText::FileLoaded());
-    View.AddLine(QStringLiteral("Обновление микропрограммы..."));
+    View.AddStepLine(QStringLiteral("Обновление микропрограммы..."));
+    // What a failed exchange means depends on the stage it failed in.
+    TFailureCause failing = TFailureCause::BootLoaderEntry;
     try {
         Require(Link.Handshake("PFLASH"));
         Require(Link.Handshake("B"));
         Require(Link.SendCommand("n", 0));
         if (Link.RxBuffer() != "QLOADER") {
-            View.AddLine(QStringLiteral("   ОШИБКА! Не могу войти в режим загрузчика."));
+            View.AddFailureLine(TFailureCause::BootLoaderEntry, QStringLiteral("   ОШИБКА! Не могу войти в режим загрузчика."));
             return false;
         }
+        failing = TFailureCause::FuseLock;
         Require(Link.SendCommand("L", 3));
+        failing = TFailureCause::DeviceExchange;
         if (!FuseLockIsExpected(Link.RxBuffer())) {
             const QString stars(58, QLatin1Char('*'));
             View.AddLine(QString());
@@ -39,7 +43,7 @@ bool TFirmwareUpdate::UpdateFirmware()
             View.AddLine(QString());
         }
         if (!WriteFirmwareBlocks(Image, int(Image.size() / FirmwareBlockSize))) {
-            ReportTransferFailed(Link, View);
+            ReportTransferFailed(Link, View, TFailureCause::BlockRefused);
             return false;
         }
         // Tells the boot loader to leave; its answer does not matter.
@@ -48,7 +52,7 @@ bool TFirmwareUpdate::UpdateFirmware()
         View.AddLine(UpdateText::DataLoaded());
         return true;
     } catch (...) {
-        ReportStepFailed(Link, View, QStringLiteral("   ОШИБКА! Ошибка при работе с контроллером."));
+        ReportStepFailed(Link, View, failing, QStringLiteral("   ОШИБКА! Ошибка при работе с контроллером."));
         return false;
     }
 }

@@ -17,14 +17,14 @@ bool EnterProgrammingMode(TLink& link, TDeviceFinder& finder, TOperatorView& vie
     Require(link.Handshake("PFLASH"));
     Require(link.SendCommand("n", 7));
     if (link.RxBuffer() != "RZ_UNIT") {
-        view.AddLine(QStringLiteral("   ОШИБКА! Не могу войти в режим программирования."));
+        view.AddFailureLine(TFailureCause::ProgrammingMode, QStringLiteral("   ОШИБКА! Не могу войти в режим программирования."));
         return false;
     }
-    view.AddLine(QStringLiteral("Определяю тип FLASH ..."));
+    view.AddStepLine(QStringLiteral("Определяю тип FLASH ..."));
     Require(link.SendCommand("c", 2));
     const int type = DecodeFlashType(link.RxBuffer());
     if (type < 0) {
-        view.AddLine(QStringLiteral("   Ошибка DATA FLASH!"));
+        view.AddFailureLine(TFailureCause::DataFlashType, QStringLiteral("   Ошибка DATA FLASH!"));
         throw TSilentAbort();
     }
     finder.SetFlashType(uint8_t(type));
@@ -35,7 +35,7 @@ bool EnterProgrammingMode(TLink& link, TDeviceFinder& finder, TOperatorView& vie
 int TakeMediaImage(const TPackageFile& package, TMediaImages* prepared, const TDeviceFinder& finder, VAR_ARRAY& image,
                    TOperatorView& view)
 {
-    view.AddLine(QStringLiteral("Загружаю файл медиа данных ..."));
+    view.AddStepLine(QStringLiteral("Загружаю файл медиа данных ..."));
     const int type = finder.FlashType();
     const auto ready = prepared ? prepared->find(type) : TMediaImages::iterator();
     if (prepared && ready != prepared->end())
@@ -51,15 +51,18 @@ int TakeMediaImage(const TPackageFile& package, TMediaImages* prepared, const TD
 
 bool TMediaUpdate::UpdateMediaData(const TPackageFile& package, TMediaImages* prepared)
 {
+    // What a failed exchange means depends on the stage it failed in.
+    TFailureCause failing = TFailureCause::ProgrammingMode;
     try {
         if (!EnterProgrammingMode(Link, Finder, View)) return false;
         VAR_ARRAY image;
         const int pages = TakeMediaImage(package, prepared, Finder, image, View);
         if (pages <= 0) return false;
-        View.AddLine(QStringLiteral("Обновление медиа данных..."));
+        View.AddStepLine(QStringLiteral("Обновление медиа данных..."));
+        failing = TFailureCause::PageWrite;
         const bool written = WriteMediaPages(image, 0, pages);
         if (!written) {
-            ReportTransferFailed(Link, View);
+            ReportTransferFailed(Link, View, TFailureCause::PageWrite);
             return false;
         }
         View.AddLine(UpdateText::DataLoaded());
@@ -67,7 +70,7 @@ bool TMediaUpdate::UpdateMediaData(const TPackageFile& package, TMediaImages* pr
             View.AddLine(QStringLiteral("   Страниц записано: %1, уже были верны: %2.").arg(pages - Unchanged).arg(Unchanged));
         return true;
     } catch (...) {
-        ReportStepFailed(Link, View, QStringLiteral("   ОШИБКА при работе с контроллером!"));
+        ReportStepFailed(Link, View, failing, QStringLiteral("   ОШИБКА при работе с контроллером!"));
         return false;
     }
 }

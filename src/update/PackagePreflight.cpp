@@ -31,7 +31,7 @@ bool CheckFirmwareTail(const VAR_ARRAY& image, TOperatorView& view)
     // bytes hold data rather than drop them silently.
     if (FirmwareTailIsBlank(image))
         return true;
-    view.AddLine(QStringLiteral("  ОШИБКА! Размер прошивки не кратен 69 байтам!"));
+    view.AddFailureLine(TFailureCause::Package, QStringLiteral("  ОШИБКА! Размер прошивки не кратен 69 байтам!"));
     return false;
 }
 
@@ -44,7 +44,7 @@ bool LoadFirmwareImage(
     if (!CheckFirmwareTail(image, view))
         return false;
     if (image.size() < size_t(FirmwareBlockSize)) {
-        view.AddLine(QStringLiteral("  ОШИБКА! В прошивке нет ни одного блока!"));
+        view.AddFailureLine(TFailureCause::Package, QStringLiteral("  ОШИБКА! В прошивке нет ни одного блока!"));
         return false;
     }
     return true;
@@ -55,7 +55,7 @@ bool LoadMediaImage(
 {
     const QString section = MediaSectionName(flashType);
     if (section.isEmpty()) { // no chip of that type: no section can serve it
-        view.AddLine(HexLoadErrorLine({ THexLoadError::SectionNotFound }));
+        view.AddFailureLine(TFailureCause::Package, HexLoadErrorLine({ THexLoadError::SectionNotFound }));
         return false;
     }
     const TFlashType& chip = FlashTypes[flashType];
@@ -63,7 +63,7 @@ bool LoadMediaImage(
         return false;
     const size_t pages = (image.size() + size_t(chip.PageSize) - 1) / size_t(chip.PageSize);
     if (pages == 0 || pages > size_t(chip.PageCount)) {
-        view.AddLine(QStringLiteral("  ОШИБКА! Размер медиа данных не соответствует памяти FLASH!"));
+        view.AddFailureLine(TFailureCause::Package, QStringLiteral("  ОШИБКА! Размер медиа данных не соответствует памяти FLASH!"));
         return false;
     }
     return true;
@@ -77,6 +77,6 @@ bool PrepareMediaImages(const TPackageFile& package, int knownType, TMediaImages
         if (package.HasSection(MediaSectionName(type)) && !LoadMediaImage(package, type, images[type], view))
             return false;
     if (!images.empty()) return true;
-    view.AddLine(HexLoadErrorLine({THexLoadError::SectionNotFound}));
+    view.AddFailureLine(TFailureCause::Package, HexLoadErrorLine({THexLoadError::SectionNotFound}));
     return false;
 }
