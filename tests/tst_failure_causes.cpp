@@ -268,7 +268,7 @@ void TFailureCausesTest::stopDuringVerify()
     const QString log = run.Out.join(QLatin1Char('\n'));
     const int stopped = int(run.Out.indexOf(Interrupted));
     QVERIFY2(stopped > 0, qPrintable(log));
-    for (const QString& line : run.Out.mid(stopped + 1)) QVERIFY2(!line.contains(QLatin1String("ОШИБКА")), qPrintable(log));
+    for (const QString& line : run.Out.mid(stopped + 1)) QVERIFY2(!line.contains(QStringLiteral("ОШИБКА")), qPrintable(log));
     QCOMPARE(run.Out.mid(run.Out.size() - 2), QStringList({VerifyFailed, QString()}));
     QCOMPARE(run.Err, QStringLiteral("talyn: stopping; press Ctrl+C again to quit at once.\n"));
     QString bad;
