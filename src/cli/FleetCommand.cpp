@@ -25,14 +25,17 @@ QString SearchHint(const TDeviceOutcome& outcome)
 {
     const TSearchFacts& search = outcome.Facts.Search;
     if (outcome.Ok || !search.NotFound) return QString();
-    if (!outcome.Port.isEmpty())
-        return QStringLiteral("talyn: ") +
-               PortHint(outcome.Port, search.PassedOver.empty() ? QString() : search.PassedOver.back().Reason).Text;
+    if (!outcome.Port.isEmpty()) {
+        const QString reason = search.PassedOver.empty() ? QString() : search.PassedOver.back().Reason;
+        return QStringLiteral("talyn: ") + PortHint(outcome.Port, reason).Text;
+    }
     if (search.PassedOver.empty())
-        return QStringLiteral("talyn: the system lists no serial port; plug the device in, or name its port with --port.");
+        return QStringLiteral("talyn: the system lists no serial port; plug the device in, "
+                              "or name its port with --port.");
     QStringList ports;
     for (const TPassedPort& passed : search.PassedOver) ports << passed.Port;
-    return QStringLiteral("talyn: no device on %1; '-v' tells why each port was passed over, '--port' tries one port only.")
+    return QStringLiteral("talyn: no device on %1; '-v' tells why each port was passed over, "
+                          "'--port' tries one port only.")
         .arg(ports.join(QStringLiteral(", ")));
 }
 
@@ -184,7 +187,8 @@ QStringList TFleetCommand::AnsweringPorts(const QStringList& candidates)
 void TFleetCommand::RunToEnd(TFleetRun& run)
 {
     for (int device = 0; device < run.Count(); ++device)
-        QObject::connect(&run.Worker(device), &TDeviceWorker::Noted, &run, [this](const QString& note) { Note(note); });
+        QObject::connect(&run.Worker(device), &TDeviceWorker::Noted, &run,
+                         [this](const QString& note) { Note(note); });
     Current = &run;
     run.Start();
     run.WaitForAll();
@@ -239,7 +243,8 @@ int TFleetCommand::Run(const std::function<QStringList()>& systemPorts)
     TFleetRun run(Job, ports);
     Console = console.get();
     Console->Follow(run);
-    QObject::connect(&run, &TFleetRun::DeviceFinished, &run, [&](int device) { DeviceEnded(device, run.Outcome(device)); });
+    QObject::connect(&run, &TFleetRun::DeviceFinished, &run,
+                     [&](int device) { DeviceEnded(device, run.Outcome(device)); });
     RunToEnd(run);
     const bool reported = Ledger.Finish();
     const std::vector<TDeviceOutcome> outcomes = run.Outcomes();

@@ -65,5 +65,6 @@ void ShowRunOn(TDeviceLog& log, TOperatorView& view, QObject* context)
                      [&view](int maximum) { view.SetProgressMaximum(maximum); });
     QObject::connect(&log, &TDeviceLog::ProgressMoved, context,
                      [&view](int position) { view.SetProgressPosition(position); });
-    QObject::connect(&log, &TDeviceLog::ErrorBoxShown, context, [&view](const QString& text) { view.ShowErrorBox(text); });
+    QObject::connect(&log, &TDeviceLog::ErrorBoxShown, context,
+                     [&view](const QString& text) { view.ShowErrorBox(text); });
 }

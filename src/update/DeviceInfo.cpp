@@ -39,7 +39,8 @@ bool ReadDeviceInfo(TLink& link, TOperatorView& view)
         }
         return true;
     } catch (...) {
-        ReportStepFailed(link, view, TFailureCause::DeviceExchange, QStringLiteral("   ОШИБКА при работе с контроллером!"));
+        ReportStepFailed(link, view, TFailureCause::DeviceExchange,
+                         QStringLiteral("   ОШИБКА при работе с контроллером!"));
         return false;
     }
 }

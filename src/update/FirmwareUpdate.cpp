@@ -28,7 +28,8 @@ bool TFirmwareUpdate::UpdateFirmware()
         Require(Link.Handshake("B"));
         Require(Link.SendCommand("n", 0));
         if (Link.RxBuffer() != "QLOADER") {
-            View.AddFailureLine(TFailureCause::BootLoaderEntry, QStringLiteral("   ОШИБКА! Не могу войти в режим загрузчика."));
+            View.AddFailureLine(TFailureCause::BootLoaderEntry,
+                                QStringLiteral("   ОШИБКА! Не могу войти в режим загрузчика."));
             return false;
         }
         failing = TFailureCause::FuseLock;

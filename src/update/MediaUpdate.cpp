@@ -17,7 +17,8 @@ bool EnterProgrammingMode(TLink& link, TDeviceFinder& finder, TOperatorView& vie
     Require(link.Handshake("PFLASH"));
     Require(link.SendCommand("n", 7));
     if (link.RxBuffer() != "RZ_UNIT") {
-        view.AddFailureLine(TFailureCause::ProgrammingMode, QStringLiteral("   ОШИБКА! Не могу войти в режим программирования."));
+        view.AddFailureLine(TFailureCause::ProgrammingMode,
+                            QStringLiteral("   ОШИБКА! Не могу войти в режим программирования."));
         return false;
     }
     view.AddStepLine(QStringLiteral("Определяю тип FLASH ..."));

@@ -15,7 +15,8 @@ bool TMediaVerify::VerifyMediaData(const TPackageFile& package)
         return ComparePages(package);
     } catch (...) {
         // A stop request fails every exchange at once: then the stop is the cause.
-        ReportStepFailed(Link, View, TFailureCause::DeviceExchange, QStringLiteral("   ОШИБКА при работе с контроллером!"));
+        ReportStepFailed(Link, View, TFailureCause::DeviceExchange,
+                         QStringLiteral("   ОШИБКА при работе с контроллером!"));
         return false;
     }
 }
@@ -52,9 +53,10 @@ bool TMediaVerify::ComparePages(const TPackageFile& package)
     }
     QStringList named;
     for (int p : Compared.FirstDiffering) named << QString::number(p);
-    View.AddFailureLine(TFailureCause::MediaDiffers, QStringLiteral("   ОШИБКА! Отличаются страниц: %1 из %2; первые: %3.")
-                     .arg(Compared.Differing)
-                     .arg(pages)
-                     .arg(named.join(QStringLiteral(", "))));
+    View.AddFailureLine(TFailureCause::MediaDiffers,
+                        QStringLiteral("   ОШИБКА! Отличаются страниц: %1 из %2; первые: %3.")
+                            .arg(Compared.Differing)
+                            .arg(pages)
+                            .arg(named.join(QStringLiteral(", "))));
     return false;
 }

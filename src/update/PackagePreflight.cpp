@@ -63,7 +63,8 @@ bool LoadMediaImage(
         return false;
     const size_t pages = (image.size() + size_t(chip.PageSize) - 1) / size_t(chip.PageSize);
     if (pages == 0 || pages > size_t(chip.PageCount)) {
-        view.AddFailureLine(TFailureCause::Package, QStringLiteral("  ОШИБКА! Размер медиа данных не соответствует памяти FLASH!"));
+        view.AddFailureLine(TFailureCause::Package,
+            QStringLiteral("  ОШИБКА! Размер медиа данных не соответствует памяти FLASH!"));
         return false;
     }
     return true;

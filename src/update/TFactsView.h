@@ -21,7 +21,10 @@ public:
     void SetProgressPosition(int position) override { View.SetProgressPosition(position); }
     int ProgressPosition() const override { return View.ProgressPosition(); }
     void StepProgress() override { View.StepProgress(); }
-    void DescribeProgress(const QString& unit, int bytesPerStep) override { View.DescribeProgress(unit, bytesPerStep); }
+    void DescribeProgress(const QString& unit, int bytesPerStep) override
+    {
+        View.DescribeProgress(unit, bytesPerStep);
+    }
     void ShowErrorBox(const QString& text) override { View.ShowErrorBox(text); }
     void SetCaption(const QString& caption) override { View.SetCaption(caption); }
     bool CommandEnabled(int command) const override { return View.CommandEnabled(command); }
