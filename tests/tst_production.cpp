@@ -28,7 +28,6 @@
 #include "fleet/RunReport.h"
 #include "ledger/TJsonLinesSink.h"
 #include "ledger/TWaitGate.h"
-#include "update/FailureLines.h"
 #include "update/TUpdateSession.h"
 
 namespace {
@@ -152,8 +151,6 @@ private slots:
     void reportLinesStayWhole();
     void twoProgramsFinishingTogether();
 
-    void failureCause_data();
-    void failureCause();
     void summaryLine_data();
     void summaryLine();
 
@@ -570,43 +567,6 @@ void TProductionTest::twoProgramsFinishingTogether()
     QVERIFY(!RecordOfPort(records, bench.Port(1)).isEmpty());
 }
 
-void TProductionTest::failureCause_data()
-{
-    QTest::addColumn<QStringList>("log");
-    QTest::addColumn<QString>("cause");
-
-    const QString abort = QStringLiteral("   ОШИБКА при работе с контроллером!");
-    QTest::newRow("success") << QStringList{QStringLiteral("Обновление медиа данных..."),
-                                            QStringLiteral("   Данные успешно загружены в ЗЕЛТОРН."), SuccessLine}
-                             << "";
-    QTest::newRow("the read-back's line before the step's")
-        << QStringList{QStringLiteral("Обновление медиа данных..."), QStringLiteral("   ОШИБКА! Ошибка записи данных."),
-                       QStringLiteral("   ОШИБКА загрузки данных."), QString(), FailedLine, QString()}
-        << "   ОШИБКА! Ошибка записи данных.";
-    QTest::newRow("the loader's line")
-        << QStringList{QStringLiteral("Загружаю файл прошивки ..."), QStringLiteral("  Ошибка CRC в строке 12"),
-                       QStringLiteral("   ОШИБКА! Не могу загрузить данные."), QString(), QString(), FailedLine}
-        << "  Ошибка CRC в строке 12";
-    QTest::newRow("an earlier failed step that did not stop the update")
-        << QStringList{QStringLiteral("Считываю информацию о контроллере..."), abort,
-                       QStringLiteral("Обновление микропрограммы..."), QStringLiteral("   ОШИБКА! Ошибка при работе с контроллером."),
-                       QString(), FailedLine}
-        << "   ОШИБКА! Ошибка при работе с контроллером.";
-    QTest::newRow("stopped") << QStringList{QStringLiteral("Обновление медиа данных..."), Interrupted, QString(), FailedLine}
-                             << Interrupted;
-    QTest::newRow("no device") << QStringList{QStringLiteral("ОБНОВЛЕНИЕ начато, ожидайте..."),
-                                              QStringLiteral("ОШИБКА! ЗЕЛТОРН не подключен к компьютеру."), QString()}
-                               << "ОШИБКА! ЗЕЛТОРН не подключен к компьютеру.";
-}
-
-// The line that says why a run failed.
-void TProductionTest::failureCause()
-{
-    QFETCH(QStringList, log);
-    QFETCH(QString, cause);
-    QCOMPARE(FailureCause(log), cause);
-}
-
 void TProductionTest::summaryLine_data()
 {
     QTest::addColumn<QString>("command");
@@ -636,8 +596,7 @@ void TProductionTest::summaryLine()
         outcome.Ok = results[i] == 1;
         outcome.StopRequested = results[i] < 0;
         if (results[i] == 0)
-            outcome.Log = QStringList{QStringLiteral("   ОШИБКА! Ошибка записи данных."),
-                                      QStringLiteral("   ОШИБКА загрузки данных."), QString(), FailedLine};
+            outcome.Facts.Failure = {TFailureCause::ReadBackDiffers, QStringLiteral("   ОШИБКА! Ошибка записи данных.")};
         outcomes.push_back(outcome);
     }
     QCOMPARE(SummaryLine(command, outcomes), summary);

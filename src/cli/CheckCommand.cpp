@@ -69,7 +69,8 @@ private:
         if (Options.DumpDir.isEmpty()) return true;
         const QString path = QDir(Options.DumpDir).filePath(section + QStringLiteral(".bin"));
         if (QDir().mkpath(Options.DumpDir) && WriteImage(path, image)) return true;
-        View.AddLine(QStringLiteral("  ОШИБКА! Не могу записать файл ") + QDir::toNativeSeparators(path));
+        View.AddFailureLine(TFailureCause::FileWrite,
+                            QStringLiteral("  ОШИБКА! Не могу записать файл ") + QDir::toNativeSeparators(path));
         return false;
     }
 

@@ -1,22 +1,118 @@
 #include "cli/FleetCommand.h"
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 
 #include "cli/CommandLedger.h"
 #include "cli/TCliOptions.h"
 #include "cli/TConsoleView.h"
-#include "platform/StopSignals.h"
 #include "fleet/FleetSummary.h"
 #include "fleet/PackageSummary.h"
 #include "fleet/RunReport.h"
 #include "fleet/TFleetConsole.h"
 #include "fleet/TFleetRun.h"
+#include "link/PortHint.h"
 #include "link/TDeviceFinder.h"
+#include "platform/StopSignals.h"
+#include "view/TLineView.h"
 
 namespace {
 
-// Everything one run on several devices needs, and the one it is running.
+// What to do about a device the search did not find, in one line; empty when
+// the device was found, or the search was stopped.
+QString SearchHint(const TDeviceOutcome& outcome)
+{
+    const TSearchFacts& search = outcome.Facts.Search;
+    if (outcome.Ok || !search.NotFound) return QString();
+    if (!outcome.Port.isEmpty()) {
+        const QString reason = search.PassedOver.empty() ? QString() : search.PassedOver.back().Reason;
+        return QStringLiteral("talyn: ") + PortHint(outcome.Port, reason).Text;
+    }
+    if (search.PassedOver.empty())
+        return QStringLiteral("talyn: the system lists no serial port; plug the device in, "
+                              "or name its port with --port.");
+    QStringList ports;
+    for (const TPassedPort& passed : search.PassedOver) ports << passed.Port;
+    return QStringLiteral("talyn: no device on %1; '-v' tells why each port was passed over, "
+                          "'--port' tries one port only.")
+        .arg(ports.join(QStringLiteral(", ")));
+}
+
+// How a run shows on the console while its devices work and once they have
+// ended.
+class TRunConsole {
+public:
+    virtual ~TRunConsole() = default;
+    // Before the run starts: shows what its devices tell.
+    virtual void Follow(TFleetRun& run) = 0;
+    // A line of the command line's own, on standard error.
+    virtual void Note(const QString& text) = 0;
+    virtual void DeviceEnded(int device, const TDeviceOutcome& outcome) = 0;
+    virtual void Finish(const std::vector<TDeviceOutcome>& outcomes) = 0;
+};
+
+// One device, as the window shows it: its log on standard output as it comes,
+// the progress bar and the error box on standard error.
+class TOneDeviceConsole : public TRunConsole {
+public:
+    explicit TOneDeviceConsole(TConsoleView& view) : View(view) {}
+    void Follow(TFleetRun& run) override { ShowRunOn(run.Worker(0).Log(), View, &Receiver); }
+    void Note(const QString& text) override { View.Note(text); }
+    void DeviceEnded(int, const TDeviceOutcome&) override {}
+    void Finish(const std::vector<TDeviceOutcome>&) override { View.Finish(); }
+
+private:
+    TConsoleView& View;
+    QObject Receiver;  // on the main thread, where the device's signals are shown
+};
+
+// Several devices: a live line each on a terminal (plain lines prefixed with
+// the port otherwise, nothing when quiet), then every device's log grouped
+// by port and a summary line.
+class TSeveralDevicesConsole : public TRunConsole {
+public:
+    TSeveralDevicesConsole(const QStringList& ports, const TCliOptions& options, TConsoleView& view)
+        : View(view), Command(options.Command), Quiet(options.Level == TConsoleView::Quiet),
+          Console(ports,
+                  Quiet               ? TFleetConsole::Silent
+                  : view.OnTerminal() ? TFleetConsole::Live
+                                      : TFleetConsole::Plain,
+                  view.ErrorStream())
+    {
+    }
+    void Follow(TFleetRun& run) override
+    {
+        for (int device = 0; device < run.Count(); ++device) {
+            TDeviceLog& log = run.Worker(device).Log();
+            QObject::connect(&log, &TDeviceLog::LineAdded, &Console,
+                             [this, device](const QString& line) { Console.AddLine(device, line); });
+            QObject::connect(&log, &TDeviceLog::StatusChanged, &Console,
+                             [this, device](const QString& status) { Console.SetStatus(device, status); });
+        }
+    }
+    void Note(const QString& text) override { Console.Note(text); }
+    void DeviceEnded(int device, const TDeviceOutcome& outcome) override
+    {
+        // A device that failed ends its live line with why.
+        if (!outcome.Ok) Console.SetStatus(device, FailureText(outcome));
+    }
+    void Finish(const std::vector<TDeviceOutcome>& outcomes) override
+    {
+        Console.Finish();
+        if (!Quiet) View.Print(GroupedLogs(outcomes));
+        View.Print(SummaryLine(Command, outcomes));
+    }
+
+private:
+    TConsoleView& View;
+    QString Command;
+    bool Quiet;
+    TFleetConsole Console;
+};
+
+// Everything a run of update, firmware, info or verify on its devices needs,
+// and the run under way.
 class TFleetCommand {
 public:
     TFleetCommand(const TCliOptions& options, TConsoleView& view)
@@ -29,8 +125,8 @@ public:
 private:
     bool ReadPackage();
     QStringList AnsweringPorts(const QStringList& candidates);
-    void RunOnDevices(TFleetRun& run, TFleetConsole* console);
-    void Report(const TDeviceOutcome& outcome);
+    void RunToEnd(TFleetRun& run);
+    void DeviceEnded(int device, const TDeviceOutcome& outcome);
     void Note(const QString& text);
 
     const TCliOptions& Options;
@@ -38,8 +134,8 @@ private:
     TDeviceJob Job;
     std::optional<TPackageSummary> Package;
     TInterruptWatcher Interrupts;
-    TFleetRun* Current = nullptr;   // the run a stop request goes to
-    TFleetConsole* Console = nullptr;
+    TFleetRun* Current = nullptr;  // the run a stop request goes to
+    TRunConsole* Console = nullptr;  // while the devices run
     TCommandLedger Ledger;
 };
 
@@ -51,13 +147,22 @@ void TFleetCommand::Note(const QString& text)
         View.Note(text);
 }
 
-// The package is read and checked here, once, before any device is touched;
-// every device's session then takes the package and its images as loaded
-// here, so every device is written from these same bytes, parsed once.
+// The package is read once, before any device is touched; every device's
+// session then takes it as read here, so the images each device is written
+// from are these same bytes. Several devices have their images loaded and
+// checked here first, so that a package that cannot serve the command
+// touches none of them; one device loads them in its own steps, as the
+// window does.
 bool TFleetCommand::ReadPackage()
 {
     FWP_TYPE description;
     if (!OpenPackage(Options.Package, description, View)) return false;
+    Job.Package = description;
+    if (!Options.SeveralDevices()) {
+        TLineView unshown;  // the device's own steps show these lines
+        if (!Options.ReportPath.isEmpty()) Package = SummarisePackage(description, unshown);
+        return true;
+    }
     Package = SummarisePackage(description, View);
     QString why;
     if (!PackageServesCommand(*Package, Options.Command, &why)) {
@@ -74,38 +179,39 @@ QStringList TFleetCommand::AnsweringPorts(const QStringList& candidates)
     TDeviceJob probe = Job;
     probe.Command = QStringLiteral("probe");
     TFleetRun run(probe, candidates);
-    RunOnDevices(run, nullptr);
+    RunToEnd(run);
     QStringList found;
     for (const TDeviceOutcome& outcome : run.Outcomes())
         if (outcome.Ok) found << outcome.Port;
     return found;
 }
 
-void TFleetCommand::RunOnDevices(TFleetRun& run, TFleetConsole* console)
+void TFleetCommand::RunToEnd(TFleetRun& run)
 {
-    for (int device = 0; device < run.Count(); ++device) {
-        TDeviceWorker& worker = run.Worker(device);
-        if (console) {
-            QObject::connect(&worker.Log(), &TDeviceLog::LineAdded, console,
-                             [console, device](const QString& line) { console->AddLine(device, line); });
-            QObject::connect(&worker.Log(), &TDeviceLog::StatusChanged, console,
-                             [console, device](const QString& status) { console->SetStatus(device, status); });
-        }
-        QObject::connect(&worker, &TDeviceWorker::Noted, &run, [this](const QString& note) { Note(note); });
-    }
+    for (int device = 0; device < run.Count(); ++device)
+        QObject::connect(&run.Worker(device), &TDeviceWorker::Noted, &run,
+                         [this](const QString& note) { Note(note); });
     Current = &run;
     run.Start();
     run.WaitForAll();
     Current = nullptr;
 }
 
-void TFleetCommand::Report(const TDeviceOutcome& outcome)
+void TFleetCommand::DeviceEnded(int device, const TDeviceOutcome& outcome)
 {
+    // With -v the notes of the ports passed over have told it already.
+    if (Options.Level != TConsoleView::Verbose) {
+        const QString hint = SearchHint(outcome);
+        if (!hint.isEmpty()) Note(hint);
+    }
+    Console->DeviceEnded(device, outcome);
     Ledger.Add(ReportRecord(outcome, Options.Command, Package ? &*Package : nullptr));
 }
 
 int TFleetCommand::Run(const std::function<QStringList()>& systemPorts)
 {
+    // Ctrl+C, SIGTERM and SIGHUP ask every device to stop, like Esc in the
+    // window; each releases its device.
     QObject::connect(&Interrupts, &TInterruptWatcher::Interrupted, [this](int signalNumber) {
         Note(TInterruptWatcher::StoppingNote(signalNumber));
         if (Current) Current->StopAll();
@@ -129,23 +235,24 @@ int TFleetCommand::Run(const std::function<QStringList()>& systemPorts)
             return 1;
         }
     }
+    if (ports.isEmpty()) ports << QString();  // one device, wherever the search finds it
 
-    const TFleetConsole::TMode mode = Options.Level == TConsoleView::Quiet ? TFleetConsole::Silent
-                                      : View.OnTerminal()                 ? TFleetConsole::Live
-                                                                          : TFleetConsole::Plain;
-    TFleetConsole console(ports, mode, View.ErrorStream());
-    Console = &console;
+    std::unique_ptr<TRunConsole> console;
+    if (Options.SeveralDevices())
+        console = std::make_unique<TSeveralDevicesConsole>(ports, Options, View);
+    else
+        console = std::make_unique<TOneDeviceConsole>(View);
     TFleetRun run(Job, ports);
-    if (!Options.ReportPath.isEmpty())
-        QObject::connect(&run, &TFleetRun::DeviceFinished, &run, [&](int device) { Report(run.Outcome(device)); });
-    RunOnDevices(run, &console);
+    Console = console.get();
+    Console->Follow(run);
+    QObject::connect(&run, &TFleetRun::DeviceFinished, &run,
+                     [&](int device) { DeviceEnded(device, run.Outcome(device)); });
+    RunToEnd(run);
     const bool reported = Ledger.Finish();
-    console.Finish();
+    const std::vector<TDeviceOutcome> outcomes = run.Outcomes();
+    Console->Finish(outcomes);
     Console = nullptr;
 
-    const std::vector<TDeviceOutcome> outcomes = run.Outcomes();
-    if (Options.Level != TConsoleView::Quiet) View.Print(GroupedLogs(outcomes));
-    View.Print(SummaryLine(Options.Command, outcomes));
     const bool allSucceeded =
         std::all_of(outcomes.begin(), outcomes.end(), [](const TDeviceOutcome& outcome) { return outcome.Ok; });
     return allSucceeded && reported ? 0 : 1;

@@ -1,7 +1,6 @@
 #include "cli/TConsoleView.h"
 
 #include "platform/Console.h"
-#include "update/FailureLines.h"
 
 namespace {
 
@@ -26,13 +25,17 @@ void TConsoleView::AddLine(const QString& line)
 {
     Log << line;
     if (!line.isEmpty()) LastLine = line;
-    if (Level != Quiet) {
-        WriteLine(Out, line);
-    } else if (IsFailureLine(line)) {
-        // Quiet still tells why a run failed.
-        WriteLine(Out, line);
-        LastPrinted = line;
-    }
+    if (Level != Quiet) WriteLine(Out, line);
+}
+
+void TConsoleView::AddFailureLine(TFailureCause cause, const QString& line)
+{
+    Q_UNUSED(cause);
+    AddLine(line);
+    if (Level != Quiet) return;
+    // Quiet still tells why a run failed.
+    WriteLine(Out, line);
+    LastPrinted = line;
 }
 
 void TConsoleView::ShowErrorBox(const QString& text)

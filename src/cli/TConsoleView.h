@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdio>
 
-#include "cli/TProgressState.h"
+#include "view/TProgressState.h"
 #include "view/TOperatorView.h"
 
 // The operator view of the command line: log lines on standard output (UTF-8,
@@ -25,6 +25,8 @@ public:
     TVerbosity Verbosity() const { return Level; }
 
     void AddLine(const QString& line) override;
+    // Printed in every verbosity.
+    void AddFailureLine(TFailureCause cause, const QString& line) override;
     // The lines already printed stay on the console.
     void ClearLog() override {}
     // Called right before the progress maximum is set: what one step is.

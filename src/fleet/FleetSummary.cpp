@@ -2,13 +2,19 @@
 
 #include <QStringList>
 
-#include "update/FailureLines.h"
 
 QString GroupedLogs(const std::vector<TDeviceOutcome>& outcomes)
 {
     QStringList lines;
     for (const TDeviceOutcome& outcome : outcomes) lines << QStringLiteral("=== ") + outcome.Port << outcome.Log;
     return lines.join(QLatin1Char('\n'));
+}
+
+QString FailureText(const TDeviceOutcome& outcome)
+{
+    const QString why = outcome.Facts.Failure.Line.trimmed();
+    if (!why.isEmpty()) return why;
+    return outcome.StopRequested ? QStringLiteral("stopped") : QStringLiteral("no reason logged");
 }
 
 QString SummaryLine(const QString& command, const std::vector<TDeviceOutcome>& outcomes)
@@ -21,9 +27,7 @@ QString SummaryLine(const QString& command, const std::vector<TDeviceOutcome>& o
             ++succeeded;
             continue;
         }
-        QString why = FailureCause(outcome.Log).trimmed();
-        if (why.isEmpty()) why = outcome.StopRequested ? QStringLiteral("stopped") : QStringLiteral("no reason logged");
-        failed << outcome.Port + QStringLiteral(" — ") + why;
+        failed << outcome.Port + QStringLiteral(" — ") + FailureText(outcome);
     }
     QString line = QStringLiteral("%1 of %2 devices %3").arg(succeeded).arg(outcomes.size()).arg(QLatin1String(done));
     if (!failed.isEmpty()) line += QStringLiteral("; failed: ") + failed.join(QStringLiteral("; "));

@@ -11,6 +11,10 @@
 // lines joined by line ends, without one at the end.
 QString GroupedLogs(const std::vector<TDeviceOutcome>& outcomes);
 
+// Why a device's run failed, in a few words: the line that said it, without
+// its indent; "stopped" or "no reason logged" when no line said it.
+QString FailureText(const TDeviceOutcome& outcome);
+
 // One line: "3 of 4 devices updated; failed: /dev/ttyUSB2 — <the line that
 // says why>", the failed devices in port order, separated by "; ".
 QString SummaryLine(const QString& command, const std::vector<TDeviceOutcome>& outcomes);

@@ -7,7 +7,6 @@
 #include "fleet/PackageSummary.h"
 #include "link/FlashTypes.h"
 #include "link/Protocol.h"
-#include "update/FailureLines.h"
 
 namespace {
 
@@ -109,7 +108,7 @@ QJsonObject ReportRecord(const TDeviceOutcome& outcome, const QString& command, 
         {QStringLiteral("port"), TextOrNull(facts.Port.isEmpty() ? outcome.Port : facts.Port)},
         {QStringLiteral("command"), command},
         {QStringLiteral("result"), RunResult(outcome)},
-        {QStringLiteral("failure"), outcome.Ok ? QJsonValue() : TextOrNull(FailureCause(outcome.Log))},
+        {QStringLiteral("failure"), outcome.Ok ? QJsonValue() : TextOrNull(facts.Failure.Line)},
         {QStringLiteral("device"), DeviceObject(facts.Device)},
         {QStringLiteral("package"), package ? QJsonValue(PackageObject(*package)) : QJsonValue()},
         {QStringLiteral("images"), ImagesArray(facts, package)},

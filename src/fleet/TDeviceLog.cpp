@@ -1,29 +1,47 @@
 #include "fleet/TDeviceLog.h"
 
-
-void TDeviceLog::AddLine(const QString& line)
+void TDeviceLog::Append(const QString& line, TFailureCause cause)
 {
     Log << line;
-    emit LineAdded(line);
-    // A line at the margin opens a step; the transfer, if any, is over.
-    if (!line.isEmpty() && !line.at(0).isSpace()) {
-        Step = line;
-        InTransfer = false;
-        TellStatus();
-    }
+    emit LineAdded(line, cause);
 }
 
-void TDeviceLog::DescribeProgress(const QString& unit, int bytesPerStep) { Progress.Describe(unit, bytesPerStep); }
+void TDeviceLog::AddLine(const QString& line) { Append(line, TFailureCause::None); }
+
+void TDeviceLog::AddStepLine(const QString& line)
+{
+    Append(line, TFailureCause::None);
+    // A new step; the transfer, if any, is over.
+    Step = line;
+    InTransfer = false;
+    TellStatus();
+}
+
+void TDeviceLog::AddFailureLine(TFailureCause cause, const QString& line) { Append(line, cause); }
+
+void TDeviceLog::DescribeProgress(const QString& unit, int bytesPerStep)
+{
+    Progress.Describe(unit, bytesPerStep);
+    emit ProgressDescribed(unit, bytesPerStep);
+}
 
 void TDeviceLog::SetProgressMaximum(int maximum)
 {
     Progress.SetMaximum(maximum);
     InTransfer = true;
+    emit ProgressMaximumSet(maximum);
 }
 
 void TDeviceLog::SetProgressPosition(int position)
 {
     if (Progress.MoveTo(position) && InTransfer) TellStatus();
+    emit ProgressMoved(position);
+}
+
+void TDeviceLog::ShowErrorBox(const QString& text)
+{
+    Box = text;
+    emit ErrorBoxShown(text);
 }
 
 void TDeviceLog::TellStatus()
@@ -31,4 +49,22 @@ void TDeviceLog::TellStatus()
     QString status = Step;
     if (InTransfer && Progress.Showing()) status += QStringLiteral("  ") + Progress.Text(GaugeWidth);
     emit StatusChanged(status);
+}
+
+void ShowRunOn(TDeviceLog& log, TOperatorView& view, QObject* context)
+{
+    QObject::connect(&log, &TDeviceLog::LineAdded, context, [&view](const QString& line, TFailureCause cause) {
+        if (cause == TFailureCause::None)
+            view.AddLine(line);
+        else
+            view.AddFailureLine(cause, line);
+    });
+    QObject::connect(&log, &TDeviceLog::ProgressDescribed, context,
+                     [&view](const QString& unit, int bytesPerStep) { view.DescribeProgress(unit, bytesPerStep); });
+    QObject::connect(&log, &TDeviceLog::ProgressMaximumSet, context,
+                     [&view](int maximum) { view.SetProgressMaximum(maximum); });
+    QObject::connect(&log, &TDeviceLog::ProgressMoved, context,
+                     [&view](int position) { view.SetProgressPosition(position); });
+    QObject::connect(&log, &TDeviceLog::ErrorBoxShown, context,
+                     [&view](const QString& text) { view.ShowErrorBox(text); });
 }

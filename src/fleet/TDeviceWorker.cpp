@@ -35,8 +35,11 @@ void TDeviceWorker::Stop()
 bool TDeviceWorker::RunJob(TUpdateSession& session)
 {
     session.Link().SetBaudRate(Job.Baud);
-    session.Finder().SetPortName(Job.Port);
-    session.Finder().SetPortList([] { return QStringList(); });
+    if (!Job.Port.isEmpty()) {
+        // That port only.
+        session.Finder().SetPortName(Job.Port);
+        session.Finder().SetPortList([] { return QStringList(); });
+    }
     if (Job.ReportPassedOver)
         session.Finder().SetProbeReport([this](const QString& port, const QString& reason) {
             emit Noted(QStringLiteral("talyn: passed over %1: %2").arg(port, reason));

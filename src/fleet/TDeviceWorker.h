@@ -13,7 +13,7 @@ class TUpdateSession;
 // What to do on one device.
 struct TDeviceJob {
     QString Command;  // "update", "firmware", "info", "verify", or "probe": only find out whether a device answers
-    QString Port;
+    QString Port;     // empty: search the system's ports
     qint32 Baud = 1000000;
     bool SkipUnchanged = false;
     bool ReportPassedOver = false;  // tell why the port was passed over (-v)

@@ -14,6 +14,13 @@ enum class TPortObstacle {
     NotFound,     // no reason was given
 };
 
+// A port the device search passed over, and why ("could not open: ...",
+// "no answer to the handshake", ...).
+struct TPassedPort {
+    QString Port;
+    QString Reason;
+};
+
 struct TPortHint {
     TPortObstacle Obstacle;
     QString Text; // one line that says what to do, without the program's name

@@ -76,6 +76,7 @@ QStringList TDeviceFinder::SystemPorts() const { return PortList ? PortList() : 
 
 void TDeviceFinder::Report(const QString& port, const QString& reason)
 {
+    Passed.push_back({port, reason});
     if (ProbeReport)
         ProbeReport(port, reason);
 }
@@ -95,14 +96,13 @@ bool TDeviceFinder::ProbePort(const QString& port)
     if (!comm.Open(path, Link.BaudRate())) {
         const QString reason = QStringLiteral("could not open: ") + comm.ErrorString() + OpenRefusalNote(comm, path);
         Report(port, reason);
-        Unopened.emplace_back(port, reason);
         return false;
     }
     if (!Identify(port)) {
         comm.Close();
         return false;
     }
-    View.AddLine(QStringLiteral("ЗЕЛТОРН Lite Version обнаружен на порту ") + port);
+    View.AddStepLine(QStringLiteral("ЗЕЛТОРН Lite Version обнаружен на порту ") + port);
     return true;
 }
 
@@ -126,7 +126,7 @@ TDeviceFinder::TChipAnswer TDeviceFinder::AskFlashType(const QString& unknownLin
         return TChipAnswer::NoAnswer;
     const int index = DecodeFlashType(Link.RxBuffer());
     if (index < 0) {
-        View.AddLine(unknownLine);
+        View.AddFailureLine(TFailureCause::DataFlashType, unknownLine);
         return TChipAnswer::NotInTable;
     }
     SetFlashType(uint8_t(index));
@@ -195,6 +195,7 @@ bool TDeviceFinder::FindDevice()
 bool TDeviceFinder::EnsureConnected()
 {
     Link.SetCancelRequested(false);
+    Passed.clear();
     if (Link.Port().IsOpen())
         return true;
 
@@ -203,7 +204,6 @@ bool TDeviceFinder::EnsureConnected()
         // Cleared on every way out, so a search that throws cannot leave the
         // commands and the close refused for good.
         TFlagGuard searching(InSearch);
-        Unopened.clear();
         Sleep(SearchPauseMs);
         found = FindDevice();
     }
@@ -212,13 +212,13 @@ bool TDeviceFinder::EnsureConnected()
     if (Link.CancelRequested()) {
         // Stopped half-way: the device was not shown to be absent, so the
         // saved port stays for the next search.
-        View.AddLine(InterruptedLine());
+        View.AddFailureLine(TFailureCause::Stopped, InterruptedLine());
         View.AddLine(QString());
         return false;
     }
 
     Port.clear();
-    View.AddLine(QStringLiteral("ОШИБКА! ЗЕЛТОРН не подключен к компьютеру."));
+    View.AddFailureLine(NotFoundCause(), QStringLiteral("ОШИБКА! ЗЕЛТОРН не подключен к компьютеру."));
     View.AddLine(QString());
     AddPortHints();
     View.ShowErrorBox(QStringLiteral("ОШИБКА! Контроллер не подключен к компьютеру.") + QLatin1Char('\r')
@@ -226,13 +226,26 @@ bool TDeviceFinder::EnsureConnected()
     return false;
 }
 
+TFailureCause TDeviceFinder::NotFoundCause() const
+{
+    if (Passed.size() != 1)
+        return TFailureCause::NoDevice;
+    switch (PortHint(Passed.front().Port, Passed.front().Reason).Obstacle) {
+    case TPortObstacle::NotAPortName:
+    case TPortObstacle::Missing: return TFailureCause::PortMissing;
+    case TPortObstacle::NoPermission: return TFailureCause::PortDenied;
+    case TPortObstacle::InUse: return TFailureCause::PortBusy;
+    default: return TFailureCause::NoDevice;
+    }
+}
+
 void TDeviceFinder::AddPortHints()
 {
     if (!PortHintsInLog)
         return;
     bool added = false;
-    for (const auto& [port, reason] : Unopened) {
-        const TPortHint hint = PortHint(port, reason);
+    for (const TPassedPort& passed : Passed) {
+        const TPortHint hint = PortHint(passed.Port, passed.Reason);
         if (!PortNotOpened(hint.Obstacle))
             continue;
         View.AddLine(hint.Text);

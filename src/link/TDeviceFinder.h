@@ -7,7 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include "link/PortHint.h"
 #include "platform/SerialPortFactory.h"
+#include "view/FailureCause.h"
 
 class TLink;
 class TOperatorView;
@@ -81,11 +83,16 @@ public:
     void CloseLine();
     // True while EnsureConnected searches (before any lock is taken).
     bool Searching() const { return InSearch; }
+    // The ports the last EnsureConnected passed over, and why, in order.
+    const std::vector<TPassedPort>& PassedOver() const { return Passed; }
 
 private:
     void Report(const QString& port, const QString& reason);
     bool Identify(const QString& port);
     void AddPortHints();
+    // Why the search found no device: what kept it from the one port it
+    // tried, when it tried one; else no device answered.
+    TFailureCause NotFoundCause() const;
 
     TLink& Link;
     TOperatorView& View;
@@ -96,8 +103,8 @@ private:
     int Page = 0;
     bool InSearch = false;
     bool PortHintsInLog = false;
-    // The ports of this search that could not be opened, with their reasons.
-    std::vector<std::pair<QString, QString>> Unopened;
+    // The ports of this search that were passed over, with their reasons.
+    std::vector<TPassedPort> Passed;
     std::function<QStringList()> PortList;
     std::function<void(const QString&, const QString&)> ProbeReport;
 };

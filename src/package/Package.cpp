@@ -56,8 +56,8 @@ bool OpenPackage(const std::shared_ptr<const TPackageFile>& contents, FWP_TYPE& 
     // A FIFO, a device or a folder is no package: refused as a file that
     // cannot be opened, without waiting on it.
     if (contents->State() == TPackageFile::TState::NotRegular) {
-        view.AddLine(HexLoadErrorLine({THexLoadError::OpenFailed}));
-        view.AddLine(QStringLiteral("   Ошибка при открытии файла!"));
+        view.AddFailureLine(TFailureCause::Package, HexLoadErrorLine({THexLoadError::OpenFailed}));
+        view.AddFailureLine(TFailureCause::Package, QStringLiteral("   Ошибка при открытии файла!"));
         view.AddLine(QString());
         return false;
     }
@@ -74,7 +74,7 @@ bool OpenPackage(const std::shared_ptr<const TPackageFile>& contents, FWP_TYPE& 
         read = false;
     }
     if (!read) {
-        view.AddLine(QStringLiteral("   Ошибка при чтении файла!"));
+        view.AddFailureLine(TFailureCause::Package, QStringLiteral("   Ошибка при чтении файла!"));
         view.AddLine(QString());
         return false;
     }

@@ -34,7 +34,7 @@ int LoadSectionImage(const TPackageFile& package, const QString& section, VAR_AR
 {
     const THexLoadResult result = LoadFromPackage(package, section, image, maxLength, warnings);
     if (result.Error != THexLoadError::None) {
-        view.AddLine(HexLoadErrorLine(result));
+        view.AddFailureLine(TFailureCause::Package, HexLoadErrorLine(result));
         return -1;
     }
     return result.Length;

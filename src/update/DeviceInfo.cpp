@@ -22,7 +22,7 @@ QString ShownDeviceText(const QByteArray& reply)
 
 bool ReadDeviceInfo(TLink& link, TOperatorView& view)
 {
-    view.AddLine(QStringLiteral("Считываю информацию о контроллере..."));
+    view.AddStepLine(QStringLiteral("Считываю информацию о контроллере..."));
     try {
         Require(link.SendCommand(DeviceCommand::Identity, AnyReply));
         if (link.RxBuffer() == IdentityBootLoader) {
@@ -39,7 +39,8 @@ bool ReadDeviceInfo(TLink& link, TOperatorView& view)
         }
         return true;
     } catch (...) {
-        ReportStepFailed(link, view, QStringLiteral("   ОШИБКА при работе с контроллером!"));
+        ReportStepFailed(link, view, TFailureCause::DeviceExchange,
+                         QStringLiteral("   ОШИБКА при работе с контроллером!"));
         return false;
     }
 }

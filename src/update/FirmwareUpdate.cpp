@@ -11,7 +11,7 @@
 
 bool TFirmwareUpdate::LoadFirmware(const TImageSource& images)
 {
-    View.AddLine(QStringLiteral("Загружаю файл прошивки ..."));
+    View.AddStepLine(QStringLiteral("Загружаю файл прошивки ..."));
     Image = TakeCheckedImage(images, FirmwareSection(), View);
     if (Image) return true;
     ReportCannotLoad(View);
@@ -21,16 +21,21 @@ bool TFirmwareUpdate::LoadFirmware(const TImageSource& images)
 bool TFirmwareUpdate::UpdateFirmware()
 {
     View.AddLine(UpdateText::FileLoaded());
-    View.AddLine(QStringLiteral("Обновление микропрограммы..."));
+    View.AddStepLine(QStringLiteral("Обновление микропрограммы..."));
+    // What a failed exchange means depends on the stage it failed in.
+    TFailureCause failing = TFailureCause::BootLoaderEntry;
     try {
         Require(Link.Handshake(DeviceCommand::Handshake));
         Require(Link.Handshake(DeviceCommand::EnterBootLoader));
         Require(Link.SendCommand(DeviceCommand::Identity, AnyReply));
         if (Link.RxBuffer() != IdentityBootLoader) {
-            View.AddLine(QStringLiteral("   ОШИБКА! Не могу войти в режим загрузчика."));
+            View.AddFailureLine(TFailureCause::BootLoaderEntry,
+                                QStringLiteral("   ОШИБКА! Не могу войти в режим загрузчика."));
             return false;
         }
+        failing = TFailureCause::FuseLock;
         Require(Link.SendCommand(DeviceCommand::FuseLock, FuseLockLength));
+        failing = TFailureCause::DeviceExchange;
         if (!FuseLockIsExpected(Link.RxBuffer())) {
             const QString stars(58, QLatin1Char('*'));
             View.AddLine(QString());
@@ -40,7 +45,7 @@ bool TFirmwareUpdate::UpdateFirmware()
             View.AddLine(QString());
         }
         if (!WriteFirmwareBlocks(*Image, int(Image->size() / FirmwareBlockSize))) {
-            ReportTransferFailed(Link, View);
+            ReportTransferFailed(Link, View, TFailureCause::BlockRefused);
             return false;
         }
         // Tells the boot loader to leave; its answer does not matter.
@@ -49,7 +54,7 @@ bool TFirmwareUpdate::UpdateFirmware()
         View.AddLine(UpdateText::DataLoaded());
         return true;
     } catch (...) {
-        ReportStepFailed(Link, View, QStringLiteral("   ОШИБКА! Ошибка при работе с контроллером."));
+        ReportStepFailed(Link, View, failing, QStringLiteral("   ОШИБКА! Ошибка при работе с контроллером."));
         return false;
     }
 }

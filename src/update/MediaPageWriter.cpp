@@ -29,6 +29,6 @@ bool TMediaPageWriter::WriteOrAbort(const VAR_ARRAY& image, int page, TOperatorV
     }
     if (!Reader.ReadOrAbort(page)) return false;
     if (Reader.Equals(image, page)) return true;
-    view.AddLine(QStringLiteral("   ОШИБКА! Ошибка записи данных."));
+    view.AddFailureLine(TFailureCause::ReadBackDiffers, QStringLiteral("   ОШИБКА! Ошибка записи данных."));
     return false;
 }

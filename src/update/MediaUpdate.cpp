@@ -17,10 +17,11 @@ bool EnterProgrammingMode(TLink& link, TDeviceFinder& finder, TOperatorView& vie
     const TDeviceFinder::TIdentity identity = finder.AskIdentity(IdentityLength);
     Require(identity != TDeviceFinder::TIdentity::NoHandshake && identity != TDeviceFinder::TIdentity::NoAnswer);
     if (identity != TDeviceFinder::TIdentity::Application) {
-        view.AddLine(QStringLiteral("   ОШИБКА! Не могу войти в режим программирования."));
+        view.AddFailureLine(TFailureCause::ProgrammingMode,
+                            QStringLiteral("   ОШИБКА! Не могу войти в режим программирования."));
         return false;
     }
-    view.AddLine(QStringLiteral("Определяю тип FLASH ..."));
+    view.AddStepLine(QStringLiteral("Определяю тип FLASH ..."));
     Require(finder.AskFlashType(QStringLiteral("   Ошибка DATA FLASH!")) == TDeviceFinder::TChipAnswer::Known);
     const int type = finder.FlashType();
     view.AddLine(QStringLiteral("   OK - %1 памяти.").arg(QString::fromUtf8(FlashTypes[type].Capacity)));
@@ -30,7 +31,7 @@ bool EnterProgrammingMode(TLink& link, TDeviceFinder& finder, TOperatorView& vie
 int TakeMediaImage(const TImageSource& images, const TMediaImages* prepared, const TDeviceFinder& finder,
                    TSharedImage& image, TOperatorView& view)
 {
-    view.AddLine(QStringLiteral("Загружаю файл медиа данных ..."));
+    view.AddStepLine(QStringLiteral("Загружаю файл медиа данных ..."));
     const int type = finder.FlashType();
     const auto ready = prepared ? prepared->find(type) : TMediaImages::const_iterator();
     image = prepared && ready != prepared->end() ? ready->second : TakeChipImage(images, type, view);
@@ -45,15 +46,18 @@ int TakeMediaImage(const TImageSource& images, const TMediaImages* prepared, con
 
 bool TMediaUpdate::UpdateMediaData(const TImageSource& images, const TMediaImages* prepared)
 {
+    // What a failed exchange means depends on the stage it failed in.
+    TFailureCause failing = TFailureCause::ProgrammingMode;
     try {
         if (!EnterProgrammingMode(Link, Finder, View)) return false;
         TSharedImage image;
         const int pages = TakeMediaImage(images, prepared, Finder, image, View);
         if (pages <= 0) return false;
-        View.AddLine(QStringLiteral("Обновление медиа данных..."));
+        View.AddStepLine(QStringLiteral("Обновление медиа данных..."));
+        failing = TFailureCause::PageWrite;
         const bool written = WriteMediaPages(*image, 0, pages);
         if (!written) {
-            ReportTransferFailed(Link, View);
+            ReportTransferFailed(Link, View, TFailureCause::PageWrite);
             return false;
         }
         View.AddLine(UpdateText::DataLoaded());
@@ -61,7 +65,7 @@ bool TMediaUpdate::UpdateMediaData(const TImageSource& images, const TMediaImage
             View.AddLine(QStringLiteral("   Страниц записано: %1, уже были верны: %2.").arg(pages - Unchanged).arg(Unchanged));
         return true;
     } catch (...) {
-        ReportStepFailed(Link, View, QStringLiteral("   ОШИБКА при работе с контроллером!"));
+        ReportStepFailed(Link, View, failing, QStringLiteral("   ОШИБКА при работе с контроллером!"));
         return false;
     }
 }

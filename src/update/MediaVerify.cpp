@@ -14,7 +14,9 @@ bool TMediaVerify::VerifyMediaData(const TImageSource& images)
     try {
         return ComparePages(images);
     } catch (...) {
-        View.AddLine(QStringLiteral("   ОШИБКА при работе с контроллером!"));
+        // A stop request fails every exchange at once: then the stop is the cause.
+        ReportStepFailed(Link, View, TFailureCause::DeviceExchange,
+                         QStringLiteral("   ОШИБКА при работе с контроллером!"));
         return false;
     }
 }
@@ -28,14 +30,14 @@ bool TMediaVerify::ComparePages(const TImageSource& images)
     Compared.Section = MediaSectionName(Finder.FlashType());
     Compared.Pages = pages;
 
-    View.AddLine(QStringLiteral("Сверяю медиа данные с пакетом..."));
+    View.AddStepLine(QStringLiteral("Сверяю медиа данные с пакетом..."));
     View.SetProgressPosition(0);
     View.DescribeProgress(QStringLiteral("pages"), Finder.PageSize());
     View.SetProgressMaximum(pages + 1);
     TMediaPageReader reader(Link, Finder.PageSize());
     for (int p = 0; p < pages; ++p) {
         if (!reader.ReadOrAbort(p)) {
-            View.AddLine(UpdateText::Interrupted());
+            View.AddFailureLine(TFailureCause::Stopped, UpdateText::Interrupted());
             return false;
         }
         ++Compared.Read;
@@ -51,9 +53,10 @@ bool TMediaVerify::ComparePages(const TImageSource& images)
     }
     QStringList named;
     for (int p : Compared.FirstDiffering) named << QString::number(p);
-    View.AddLine(QStringLiteral("   ОШИБКА! Отличаются страниц: %1 из %2; первые: %3.")
-                     .arg(Compared.Differing)
-                     .arg(pages)
-                     .arg(named.join(QStringLiteral(", "))));
+    View.AddFailureLine(TFailureCause::MediaDiffers,
+                        QStringLiteral("   ОШИБКА! Отличаются страниц: %1 из %2; первые: %3.")
+                            .arg(Compared.Differing)
+                            .arg(pages)
+                            .arg(named.join(QStringLiteral(", "))));
     return false;
 }

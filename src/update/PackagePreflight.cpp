@@ -34,7 +34,7 @@ bool CheckFirmwareImage(const VAR_ARRAY& image, TOperatorView& view)
 {
     if (!CheckFirmwareTail(image, view)) return false;
     if (image.size() < size_t(FirmwareBlockSize)) {
-        view.AddLine(QStringLiteral("  ОШИБКА! В прошивке нет ни одного блока!"));
+        view.AddFailureLine(TFailureCause::Package, QStringLiteral("  ОШИБКА! В прошивке нет ни одного блока!"));
         return false;
     }
     return true;
@@ -44,7 +44,8 @@ bool CheckMediaImage(const VAR_ARRAY& image, const TFlashType& chip, TOperatorVi
 {
     const size_t pages = (image.size() + size_t(chip.PageSize) - 1) / size_t(chip.PageSize);
     if (pages == 0 || pages > size_t(chip.PageCount)) {
-        view.AddLine(QStringLiteral("  ОШИБКА! Размер медиа данных не соответствует памяти FLASH!"));
+        view.AddFailureLine(TFailureCause::Package,
+                            QStringLiteral("  ОШИБКА! Размер медиа данных не соответствует памяти FLASH!"));
         return false;
     }
     return true;
@@ -105,7 +106,7 @@ bool CheckFirmwareTail(const VAR_ARRAY& image, TOperatorView& view)
     // bytes hold data rather than drop them silently.
     if (FirmwareTailIsBlank(image))
         return true;
-    view.AddLine(QStringLiteral("  ОШИБКА! Размер прошивки не кратен 69 байтам!"));
+    view.AddFailureLine(TFailureCause::Package, QStringLiteral("  ОШИБКА! Размер прошивки не кратен 69 байтам!"));
     return false;
 }
 
@@ -132,7 +133,7 @@ TSharedImage TakeChipImage(const TImageSource& source, int flashType, TOperatorV
 {
     const QString section = MediaSectionName(flashType);
     if (section.isEmpty()) { // no chip of that type: no section can serve it
-        view.AddLine(HexLoadErrorLine({ THexLoadError::SectionNotFound }));
+        view.AddFailureLine(TFailureCause::Package, HexLoadErrorLine({ THexLoadError::SectionNotFound }));
         return nullptr;
     }
     return TakeCheckedImage(source, section, view);
@@ -149,6 +150,6 @@ bool PrepareMediaImages(const TImageSource& source, int knownType, TMediaImages&
         images.emplace(type, std::move(image));
     }
     if (!images.empty()) return true;
-    view.AddLine(HexLoadErrorLine({THexLoadError::SectionNotFound}));
+    view.AddFailureLine(TFailureCause::Package, HexLoadErrorLine({THexLoadError::SectionNotFound}));
     return false;
 }

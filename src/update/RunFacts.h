@@ -5,6 +5,9 @@
 #include <QString>
 #include <vector>
 
+#include "link/PortHint.h"
+#include "view/FailureCause.h"
+
 // What one command learned from a device and did to it: the facts a report
 // is made of. The session fills them; it does not format them.
 
@@ -40,6 +43,20 @@ struct TStepTime {
     qint64 Ms = 0;
 };
 
+// Why the command failed: the cause, and the line that said it where the
+// failing step gave up (the specific line, such as the loader's or the
+// read-back's, rather than the step's general one after it).
+struct TFailureFacts {
+    TFailureCause Cause = TFailureCause::None;
+    QString Line;
+};
+
+// The device search of the command.
+struct TSearchFacts {
+    std::vector<TPassedPort> PassedOver;  // every port tried in vain, in order
+    bool NotFound = false;  // the search ended without a device, not by a stop
+};
+
 struct TRunFacts {
     QString Command;  // "update", "firmware", "info", "verify"
     QDateTime Start;  // UTC
@@ -49,4 +66,6 @@ struct TRunFacts {
     std::vector<TImageFacts> Images;
     std::vector<TCompareFacts> Compared;
     std::vector<TStepTime> Steps;
+    TSearchFacts Search;
+    TFailureFacts Failure;  // None when nothing failed
 };

@@ -49,6 +49,7 @@ void TFactsRecorder::ReplyEnded(const QByteArray& command, bool ok, const QByteA
 void TFactsRecorder::BeginCommand(const QString& command)
 {
     Facts = TRunFacts();
+    FailedInStep = false;
     Facts.Command = command;
     Facts.Start = QDateTime::currentDateTimeUtc();
 }
@@ -64,8 +65,21 @@ void TFactsRecorder::BeginStep(const QString& step)
 {
     EndStep();
     Step = step;
+    FailedInStep = false;
     Counts.clear();
     StepClock.start();
+}
+
+void TFactsRecorder::Failed(TFailureCause cause, const QString& line)
+{
+    if (FailedInStep) return;
+    FailedInStep = true;
+    Facts.Failure = {cause, line};
+}
+
+void TFactsRecorder::EndSearch(const std::vector<TPassedPort>& passedOver, bool notFound)
+{
+    Facts.Search = {passedOver, notFound};
 }
 
 void TFactsRecorder::EndStep()

@@ -26,6 +26,13 @@ public:
     // unchanged: pages found right and not written.
     void EndMediaStep(int unchanged);
     void AddComparison(const TCompareFacts& compared) { Facts.Compared.push_back(compared); }
+    // A step gives up, with the line it logged. The first failure of a step
+    // stands: the specific line before the step's general one after it. A
+    // later step that fails again replaces it.
+    void Failed(TFailureCause cause, const QString& line);
+    // How the device search ended: the ports it passed over, and whether it
+    // ended without a device (a stop is not that).
+    void EndSearch(const std::vector<TPassedPort>& passedOver, bool notFound);
 
     const TRunFacts& RunFacts() const { return Facts; }
 
@@ -41,4 +48,5 @@ private:
     std::map<QByteArray, TCount> Counts;  // since the step began
     QString Step;
     QElapsedTimer StepClock;
+    bool FailedInStep = false;  // a failure of the step last begun stands
 };

@@ -40,7 +40,7 @@ private:
 }  // namespace
 
 TUpdateSession::TUpdateSession(TOperatorView& view, std::unique_ptr<TSerialPort> port)
-    : View(view), LinkLayer(PortOrDefault(std::move(port))), DeviceFinder(LinkLayer, view)
+    : View(view, Recorder), LinkLayer(PortOrDefault(std::move(port))), DeviceFinder(LinkLayer, View)
 {
     LinkLayer.SetObserver(&Recorder);
 }
@@ -79,6 +79,7 @@ bool TUpdateSession::SearchDevice()
 {
     Recorder.BeginStep(QStringLiteral("search"));
     const bool found = DeviceFinder.EnsureConnected();
+    Recorder.EndSearch(DeviceFinder.PassedOver(), !found && !LinkLayer.CancelRequested());
     Recorder.EndStep();
     return found;
 }
@@ -110,8 +111,8 @@ bool TUpdateSession::RunUpdate(bool withMedia)
 {
     if (Occupied()) return false;
     TRecordedCommand record(Recorder, DeviceFinder, withMedia ? QStringLiteral("update") : QStringLiteral("firmware"));
-    View.AddLine(withMedia ? QStringLiteral("ОБНОВЛЕНИЕ начато, ожидайте...")
-                           : QStringLiteral("ОБНОВЛЕНИЕ микропрограммы начато, ожидайте..."));
+    View.AddStepLine(withMedia ? QStringLiteral("ОБНОВЛЕНИЕ начато, ожидайте...")
+                               : QStringLiteral("ОБНОВЛЕНИЕ микропрограммы начато, ожидайте..."));
     if (!SearchDevice()) return false;
     LockControls();
     try {
@@ -144,7 +145,7 @@ bool TUpdateSession::RunUpdate(bool withMedia)
             Sleep(StepPauseMs);
         }
 
-        View.AddLine(QStringLiteral("ОБНОВЛЕНИЕ завершено успешно!"));
+        View.AddStepLine(QStringLiteral("ОБНОВЛЕНИЕ завершено успешно!"));
         UnlockControls();
         return true;
     } catch (...) {
@@ -169,7 +170,7 @@ bool TUpdateSession::PrepareMedia(TMediaImages& images)
 void TUpdateSession::AbortIfStopRequested()
 {
     if (!LinkLayer.CancelRequested()) return;
-    View.AddLine(UpdateText::Interrupted());
+    View.AddFailureLine(TFailureCause::Stopped, UpdateText::Interrupted());
     throw TSilentAbort();
 }
 
@@ -177,13 +178,15 @@ bool TUpdateSession::VerifyCommand()
 {
     if (Occupied()) return false;
     TRecordedCommand record(Recorder, DeviceFinder, QStringLiteral("verify"));
-    View.AddLine(QStringLiteral("ПРОВЕРКА начата, ожидайте..."));
+    View.AddStepLine(QStringLiteral("ПРОВЕРКА начата, ожидайте..."));
     if (!SearchDevice()) return false;
     LockControls();
-    ReadInfoStep();
-    const bool same = VerifyMediaStep();
-    View.AddLine(same ? QStringLiteral("ПРОВЕРКА завершена: медиа данные ЗЕЛТОРНа совпадают с пакетом.")
-                      : QStringLiteral("ПРОВЕРКА завершена с ошибками!"));
+    // A query that failed does not stop the comparison, unless it failed
+    // because the operator asked to stop (it has said so then).
+    const bool stopped = !ReadInfoStep() && LinkLayer.CancelRequested();
+    const bool same = !stopped && VerifyMediaStep();
+    View.AddStepLine(same ? QStringLiteral("ПРОВЕРКА завершена: медиа данные ЗЕЛТОРНа совпадают с пакетом.")
+                          : QStringLiteral("ПРОВЕРКА завершена с ошибками!"));
     UnlockControls();
     return same;
 }
@@ -196,8 +199,9 @@ bool TUpdateSession::VerifyMediaStep()
         // leaving the boot loader into that firmware. A command that writes
         // nothing leaves the device as it found it: not even the release
         // goes out.
-        View.AddLine(QStringLiteral("   ОШИБКА! ЗЕЛТОРН в режиме загрузчика: микропрограмма может быть записана "
-                                    "не полностью, нужно ОБНОВЛЕНИЕ."));
+        View.AddFailureLine(TFailureCause::InBootLoader,
+                            QStringLiteral("   ОШИБКА! ЗЕЛТОРН в режиме загрузчика: микропрограмма может быть "
+                                           "записана не полностью, нужно ОБНОВЛЕНИЕ."));
         LeaveAsFound = true;
         return false;
     }
@@ -214,7 +218,7 @@ void TUpdateSession::ReportUpdateFailure()
 {
     UnlockControls();
     const QString failed = QStringLiteral("Обновление завершено с ошибками!");
-    View.AddLine(failed);
+    View.AddStepLine(failed);
     View.AddLine(QString());
     View.ShowErrorBox(failed + QLatin1Char('\r') + QStringLiteral("Работа ЗЕЛТОРНа будет неправильной.") +
                       QLatin1Char('\r') + QStringLiteral("Повторите процесс обновления заново!"));

@@ -9,6 +9,7 @@
 #include "package/Package.h"
 #include "update/PackagePreflight.h"
 #include "update/TFactsRecorder.h"
+#include "update/TFactsView.h"
 
 class TOperatorView;
 class TSerialPort;
@@ -79,8 +80,10 @@ private:
     bool SearchDevice();
     bool ReadInfoStep();
 
-    TOperatorView& View;
     TFactsRecorder Recorder;  // before the link, which reports to it
+    // The operator's view, through which every failure line also reaches
+    // the run's facts; every step talks to it.
+    TFactsView View;
     TLink LinkLayer;
     TDeviceFinder DeviceFinder;
     FWP_TYPE Pkg;

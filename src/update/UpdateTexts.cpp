@@ -1,19 +1,28 @@
 #include "update/UpdateTexts.h"
 
+#include "link/TSerialPort.h"
 #include "view/TOperatorView.h"
 
 void ReportCannotLoad(TOperatorView& view)
 {
-    view.AddLine(QStringLiteral("   ОШИБКА! Не могу загрузить данные."));
+    view.AddFailureLine(TFailureCause::Package, QStringLiteral("   ОШИБКА! Не могу загрузить данные."));
     view.AddLine(QString());
 }
 
-void ReportTransferFailed(TLink& link, TOperatorView& view)
+TFailureCause StepFailureCause(TLink& link, TFailureCause cause)
 {
-    ReportStepFailed(link, view, UpdateText::LoadingFailed());
+    if (link.CancelRequested()) return TFailureCause::Stopped;
+    if (!link.Port().IsOpen()) return TFailureCause::Unplugged;
+    return cause;
 }
 
-void ReportStepFailed(TLink& link, TOperatorView& view, const QString& errorLine)
+void ReportTransferFailed(TLink& link, TOperatorView& view, TFailureCause cause)
 {
-    view.AddLine(link.CancelRequested() ? UpdateText::Interrupted() : errorLine);
+    ReportStepFailed(link, view, cause, UpdateText::LoadingFailed());
+}
+
+void ReportStepFailed(TLink& link, TOperatorView& view, TFailureCause cause, const QString& errorLine)
+{
+    const TFailureCause why = StepFailureCause(link, cause);
+    view.AddFailureLine(why, why == TFailureCause::Stopped ? UpdateText::Interrupted() : errorLine);
 }

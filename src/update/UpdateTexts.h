@@ -5,6 +5,7 @@
 
 #include "link/StopText.h"
 #include "link/TLink.h"
+#include "view/FailureCause.h"
 
 class TOperatorView;
 
@@ -24,11 +25,15 @@ inline QString FuseLockWarning()
 // that closes the step.
 void ReportCannotLoad(TOperatorView& view);
 
+// The cause of a step that failed on the line: the operator's stop request,
+// the line closed under it (the device unplugged), or the step's own cause.
+TFailureCause StepFailureCause(TLink& link, TFailureCause cause);
+
 // The transfer stopped: the operator's stop request, or the data error.
-void ReportTransferFailed(TLink& link, TOperatorView& view);
+void ReportTransferFailed(TLink& link, TOperatorView& view, TFailureCause cause);
 
 // A step failed: the operator's stop request, or the step's own error line.
-void ReportStepFailed(TLink& link, TOperatorView& view, const QString& errorLine);
+void ReportStepFailed(TLink& link, TOperatorView& view, TFailureCause cause, const QString& errorLine);
 
 // The device's "done" answer: exactly one CR.
 inline bool IsDoneReply(const QByteArray& reply) { return reply.size() == DoneReplyLength && reply.at(0) == FrameEnd; }

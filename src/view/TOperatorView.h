@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "view/FailureCause.h"
+
 // The one way the core talks to the operator. The window implements it with
 // its widgets; the command line with stdout/stderr and an exit status.
 //
@@ -14,6 +16,18 @@ public:
     // The log: lines are only appended; an empty string appends an empty line.
     virtual void AddLine(const QString& line) = 0;
     virtual void ClearLog() = 0;
+    // A line that opens a step of the running command ("Обновление медиа
+    // данных..."): logged like any other; a view that shows one device's
+    // state in a line of its own shows it there.
+    virtual void AddStepLine(const QString& line) { AddLine(line); }
+    // A line that says why the running command fails, and its cause: logged
+    // like any other; the quiet command line still prints it, and the
+    // session records the cause in the run's facts.
+    virtual void AddFailureLine(TFailureCause cause, const QString& line)
+    {
+        Q_UNUSED(cause);
+        AddLine(line);
+    }
 
     // The progress bar. Its minimum is always 0 and its step 1.
     virtual void SetProgressMaximum(int maximum) = 0;

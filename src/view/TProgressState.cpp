@@ -1,4 +1,4 @@
-#include "cli/TProgressState.h"
+#include "view/TProgressState.h"
 
 #include <QtGlobal>
 
