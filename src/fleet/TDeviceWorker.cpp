@@ -16,7 +16,7 @@ TDeviceWorker::TDeviceWorker(TDeviceJob job) : Job(std::move(job)) { Result.Port
 void TDeviceWorker::Run()
 {
     {
-        TUpdateSession session(DeviceLog);
+        TUpdateSession session(View ? *View : DeviceLog);
         Session = &session;
         if (!StopAsked) Result.Ok = RunJob(session);
         Result.Facts = session.Facts();
@@ -36,7 +36,11 @@ bool TDeviceWorker::RunJob(TUpdateSession& session)
 {
     session.Link().SetBaudRate(Job.Baud);
     session.Finder().SetPortName(Job.Port);
-    session.Finder().SetPortList([] { return QStringList(); });
+    if (Job.PortList)
+        session.Finder().SetPortList(Job.PortList);
+    else
+        session.Finder().SetPortList([] { return QStringList(); });
+    session.Finder().SetPortHintsInLog(Job.PortHintsInLog);
     if (Job.ReportPassedOver)
         session.Finder().SetProbeReport([this](const QString& port, const QString& reason) {
             emit Noted(QStringLiteral("talyn: passed over %1: %2").arg(port, reason));
