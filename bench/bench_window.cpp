@@ -6,8 +6,8 @@
 // between the steps (200 + 250 ms) held it for 450 ms at a time.
 // Usage: bench_window [--blocks N] [--pages N]
 #include <QApplication>
+#include <QEventLoop>
 #include <QPlainTextEdit>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
@@ -73,12 +73,18 @@ int main(int argc, char** argv)
         last = now;
     });
 
-    QSignalSpy ended(&form.Session(), &TWindowSession::Ended);
+    bool ok = false;
+    QEventLoop loop;
+    QObject::connect(&form.Session(), &TWindowSession::Ended, [&](bool success) {
+        ok = success;
+        loop.quit();
+    });
     const TClock::time_point start = TClock::now();
     last = start;
     tick.start();
     form.ToolFullFlashClick();
-    if (!ended.wait(600000) || !ended.at(0).at(0).toBool()) {
+    loop.exec();
+    if (!ok) {
         std::fprintf(stderr, "bench_window: the update failed:\n%s\n", qPrintable(form.LogLines().join('\n')));
         return 1;
     }
@@ -87,10 +93,11 @@ int main(int argc, char** argv)
 
     std::sort(gaps.begin(), gaps.end());
     const double longest = gaps.empty() ? total : gaps.back();
-    const double median = gaps.empty() ? 0 : gaps[gaps.size() / 2];
+    const auto at = [&](double fraction) { return gaps.empty() ? 0 : gaps[size_t(fraction * double(gaps.size() - 1))]; };
     std::printf("bench_window: full update of %d blocks + %d pages at 100,000 bytes/s through the window: %.2f s\n",
                 blocks, pages, total / 1000.0);
-    std::printf("  the window's thread, 1 ms tick: %zu ticks, median gap %.2f ms, longest gap %.2f ms\n", gaps.size(),
-                median, longest);
+    std::printf("  the window's thread, 1 ms tick: %zu ticks, gap median %.2f ms, 99th percentile %.2f ms, "
+                "99.9th %.2f ms, longest %.2f ms\n",
+                gaps.size(), at(0.5), at(0.99), at(0.999), longest);
     return 0;
 }

@@ -992,9 +992,8 @@ void TstWindow::escapeStopsMediaUpdate()
 
     QVERIFY(pressed);
     const QStringList lines = form->LogLines();
-    QVERIFY2(lines.size() >= 4, qPrintable(lines.join('\n')));
-    QCOMPARE(lines.mid(lines.size() - 4),
-             (QStringList{U("Прервано пользователем!"), "", U("Обновление завершено с ошибками!"), ""}));
+    const QStringList stopped{U("Прервано пользователем!"), "", U("Обновление завершено с ошибками!"), ""};
+    QVERIFY2(lines.size() >= 4 && lines.mid(lines.size() - 4) == stopped, qPrintable(lines.join('\n')));
     QCOMPARE(watcher.Boxes.size(), 1);
     QCOMPARE(watcher.Boxes.at(0).Text, U("Обновление завершено с ошибками!\nРабота ЗЕЛТОРНа будет неправильной.\n"
                                          "Повторите процесс обновления заново!"));
