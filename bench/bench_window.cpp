@@ -1,9 +1,12 @@
 // How long the window's thread is held while the window runs a full update
 // (firmware blocks and media pages) against the simulated device at the line
 // rate of 100,000 bytes/s: a 1 ms tick on the window's thread is timed, and
-// the longest gap between two ticks is printed. When the window ran its
-// commands on its own thread, the pauses after the boot loader's "X" and
-// between the steps (200 + 250 ms) held it for 450 ms at a time.
+// the longest gap between two ticks is printed. On a busy machine a gap also
+// holds the time the thread waited for a processor; the kernel counts that
+// (/proc/thread-self/schedstat), and a gap less that wait is the time the
+// program itself held its window. When the window ran its commands on its own
+// thread, the pauses after the boot loader's "X" and between the steps
+// (200 + 250 ms) held it for 450 ms at a time.
 // Usage: bench_window [--blocks N] [--pages N]
 #include <QApplication>
 #include <QEventLoop>
@@ -15,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <vector>
 
 #include "PackageWriter.h"
@@ -26,6 +30,15 @@ namespace {
 using TClock = std::chrono::steady_clock;
 
 double Ms(TClock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// How long this thread has waited for a processor so far, in ms.
+double RunQueueWaitMs()
+{
+    std::ifstream stat("/proc/thread-self/schedstat");
+    double onCpu = 0, waiting = 0;
+    stat >> onCpu >> waiting;
+    return waiting / 1e6;
+}
 
 int Option(int argc, char** argv, const char* name, int fallback)
 {
@@ -66,11 +79,16 @@ int main(int argc, char** argv)
     tick.setTimerType(Qt::PreciseTimer);
     tick.setInterval(1);
     TClock::time_point last = TClock::now();
+    double lastWait = RunQueueWaitMs();
     std::vector<double> gaps;
+    double longestHeld = 0;
     QObject::connect(&tick, &QTimer::timeout, [&] {
         const TClock::time_point now = TClock::now();
+        const double wait = RunQueueWaitMs();
         gaps.push_back(Ms(now - last));
+        longestHeld = std::max(longestHeld, gaps.back() - (wait - lastWait));
         last = now;
+        lastWait = wait;
     });
 
     bool ok = false;
@@ -81,6 +99,7 @@ int main(int argc, char** argv)
     });
     const TClock::time_point start = TClock::now();
     last = start;
+    lastWait = RunQueueWaitMs();
     tick.start();
     form.ToolFullFlashClick();
     loop.exec();
@@ -99,5 +118,6 @@ int main(int argc, char** argv)
     std::printf("  the window's thread, 1 ms tick: %zu ticks, gap median %.2f ms, 99th percentile %.2f ms, "
                 "99.9th %.2f ms, longest %.2f ms\n",
                 gaps.size(), at(0.5), at(0.99), at(0.999), longest);
+    std::printf("  the longest gap less the thread's wait for a processor meanwhile: %.2f ms\n", longestHeld);
     return 0;
 }
