@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QSerialPort>
+#include <QSignalSpy>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QTemporaryDir>
@@ -162,11 +163,72 @@ QByteArray LastFrame(const TDeviceSimulator& sim)
     return trace.empty() ? QByteArray() : trace.back().Text;
 }
 
+// The line the information query opens with, logged once the lock is held.
+const QString ReadingLine = U("Считываю информацию о контроллере...");
+
+// Records the keys pressed on a control that reach it.
+class TKeyRecorder : public QObject {
+public:
+    explicit TKeyRecorder(QWidget* control) { control->installEventFilter(this); }
+    QList<int> Pressed;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress)
+            Pressed << static_cast<QKeyEvent*>(event)->key();
+        return false;
+    }
+};
+
 // Points the window's device search at the simulator only.
 void UseSimulator(TMainForm& form, const TDeviceSimulator& sim)
 {
-    form.Session().Finder().SetPortName(sim.PortPath());
-    form.Session().Finder().SetPortList([] { return QStringList(); });
+    form.Session().SetPortName(sim.PortPath());
+    form.Session().SetPortList([] { return QStringList(); });
+}
+
+// Clicks a toolbar command and runs the window's event loop until the command
+// has ended and everything it reported is shown. False when the click started
+// nothing, or the command did not end within the loose limit.
+bool ClickAndWait(TMainForm& form, const char* button)
+{
+    QSignalSpy ended(&form.Session(), &TWindowSession::Ended);
+    Button(form, button)->click();
+    return form.Session().Occupied() && ended.wait(120000);
+}
+
+// Calls `action` each time the log's last line becomes `line`, on the
+// window's thread, at the moment the window shows it.
+void OnLogLine(TMainForm& form, const QString& line, std::function<void()> action)
+{
+    QObject::connect(Memo(form)->document(), &QTextDocument::contentsChanged, &form, [&form, line, action] {
+        const QStringList lines = form.LogLines();
+        if (!lines.isEmpty() && lines.last() == line)
+            action();
+    });
+}
+
+// The frames the device has received so far.
+int FramesSeen(const TDeviceSimulator& sim) { return int(sim.Trace().size()); }
+
+// The lines after which the full update pauses before anything else: the
+// search's pause after the first line, and the pause between the steps after
+// each step's last line.
+const QString StartLine = U("ОБНОВЛЕНИЕ начато, ожидайте...");
+const QString StepDoneLine = U("   Данные успешно загружены в ЗЕЛТОРН.");
+const QString SuccessLine = U("ОБНОВЛЕНИЕ завершено успешно!");
+
+// True while this process has the simulator's port open: the simulator keeps
+// one handle of the line's port side itself.
+bool FlasherHoldsPort(const TDeviceSimulator& sim)
+{
+    int handles = 0;
+    const QFileInfoList fds = QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo& fd : fds)
+        if (fd.symLinkTarget() == sim.PortPath())
+            ++handles;
+    return handles > 1;
 }
 
 }  // namespace
@@ -208,9 +270,14 @@ private slots:
     void fullUpdateWritesPackageImages();
     void escapeStopsMediaUpdate();
     void updateCutOffInTheBlocksRecovers();
+    void windowServedWhileTheUpdatePauses();
+    void escapeTakenWhileTheUpdatePauses();
 
 private:
     std::unique_ptr<TMainForm> ShownForm(const QByteArray& settings = QByteArray());
+    // Shown, searching the simulator only, with a package of two firmware
+    // blocks and two media pages open.
+    std::unique_ptr<TMainForm> FormReadyToUpdate(const TDeviceSimulator& sim);
 
     std::unique_ptr<QTemporaryDir> Dir;
     QString SettingsPath;
@@ -230,6 +297,18 @@ std::unique_ptr<TMainForm> TstWindow::ShownForm(const QByteArray& settings)
     auto form = std::make_unique<TMainForm>(SettingsPath);
     form->show();
     if (!QTest::qWaitForWindowExposed(form.get()))
+        return nullptr;
+    return form;
+}
+
+std::unique_ptr<TMainForm> TstWindow::FormReadyToUpdate(const TDeviceSimulator& sim)
+{
+    const QString path = MakePackage(Dir->path(), "small.fwp", 0x2C, 2 * 69, 2 * 528);
+    auto form = ShownForm();
+    if (path.isEmpty() || !form)
+        return nullptr;
+    UseSimulator(*form, sim);
+    if (!form->OpenPackage(path))
         return nullptr;
     return form;
 }
@@ -284,9 +363,9 @@ void TstWindow::startUpWithoutSettingsFile()
     QCOMPARE(bar->value(), 0);
     QCOMPARE(bar->height(), 22);
 
-    QCOMPARE(form->Session().Link().BaudRate(), 1000000);
-    QVERIFY(form->Session().Finder().PortName().isEmpty());
-    QVERIFY(!form->Session().Busy());
+    QCOMPARE(form->Session().BaudRate(), 1000000);
+    QVERIFY(form->Session().PortName().isEmpty());
+    QVERIFY(!form->Session().Occupied());
 
     QCOMPARE(form->InitialDir(), QCoreApplication::applicationDirPath() + "/FLASH");
     QVERIFY(form->InitialFileName().isEmpty());
@@ -331,8 +410,8 @@ void TstWindow::settingsApplied()
     QCOMPARE(form->OuterSize(), outer);
     QCOMPARE(form->pos(), CentredPosition(outer));
     QCOMPARE(form->minimumSize(), QSize(414, 289));
-    QCOMPARE(form->Session().Link().BaudRate(), baud);
-    QCOMPARE(form->Session().Finder().PortName(), port);
+    QCOMPARE(form->Session().BaudRate(), baud);
+    QCOMPARE(form->Session().PortName(), port);
     QCOMPARE(ToolbarState(*form), QString("EED-"));
 }
 
@@ -353,7 +432,7 @@ void TstWindow::settingsWrittenBackAtClose()
         "Key=A, B; not a comment\r\n";
     auto form = ShownForm(before);
     QVERIFY(form);
-    form->Session().Finder().SetPortName(QString());  // as after a search that found nothing
+    form->Session().SetPortName(QString());  // as after a search that found nothing
     form->move(31, 42);
     form->SetOuterSize(640, 410);
     QVERIFY(form->close());
@@ -378,7 +457,7 @@ void TstWindow::settingsWrittenBackAtClose()
     auto again = ShownForm();
     QVERIFY(again);
     QCOMPARE(again->OuterSize(), QSize(640, 410));
-    QCOMPARE(again->Session().Link().BaudRate(), 115200);
+    QCOMPARE(again->Session().BaudRate(), 115200);
 }
 
 void TstWindow::boundsKeptOnTheScreen_data()
@@ -434,17 +513,28 @@ void TstWindow::maximisedWindowSavesItsNormalBounds()
     QCOMPARE(again->pos(), CentredPosition(QSize(600, 400)));
 }
 
+// While a command runs, closing is refused and nothing is written; once it
+// has ended, the window closes and writes its settings.
 void TstWindow::closeRefusedWhileBusy()
 {
+    TDeviceSimulator sim;
+    QVERIFY(sim.Start());
     const QByteArray before = "[Window]\nWidth=500\n";
     auto form = ShownForm(before);
     QVERIFY(form);
-    form->Session().LockControls();
-    QVERIFY(!form->close());
-    QVERIFY(form->isVisible());
-    QCOMPARE(ReadBytes(SettingsPath), before);
+    UseSimulator(*form, sim);
+    bool closed = true;
+    QByteArray settingsWhileBusy;
+    OnLogLine(*form, ReadingLine, [&] {
+        closed = form->close();
+        settingsWhileBusy = ReadBytes(SettingsPath);
+    });
 
-    form->Session().UnlockControls();
+    QVERIFY(ClickAndWait(*form, "ToolInfo"));
+    QVERIFY(!closed);
+    QCOMPARE(settingsWhileBusy, before);
+    QVERIFY(form->isVisible());
+
     QVERIFY(form->close());
     QVERIFY(!form->isVisible());
     QCOMPARE(TIniFile(SettingsPath).ReadInteger("Window", "Width", -1), 500);
@@ -551,57 +641,71 @@ void TstWindow::lockSavesAndRestoresStates_data()
     QTest::newRow("package open") << true;
 }
 
+// A command locks the three commands while it holds the device and gives each
+// its own state back afterwards, with the bar at 0 and the report closed by an
+// empty line.
 void TstWindow::lockSavesAndRestoresStates()
 {
     QFETCH(bool, packageOpen);
+    TDeviceSimulator sim;
+    QVERIFY(sim.Start());
     auto form = ShownForm();
     QVERIFY(form);
+    UseSimulator(*form, sim);
     if (packageOpen)
         QVERIFY(form->OpenPackage(MakePackage(Dir->path(), "p.fwp", 0x2C, 69, 528)));
     const QString free = ToolbarState(*form);
     const QStringList log = form->LogLines();
 
-    // Without a lock, unlocking changes nothing and adds no line.
-    form->Session().UnlockControls();
-    QCOMPARE(form->LogLines(), log);
-    QCOMPARE(ToolbarState(*form), free);
-
-    form->Session().LockControls();
-    form->Session().LockControls();  // the states saved by the first lock stay
-    QCOMPARE(ToolbarState(*form), QString("DDD-"));
-    QVERIFY(form->Session().Busy());
-
-    // Clicks that slip through while busy are refused; so is closing.
-    form->ToolInfoClick();
-    form->ToolFullFlashClick();
-    QCOMPARE(form->LogLines(), log);
-    QVERIFY(!form->close());
-
+    // Clicks that slip through while the lock is held are refused; so is closing.
+    QString locked;
+    bool closed = true;
+    OnLogLine(*form, ReadingLine, [&] {
+        locked = ToolbarState(*form);
+        form->ToolInfoClick();
+        form->ToolFullFlashClick();
+        closed = form->close();
+    });
     Progress(*form)->setValue(40);
-    form->Session().UnlockControls();
+
+    QVERIFY(ClickAndWait(*form, "ToolInfo"));
+    QCOMPARE(locked, QString("DDD-"));
+    QVERIFY(!closed);
+    QCOMPARE(sim.FrameCount("v"), 1);  // one information query only
     QCOMPARE(ToolbarState(*form), free);
-    QVERIFY(!form->Session().Busy());
     QCOMPARE(Progress(*form)->value(), 0);
-    QCOMPARE(form->LogLines(), log + QStringList{""});
+    const QStringList lines = form->LogLines();
+    QCOMPARE(lines.mid(0, log.size()), log);
+    QCOMPARE(lines.last(), QString());
     QVERIFY(form->close());
 }
 
+// Esc stops a running command, whichever control has the focus; other keys,
+// and Esc while nothing runs, reach the control as usual.
 void TstWindow::escapeAsksOnlyARunningOperationToStop()
 {
+    TDeviceSimulator sim;
+    QVERIFY(sim.Start());
     auto form = ShownForm();
     QVERIFY(form);
-    TLink& link = form->Session().Link();
+    UseSimulator(*form, sim);
+    TKeyRecorder keys(Memo(*form));
     Memo(*form)->setFocus();
 
     QTest::keyClick(Memo(*form), Qt::Key_Escape);
-    QVERIFY(!link.CancelRequested());
+    QCOMPARE(keys.Pressed, QList<int>{Qt::Key_Escape});
 
-    form->Session().LockControls();
-    QTest::keyClick(Memo(*form), Qt::Key_A);
-    QVERIFY(!link.CancelRequested());
-    QTest::keyClick(Memo(*form), Qt::Key_Escape);
-    QVERIFY(link.CancelRequested());
-    form->Session().UnlockControls();
+    OnLogLine(*form, ReadingLine, [&] {
+        QTest::keyClick(Memo(*form), Qt::Key_A);
+        QTest::keyClick(Memo(*form), Qt::Key_Escape);
+    });
+    QVERIFY(ClickAndWait(*form, "ToolInfo"));
+    QCOMPARE(keys.Pressed, (QList<int>{Qt::Key_Escape, Qt::Key_A}));  // the window took the second Esc
+    const QStringList lines = form->LogLines();
+    QVERIFY2(lines.contains(U("Прервано пользователем!")), qPrintable(lines.join('\n')));
+    QVERIFY(!lines.contains(U("   Дата создания: 12.11.2026")));
+    QCOMPARE(lines.last(), QString());
+    QCOMPARE(ToolbarState(*form), QString("EED-"));
 }
 
 void TstWindow::messageBoxTitledWithCurrentCaption()
@@ -705,33 +809,30 @@ void TstWindow::infoCommand()
 
     // The lock is held while the device answers.
     QString lockedState;
-    connect(&form->Session().Link().Port(), &TSerialPort::DataReceived, form.get(), [&] {
-        if (form->Session().Busy())
-            lockedState = ToolbarState(*form);
-    });
+    OnLogLine(*form, ReadingLine, [&] { lockedState = ToolbarState(*form); });
 
-    Button(*form, "ToolInfo")->click();
+    QVERIFY(ClickAndWait(*form, "ToolInfo"));
 
     QCOMPARE(form->LogLines(), QStringList{U("ЗЕЛТОРН Lite Version обнаружен на порту ") + sim.PortPath()} + lines);
     QVERIFY(watcher.Boxes.isEmpty());
     QCOMPARE(lockedState, QString("DDD-"));
     QCOMPARE(ToolbarState(*form), QString("EED-"));
-    QVERIFY(!form->Session().Busy());
-    QVERIFY(!form->Session().Link().Port().IsOpen());
+    QVERIFY(!form->Session().Occupied());
+    QVERIFY(!FlasherHoldsPort(sim));
     QCOMPARE(Progress(*form)->value(), 0);
     QTRY_COMPARE(LastFrame(sim), QByteArray("X"));  // the device was released
-    QCOMPARE(form->Session().Finder().PortName(), sim.PortPath());
+    QCOMPARE(form->Session().PortName(), sim.PortPath());
 }
 
 void TstWindow::infoWithoutDevice()
 {
     auto form = ShownForm("[PARAMS]\nPORT=" + Dir->filePath("no-such-tty").toUtf8() + "\n");
     QVERIFY(form);
-    form->Session().Finder().SetPortList([] { return QStringList(); });
+    form->Session().SetPortList([] { return QStringList(); });
     TDialogWatcher watcher(*form);
-    watcher.ToolbarFree = [&] { return ToolbarState(*form) == "EED-" && !form->Session().Busy(); };
+    watcher.ToolbarFree = [&] { return ToolbarState(*form) == "EED-"; };
 
-    Button(*form, "ToolInfo")->click();
+    QVERIFY(ClickAndWait(*form, "ToolInfo"));
 
     QCOMPARE(form->LogLines(), (QStringList{U("ОШИБКА! ЗЕЛТОРН не подключен к компьютеру."), ""}));
     QCOMPARE(watcher.Boxes.size(), 1);
@@ -741,7 +842,7 @@ void TstWindow::infoWithoutDevice()
     QCOMPARE(box.Icon, QMessageBox::Critical);
     QVERIFY(box.ToolbarFree);  // nothing was locked
     QCOMPARE(ToolbarState(*form), QString("EED-"));
-    QVERIFY(form->Session().Finder().PortName().isEmpty());
+    QVERIFY(form->Session().PortName().isEmpty());
 
     // The forgotten port is what the settings file keeps.
     QVERIFY(form->close());
@@ -781,7 +882,7 @@ void TstWindow::portHintAfterNotConnected()
     UseSimulator(*form, sim);
     TDialogWatcher watcher(*form);
 
-    Button(*form, "ToolInfo")->click();
+    QVERIFY(ClickAndWait(*form, "ToolInfo"));
 
     const QStringList lines = form->LogLines();
     QCOMPARE(lines.size(), 4);
@@ -801,16 +902,17 @@ void TstWindow::commandsAndCloseRefusedDuringSearch()
     UseSimulator(*form, sim);
     TDialogWatcher watcher(*form);
 
-    // Inside the first reply wait of the search, before any lock is taken,
-    // the operator clicks Open and Info again and tries to close the window.
+    // While the search runs, before any lock is taken, the operator clicks
+    // Open and Info again and tries to close the window. Posted at the click,
+    // this comes before anything the command reports.
     bool searching = false, closed = true;
     QTimer::singleShot(0, form.get(), [&] {
-        searching = form->Session().Finder().Searching() && !form->Session().Busy();
+        searching = form->Session().Occupied() && ToolbarState(*form) == "EED-" && form->LogLines().isEmpty();
         form->ToolOpenClick();
         form->ToolInfoClick();
         closed = form->close();
     });
-    Button(*form, "ToolInfo")->click();
+    QVERIFY(ClickAndWait(*form, "ToolInfo"));
 
     QVERIFY(searching);
     QVERIFY(!closed);
@@ -840,14 +942,14 @@ void TstWindow::fullUpdateWritesPackageImages()
     TDialogWatcher watcher(*form);
     QVERIFY(form->OpenPackage(path));
 
-    Button(*form, "ToolFullFlash")->click();
+    QVERIFY(ClickAndWait(*form, "ToolFullFlash"));
 
     const QStringList lines = form->LogLines();
     QVERIFY2(lines.size() >= 2, qPrintable(lines.join('\n')));
     QCOMPARE(lines.mid(lines.size() - 2), (QStringList{U("ОБНОВЛЕНИЕ завершено успешно!"), ""}));
     QVERIFY(watcher.Boxes.isEmpty());
     QCOMPARE(ToolbarState(*form), QString("EEE-"));
-    QVERIFY(!form->Session().Link().Port().IsOpen());
+    QVERIFY(!FlasherHoldsPort(sim));
     QCOMPARE(Progress(*form)->value(), 0);
 
     QCOMPARE(sim.Firmware(), contents.Sections.at(0).second);
@@ -872,7 +974,7 @@ void TstWindow::escapeStopsMediaUpdate()
     UseSimulator(*form, sim);
     TDialogWatcher watcher(*form);
     watcher.ToolbarFree = [&] {
-        return ToolbarState(*form) == "EEE-" && !form->Session().Link().Port().IsOpen();
+        return ToolbarState(*form) == "EEE-" && !FlasherHoldsPort(sim);
     };
     QVERIFY(form->OpenPackage(path));
 
@@ -886,20 +988,19 @@ void TstWindow::escapeStopsMediaUpdate()
         }
     });
 
-    Button(*form, "ToolFullFlash")->click();
+    QVERIFY(ClickAndWait(*form, "ToolFullFlash"));
 
     QVERIFY(pressed);
     const QStringList lines = form->LogLines();
-    QVERIFY2(lines.size() >= 4, qPrintable(lines.join('\n')));
-    QCOMPARE(lines.mid(lines.size() - 4),
-             (QStringList{U("Прервано пользователем!"), "", U("Обновление завершено с ошибками!"), ""}));
+    const QStringList stopped{U("Прервано пользователем!"), "", U("Обновление завершено с ошибками!"), ""};
+    QVERIFY2(lines.size() >= 4 && lines.mid(lines.size() - 4) == stopped, qPrintable(lines.join('\n')));
     QCOMPARE(watcher.Boxes.size(), 1);
     QCOMPARE(watcher.Boxes.at(0).Text, U("Обновление завершено с ошибками!\nРабота ЗЕЛТОРНа будет неправильной.\n"
                                          "Повторите процесс обновления заново!"));
     QCOMPARE(watcher.Boxes.at(0).Title, QString("ORVEX - esc.fwp"));
     QVERIFY(watcher.Boxes.at(0).ToolbarFree);  // restored before the box opened
     QCOMPARE(ToolbarState(*form), QString("EEE-"));
-    QVERIFY(!form->Session().Link().Port().IsOpen());
+    QVERIFY(!FlasherHoldsPort(sim));
     QCOMPARE(Progress(*form)->value(), 0);
     QVERIFY(sim.FrameCount("w") < pageCount);
     QTRY_COMPARE(LastFrame(sim), QByteArray("X"));  // the device was released
@@ -926,7 +1027,7 @@ void TstWindow::updateCutOffInTheBlocksRecovers()
     TDialogWatcher watcher(*form);
     QVERIFY(form->OpenPackage(path));
 
-    Button(*form, "ToolFullFlash")->click();
+    QVERIFY(ClickAndWait(*form, "ToolFullFlash"));
     QCOMPARE(watcher.Boxes.size(), 1);
     QVERIFY(watcher.Boxes.at(0).Text.startsWith(U("Обновление завершено с ошибками!")));
     QTRY_VERIFY(!cut.Running());
@@ -940,7 +1041,7 @@ void TstWindow::updateCutOffInTheBlocksRecovers()
     QVERIFY(sim.InBootLoader());
     UseSimulator(*form, sim);
 
-    Button(*form, "ToolFullFlash")->click();
+    QVERIFY(ClickAndWait(*form, "ToolFullFlash"));
     const QStringList lines = form->LogLines();
     QVERIFY2(lines.contains(U("   ЗЕЛТОРН в режиме загрузчика!")), qPrintable(lines.join('\n')));
     QCOMPARE(lines.mid(lines.size() - 2), (QStringList{U("ОБНОВЛЕНИЕ завершено успешно!"), ""}));
@@ -952,6 +1053,94 @@ void TstWindow::updateCutOffInTheBlocksRecovers()
     QCOMPARE(int(pages.size()), 2);
     for (const auto& [number, bytes] : pages)
         QCOMPARE(bytes, media.mid(number * 528, 528));
+}
+
+// While the update pauses, the window's thread is free: each line logged
+// right before a pause is shown, and an event posted to the window's thread
+// then is served, before the device sees the next frame and before the next
+// line of the update is shown.
+void TstWindow::windowServedWhileTheUpdatePauses()
+{
+    TDeviceSimulator sim;
+    QVERIFY(sim.Start());
+    auto form = FormReadyToUpdate(sim);
+    QVERIFY(form);
+    TDialogWatcher watcher(*form);
+
+    struct TPause {
+        QString Line;     // logged right before the pause
+        int Frames = -1;  // frames the device had seen when it was shown
+        int Lines = -1;   // lines shown by then
+        int FramesServed = -1, LinesServed = -1;  // the same, when the event posted then was served
+    };
+    std::vector<TPause> pauses;
+    for (const QString& line : {StartLine, StepDoneLine})
+        OnLogLine(*form, line, [&, line] {
+            const size_t index = pauses.size();
+            pauses.push_back({line, FramesSeen(sim), int(form->LogLines().size())});
+            QMetaObject::invokeMethod(
+                form.get(),
+                [&, index] {
+                    pauses[index].FramesServed = FramesSeen(sim);
+                    pauses[index].LinesServed = int(form->LogLines().size());
+                },
+                Qt::QueuedConnection);
+        });
+
+    QVERIFY(ClickAndWait(*form, "ToolFullFlash"));
+    const QStringList lines = form->LogLines();
+    QCOMPARE(lines.mid(lines.size() - 2), (QStringList{SuccessLine, ""}));
+
+    // The search's pause, and the pauses after the firmware and after the
+    // media, each followed by the next step (the last by the success line).
+    QCOMPARE(int(pauses.size()), 3);
+    QCOMPARE(pauses[0].Frames, 0);
+    int served = 0;
+    for (const TPause& pause : pauses) {
+        const bool inPause = pause.FramesServed == pause.Frames && pause.LinesServed == pause.Lines;
+        QVERIFY2(inPause, qPrintable(QString("after \"%1\": shown at %2 frames and %3 lines, the event served at %4 "
+                                             "frames and %5 lines")
+                                         .arg(pause.Line).arg(pause.Frames).arg(pause.Lines)
+                                         .arg(pause.FramesServed).arg(pause.LinesServed)));
+        served += inPause ? 1 : 0;
+    }
+    qInfo("events posted in a pause and served before the next frame and line: %d of %d", served,
+          int(pauses.size()));
+}
+
+// Esc pressed while the update pauses between its steps is taken by the
+// window before the next frame. The update stops at its next exchange with
+// the device, before any media page is written, and ends as a stopped one.
+void TstWindow::escapeTakenWhileTheUpdatePauses()
+{
+    TDeviceSimulator sim;
+    QVERIFY(sim.Start());
+    auto form = FormReadyToUpdate(sim);
+    QVERIFY(form);
+    TDialogWatcher watcher(*form);
+    TKeyRecorder keys(Memo(*form));
+
+    int pressedAt = -1, takenAt = -1;
+    OnLogLine(*form, StepDoneLine, [&] {
+        if (pressedAt >= 0)
+            return;
+        pressedAt = FramesSeen(sim);
+        QCoreApplication::postEvent(Memo(*form), new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+        QMetaObject::invokeMethod(form.get(), [&] { takenAt = FramesSeen(sim); }, Qt::QueuedConnection);
+    });
+
+    QVERIFY(ClickAndWait(*form, "ToolFullFlash"));
+    QVERIFY(pressedAt > 0);
+    QCOMPARE(takenAt, pressedAt);
+    QVERIFY(keys.Pressed.isEmpty());  // taken by the window, not by the log
+    QCOMPARE(sim.FrameCount("w"), 0);
+    const QStringList lines = form->LogLines();
+    QVERIFY2(lines.size() >= 4, qPrintable(lines.join('\n')));
+    QCOMPARE(lines.mid(lines.size() - 4),
+             (QStringList{U("Прервано пользователем!"), "", U("Обновление завершено с ошибками!"), ""}));
+    QCOMPARE(watcher.Boxes.size(), 1);
+    QCOMPARE(ToolbarState(*form), QString("EEE-"));
+    QTRY_COMPARE(LastFrame(sim), QByteArray("X"));  // the device was released
 }
 
 QTEST_MAIN(TstWindow)

@@ -8,6 +8,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QtTest>
@@ -15,6 +16,7 @@
 
 #include "BuildConfig.h"
 #include "PackageWriter.h"
+#include "TDeviceSimulator.h"
 #include "TestSupport.h"
 #include "app/FlasherIdentity.h"
 #include "app/TFlasherCommandLine.h"
@@ -170,8 +172,17 @@ void TstWindowDesktop::droppedPackage()
     auto form = NewForm();
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    if (busy)
-        form->Session().LockControls();
+    // Busy: the information query runs on a simulated device, and the drop
+    // comes before anything of it has been shown.
+    TDeviceSimulator sim;
+    QSignalSpy ended(&form->Session(), &TWindowSession::Ended);
+    if (busy) {
+        QVERIFY(sim.Start());
+        form->Session().SetPortName(sim.PortPath());
+        form->Session().SetPortList([] { return QStringList(); });
+        form->ToolInfoClick();
+        QVERIFY(form->Session().Occupied());
+    }
 
     QCOMPARE(DragAndDrop(*form, urls), taken);
     if (taken) {
@@ -185,7 +196,7 @@ void TstWindowDesktop::droppedPackage()
         QVERIFY(form->Session().Package().FileName.isEmpty());
     }
     if (busy)
-        form->Session().UnlockControls();
+        QVERIFY(ended.wait(60000));
 }
 
 void TstWindowDesktop::nameAndIconForTheDesktop()

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QToolButton>
+#include <QSignalSpy>
 #include <QtTest>
 
 #include "PackageWriter.h"
@@ -45,11 +46,13 @@ void TstWindowLook::afterOpenAndInfo()
     TMainForm form(dir.filePath("talyn-flasher.INI"));
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    form.Session().Finder().SetPortName(sim.PortPath());
-    form.Session().Finder().SetPortList([] { return QStringList(); });
+    form.Session().SetPortName(sim.PortPath());
+    form.Session().SetPortList([] { return QStringList(); });
 
     QVERIFY(form.OpenPackage(path));
+    QSignalSpy ended(&form.Session(), &TWindowSession::Ended);
     form.findChild<QToolButton*>("ToolInfo")->click();
+    QVERIFY(ended.wait(60000));
     const QStringList lines = form.LogLines();
     QCOMPARE(lines.size(), 12);  // the package's seven lines, then the search and the information
     QCOMPARE(lines.at(10), QString::fromUtf8("   Дата создания: 12.11.2026"));

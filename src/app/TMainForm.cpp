@@ -57,7 +57,6 @@ TMainForm::TMainForm(const QString& settingsPath, QWidget* parent)
                                           : settingsPath)
 {
     BuildControls();
-    UpdateSession.Finder().SetPortHintsInLog(true);
     FormCreate();
     // Key presses reach the window before its controls, so Esc can stop a
     // running operation whichever control has the focus.
@@ -245,8 +244,8 @@ void TMainForm::ApplySettings()
     move(x(), settings.Top(y()));
     SetOuterSize(settings.Width(OuterSize().width()), OuterSize().height());
     SetOuterSize(OuterSize().width(), settings.Height(OuterSize().height()));
-    UpdateSession.Link().SetBaudRate(settings.Baud(UpdateSession.Link().BaudRate()));
-    UpdateSession.Finder().SetPortName(settings.Port());
+    UpdateSession.SetBaudRate(settings.Baud(UpdateSession.BaudRate()));
+    UpdateSession.SetPortName(settings.Port());
     PresetOpenDialog(settings.LastName());
     ToolInfo->setVisible(true);
     ToolFullFlash->setVisible(true);
@@ -334,9 +333,9 @@ void TMainForm::ShowAndOpen(const QStringList& packages)
 
 void TMainForm::closeEvent(QCloseEvent* event)
 {
-    // Refused while an operation holds the lock or a device search runs;
-    // otherwise the device is released first.
-    if (!UpdateSession.CloseQuery()) {
+    // Refused while a command runs (its search, its lock, its report). The
+    // port is open only while a command runs, so there is nothing to release.
+    if (UpdateSession.Occupied()) {
         event->ignore();
         return;
     }
@@ -346,7 +345,7 @@ void TMainForm::closeEvent(QCloseEvent* event)
         QDir().mkpath(QFileInfo(SettingsFile).absolutePath());
         const QRect bounds = NormalBounds();
         TSettings(SettingsFile).WriteState(bounds.x(), bounds.y(), bounds.width(), bounds.height(),
-                                           UpdateSession.Finder().PortName());
+                                           UpdateSession.PortName());
     } catch (...) {
         // The window closes even when its settings cannot be saved.
     }
@@ -358,7 +357,7 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
         UpdateSession.Occupied()) {
         auto* widget = qobject_cast<QWidget*>(watched);
         if (widget && widget->window() == this) {
-            UpdateSession.RequestCancel();
+            UpdateSession.RequestStop();
             return true;
         }
     }
@@ -405,8 +404,8 @@ void TMainForm::dropEvent(QDropEvent* event)
 }
 
 // ---------------------------------------------------------------------------
-// Toolbar commands. While an operation or a device search runs, a click that
-// slips through (from inside a reply wait) is refused.
+// Toolbar commands. While a command runs, a click that slips through is
+// refused.
 
 void TMainForm::ToolOpenClick()
 {
@@ -419,23 +418,11 @@ void TMainForm::ToolOpenClick()
         UpdateSession.OpenPackage(files.first());
 }
 
-void TMainForm::ToolInfoClick()
-{
-    if (!UpdateSession.Occupied())
-        UpdateSession.InfoCommand();
-}
+void TMainForm::ToolInfoClick() { UpdateSession.Start(QStringLiteral("info")); }
 
-void TMainForm::ToolFullFlashClick()
-{
-    if (!UpdateSession.Occupied())
-        UpdateSession.FullUpdateCommand();
-}
+void TMainForm::ToolFullFlashClick() { UpdateSession.Start(QStringLiteral("update")); }
 
-void TMainForm::ToolButton3Click()
-{
-    if (!UpdateSession.Occupied())
-        UpdateSession.FirmwareUpdateCommand();
-}
+void TMainForm::ToolButton3Click() { UpdateSession.Start(QStringLiteral("firmware")); }
 
 // ---------------------------------------------------------------------------
 // Reporting

@@ -7,7 +7,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "update/TUpdateSession.h"
+#include "app/TWindowSession.h"
 #include "view/TOperatorView.h"
 
 class QAction;
@@ -20,8 +20,9 @@ class QToolBar;
 class QToolButton;
 
 // The program's only window: the toolbar with Open, Info and the full update,
-// the log, the progress bar and the open dialog. It reports for the update
-// session, which runs the commands and owns the link, the package and the lock.
+// the log, the progress bar and the open dialog. It is the view of the update
+// session, whose commands run on a thread of their own (TWindowSession) and
+// report here through queued calls; the window's thread only shows.
 //
 // Sizes: Qt places a window by its outer (frame) position but sizes it by its
 // client area, and the frame a window manager draws is known only after the
@@ -43,7 +44,7 @@ public:
     explicit TMainForm(const QString& settingsPath = QString(), QWidget* parent = nullptr);
     ~TMainForm() override;
 
-    TUpdateSession& Session() { return UpdateSession; }
+    TWindowSession& Session() { return UpdateSession; }
     const QString& SettingsPath() const { return SettingsFile; }
 
     bool OpenPackage(const QString& path) { return UpdateSession.OpenPackage(path); }
@@ -110,7 +111,7 @@ private:
     static QString DraggedFile(const QDropEvent* event);
     bool TakesDrop(const QDropEvent* event) const;
 
-    TUpdateSession UpdateSession;
+    TWindowSession UpdateSession;
     QString SettingsFile;
 
     QToolBar* ToolBar1 = nullptr;

@@ -16,7 +16,7 @@ TDeviceWorker::TDeviceWorker(TDeviceJob job) : Job(std::move(job)) { Result.Port
 void TDeviceWorker::Run()
 {
     {
-        TUpdateSession session(DeviceLog);
+        TUpdateSession session(View ? *View : DeviceLog);
         Session = &session;
         if (!StopAsked) Result.Ok = RunJob(session);
         Result.Facts = session.Facts();
@@ -35,11 +35,15 @@ void TDeviceWorker::Stop()
 bool TDeviceWorker::RunJob(TUpdateSession& session)
 {
     session.Link().SetBaudRate(Job.Baud);
-    if (!Job.Port.isEmpty()) {
-        // That port only.
-        session.Finder().SetPortName(Job.Port);
+    // The port tried first; then the ports the job lists (the window's
+    // search), or none at all when the job names its port (that port only),
+    // or the system's ports when it names none.
+    session.Finder().SetPortName(Job.Port);
+    if (Job.PortList)
+        session.Finder().SetPortList(Job.PortList);
+    else if (!Job.Port.isEmpty())
         session.Finder().SetPortList([] { return QStringList(); });
-    }
+    session.Finder().SetPortHintsInLog(Job.PortHintsInLog);
     if (Job.ReportPassedOver)
         session.Finder().SetProbeReport([this](const QString& port, const QString& reason) {
             emit Noted(QStringLiteral("talyn: passed over %1: %2").arg(port, reason));

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "fleet/TDeviceLog.h"
 #include "package/Package.h"
@@ -18,6 +19,12 @@ struct TDeviceJob {
     bool SkipUnchanged = false;
     bool ReportPassedOver = false;  // tell why the port was passed over (-v)
     FWP_TYPE Package;  // read once for every device
+    // The ports searched after Port, in order (the window's search: the
+    // system's list); unset, only Port is tried.
+    std::function<QStringList()> PortList;
+    // After a search that found nothing, the log says what to do about each
+    // port that could not be opened (the window's log).
+    bool PortHintsInLog = false;
 };
 
 // How a job ended.
@@ -49,6 +56,9 @@ public:
 
     // The device's view, for connecting to its signals.
     TDeviceLog& Log() { return DeviceLog; }
+    // Set before Run(): the session reports to this view instead of Log().
+    // It is called on the device's thread.
+    void ReportTo(TOperatorView& view) { View = &view; }
     // Valid once the device's thread has finished.
     const TDeviceOutcome& Outcome() const { return Result; }
     const QString& Port() const { return Job.Port; }
@@ -62,6 +72,7 @@ private:
 
     TDeviceJob Job;
     TDeviceLog DeviceLog;
+    TOperatorView* View = nullptr;  // DeviceLog unless ReportTo() named another
     TDeviceOutcome Result;
     TUpdateSession* Session = nullptr;  // while Run() runs
     bool StopAsked = false;

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+#include "app/TQueuedView.h"
+#include "fleet/TDeviceWorker.h"
+#include "package/Package.h"
+
+class TFleetRun;
+class TOperatorView;
+
+// The window's side of the update session. It keeps what the window holds
+// between commands (the open package, the port the device was last found on,
+// the line's speed) and runs each command as a one-device run: the session,
+// its link and its port live on the device's thread, whose reply waits and
+// pauses never hold the window. Everything the command reports reaches the
+// window's view through queued calls, in the order it was made.
+class TWindowSession : public QObject {
+    Q_OBJECT
+public:
+    explicit TWindowSession(TOperatorView& view, QObject* parent = nullptr);
+    // A command still running is asked to stop, and its thread waited for.
+    ~TWindowSession() override;
+
+    // Opens a package on the window's thread, reporting to the window's view.
+    bool OpenPackage(const QString& path);
+    const FWP_TYPE& Package() const { return Job.Package; }
+
+    qint32 BaudRate() const { return Job.Baud; }
+    void SetBaudRate(qint32 baud) { Job.Baud = baud; }
+    // The port the device was last found on; tried first by the next search.
+    const QString& PortName() const { return Job.Port; }
+    void SetPortName(const QString& name) { Job.Port = name; }
+    // The ports searched after the saved one: the system's list by default.
+    void SetPortList(std::function<QStringList()> list) { Job.PortList = std::move(list); }
+
+    // Starts a command ("info", "update", "firmware") on the device's thread;
+    // false, and nothing done, while another one runs.
+    bool Start(const QString& command);
+    // From a command's start until everything it reported has been shown and
+    // its error box closed: commands and closing are refused meanwhile.
+    bool Occupied() const { return Run != nullptr; }
+    // Asks the running command to stop (Esc); it stops at its next exchange
+    // with the device, releasing the device.
+    void RequestStop();
+
+signals:
+    // After everything the command reported has been shown; ok when it
+    // succeeded.
+    void Ended(bool ok);
+
+private:
+    void Finish();
+
+    TOperatorView& View;
+    TDeviceJob Job;
+    TQueuedView Relay;  // outlives the run, whose thread reports to it
+    std::unique_ptr<TFleetRun> Run;
+};
