@@ -92,6 +92,9 @@ void TFleetCommand::RunOnDevices(TFleetRun& run, TFleetConsole* console)
         }
         QObject::connect(&worker, &TDeviceWorker::Noted, &run, [this](const QString& note) { Note(note); });
     }
+    if (console)
+        QObject::connect(&run, &TFleetRun::DeviceFinished, console,
+                         [console, &run](int device) { console->SetFinished(device, run.Outcome(device).Ok); });
     Current = &run;
     run.Start();
     run.WaitForAll();

@@ -13,17 +13,24 @@ void TDeviceLog::AddLine(const QString& line)
     }
 }
 
-void TDeviceLog::DescribeProgress(const QString& unit, int bytesPerStep) { Progress.Describe(unit, bytesPerStep); }
+void TDeviceLog::DescribeProgress(const QString& unit, int bytesPerStep)
+{
+    Progress.Describe(unit, bytesPerStep);
+    Unit = unit;
+}
 
 void TDeviceLog::SetProgressMaximum(int maximum)
 {
     Progress.SetMaximum(maximum);
+    Maximum = maximum;
     InTransfer = true;
 }
 
 void TDeviceLog::SetProgressPosition(int position)
 {
-    if (Progress.MoveTo(position) && InTransfer) TellStatus();
+    if (!Progress.MoveTo(position) || !InTransfer) return;
+    TellStatus();
+    emit ProgressMoved(Step, Unit, position, Maximum);
 }
 
 void TDeviceLog::TellStatus()

@@ -36,6 +36,10 @@ public:
 signals:
     void LineAdded(const QString& line);
     void StatusChanged(const QString& status);
+    // A transfer's position, told as often as the status: the step it is
+    // in, what one step of it is ("pages"), the position and the maximum
+    // (one step past the last block or page).
+    void ProgressMoved(const QString& step, const QString& unit, int position, int maximum);
 
 private:
     void TellStatus();
@@ -45,5 +49,7 @@ private:
     QString Step;  // the last line that opened a step
     std::array<bool, 4> Enabled{false, true, true, false};
     bool InTransfer = false;  // a transfer's bar stands on the live line
+    QString Unit;             // of the transfer
+    int Maximum = 0;
     TProgressState Progress;
 };
