@@ -87,7 +87,8 @@ QString TStationScreen::SlotText(const TSlotCycle& cycle)
     case TSlotCycle::Updating: return text + QStringLiteral("  ") + cycle.Status();
     case TSlotCycle::Waiting:
         return text + QStringLiteral("  no answer yet (asked %1 times)").arg(cycle.Tries());
-    case TSlotCycle::Done: return last && !last->Reason.isEmpty() ? text + QStringLiteral("  ") + last->Reason : text;
+    case TSlotCycle::Done:
+        return last && !last->Reason.isEmpty() ? text + QStringLiteral("  ") + last->Reason.trimmed() : text.trimmed();
     case TSlotCycle::Held: return text + QStringLiteral("  not started: the station is ending");
     case TSlotCycle::Empty:
         return last ? text + QStringLiteral("  last: ") + EndText(*last) : text;
