@@ -271,10 +271,10 @@ int main(int argc, char** argv)
 
     // (e) one device alone, then fleetSize at once, on the same package.
     const QString fleetPackage = WritePackageFile(dir, QStringLiteral("fleet.fwp"), fleetPages, 6);
-    TDevices single, fleet;
-    if (fleetPackage.isEmpty() || !single.Start(1) || !fleet.Start(fleetSize)) return 1;
+    TDevices single, crowd;
+    if (fleetPackage.isEmpty() || !single.Start(1) || !crowd.Start(fleetSize)) return 1;
     const TProgramRun lone = RunTalyn(QStringList{QStringLiteral("update"), fleetPackage} + single.PortArguments, dir);
-    const TProgramRun many = RunTalyn(QStringList{QStringLiteral("update"), fleetPackage} + fleet.PortArguments, dir);
+    const TProgramRun many = RunTalyn(QStringList{QStringLiteral("update"), fleetPackage} + crowd.PortArguments, dir);
     if (!lone.Ok || !many.Ok || int(many.Records.size()) != fleetSize) return 1;
     std::printf("(e) %d media pages: one device alone %.2f s; %d at once %.2f s; ratio %.3f (target <= 1.15)\n",
                 fleetPages, lone.Seconds, fleetSize, many.Seconds, many.Seconds / lone.Seconds);
