@@ -1,5 +1,5 @@
 # Thin wrapper over scripts/.
-.PHONY: all build test bench fuzz fuzz-long demo demo-gui deps clean package windows
+.PHONY: all build test bench soak fuzz fuzz-long demo demo-gui deps clean package windows
 
 all: build
 
@@ -16,6 +16,12 @@ bench: deps
 	scripts/build.sh plain
 	scripts/bench.sh
 	scripts/bench-windows.sh
+
+# The station's soak run, not part of make test: SOAK_CYCLES station cycles
+# (1000 unless given) plugged and pulled by a script: make soak SOAK_CYCLES=200
+soak: deps
+	scripts/build.sh plain talyn talyn-sim
+	SOAK_CYCLES=$(or $(SOAK_CYCLES),1000) scripts/station-soak.sh
 
 # The Debian package of the plain build: build/talyn-flasher_VERSION_ARCH.deb
 package: deps

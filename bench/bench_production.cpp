@@ -9,8 +9,13 @@
 //       least time of writing it;
 //   (d) an update of a 16 Mbit image cut off by a power cut at 90 % of its
 //       pages, then the update again with --skip-unchanged on the device
-//       restarted from what it kept: its media step beside that least time.
-// Usage: bench_production [--pages N] [--verify-pages N] [--cut-pages N]
+//       restarted from what it kept: its media step beside that least time;
+//   (e) many devices (64) updated at once beside one device alone, in the
+//       same run, and the CPU time of the program that served them;
+//   (f) the resident memory of the program with a 64 Mbit image (8192 pages
+//       of 1056 bytes) on every one of those devices: its peak, taken when
+//       every device is writing its pages and the run is then stopped.
+// Usage: bench_production [--pages N] [--verify-pages N] [--cut-pages N] [--fleet N] [--fleet-pages N]
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
@@ -20,7 +25,10 @@
 #include <QTemporaryDir>
 #include <chrono>
 #include <cstdio>
+#include <csignal>
 #include <cstdlib>
+#include <functional>
+#include <thread>
 #include <fcntl.h>
 #include <memory>
 #include <sys/resource.h>
@@ -47,14 +55,17 @@ struct TProgramRun {
     int Status = -1;
     double Seconds = 0;
     double CpuSeconds = 0;        // user + system of the program
+    long MaxRssKb = 0;            // its peak resident memory
     std::vector<QJsonObject> Records;  // its report lines
 };
 
 double Seconds(const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; }
 
 // Runs talyn with the arguments and a report of its own; its output goes to
-// a file that is shown when the run fails.
-TProgramRun RunTalyn(const QStringList& arguments, const QTemporaryDir& dir, bool expectSuccess = true)
+// a file that is shown when the run fails. whileRunning, when given, is
+// called with the program's process id once it runs.
+TProgramRun RunTalyn(const QStringList& arguments, const QTemporaryDir& dir, bool expectSuccess = true,
+                     const std::function<void(pid_t)>& whileRunning = {})
 {
     static int runs = 0;
     const QString report = dir.filePath(QStringLiteral("report-%1.jsonl").arg(++runs));
@@ -76,9 +87,11 @@ TProgramRun RunTalyn(const QStringList& arguments, const QTemporaryDir& dir, boo
         execv(argv[0], argv.data());
         _exit(127);
     }
+    if (pid > 0 && whileRunning) whileRunning(pid);
     int status = 0;
     rusage usage{};
     if (pid < 0 || wait4(pid, &status, 0, &usage) != pid) return run;
+    run.MaxRssKb = usage.ru_maxrss;
     run.Seconds = std::chrono::duration<double>(TClock::now() - t0).count();
     run.CpuSeconds = Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
     run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -159,12 +172,18 @@ int main(int argc, char** argv)
                                           QStringLiteral("N"), QStringLiteral("4096"));
     const QCommandLineOption cutOption(QStringLiteral("cut-pages"), QStringLiteral("media pages of (d)"),
                                        QStringLiteral("N"), QStringLiteral("4096"));
-    parser.addOptions({pagesOption, verifyOption, cutOption});
+    const QCommandLineOption fleetOption(QStringLiteral("fleet"), QStringLiteral("devices at once of (e) and (f)"),
+                                         QStringLiteral("N"), QStringLiteral("64"));
+    const QCommandLineOption fleetPagesOption(QStringLiteral("fleet-pages"), QStringLiteral("media pages of (e)"),
+                                              QStringLiteral("N"), QStringLiteral("256"));
+    parser.addOptions({pagesOption, verifyOption, cutOption, fleetOption, fleetPagesOption});
     parser.process(app);
     const int pages = parser.value(pagesOption).toInt();
     const int verifyPages = parser.value(verifyOption).toInt();
     const int cutPages = parser.value(cutOption).toInt();
-    if (pages <= 0 || verifyPages <= 0 || cutPages < 10) return 2;
+    const int fleetSize = parser.value(fleetOption).toInt();
+    const int fleetPages = parser.value(fleetPagesOption).toInt();
+    if (pages <= 0 || verifyPages <= 0 || cutPages < 10 || fleetSize <= 0 || fleetPages <= 0) return 2;
     QTemporaryDir dir;
     QByteArray media;
     const QString package = WritePackageFile(dir, QStringLiteral("line.fwp"), pages, 1, &media);
@@ -249,5 +268,43 @@ int main(int argc, char** argv)
                 "least time of writing them all %.2f s; ratio %.3f (target <= 0.20); whole update %.2f s\n",
                 cutOptions.PowerCutNth, cutPages, unchanged, resumedStep, cutWriting, resumedStep / cutWriting,
                 resumed.Seconds);
+
+    // (e) one device alone, then fleetSize at once, on the same package.
+    const QString fleetPackage = WritePackageFile(dir, QStringLiteral("fleet.fwp"), fleetPages, 6);
+    TDevices single, crowd;
+    if (fleetPackage.isEmpty() || !single.Start(1) || !crowd.Start(fleetSize)) return 1;
+    const TProgramRun lone = RunTalyn(QStringList{QStringLiteral("update"), fleetPackage} + single.PortArguments, dir);
+    const TProgramRun many = RunTalyn(QStringList{QStringLiteral("update"), fleetPackage} + crowd.PortArguments, dir);
+    if (!lone.Ok || !many.Ok || int(many.Records.size()) != fleetSize) return 1;
+    std::printf("(e) %d media pages: one device alone %.2f s; %d at once %.2f s; ratio %.3f (target <= 1.15)\n",
+                fleetPages, lone.Seconds, fleetSize, many.Seconds, many.Seconds / lone.Seconds);
+    std::printf("    CPU of talyn for the %d: %.2f s (%.1f %% of one core); its peak resident memory %.1f MB\n", fleetSize,
+                many.CpuSeconds, 100 * many.CpuSeconds / many.Seconds, double(many.MaxRssKb) / 1024);
+
+    // (f) a 64 Mbit image on every device: the program's memory once every
+    // device writes its pages; then it is stopped.
+    constexpr int BigDensity = 0x3C, BigPages = 8192, BigPageBytes = 1056;
+    const QString bigPackage = dir.filePath(QStringLiteral("big.fwp"));
+    if (!WritePackage(bigPackage, SamplePackage(BigDensity, FirmwareBytes, BigPages * BigPageBytes, 7))) return 1;
+    TSimOptions bigChip = TDevices::Options();
+    bigChip.ChipStatus = 0x80 | BigDensity;
+    TDevices big;
+    if (!big.Start(fleetSize, bigChip)) return 1;
+    bool allWriting = false;
+    const TProgramRun bigRun = RunTalyn(
+        QStringList{QStringLiteral("update"), bigPackage} + big.PortArguments, dir, false, [&](pid_t pid) {
+            // Each device is looked at a few times a second until all write pages.
+            for (int tries = 0; tries < 6000 && !allWriting; ++tries) {
+                allWriting = true;
+                for (const auto& sim : big.Sims) allWriting = allWriting && sim->FrameCount("w") > 0;
+                if (!allWriting) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            }
+            ::kill(pid, SIGINT);
+        });
+    if (!allWriting || !bigRun.Ok) return 1;
+    std::printf("(f) %d devices, each with a 64 Mbit image (%d pages of %d bytes): peak resident memory of talyn "
+                "%.1f MB (%.2f MB a device)\n",
+                fleetSize, BigPages, BigPageBytes, double(bigRun.MaxRssKb) / 1024,
+                double(bigRun.MaxRssKb) / 1024 / fleetSize);
     return 0;
 }

@@ -90,6 +90,10 @@ DataFlash at start:
 
 Line and output:
   --attach TTY           serve on an existing tty instead of a new pty
+  --link PATH            make a symbolic link at PATH to the port once it
+                         serves, and remove it when the simulator ends (by
+                         a signal, a hang-up or a power cut too): a device
+                         plugged into a slot while it runs
   --exit-on-hangup       also stop when the flasher closes the line after
                          having opened it
   --firmware-out FILE    on exit, write the firmware bytes received by "W"
@@ -98,7 +102,8 @@ Line and output:
                          from page 0 to the highest written page (unwritten
                          pages as FF)
   --trace-out FILE       on exit, write every received frame as a line
-                         "<ms since start> <text>"
+                         "<ms since start> <text>"; only then are the frames
+                         kept while it serves
   --state FILE           the device's memory across restarts: read at start
                          when FILE exists (firmware, whether it is whole,
                          DataFlash), written at exit and at a power cut; a
@@ -278,6 +283,10 @@ void ParseOption(const QString& arg, TArgs& args, TSimRunOptions& run)
         options.LineRate = Number(args.Value(arg), "--line-rate");
     } else if (arg == "--attach") {
         run.Attach = args.Value(arg);
+    } else if (arg == "--link") {
+        run.LinkPath = args.Value(arg);
+        if (run.LinkPath.isEmpty())
+            throw TUsageError("--link needs a path");
     } else if (arg == "--exit-on-hangup") {
         run.ExitOnHangUp = true;
     } else if (arg == "--firmware-out") {

@@ -14,6 +14,7 @@
 struct TSimRunOptions {
     TSimOptions Device;
     QString Attach;  // serve on this tty instead of a new pty
+    QString LinkPath;  // a symbolic link to the port, made at start and removed at the end
     QString FirmwareOut, FlashOut, TraceOut;
     QString FlashIn;  // the DataFlash at start: a --flash-out dump or raw bytes
     QString StateFile;  // the device's state: read at start when it exists, written at exit and at a power cut

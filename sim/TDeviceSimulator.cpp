@@ -585,6 +585,12 @@ std::vector<TSimFrame> TDeviceSimulator::Trace() const
     return Impl->Device.Trace();
 }
 
+int TDeviceSimulator::TotalFrameCount() const
+{
+    std::lock_guard<std::mutex> lock(Impl->Mutex);
+    return Impl->Device.TotalFrameCount();
+}
+
 int TDeviceSimulator::FrameCount(const QByteArray& command) const
 {
     std::lock_guard<std::mutex> lock(Impl->Mutex);

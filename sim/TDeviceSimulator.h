@@ -62,6 +62,10 @@ struct TSimOptions {
     bool IgnoreLeave = false;   // "X" does not leave the boot loader
     QByteArray PowerCutCommand;  // the power fails when the PowerCutNth-th frame of this command arrives:
     int PowerCutNth = 0;         // that frame is lost, the line goes dead and serving ends
+
+    // Keep every received frame for Trace() and the trace file. A device
+    // that serves for hours without a trace keeps only the frame counts.
+    bool KeepTrace = true;
 };
 
 // One received frame, for the trace.
@@ -111,7 +115,8 @@ public:
     QByteArray Firmware() const;               // blocks in the order received
     std::map<int, QByteArray> Pages() const;   // page number -> page bytes
     int PageSize() const;                      // of the simulated chip
-    std::vector<TSimFrame> Trace() const;
+    std::vector<TSimFrame> Trace() const;      // empty unless TSimOptions::KeepTrace
+    int TotalFrameCount() const;               // every frame received
     int FrameCount(const QByteArray& command) const;  // frames of that command received
     bool InBootLoader() const;
     bool FirmwareWhole() const;

@@ -45,7 +45,8 @@ void TSimDevice::NewSession() { HandshakeTries = 0; }
 
 TSimReply TSimDevice::Handle(const QByteArray& text, double timeMs)
 {
-    Frames.push_back({timeMs, text});
+    if (Options.KeepTrace)
+        Frames.push_back({timeMs, text});
     const QByteArray command = CommandOf(text);
     const int count = ++Counts[command];
     ++TotalFrames;

@@ -54,6 +54,7 @@ public:
     const std::map<int, QByteArray>& Pages() const { return PageMap; }
     const std::vector<TSimFrame>& Trace() const { return Frames; }
     int FrameCount(const QByteArray& command) const;
+    int TotalFrameCount() const { return TotalFrames; }
     int PageSize() const { return Chip.PageSize; }
     bool InBootLoader() const { return BootLoader; }
     // False from "B" until the boot loader is told to leave with "X".

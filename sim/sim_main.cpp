@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 #include <QStringList>
 #include <cerrno>
@@ -122,6 +123,8 @@ int Serve(TSimRunOptions run)
     for (const int signal : {SIGINT, SIGTERM, SIGHUP})
         sigaction(signal, &action, nullptr);
 
+    // The frames are kept only for the trace file.
+    run.Device.KeepTrace = !run.TraceOut.isEmpty();
     TDeviceSimulator simulator(run.Device);
     simulator.SetOutputFiles(run.FirmwareOut, run.FlashOut, run.TraceOut);
     simulator.SetStateFile(run.StateFile);
@@ -130,6 +133,16 @@ int Serve(TSimRunOptions run)
     if (!(run.Attach.isEmpty() ? simulator.Start() : simulator.Attach(run.Attach))) {
         const QString what = run.Attach.isEmpty() ? QStringLiteral("create a pseudo-terminal") : "open " + run.Attach;
         std::fprintf(stderr, "talyn-sim: cannot %s: %s\n", qPrintable(what), std::strerror(errno));
+        return 1;
+    }
+    // The link appears once the device serves, like a device node that
+    // appears when the device is plugged in.
+    if (!run.LinkPath.isEmpty() && !QFile::link(simulator.PortPath(), run.LinkPath)) {
+        std::fprintf(stderr, "talyn-sim: cannot make the link %s: %s\n", qPrintable(run.LinkPath),
+                     QFileInfo(run.LinkPath).isSymLink() || QFileInfo::exists(run.LinkPath)
+                         ? "it is there already"
+                         : "the folder does not take it");
+        simulator.Stop();
         return 1;
     }
     std::printf("%s\n", qPrintable(simulator.PortPath()));
@@ -141,9 +154,13 @@ int Serve(TSimRunOptions run)
     char byte = 0;
     while (::read(StopPipe[0], &byte, 1) < 0 && errno == EINTR) {
     }
+    // Pulled: the path goes first, then the line. A link replaced by
+    // someone else meanwhile is theirs.
+    if (!run.LinkPath.isEmpty() && QFile::symLinkTarget(run.LinkPath) == simulator.PortPath())
+        QFile::remove(run.LinkPath);
     simulator.Stop();
-    std::fprintf(stderr, "talyn-sim: stopped after %zu frames; holds %lld firmware bytes and %zu DataFlash pages\n",
-                 simulator.Trace().size(), static_cast<long long>(simulator.Firmware().size()),
+    std::fprintf(stderr, "talyn-sim: stopped after %d frames; holds %lld firmware bytes and %zu DataFlash pages\n",
+                 simulator.TotalFrameCount(), static_cast<long long>(simulator.Firmware().size()),
                  simulator.Pages().size());
     return 0;
 }

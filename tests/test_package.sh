@@ -132,7 +132,7 @@ complete_words() {
     "$func" "$1" "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
     printf "%s\n" "${COMPREPLY[@]}" | sort' _ "$completions/talyn" "$@"
 }
-same "talyn: the commands" "$(complete_words talyn "" | tr '\n' ' ')" "check doctor firmware history info ports update verify "
+same "talyn: the commands" "$(complete_words talyn "" | tr '\n' ' ')" "check doctor firmware history info ports station update verify "
 mkdir -p "$tmp/packages/folder"
 touch "$tmp/packages/a.fwp" "$tmp/packages/B.FWP" "$tmp/packages/notes.txt"
 same "talyn check: .fwp files and folders" "$(cd "$tmp/packages" && complete_words talyn check "" | tr '\n' ' ')" \
@@ -153,7 +153,7 @@ sim_pid=""
 ports=$(ls /dev/ttyUSB* /dev/ttyACM* /dev/ttyS* /dev/ttyAMA* /dev/rfcomm* /dev/serial/by-id/* 2>/dev/null | sort)
 same "talyn --port: the system's serial ports" "$(complete_words talyn info --port "")" "$ports"
 # Every option talyn --help lists is offered for some command.
-offered=$(for command in "" update firmware info verify check ports doctor history; do complete_words talyn $command -; done | sort -u)
+offered=$(for command in "" update firmware info verify check ports doctor history station; do complete_words talyn $command -; done | sort -u)
 for option in $("$bin/talyn" --help | grep -oE -- '(^|[ ,])--?[a-z][a-z-]*' | tr -d ' ,' | sort -u); do
   check "talyn completion offers $option" grep -qx -- "$option" <<<"$offered"
 done

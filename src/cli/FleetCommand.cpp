@@ -96,6 +96,7 @@ public:
     {
         // A device that failed ends its live line with why.
         if (!outcome.Ok) Console.SetStatus(device, FailureText(outcome));
+        Console.SetFinished(device, outcome.Ok);
     }
     void Finish(const std::vector<TDeviceOutcome>& outcomes) override
     {

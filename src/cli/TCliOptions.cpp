@@ -31,6 +31,9 @@ const TCommandRule* FindRule(const QString& name)
         {"history", false,
          {QStringLiteral("report"), QStringLiteral("since"), QStringLiteral("slot"), QStringLiteral("failed"),
           QStringLiteral("csv")}},
+        {"station", true,
+         {QStringLiteral("slots"), QStringLiteral("timeout"), QStringLiteral("skip-unchanged"), QStringLiteral("count"),
+          QStringLiteral("events"), QStringLiteral("report"), QStringLiteral("baud")}},
     };
     for (const TCommandRule& rule : rules)
         if (name == QLatin1String(rule.Name)) return &rule;
@@ -68,6 +71,19 @@ struct TOptionSet {
     QCommandLineOption Csv{QStringLiteral("csv"),
                            QStringLiteral("history: the runs as CSV (a spreadsheet); the summary goes to "
                                           "standard error.")};
+    QCommandLineOption Slots{QStringLiteral("slots"),
+                             QStringLiteral("station: the slots to watch: a path with wildcards in its last part "
+                                            "(/dev/serial/by-path/*), or a pattern of port names (COM*). "
+                                            "Repeatable."),
+                             QStringLiteral("GLOB")};
+    QCommandLineOption Timeout{QStringLiteral("timeout"),
+                               QStringLiteral("station: seconds a plugged device has to answer (default 30)."),
+                               QStringLiteral("SEC")};
+    QCommandLineOption Count{QStringLiteral("count"),
+                             QStringLiteral("station: end after N cycles (passed or failed)."), QStringLiteral("N")};
+    QCommandLineOption Events{QStringLiteral("events"),
+                              QStringLiteral("station: the events as JSON lines on standard output; the display "
+                                             "goes to standard error.")};
     QCommandLineOption Quiet{{QStringLiteral("q"), QStringLiteral("quiet")},
                              QStringLiteral("Print only the errors and the final line.")};
     QCommandLineOption Verbose{{QStringLiteral("v"), QStringLiteral("verbose")},
@@ -78,8 +94,8 @@ struct TOptionSet {
     void AddTo(QCommandLineParser& parser) const
     {
         for (const QCommandLineOption* option :
-             {&Port, &All, &Baud, &Report, &SkipUnchanged, &Dump, &Strict, &Since, &Slot, &Failed, &Csv, &Quiet,
-              &Verbose, &Help, &Version})
+             {&Port, &All, &Baud, &Report, &SkipUnchanged, &Dump, &Strict, &Since, &Slot, &Failed, &Csv, &Slots,
+              &Timeout, &Count, &Events, &Quiet, &Verbose, &Help, &Version})
             parser.addOption(*option);
     }
     // The long name of the option that answers to a name as written ("q" -> "quiet").
@@ -162,6 +178,20 @@ bool ReadValues(const QCommandLineParser& parser, const TOptionSet& set, TCliOpt
         *error = QStringLiteral("'--since' needs a date (YYYY-MM-DD) or a time (YYYY-MM-DDTHH:MM), not '%1'").arg(since);
         return false;
     }
+    for (const auto& [option, field] :
+         {std::pair{&set.Timeout, &options.TimeoutSeconds}, std::pair{&set.Count, &options.Count}}) {
+        if (!parser.isSet(*option)) continue;
+        const QString value = parser.value(*option);
+        bool ok = false;
+        *field = value.toInt(&ok);
+        if (!ok || *field <= 0) {
+            *error = QStringLiteral("'--%1' needs a positive whole number, not '%2'")
+                         .arg(option->names().constFirst(), value);
+            return false;
+        }
+    }
+    options.SlotPatterns = parser.values(set.Slots);
+    options.Events = parser.isSet(set.Events);
     options.FailedOnly = parser.isSet(set.Failed);
     options.Csv = parser.isSet(set.Csv);
     options.SkipUnchanged = parser.isSet(set.SkipUnchanged);
@@ -215,6 +245,10 @@ bool ParseCliOptions(const QStringList& arguments, TCliOptions& options, QString
     }
     if (!positional.isEmpty()) {
         *error = QStringLiteral("unexpected argument '%1'").arg(positional.first());
+        return false;
+    }
+    if (options.Command == QLatin1String("station") && options.SlotPatterns.isEmpty()) {
+        *error = QStringLiteral("'station' needs the slots to watch, with --slots");
         return false;
     }
     if (options.Command == QLatin1String("history") && options.ReportPath.isEmpty()) {
@@ -271,6 +305,8 @@ QString CliHelpText()
         "  doctor             tell, for each serial port (or the ones named), what\n"
         "                     stands in the way of an update, and how to fix it\n"
         "  history            list the runs a ledger holds, and their yield\n"
+        "  station PACKAGE    update each device plugged into a slot, one after\n"
+        "                     another or several at once, until stopped or --count\n"
         "Every command takes -q or -v.\n"
         "\n"
         "While blocks or pages are written, a progress bar is drawn on standard error\n"
@@ -290,6 +326,8 @@ QString CliHelpText()
                                 "  or:  talyn ports\n"
                                 "  or:  talyn doctor [--port PORT ...] [--baud N]\n"
                                 "  or:  talyn history --report LEDGER [--since DATE] [--slot S] [--failed] [--csv]\n"
+                                "  or:  talyn station PACKAGE --slots GLOB [--slots GLOB ...] [--timeout SEC] "
+                                "[--skip-unchanged] [--count N] [--events] [--report LEDGER]\n"
                                 "  or:  talyn --help | --version"));
     return text + QStringLiteral(
                       "\n"
@@ -304,7 +342,8 @@ QString CliHelpText()
                       "  talyn verify firmware.fwp --port ttyUSB0\n"
                       "  talyn firmware firmware.fwp --port COM3 --baud 115200\n"
                       "  talyn check firmware.fwp --dump images/\n"
+                      "  talyn station firmware.fwp --slots '/dev/serial/by-path/*' --report sqlite:line.db\n"
                       "\n"
-                      "Exit status: 0 success (with several devices: all of them), 1 failure,\n"
-                      "2 usage error.\n");
+                      "Exit status: 0 success (with several devices: all of them; station: no\n"
+                      "cycle failed or was stopped), 1 failure, 2 usage error.\n");
 }

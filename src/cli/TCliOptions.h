@@ -7,7 +7,7 @@
 
 // What the command line asked for.
 struct TCliOptions {
-    QString Command;     // update, firmware, info, verify, check, ports, doctor, history; empty with --help/--version
+    QString Command;     // update, firmware, info, verify, check, ports, doctor, history, station; empty with --help/--version
     QString Package;     // update, firmware, verify, check
     QStringList Ports;   // --port, repeatable: those ports only; empty = search the system's ports
     bool AllPorts = false;  // --all: every port where a device answers
@@ -19,6 +19,10 @@ struct TCliOptions {
     bool SkipUnchanged = false;  // update --skip-unchanged
     bool Strict = false;  // check --strict
     QString DumpDir;      // check --dump
+    QStringList SlotPatterns;  // station --slots, repeatable
+    int TimeoutSeconds = 30;   // station --timeout: for a plugged device to answer
+    int Count = 0;             // station --count: end after this many cycles; 0 = until stopped
+    bool Events = false;       // station --events: JSON lines on standard output
     qint32 Baud = 1000000;
     TConsoleView::TVerbosity Level = TConsoleView::Normal;  // -q, -v
     bool Help = false;

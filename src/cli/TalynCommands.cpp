@@ -9,6 +9,7 @@
 #include "cli/FleetCommand.h"
 #include "cli/TCliOptions.h"
 #include "cli/HistoryCommand.h"
+#include "cli/StationCommand.h"
 #include "cli/TextTable.h"
 #include "link/TDeviceFinder.h"
 #include "platform/Console.h"
@@ -64,6 +65,8 @@ int RunTalyn(const QStringList& arguments)
     if (options.Command == QLatin1String("ports")) return RunPorts();
     if (options.Command == QLatin1String("doctor")) return RunDoctor(options.Ports, options.Baud);
     if (options.Command == QLatin1String("history")) return RunHistory(options);
+
+    if (options.Command == QLatin1String("station")) return RunStationCommand(options);
 
     TConsoleView view;
     view.SetVerbosity(options.Level);

@@ -22,19 +22,24 @@ void TDeviceLog::AddFailureLine(TFailureCause cause, const QString& line) { Appe
 void TDeviceLog::DescribeProgress(const QString& unit, int bytesPerStep)
 {
     Progress.Describe(unit, bytesPerStep);
+    Unit = unit;
     emit ProgressDescribed(unit, bytesPerStep);
 }
 
 void TDeviceLog::SetProgressMaximum(int maximum)
 {
     Progress.SetMaximum(maximum);
+    Maximum = maximum;
     InTransfer = true;
     emit ProgressMaximumSet(maximum);
 }
 
 void TDeviceLog::SetProgressPosition(int position)
 {
-    if (Progress.MoveTo(position) && InTransfer) TellStatus();
+    if (Progress.MoveTo(position) && InTransfer) {
+        TellStatus();
+        emit TransferMoved(Step, Unit, position, Maximum);
+    }
     emit ProgressMoved(position);
 }
 

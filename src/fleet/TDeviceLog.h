@@ -43,6 +43,10 @@ signals:
     void ProgressMaximumSet(int maximum);
     void ProgressMoved(int position);
     void ErrorBoxShown(const QString& text);
+    // A transfer's position, told as often as the status: the step it is
+    // in, what one step of it is ("pages"), the position and the maximum
+    // (one step past the last block or page).
+    void TransferMoved(const QString& step, const QString& unit, int position, int maximum);
 
 private:
     void Append(const QString& line, TFailureCause cause);
@@ -53,6 +57,8 @@ private:
     QString Step;  // the line that opened the current step
     std::array<bool, 4> Enabled{false, true, true, false};
     bool InTransfer = false;  // a transfer's bar stands on the live line
+    QString Unit;             // of the transfer
+    int Maximum = 0;
     TProgressState Progress;
 };
 

@@ -3,10 +3,11 @@
 #include "platform/Console.h"
 
 TFleetConsole::TFleetConsole(const QStringList& ports, TMode mode, FILE* err)
-    : Ports(ports), Mode(mode), Err(err)
+    : Ports(ports), Mode(mode), Err(err), Block(err)
 {
     for (const QString& port : ports) {
         Statuses << QString();
+        States.push_back(Running);
         PortWidth = qMax(PortWidth, int(port.size()));
     }
     RedrawTimer.setSingleShot(true);
@@ -33,15 +34,21 @@ void TFleetConsole::SetStatus(int device, const QString& status)
     if (Mode == Live && !RedrawTimer.isActive()) RedrawTimer.start();
 }
 
+void TFleetConsole::SetFinished(int device, bool ok)
+{
+    States[size_t(device)] = ok ? Succeeded : Failed;
+    if (Mode == Live && !RedrawTimer.isActive()) RedrawTimer.start();
+}
+
 void TFleetConsole::Note(const QString& text)
 {
-    if (Mode == Live && Drawn) {
-        // Up over the live lines, wipe them, and draw them again under the note.
-        Write(QByteArrayLiteral("\x1b[") + QByteArray::number(Ports.size()) + QByteArrayLiteral("A\r\x1b[J"));
-        Drawn = false;
+    if (Mode != Live) {
+        Write((text + QLatin1Char('\n')).toUtf8());
+        return;
     }
-    Write((text + QLatin1Char('\n')).toUtf8());
-    if (Mode == Live) Redraw();
+    // The note goes where the live lines stood; they are drawn again under it.
+    Block.WriteAbove(text);
+    Redraw();
 }
 
 void TFleetConsole::Finish()
@@ -52,15 +59,14 @@ void TFleetConsole::Finish()
 
 void TFleetConsole::Redraw()
 {
-    const int columns = TerminalColumns(Err);
-    QByteArray bytes;
-    if (Drawn) bytes += QByteArrayLiteral("\x1b[") + QByteArray::number(Ports.size()) + 'A';
+    std::vector<TLiveLine> lines;
     for (int i = 0; i < Ports.size(); ++i) {
-        QString line = Ports.at(i).leftJustified(PortWidth) + QStringLiteral("  ") + Statuses.at(i);
-        // A line longer than the terminal would wrap and push the others down.
-        if (columns > 0 && line.size() >= columns) line.truncate(columns - 1);
-        bytes += '\r' + line.toUtf8() + QByteArrayLiteral("\x1b[K\n");
+        const TState state = States[size_t(i)];
+        lines.push_back({Ports.at(i).leftJustified(PortWidth) + QStringLiteral("  ") + Statuses.at(i),
+                         state == Running ? 0 : state == Failed ? 1 : 2,
+                         state == Running ? QStringLiteral("running")
+                         : state == Failed ? QStringLiteral("failed")
+                                           : QStringLiteral("done")});
     }
-    Write(bytes);
-    Drawn = true;
+    Block.Draw({}, lines);
 }

@@ -6,12 +6,16 @@
 #include <cstdio>
 #include <vector>
 
+#include "fleet/TLiveBlock.h"
+
 // What several devices show while they run, on standard error:
 //   Live: one line per device, redrawn in place (a terminal): the port, the
 //         step, and a transfer's progress, rate and time left;
 //   Plain: each log line as it comes, prefixed with the port (a file or a pipe);
 //   Silent: nothing (-q).
-// Notes of the command line's own go above the live lines.
+// Notes of the command line's own go above the live lines. With more devices
+// than the terminal has rows, the running and failed devices are shown first
+// and the rest folded into one line of counts.
 class TFleetConsole : public QObject {
     Q_OBJECT
 public:
@@ -22,19 +26,25 @@ public:
 
     void AddLine(int device, const QString& line);
     void SetStatus(int device, const QString& status);
+    // The device's run has ended; a device that succeeded gives its row up
+    // first when the terminal is too short for all.
+    void SetFinished(int device, bool ok);
     void Note(const QString& text);
     // Draws the last state of every line, and stops redrawing.
     void Finish();
 
 private:
+    enum TState { Running, Succeeded, Failed };
+
     void Redraw();
     void Write(const QByteArray& bytes);
 
     QStringList Ports;
     QStringList Statuses;
+    std::vector<TState> States;
     TMode Mode;
     FILE* Err;
+    TLiveBlock Block;
     int PortWidth = 0;
-    bool Drawn = false;  // the live lines stand on the terminal, the cursor below them
     QTimer RedrawTimer;
 };

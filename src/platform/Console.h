@@ -21,3 +21,7 @@ bool IsTerminal(FILE* stream);
 
 // Columns of the terminal behind the stream, or 0 when unknown.
 int TerminalColumns(FILE* stream);
+// Rows of the terminal behind the stream (the visible window of a console),
+// or 0 when unknown. Asked again at each redraw, so a display follows the
+// terminal's resizing.
+int TerminalRows(FILE* stream);

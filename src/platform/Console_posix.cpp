@@ -10,9 +10,17 @@ void UseParentConsole() { }
 
 bool IsTerminal(FILE* stream) { return isatty(fileno(stream)) == 1; }
 
-int TerminalColumns(FILE* stream)
+namespace {
+
+winsize WindowSize(FILE* stream)
 {
     winsize size = {};
-    if (ioctl(fileno(stream), TIOCGWINSZ, &size) != 0) return 0;
-    return size.ws_col;
+    if (ioctl(fileno(stream), TIOCGWINSZ, &size) != 0) return winsize{};
+    return size;
 }
+
+}  // namespace
+
+int TerminalColumns(FILE* stream) { return WindowSize(stream).ws_col; }
+
+int TerminalRows(FILE* stream) { return WindowSize(stream).ws_row; }

@@ -42,3 +42,11 @@ int TerminalColumns(FILE* stream)
         return 0;
     return info.srWindow.Right - info.srWindow.Left + 1;
 }
+
+int TerminalRows(FILE* stream)
+{
+    CONSOLE_SCREEN_BUFFER_INFO info {};
+    if (!GetConsoleScreenBufferInfo(StreamHandle(stream), &info))
+        return 0;
+    return info.srWindow.Bottom - info.srWindow.Top + 1;
+}

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -36,4 +37,12 @@ void TTerminalCapture::AttachAsStandardError(QProcess& process) const
 {
     const int slave = Slave;
     process.setChildProcessModifier([slave] { dup2(slave, STDERR_FILENO); });
+}
+
+void TTerminalCapture::SetSize(int rows, int columns)
+{
+    winsize size{};
+    size.ws_row = static_cast<unsigned short>(rows);
+    size.ws_col = static_cast<unsigned short>(columns);
+    ioctl(Master, TIOCSWINSZ, &size);
 }

@@ -17,6 +17,8 @@ public:
     bool Opened() const { return Slave >= 0; }
     // Makes the terminal the process's standard error; call before start().
     void AttachAsStandardError(QProcess& process) const;
+    // Sets the terminal's size, as a resized window does.
+    void SetSize(int rows, int columns);
     // What the program wrote so far.
     const QByteArray& Bytes() const { return Captured; }
 

@@ -17,7 +17,10 @@ void StartTalyn(QProcess& process, const QStringList& arguments)
 TRun FinishTalyn(QProcess& process)
 {
     TRun run;
-    if (!process.waitForFinished(TalynRunTimeoutMs) || process.exitStatus() != QProcess::NormalExit) {
+    // A program that ended while the test's event loop ran is finished already.
+    if (process.error() == QProcess::FailedToStart) return run;
+    const bool ended = process.state() == QProcess::NotRunning || process.waitForFinished(TalynRunTimeoutMs);
+    if (!ended || process.exitStatus() != QProcess::NormalExit) {
         process.kill();
         process.waitForFinished();
         return run;

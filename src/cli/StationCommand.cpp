@@ -1,0 +1,110 @@
+#include "cli/StationCommand.h"
+
+#include <QEventLoop>
+#include <QFileInfo>
+#include <optional>
+
+#include "cli/CommandLedger.h"
+#include "cli/TCliOptions.h"
+#include "cli/TConsoleView.h"
+#include "fleet/PackageSummary.h"
+#include "platform/Console.h"
+#include "platform/StopSignals.h"
+#include "station/StationRecord.h"
+#include "station/TStationEvents.h"
+#include "station/TStationRun.h"
+#include "station/TStationScreen.h"
+
+namespace {
+
+void PrintUsageError(const QString& error)
+{
+    const QByteArray bytes = QStringLiteral("talyn: %1. Try 'talyn --help'.\n").arg(error).toUtf8();
+    fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
+    fflush(stderr);
+}
+
+// "ORVEX 2.15  sha256 0123456789ab"
+QString PackageLine(const TPackageSummary& package)
+{
+    QString line = package.Description.Name;
+    if (!package.Description.Version.isEmpty()) line += QLatin1Char(' ') + package.Description.Version;
+    if (line.isEmpty()) line = QFileInfo(package.Path).fileName();
+    return line + QStringLiteral("  sha256 ") + QString::fromLatin1(package.Sha256.left(12));
+}
+
+}  // namespace
+
+int RunStationCommand(const TCliOptions& options, const std::function<QStringList()>& portList)
+{
+    // The package's own lines (a loader's error) go where the display goes.
+    TConsoleView view(options.Events ? stderr : stdout, stderr, false);
+    view.SetVerbosity(options.Level);
+    TStationSettings settings;
+    for (const QString& text : options.SlotPatterns) {
+        TSlotPattern pattern;
+        QString error;
+        if (!ParseSlotPattern(text, &pattern, &error)) {
+            PrintUsageError(error);
+            return 2;
+        }
+        settings.Patterns.push_back(pattern);
+    }
+    settings.TimeoutSeconds = options.TimeoutSeconds;
+    settings.Count = options.Count;
+
+    // Nothing is watched before the ledger and the package are known good.
+    TStationScreen* screen = nullptr;
+    const auto note = [&](const QString& text) {
+        if (screen)
+            screen->Note(text);
+        else
+            view.Note(text);
+    };
+    TCommandLedger ledger(note);
+    if (!ledger.Open(options.ReportPath, options.Package)) return 1;
+    FWP_TYPE description;
+    if (!OpenPackage(options.Package, description, view)) return 1;
+    const TPackageSummary package = SummarisePackage(description, view);
+    QString why;
+    if (!PackageServesCommand(package, QStringLiteral("update"), &why)) {
+        view.Note(QStringLiteral("talyn: %1; no device was touched.").arg(why));
+        return 1;
+    }
+    settings.Job.Command = QStringLiteral("update");
+    settings.Job.Baud = options.Baud;
+    settings.Job.SkipUnchanged = options.SkipUnchanged;
+    settings.Job.Package = description;
+
+    TStationRun run(settings);
+    if (portList) run.SetPortList(portList);
+    FILE* display = options.Events ? stderr : stdout;
+    TStationScreen shown(run, PackageLine(package), display, IsTerminal(display));
+    screen = &shown;
+    std::optional<TStationEvents> events;
+    if (options.Events) events.emplace(run, stdout);
+    QObject::connect(&run, &TStationRun::SlotFinished, &run,
+                     [&](const TCycleEnd& end) { ledger.Add(CycleRecord(end, package)); });
+
+    TInterruptWatcher interrupts;
+    QObject::connect(&interrupts, &TInterruptWatcher::Interrupted, &run, [&](int signalNumber) {
+        note(TInterruptWatcher::StoppingNote(signalNumber));
+        run.Stop();
+        ledger.Stop();
+    });
+    QEventLoop loop;
+    bool ended = false;
+    QObject::connect(&run, &TStationRun::Ended, &loop, [&] {
+        ended = true;
+        loop.quit();
+    });
+    run.Start();
+    note(QStringLiteral("talyn station: watching %1 for devices; Ctrl+C ends.")
+             .arg(options.SlotPatterns.join(QStringLiteral(", "))));
+    if (!ended) loop.exec();
+
+    const bool reported = ledger.Finish();
+    shown.Finish();
+    screen = nullptr;
+    return run.Failed() == 0 && run.Stopped() == 0 && reported ? 0 : 1;
+}

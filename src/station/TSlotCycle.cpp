@@ -1,0 +1,194 @@
+#include "station/TSlotCycle.h"
+
+#include "fleet/TFleetRun.h"
+#include "link/StopText.h"
+#include "fleet/FleetSummary.h"
+
+QString ResultWord(TCycleEnd::TResult result)
+{
+    switch (result) {
+    case TCycleEnd::Passed: return QStringLiteral("passed");
+    case TCycleEnd::Failed: return QStringLiteral("failed");
+    case TCycleEnd::Stopped: return QStringLiteral("stopped");
+    }
+    return QString();
+}
+
+TSlotCycle::TSlotCycle(const QString& slot, const TDeviceJob& job, int timeoutSeconds, std::function<bool()> mayBegin,
+                       std::function<bool()> present, std::function<QString()> port, QObject* parent)
+    : QObject(parent), Name(slot), Job(job), TimeoutSeconds(timeoutSeconds), MayBegin(std::move(mayBegin)),
+      IsPresent(std::move(present)), PortOf(std::move(port))
+{
+    SettleTimer.setSingleShot(true);
+    SettleTimer.setInterval(SettleMs);
+    connect(&SettleTimer, &QTimer::timeout, this, &TSlotCycle::Settled);
+    ProbeTimer.setSingleShot(true);
+    ProbeTimer.setInterval(ProbeIntervalMs);
+    connect(&ProbeTimer, &QTimer::timeout, this, [this] {
+        SetState(Probing);
+        StartRun(QStringLiteral("probe"));
+    });
+}
+
+// A run still going is asked to stop; its thread is waited for by the run.
+TSlotCycle::~TSlotCycle()
+{
+    if (Run) Run->StopAll();
+}
+
+void TSlotCycle::SetState(TState state)
+{
+    Now = state;
+    if (state != Updating) StatusText.clear();
+    emit StateChanged();
+}
+
+void TSlotCycle::PathAppeared()
+{
+    if (Now != Empty) return;
+    SetState(Settling);
+    SettleTimer.start();
+}
+
+void TSlotCycle::Settled()
+{
+    // A port that flaps while it enumerates is not a device yet.
+    if (!IsPresent()) {
+        SetState(Empty);
+        return;
+    }
+    if (!MayBegin()) {
+        SetState(Held);
+        return;
+    }
+    StartTime = QDateTime::currentDateTimeUtc();
+    Deadline.setRemainingTime(qint64(TimeoutSeconds) * 1000);
+    Unplugged = StopAsked = false;
+    ProbeTries = 0;
+    Job.Port = PortOf();
+    emit Attached();
+    SetState(Probing);
+    StartRun(QStringLiteral("probe"));
+}
+
+void TSlotCycle::StartRun(const QString& command)
+{
+    TDeviceJob job = Job;
+    job.Command = command;
+    Run = std::make_unique<TFleetRun>(job, QStringList{Job.Port});
+    TFleetRun* run = Run.get();
+    if (command != QLatin1String("probe")) {
+        TDeviceLog& log = run->Worker(0).Log();
+        connect(&log, &TDeviceLog::StatusChanged, this, [this](const QString& status) {
+            StatusText = status;
+            emit StatusChanged(status);
+        });
+        connect(&log, &TDeviceLog::TransferMoved, this, &TSlotCycle::ProgressMoved);
+    }
+    connect(run, &TFleetRun::DeviceFinished, this, [this, run](int index) {
+        // The run that tells is kept until another one ends.
+        const TDeviceOutcome outcome = run->Outcome(index);
+        Retired = std::move(Run);
+        RunFinished(outcome);
+    });
+    run->Start();
+}
+
+void TSlotCycle::RunFinished(const TDeviceOutcome& outcome)
+{
+    if (Now == Probing) {
+        ++ProbeTries;
+        if (StopAsked) {
+            End(TCycleEnd::Stopped, InterruptedLine(), nullptr);
+        } else if (Unplugged || !IsPresent()) {
+            End(TCycleEnd::Failed, QStringLiteral("unplugged before the device answered"), nullptr);
+        } else if (outcome.Ok) {
+            SetState(Updating);
+            emit Started(Job.Port);
+            StartRun(Job.Command);
+        } else if (Deadline.remainingTime() <= ProbeIntervalMs) {
+            End(TCycleEnd::Failed,
+                QStringLiteral("no device answered on %1 within %2 s").arg(Job.Port).arg(TimeoutSeconds), nullptr);
+        } else {
+            if (ProbeTries == 1) emit WaitingForAnswer();
+            SetState(Waiting);
+            ProbeTimer.start();
+        }
+        return;
+    }
+    if (outcome.Ok)
+        End(TCycleEnd::Passed, QString(), &outcome);
+    else if (Unplugged || !IsPresent())
+        End(TCycleEnd::Failed, QStringLiteral("unplugged during the update"), &outcome);
+    else if (StopAsked)
+        End(TCycleEnd::Stopped, InterruptedLine(), &outcome);
+    else
+        End(TCycleEnd::Failed, FailureText(outcome), &outcome);
+}
+
+void TSlotCycle::End(TCycleEnd::TResult result, const QString& reason, const TDeviceOutcome* update)
+{
+    LastEnd = TCycleEnd{Name, result, reason, StartTime, QDateTime::currentDateTimeUtc(), update != nullptr,
+                        update ? *update : TDeviceOutcome{}};
+    if (!update) LastEnd.Outcome.Port = Job.Port;
+    HasLast = true;
+    SetState(Done);
+    emit Finished(LastEnd);
+    AfterEnd();
+}
+
+// The result stands until the device is pulled.
+void TSlotCycle::AfterEnd()
+{
+    if (IsPresent()) return;
+    SetState(Empty);
+    emit Removed();
+}
+
+void TSlotCycle::PathGone()
+{
+    switch (Now) {
+    case Empty: return;
+    case Settling:
+        SettleTimer.stop();
+        SetState(Empty);
+        return;
+    case Held:
+        SetState(Empty);
+        return;
+    case Done:
+        SetState(Empty);
+        emit Removed();
+        return;
+    case Waiting:
+        ProbeTimer.stop();
+        End(TCycleEnd::Failed, QStringLiteral("unplugged before the device answered"), nullptr);
+        return;
+    case Probing:
+    case Updating:
+        // The run ends at once: its device is gone.
+        Unplugged = true;
+        Run->StopAll();
+        return;
+    }
+}
+
+void TSlotCycle::Stop()
+{
+    switch (Now) {
+    case Settling:
+        SettleTimer.stop();
+        SetState(Held);
+        return;
+    case Waiting:
+        ProbeTimer.stop();
+        End(TCycleEnd::Stopped, InterruptedLine(), nullptr);
+        return;
+    case Probing:
+    case Updating:
+        StopAsked = true;
+        Run->StopAll();
+        return;
+    default: return;
+    }
+}

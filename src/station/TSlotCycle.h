@@ -1,0 +1,108 @@
+#pragma once
+
+#include <QDateTime>
+#include <QDeadlineTimer>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+#include "fleet/TDeviceWorker.h"
+
+class TFleetRun;
+
+// How a slot's cycle ended.
+struct TCycleEnd {
+    enum TResult { Passed, Failed, Stopped };
+    QString Slot;
+    TResult Result = Failed;
+    QString Reason;        // failed or stopped: the line that says why
+    QDateTime Start, End;  // UTC: from the device's attaching to its result
+    bool Updated = false;  // the update ran; Outcome is its run
+    TDeviceOutcome Outcome;
+};
+
+// The word of a result: "passed", "failed", "stopped".
+QString ResultWord(TCycleEnd::TResult result);
+
+// One slot of the station, from a device plugged in to its result:
+//   Empty     nothing in the slot (the last result stays shown);
+//   Settling  the path appeared; it must still be there SettleMs later;
+//   Probing   the device is asked who it is, on that port only;
+//   Waiting   nothing answered yet: asked again every ProbeIntervalMs, up to
+//             the time-out from the attaching on;
+//   Updating  the update runs on the device's own thread;
+//   Done      the result stands until the path goes: a device left plugged in
+//             is never updated twice;
+//   Held      a device that came when no new cycle may begin (the batch of
+//             --count is full, or the station is stopping).
+// A path that goes while the device is asked or updated ends the cycle as
+// failed (unplugged); a stop request ends it as stopped. Each device run
+// releases its device however it ends.
+class TSlotCycle : public QObject {
+    Q_OBJECT
+public:
+    enum TState { Empty, Settling, Probing, Waiting, Updating, Done, Held };
+    static constexpr int SettleMs = 500;
+    static constexpr int ProbeIntervalMs = 1000;
+
+    // job: the update, without its port. mayBegin: asked when a device has
+    // settled; false keeps it held. present: whether the slot's device is
+    // there, asked now. port: the port that opens the slot's device.
+    TSlotCycle(const QString& slot, const TDeviceJob& job, int timeoutSeconds, std::function<bool()> mayBegin,
+               std::function<bool()> present, std::function<QString()> port, QObject* parent = nullptr);
+    ~TSlotCycle() override;
+
+    const QString& Slot() const { return Name; }
+    TState State() const { return Now; }
+    // Probing, Waiting or Updating: a cycle that has begun and not ended.
+    bool Busy() const { return Now == Probing || Now == Waiting || Now == Updating; }
+    // The step and a transfer's progress, while updating.
+    const QString& Status() const { return StatusText; }
+    // The last cycle's end, once there is one.
+    const TCycleEnd* Last() const { return HasLast ? &LastEnd : nullptr; }
+    int Tries() const { return ProbeTries; }
+
+    void PathAppeared();
+    void PathGone();
+    // Ends the cycle that runs (each device released); begins no new one.
+    void Stop();
+
+signals:
+    void Attached();
+    void WaitingForAnswer();  // the first probe found no answer
+    void Started(const QString& port);
+    void StatusChanged(const QString& status);
+    void ProgressMoved(const QString& step, const QString& unit, int position, int maximum);
+    void Finished(const TCycleEnd& end);
+    void Removed();
+    void StateChanged();
+
+private:
+    void SetState(TState state);
+    void Settled();
+    void StartRun(const QString& command);
+    void RunFinished(const TDeviceOutcome& outcome);
+    void End(TCycleEnd::TResult result, const QString& reason, const TDeviceOutcome* update);
+    void AfterEnd();
+
+    QString Name;
+    TDeviceJob Job;
+    int TimeoutSeconds;
+    std::function<bool()> MayBegin;
+    std::function<bool()> IsPresent;
+    std::function<QString()> PortOf;
+    TState Now = Empty;
+    QTimer SettleTimer, ProbeTimer;
+    QDeadlineTimer Deadline;
+    QDateTime StartTime;
+    std::unique_ptr<TFleetRun> Run;      // the probe or the update now running
+    std::unique_ptr<TFleetRun> Retired;  // the last one, gone once another ends
+    bool Unplugged = false;              // the path went while the run ran
+    bool StopAsked = false;
+    int ProbeTries = 0;
+    QString StatusText;
+    TCycleEnd LastEnd;
+    bool HasLast = false;
+};

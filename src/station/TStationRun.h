@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QStringList>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "station/TSlotCycle.h"
+#include "station/TSlotWatcher.h"
+
+// What the station was asked to do.
+struct TStationSettings {
+    std::vector<TSlotPattern> Patterns;
+    TDeviceJob Job;           // the update, with the package read once
+    int TimeoutSeconds = 30;  // for a device to answer, from its attaching on
+    int Count = 0;            // end after this many cycles; 0 = run until stopped
+};
+
+// The station: watches the slots and runs a cycle in each slot where a device
+// is plugged in, each device on its own thread, so one slot failing, hanging
+// or being unplugged disturbs no other. Tells what happens in every slot as
+// signals on the main thread, and ends (Ended) after --count cycles, or when
+// stopped, once every running cycle has ended.
+class TStationRun : public QObject {
+    Q_OBJECT
+public:
+    explicit TStationRun(TStationSettings settings, QObject* parent = nullptr);
+    ~TStationRun() override;
+
+    // The system's list of port names, for the patterns without a folder.
+    void SetPortList(std::function<QStringList()> list);
+    void Start();
+    // Stops the cycles that run (each device released) and begins no new one.
+    void Stop();
+
+    // Every slot seen so far, in the order of their names.
+    std::vector<const TSlotCycle*> Slots() const;
+    int Passed() const { return PassedCount; }
+    int Failed() const { return FailedCount; }
+    int Stopped() const { return StoppedCount; }
+    int Finished() const { return PassedCount + FailedCount + StoppedCount; }
+    // Since Start().
+    qint64 ElapsedMs() const { return Clock.elapsed(); }
+    bool Ending() const { return Stopping || LimitReached(); }
+
+signals:
+    void SlotAttached(const QString& slot);
+    void SlotWaiting(const QString& slot);
+    void SlotStarted(const QString& slot, const QString& port);
+    void SlotStatus(const QString& slot, const QString& status);
+    void SlotProgress(const QString& slot, const QString& step, const QString& unit, int position, int maximum);
+    void SlotFinished(const TCycleEnd& end);
+    void SlotRemoved(const QString& slot);
+    // Anything in any slot changed (for a display that redraws).
+    void Changed();
+    void Ended();
+
+private:
+    TSlotCycle& Cycle(const QString& slot);
+    bool MayBegin();
+    bool LimitReached() const { return Settings.Count > 0 && Finished() >= Settings.Count; }
+    void OnFinished(const TCycleEnd& end);
+    void EndWhenIdle();
+
+    TStationSettings Settings;
+    TSlotWatcher Watcher;
+    std::map<QString, std::unique_ptr<TSlotCycle>> Cycles;
+    QElapsedTimer Clock;
+    int Begun = 0;
+    int PassedCount = 0, FailedCount = 0, StoppedCount = 0;
+    bool Stopping = false;
+    bool EndTold = false;
+};

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <cstdio>
+
+#include "fleet/TLiveBlock.h"
+
+class TStationRun;
+class TSlotCycle;
+struct TCycleEnd;
+
+// What the operator sees of the station.
+//   Live (a terminal): a header (the package's NAME and VERS, the first 12
+//     hex digits of its SHA-256, passed, failed, devices per hour since the
+//     start), then one line per slot: its state and the step, progress, rate
+//     and time left, or the last result and its reason. Redrawn in place,
+//     fitted to the terminal: busy and failed slots first when not all fit.
+//   Plain (a file or a pipe): one line per event, prefixed with the slot.
+// The station's own notes go above the live lines.
+class TStationScreen : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int RedrawIntervalMs = 100;
+    static constexpr int TickMs = 1000;  // the rate, and the terminal's size, asked again
+
+    // packageLine: "NAME VERS  sha256 0123456789ab".
+    TStationScreen(TStationRun& run, const QString& packageLine, FILE* stream, bool live);
+
+    void Note(const QString& text);
+    // The last picture, then the totals.
+    void Finish();
+
+    // "passed 3  failed 1  120 devices/h".
+    static QString Totals(int passed, int failed, int stopped, qint64 elapsedMs);
+    // A slot's line: state and detail.
+    static QString SlotText(const TSlotCycle& cycle);
+
+private:
+    void Plain(const QString& slot, const QString& text);
+    void Changed();
+    void Redraw();
+
+    TStationRun& Run;
+    QString PackageLine;
+    bool Live;
+    TLiveBlock Block;
+    QTimer RedrawTimer, Tick;
+};

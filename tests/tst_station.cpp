@@ -1,0 +1,504 @@
+// The station against real talyn-sim programs that appear and disappear at
+// slot paths (--link): a device is plugged by starting a simulator and pulled
+// by ending it. Every scenario runs the real `talyn station` with --events
+// and an SQLite ledger; the test waits for the events it needs, never for a
+// time. Also: the fitting of live lines to a short terminal, and the slot
+// patterns.
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <csignal>
+#include <map>
+#include <memory>
+
+#include "PackageWriter.h"
+#include "TTerminalCapture.h"
+#include "TalynProcess.h"
+#include "fleet/TLiveBlock.h"
+#include "ledger/LedgerTarget.h"
+#include "ledger/TLedgerSink.h"
+#include "station/TSlotWatcher.h"
+
+namespace {
+
+constexpr int WaitMs = 120000;  // generous: a slow, shared machine under ASan
+const QString Interrupted = QStringLiteral("Прервано пользователем!");
+
+bool HasLineStarting(const QStringList& lines, const QString& start)
+{
+    for (const QString& line : lines)
+        if (line.startsWith(start)) return true;
+    return false;
+}
+
+// One simulated device at a slot path.
+struct TPlugged {
+    std::unique_ptr<QProcess> Process;
+    QString FlashOut, FirmwareOut, TraceOut;
+};
+
+// A station over a slot folder, and the devices plugged into it.
+class TStationRig {
+public:
+    explicit TStationRig(int pages, int firmwareBytes)
+    {
+        SlotDir = Dir.filePath(QStringLiteral("slots"));
+        QDir().mkpath(SlotDir);
+        Package = Dir.filePath(QStringLiteral("line.fwp"));
+        Ledger = QStringLiteral("sqlite:") + Dir.filePath(QStringLiteral("ledger.db"));
+        Written = WritePackage(Package, SamplePackage(0x2C, firmwareBytes, pages * 528, 7));
+    }
+
+    bool Written = false;
+    QTemporaryDir Dir;
+    QString SlotDir, Package, Ledger;
+    QProcess Station;
+    QString Err;  // the station's standard error so far
+    QList<QJsonObject> Events;
+    QByteArray Partial;
+    bool BadLine = false;
+    std::map<QString, TPlugged> Devices;
+    int Plugs = 0;
+
+    QString Slot(const QString& name) const { return SlotDir + QLatin1Char('/') + name; }
+
+    void Start(const QStringList& extra)
+    {
+        QObject::connect(&Station, &QProcess::readyReadStandardOutput, [this] {
+            Partial += Station.readAllStandardOutput();
+            int end;
+            while ((end = int(Partial.indexOf('\n'))) >= 0) {
+                QJsonParseError error{};
+                const QJsonDocument line = QJsonDocument::fromJson(Partial.left(end), &error);
+                if (error.error != QJsonParseError::NoError || !line.isObject()) BadLine = true;
+                Events << line.object();
+                Partial.remove(0, end + 1);
+            }
+        });
+        QObject::connect(&Station, &QProcess::readyReadStandardError,
+                         [this] { Err += QString::fromUtf8(Station.readAllStandardError()); });
+        StartTalyn(Station, QStringList{QStringLiteral("station"), Package, QStringLiteral("--slots"),
+                                        SlotDir + QStringLiteral("/*"), QStringLiteral("--events"),
+                                        QStringLiteral("--report"), Ledger} +
+                                extra);
+    }
+
+    // Starts a simulator that links itself into the slot; true once the link is there.
+    bool Plug(const QString& name, const QStringList& simArguments)
+    {
+        TPlugged& device = Devices[name];
+        const int n = ++Plugs;
+        device.FlashOut = Dir.filePath(QStringLiteral("flash-%1").arg(n));
+        device.FirmwareOut = Dir.filePath(QStringLiteral("firmware-%1").arg(n));
+        device.TraceOut = Dir.filePath(QStringLiteral("trace-%1").arg(n));
+        device.Process = std::make_unique<QProcess>();
+        device.Process->setProgram(QStringLiteral(TALYN_SIM_PATH));
+        device.Process->setArguments(QStringList{QStringLiteral("--link"), Slot(name), QStringLiteral("--flash-out"),
+                                                 device.FlashOut, QStringLiteral("--firmware-out"),
+                                                 device.FirmwareOut, QStringLiteral("--trace-out"), device.TraceOut} +
+                                     simArguments);
+        device.Process->start();
+        // The first line (the port) comes once the link is made.
+        return device.Process->waitForReadyRead(WaitMs) && QFileInfo(Slot(name)).isSymLink();
+    }
+
+    // Ends the simulator: its link goes, then its line.
+    bool Pull(const QString& name)
+    {
+        QProcess& process = *Devices[name].Process;
+        ::kill(pid_t(process.processId()), SIGTERM);
+        return process.waitForFinished(WaitMs) && process.exitCode() == 0 && !QFileInfo::exists(Slot(name)) &&
+               !QFileInfo(Slot(name)).isSymLink();
+    }
+
+    // Ends the simulator if it still runs, so that it writes what it holds.
+    bool End(const QString& name)
+    {
+        QProcess& process = *Devices[name].Process;
+        if (process.state() != QProcess::NotRunning) {
+            process.terminate();
+            if (!process.waitForFinished(WaitMs)) return false;
+        }
+        return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    }
+
+    // Whether the device holds exactly the package, by the simulator's own compare.
+    bool Exact(const QString& name)
+    {
+        const TPlugged& device = Devices[name];
+        return QProcess::execute(QStringLiteral(TALYN_SIM_PATH),
+                                 {QStringLiteral("compare"), Package, QStringLiteral("--firmware"), device.FirmwareOut,
+                                  QStringLiteral("--flash"), device.FlashOut}) == 0;
+    }
+
+    QList<QJsonObject> EventsOf(const QString& name, const QString& kind = {}) const
+    {
+        QList<QJsonObject> found;
+        for (const QJsonObject& event : Events)
+            if (event.value(QStringLiteral("slot")).toString() == Slot(name) &&
+                (kind.isEmpty() || event.value(QStringLiteral("event")).toString() == kind))
+                found << event;
+        return found;
+    }
+
+    int Count(const QString& name, const QString& kind) const { return int(EventsOf(name, kind).size()); }
+
+    // A progress event of the media pages past the first few.
+    bool InPages(const QString& name) const
+    {
+        for (const QJsonObject& event : EventsOf(name, QStringLiteral("progress")))
+            if (event.value(QStringLiteral("unit")).toString() == QLatin1String("pages") &&
+                event.value(QStringLiteral("done")).toInt() >= 2)
+                return true;
+        return false;
+    }
+
+    QList<QJsonObject> LedgerRecords(QString* why) const
+    {
+        QList<QJsonObject> records;
+        const std::unique_ptr<TLedgerSink> sink = MakeLedgerSink(Ledger, why);
+        if (sink) sink->Read({}, &records, why);
+        return records;
+    }
+
+    ~TStationRig()
+    {
+        for (auto& [name, device] : Devices) End(name);
+        if (Station.state() != QProcess::NotRunning) {
+            Station.kill();
+            Station.waitForFinished(WaitMs);
+        }
+    }
+};
+
+}  // namespace
+
+class TStationTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cycles_data();
+    void cycles();
+    void usageErrors_data();
+    void usageErrors();
+    void slotPatterns_data();
+    void slotPatterns();
+    void fitLiveLines_data();
+    void fitLiveLines();
+    void liveDisplayFitsTheTerminal();
+};
+
+// A scenario is a list of steps:
+//   plug NAME [SIM OPTIONS...]   start a simulator linked at the slot NAME
+//   pull NAME                    end it
+//   wait EVENT NAME              until the station told EVENT of that slot
+//                                (one more than before the step before it
+//                                was counted: "wait finished a" twice waits
+//                                for two cycles)
+//   wait pages NAME              until the media pages of NAME are under way
+//   interrupt                    SIGINT to the station
+// then the results each slot's cycles ended with, in order, and the exit status.
+void TStationTest::cycles_data()
+{
+    QTest::addColumn<QStringList>("extra");
+    QTest::addColumn<int>("pages");
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QStringList>("results");  // "a passed", "b failed: <reason start>"
+    QTest::addColumn<int>("status");
+
+    const QString slow = QStringLiteral("--line-rate 100000");
+    QTest::newRow("one after another") << QStringList{"--count", "2"} << 8
+                                       << QStringList{"plug a", "wait finished a", "pull a", "wait removed a",
+                                                      "plug b", "wait finished b"}
+                                       << QStringList{"a passed", "b passed"} << 0;
+    QTest::newRow("several at once") << QStringList{"--count", "3"} << 8
+                                     << QStringList{"plug a", "plug b", "plug c", "wait finished a",
+                                                    "wait finished b", "wait finished c"}
+                                     << QStringList{"a passed", "b passed", "c passed"} << 0;
+    // a stays plugged through b's whole cycle and is never updated again.
+    QTest::newRow("left plugged") << QStringList{"--count", "2"} << 8
+                                  << QStringList{"plug a", "wait finished a", "plug b", "wait finished b"}
+                                  << QStringList{"a passed", "b passed"} << 0;
+    QTest::newRow("pulled and plugged again") << QStringList{"--count", "2"} << 8
+                                              << QStringList{"plug a", "wait finished a", "pull a", "wait removed a",
+                                                             "plug a", "wait finished a"}
+                                              << QStringList{"a passed", "a passed"} << 0;
+    QTest::newRow("pulled during the pages") << QStringList{"--count", "1"} << 400
+                                             << QStringList{"plug a " + slow, "wait pages a", "pull a",
+                                                            "wait finished a", "wait removed a"}
+                                             << QStringList{"a failed: unplugged during the update"} << 1;
+    QTest::newRow("never answers") << QStringList{"--count", "1", "--timeout", "1"} << 8
+                                   << QStringList{"plug a --silent-after 0", "wait finished a"}
+                                   << QStringList{"a failed: no device answered"} << 1;
+    QTest::newRow("a faulty device among good ones")
+        << QStringList{"--count", "3"} << 8
+        << QStringList{"plug a", "plug b --corrupt-page 3:always", "plug c", "wait finished a", "wait finished b",
+                       "wait finished c"}
+        << QStringList{"a passed", "b failed: ", "c passed"} << 1;
+    QTest::newRow("Ctrl+C during the pages") << QStringList{} << 400
+                                             << QStringList{"plug a " + slow, "wait pages a", "interrupt"}
+                                             << QStringList{"a stopped: " + Interrupted} << 1;
+    QTest::newRow("Ctrl+C with no device") << QStringList{} << 8 << QStringList{"interrupt"} << QStringList{} << 0;
+}
+
+void TStationTest::cycles()
+{
+    QFETCH(QStringList, extra);
+    QFETCH(int, pages);
+    QFETCH(QStringList, steps);
+    QFETCH(QStringList, results);
+    QFETCH(int, status);
+
+    TStationRig rig(pages, 69 * 30);
+    QVERIFY(rig.Written);
+    rig.Start(extra);
+    QVERIFY(rig.Station.waitForStarted());
+    std::map<QString, int> waited;  // events of a kind and slot waited for so far
+    for (const QString& step : steps) {
+        const QStringList words = step.split(QLatin1Char(' '));
+        if (words[0] == QLatin1String("plug")) {
+            QVERIFY2(rig.Plug(words[1], words.mid(2)), qPrintable(step));
+        } else if (words[0] == QLatin1String("pull")) {
+            QVERIFY2(rig.Pull(words[1]), qPrintable(step));
+        } else if (words[0] == QLatin1String("interrupt")) {
+            // The station takes the stop signals before it says it watches.
+            QTRY_VERIFY_WITH_TIMEOUT(rig.Err.contains(QStringLiteral("talyn station: watching ")), WaitMs);
+            QCOMPARE(::kill(pid_t(rig.Station.processId()), SIGINT), 0);
+        } else if (words[1] == QLatin1String("pages")) {
+            QTRY_VERIFY_WITH_TIMEOUT(rig.InPages(words[2]), WaitMs);
+        } else {
+            const int wanted = ++waited[words[1] + QLatin1Char(' ') + words[2]];
+            QTRY_VERIFY2_WITH_TIMEOUT(rig.Count(words[2], words[1]) >= wanted, qPrintable(step), WaitMs);
+        }
+    }
+    TRun run = FinishTalyn(rig.Station);
+    run.Err = rig.Err + run.Err;
+    QVERIFY2(!rig.BadLine, "an event line is no JSON object");
+    QVERIFY2(run.Status == status, qPrintable(QStringLiteral("status %1:\n").arg(run.Status) + run.Err));
+
+    // Each finished event, in order, against the results expected.
+    QStringList told;
+    QStringList slotsSeen;
+    for (const QJsonObject& event : rig.Events) {
+        QCOMPARE(event.value(QStringLiteral("schema")).toInt(), 1);
+        QVERIFY(QDateTime::fromString(event.value(QStringLiteral("time")).toString(), Qt::ISODateWithMs).isValid());
+        QVERIFY(event.value(QStringLiteral("time")).toString().endsWith(QLatin1Char('Z')));
+        if (event.value(QStringLiteral("event")).toString() != QLatin1String("finished")) continue;
+        const QString name = QFileInfo(event.value(QStringLiteral("slot")).toString()).fileName();
+        const QString failure = event.value(QStringLiteral("failure")).toString();
+        told << name + QLatin1Char(' ') + event.value(QStringLiteral("result")).toString() +
+                    (failure.isEmpty() ? QString() : QStringLiteral(": ") + failure);
+    }
+    QCOMPARE(told.size(), results.size());
+    for (const QString& result : results) QVERIFY2(HasLineStarting(told, result), qPrintable(told.join('\n')));
+
+    // Per slot: attached, started only after an answer, each cycle once; a
+    // passed device holds exactly the package.
+    for (const auto& [name, device] : rig.Devices) {
+        const int finished = rig.Count(name, QStringLiteral("finished"));
+        QCOMPARE(rig.Count(name, QStringLiteral("attached")), finished);
+        QVERIFY(rig.Count(name, QStringLiteral("started")) <= finished);
+        const QList<QJsonObject> ends = rig.EventsOf(name, QStringLiteral("finished"));
+        if (!ends.isEmpty() && ends.last().value(QStringLiteral("result")).toString() == QLatin1String("passed")) {
+            QVERIFY(rig.End(name));
+            QVERIFY2(rig.Exact(name), qPrintable(name));
+        }
+    }
+    // The events' order within a slot's cycle.
+    for (const auto& [name, device] : rig.Devices) {
+        QStringList kinds;
+        for (const QJsonObject& event : rig.EventsOf(name))
+            if (event.value(QStringLiteral("event")).toString() != QLatin1String("progress"))
+                kinds << event.value(QStringLiteral("event")).toString();
+        const QString sequence = kinds.join(QLatin1Char(' '));
+        static const QRegularExpression cycle(
+            QStringLiteral("^(attached (started )?finished( removed)?)( attached (started )?finished( removed)?)*$"));
+        QVERIFY2(cycle.match(sequence).hasMatch(), qPrintable(name + QStringLiteral(": ") + sequence));
+    }
+    // Progress at most four times a second per slot.
+    for (const auto& [name, device] : rig.Devices) {
+        QDateTime last;
+        for (const QJsonObject& event : rig.EventsOf(name, QStringLiteral("progress"))) {
+            const QDateTime time = QDateTime::fromString(event.value(QStringLiteral("time")).toString(), Qt::ISODateWithMs);
+            if (last.isValid()) QVERIFY2(last.msecsTo(time) >= 249, qPrintable(name));
+            last = time;
+        }
+    }
+
+    // One ledger row per cycle, with its slot, result and reason.
+    QString why;
+    const QList<QJsonObject> records = rig.LedgerRecords(&why);
+    QVERIFY2(why.isEmpty(), qPrintable(why));
+    QCOMPARE(records.size(), results.size());
+    for (const QJsonObject& record : records) {
+        const QString name = QFileInfo(record.value(QStringLiteral("slot")).toString()).fileName();
+        QVERIFY2(rig.Devices.count(name), qPrintable(name));
+        const QString result = record.value(QStringLiteral("result")).toString();
+        const QString word = result == QLatin1String("ok") ? QStringLiteral("passed") : result;
+        QVERIFY2(told.contains(name + QLatin1Char(' ') + word +
+                               (record.value(QStringLiteral("failure")).isString()
+                                    ? QStringLiteral(": ") + record.value(QStringLiteral("failure")).toString()
+                                    : QString())),
+                 qPrintable(QJsonDocument(record).toJson()));
+    }
+
+    // Off a terminal the display is one plain line per event, prefixed with the slot.
+    for (const QString& line : told)
+        QVERIFY2(run.Err.contains(rig.Slot(line.section(QLatin1Char(' '), 0, 0)) + QStringLiteral(": ") +
+                                  line.section(QLatin1Char(' '), 1)),
+                 qPrintable(run.Err));
+    QVERIFY2(run.Err.contains(QStringLiteral("talyn station: %1 cycles; ").arg(results.size())), qPrintable(run.Err));
+    if (steps.contains(QStringLiteral("interrupt"))) {
+        QVERIFY2(run.Err.contains(QStringLiteral("talyn: stopping; press Ctrl+C again to quit at once.\n")),
+                 qPrintable(run.Err));
+        // The device was released: the last frame it got sends it back to its firmware.
+        for (auto& [name, device] : rig.Devices) {
+            QVERIFY(rig.End(name));
+            QFile trace(device.TraceOut);
+            QVERIFY(trace.open(QIODevice::ReadOnly));
+            const QList<QByteArray> lines = trace.readAll().trimmed().split('\n');
+            QVERIFY2(lines.last().endsWith(" X"), lines.last().constData());
+        }
+    }
+}
+
+void TStationTest::usageErrors_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("no slots") << QStringList{"station", "x.fwp"}
+                              << "talyn: 'station' needs the slots to watch, with --slots. Try 'talyn --help'.\n";
+    QTest::newRow("wildcard in a folder")
+        << QStringList{"station", "x.fwp", "--slots", "/dev/*/x*"}
+        << "talyn: '--slots /dev/*/x*' has a wildcard in a folder; only the last part of the path may have one. "
+           "Try 'talyn --help'.\n";
+    QTest::newRow("a folder") << QStringList{"station", "x.fwp", "--slots", "/dev/serial/by-path/"}
+                              << "talyn: '--slots /dev/serial/by-path/' names a folder; add the pattern of its slots, "
+                                 "such as /dev/serial/by-path/*. Try 'talyn --help'.\n";
+    QTest::newRow("timeout zero") << QStringList{"station", "x.fwp", "--slots", "COM*", "--timeout", "0"}
+                                  << "talyn: '--timeout' needs a positive whole number, not '0'. Try 'talyn --help'.\n";
+    QTest::newRow("count not a number") << QStringList{"station", "x.fwp", "--slots", "COM*", "--count", "many"}
+                                        << "talyn: '--count' needs a positive whole number, not 'many'. Try 'talyn "
+                                           "--help'.\n";
+    QTest::newRow("events elsewhere") << QStringList{"update", "x.fwp", "--events"}
+                                      << "talyn: option '--events' does not apply to 'update'. Try 'talyn --help'.\n";
+}
+
+// Usage errors end with status 2 before anything is read or watched.
+void TStationTest::usageErrors()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, error);
+    const TRun run = RunTalyn(arguments);
+    QCOMPARE(run.Err, error);
+    QCOMPARE(run.Status, 2);
+    QVERIFY(run.Out.isEmpty());
+}
+
+void TStationTest::slotPatterns_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QStringList>("matching");
+    QTest::addColumn<QStringList>("notMatching");
+    QTest::newRow("by-path links") << "/dev/serial/by-path/*" << "/dev/serial/by-path"
+                                   << QStringList{"pci-0000:00:14.0-usb-0:1.2:1.0-port0"} << QStringList{};
+    QTest::newRow("ttyUSB") << "/dev/ttyUSB*" << "/dev" << QStringList{"ttyUSB0", "ttyUSB12"}
+                            << QStringList{"ttyS0", "ttyusb0"};
+    QTest::newRow("root folder") << "/slot?" << "/" << QStringList{"slot1"} << QStringList{"slot10"};
+    // A name without a folder: the system's port list, without regard to case.
+    QTest::newRow("COM ports") << "COM*" << "" << QStringList{"COM3", "com12"} << QStringList{"LPT1"};
+    QTest::newRow("one port by name") << "COM3" << "" << QStringList{"COM3"} << QStringList{"COM31"};
+}
+
+void TStationTest::slotPatterns()
+{
+    QFETCH(QString, pattern);
+    QFETCH(QString, folder);
+    QFETCH(QStringList, matching);
+    QFETCH(QStringList, notMatching);
+    TSlotPattern parsed;
+    QString error;
+    QVERIFY2(ParseSlotPattern(pattern, &parsed, &error), qPrintable(error));
+    QCOMPARE(parsed.Folder, folder);
+    for (const QString& name : matching) QVERIFY2(parsed.Name.match(name).hasMatch(), qPrintable(name));
+    for (const QString& name : notMatching) QVERIFY2(!parsed.Name.match(name).hasMatch(), qPrintable(name));
+}
+
+void TStationTest::fitLiveLines_data()
+{
+    QTest::addColumn<QStringList>("lines");  // "text rank kind"
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QStringList>("shown");
+    const QStringList five{"a 2 passed", "b 0 running", "c 2 empty", "d 1 failed", "e 0 running"};
+    QTest::newRow("all fit: their own order") << five << 5 << QStringList{"a", "b", "c", "d", "e"};
+    QTest::newRow("no limit") << five << 0 << QStringList{"a", "b", "c", "d", "e"};
+    QTest::newRow("busy and failed first") << five << 4
+                                           << QStringList{"b", "e", "d", "... 2 more: 1 passed, 1 empty"};
+    QTest::newRow("only busy fit") << five << 3 << QStringList{"b", "e", "... 3 more: 1 failed, 1 passed, 1 empty"};
+    QTest::newRow("one row: the counts") << five << 1
+                                         << QStringList{"... 5 more: 2 running, 1 failed, 1 passed, 1 empty"};
+}
+
+void TStationTest::fitLiveLines()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(int, rows);
+    QFETCH(QStringList, shown);
+    std::vector<TLiveLine> live;
+    for (const QString& line : lines) {
+        const QStringList parts = line.split(QLatin1Char(' '));
+        live.push_back({parts[0], parts[1].toInt(), parts[2]});
+    }
+    QCOMPARE(FitLiveLines(live, rows), shown);
+}
+
+// On a terminal of 6 rows, five devices at once: the display never takes more
+// rows than the terminal has (no copies pushed into the scrollback), shows the
+// header and folds what does not fit; made taller, it shows every slot.
+void TStationTest::liveDisplayFitsTheTerminal()
+{
+    TTerminalCapture capture;
+    QVERIFY(capture.Opened());
+    capture.SetSize(6, 200);
+    TStationRig rig(8, 69 * 30);
+    QVERIFY(rig.Written);
+    capture.AttachAsStandardError(rig.Station);
+    rig.Start({});
+    QVERIFY(rig.Station.waitForStarted());
+    for (const QString name : {"a", "b", "c", "d", "e"}) QVERIFY(rig.Plug(name, {}));
+    for (const QString name : {"a", "b", "c", "d", "e"})
+        QTRY_VERIFY_WITH_TIMEOUT(rig.Count(name, QStringLiteral("finished")) == 1, WaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(capture.Bytes().contains("passed 5  failed 0"), WaitMs);
+    const QString small = QString::fromUtf8(capture.Bytes());
+    // Made taller, the display shows every slot at its next redraw.
+    capture.SetSize(20, 200);
+    QCOMPARE(::kill(pid_t(rig.Station.processId()), SIGINT), 0);
+    // The terminal is read while the test waits, so the station never blocks on it.
+    QTRY_VERIFY_WITH_TIMEOUT(rig.Station.state() == QProcess::NotRunning, WaitMs);
+    QCOMPARE(rig.Station.exitCode(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(capture.Bytes().contains("talyn station: 5 cycles"), WaitMs);
+    const QString terminal = QString::fromUtf8(capture.Bytes());
+
+    // On the small terminal each redraw moved up over the rows it drew
+    // before: never more than 5.
+    static const QRegularExpression up(QStringLiteral("\x1b\\[(\\d+)A"));
+    int highest = 0;
+    for (auto it = up.globalMatch(small); it.hasNext();) highest = qMax(highest, it.next().captured(1).toInt());
+    QVERIFY2(highest > 0 && highest <= 5, qPrintable(QString::number(highest)));
+    QVERIFY2(terminal.contains(QRegularExpression(QStringLiteral("sha256 [0-9a-f]{12}  passed \\d+  failed 0"))),
+             qPrintable(terminal));
+    QVERIFY2(small.contains(QRegularExpression(QStringLiteral("\\.\\.\\. \\d+ more: "))), qPrintable(small));
+    // The last picture, on the taller terminal: every slot passed.
+    const QString last = terminal.mid(terminal.lastIndexOf(QStringLiteral("sha256 ")));
+    for (const QString name : {"a", "b", "c", "d", "e"})
+        QVERIFY2(last.contains(rig.Slot(name) + QStringLiteral("  PASSED")), qPrintable(last));
+    QVERIFY2(last.contains(QStringLiteral("talyn station: 5 cycles; passed 5  failed 0")), qPrintable(last));
+}
+
+QTEST_GUILESS_MAIN(TStationTest)
+#include "tst_station.moc"
