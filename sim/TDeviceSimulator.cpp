@@ -82,6 +82,7 @@ struct TDeviceSimulator::TImpl {
     bool StopOnClose = false;
     bool FilesWritten = false;
     std::function<void()> OnFinished;
+    std::function<void(const QByteArray&)> OnFrame;
     QString Path;
     QString FirmwarePath, FlashPath, TracePath, StatePath;
     std::chrono::steady_clock::time_point StartTime;
@@ -429,6 +430,8 @@ struct TDeviceSimulator::TImpl {
                 std::lock_guard<std::mutex> lock(Mutex);
                 reply = Device.Handle(FrameText, now);
             }
+            if (OnFrame)
+                OnFrame(FrameText);
             if (reply.HangUp) {
                 // Without power the device holds what it held; nothing changes it any more.
                 if (reply.PowerCut)
@@ -556,6 +559,8 @@ bool TDeviceSimulator::Running() const { return Impl->Serving; }
 void TDeviceSimulator::SetStopOnClose(bool stopOnClose) { Impl->StopOnClose = stopOnClose; }
 
 void TDeviceSimulator::SetOnFinished(std::function<void()> onFinished) { Impl->OnFinished = std::move(onFinished); }
+
+void TDeviceSimulator::SetOnFrame(std::function<void(const QByteArray&)> onFrame) { Impl->OnFrame = std::move(onFrame); }
 
 int TDeviceSimulator::OpenCount() const { return Impl->Opens; }
 

@@ -108,6 +108,10 @@ public:
     // fault, the flasher closing with SetStopOnClose, an attached tty going
     // away), not when Stop() or HangUp() end it. It must not call Stop().
     void SetOnFinished(std::function<void()> onFinished);
+    // Set before Start(). Called on the serving thread with each frame's
+    // text once the device has handled it, before its answer goes to the
+    // line: while it runs, the flasher waits for that answer.
+    void SetOnFrame(std::function<void(const QByteArray&)> onFrame);
     // How many times the flasher side of the line was opened.
     int OpenCount() const;
 

@@ -2,6 +2,7 @@
 // package, the busy lock, the message box, and the toolbar commands end to end
 // against the device simulator over a pseudo-terminal.
 
+#include <atomic>
 #include <QApplication>
 #include <QFileDialog>
 #include <QGroupBox>
@@ -965,7 +966,23 @@ void TstWindow::fullUpdateWritesPackageImages()
 void TstWindow::escapeStopsMediaUpdate()
 {
     const int pageCount = 40;
+    // The operator presses Esc when the third page reaches the device. The
+    // device holds that page's answer until the window has taken the key, so
+    // the key always comes while pages remain, however far the window's
+    // thread lags behind the update.
+    std::atomic<TMainForm*> window{nullptr};
+    std::atomic<bool> pressed{false};
+    int pagesSeen = 0;  // on the device's serving thread only
     TDeviceSimulator sim;
+    sim.SetOnFrame([&](const QByteArray& frame) {
+        if (!frame.startsWith('w') || ++pagesSeen != 3)
+            return;
+        TMainForm* form = window.load();
+        QMetaObject::invokeMethod(form, [&pressed, form] {
+            QTest::keyClick(Memo(*form), Qt::Key_Escape);
+            pressed = true;
+        }, Qt::BlockingQueuedConnection);
+    });
     QVERIFY(sim.Start());
     const QString path = MakePackage(Dir->path(), "esc.fwp", 0x2C, 69, pageCount * 528);
     QVERIFY(!path.isEmpty());
@@ -977,23 +994,14 @@ void TstWindow::escapeStopsMediaUpdate()
         return ToolbarState(*form) == "EEE-" && !FlasherHoldsPort(sim);
     };
     QVERIFY(form->OpenPackage(path));
-
-    // Once a few pages are written, the operator presses Esc: the key arrives
-    // as an event while the update waits for the device.
-    bool pressed = false;
-    connect(Progress(*form), &QProgressBar::valueChanged, form.get(), [&] {
-        if (!pressed && sim.FrameCount("w") >= 3) {
-            pressed = true;
-            QTimer::singleShot(0, form.get(), [&] { QTest::keyClick(Memo(*form), Qt::Key_Escape); });
-        }
-    });
+    window = form.get();
 
     QVERIFY(ClickAndWait(*form, "ToolFullFlash"));
 
     QVERIFY(pressed);
     const QStringList lines = form->LogLines();
     const QStringList stopped{U("Прервано пользователем!"), "", U("Обновление завершено с ошибками!"), ""};
-    QVERIFY2(lines.size() >= 4 && lines.mid(lines.size() - 4) == stopped, qPrintable(lines.join('\n')));
+    QVERIFY2(lines.size() >= 4 && lines.mid(lines.size() - 4) == stopped, qPrintable(lines.mid(lines.size() - 12).join('\n')));
     QCOMPARE(watcher.Boxes.size(), 1);
     QCOMPARE(watcher.Boxes.at(0).Text, U("Обновление завершено с ошибками!\nРабота ЗЕЛТОРНа будет неправильной.\n"
                                          "Повторите процесс обновления заново!"));
