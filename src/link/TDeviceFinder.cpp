@@ -178,7 +178,7 @@ bool TDeviceFinder::EnsureConnected()
         // commands and the close refused for good.
         TFlagGuard searching(InSearch);
         Unopened.clear();
-        Sleep(SearchPauseMs);
+        Sleep(Link.Timings().SearchPauseMs);
         found = FindDevice();
     }
     if (found)
@@ -221,7 +221,7 @@ void TDeviceFinder::Disconnect()
     if (!Link.Port().IsOpen())
         return;
     Link.SendCommand("X", -1);
-    Sleep(DisconnectPauseMs);
+    Sleep(Link.Timings().DisconnectPauseMs);
     Link.Port().Close();
 }
 

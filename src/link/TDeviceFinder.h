@@ -57,9 +57,6 @@ public:
     // the command line says it on standard error itself.
     void SetPortHintsInLog(bool hints) { PortHintsInLog = hints; }
 
-    static constexpr int SearchPauseMs = 250;
-    static constexpr int DisconnectPauseMs = 100;
-
     bool ProbePort(const QString& port);
     bool FindDevice();
     bool EnsureConnected();

@@ -44,7 +44,7 @@ bool TFirmwareUpdate::UpdateFirmware()
         }
         // Tells the boot loader to leave; its answer does not matter.
         Link.SendCommand("X", 0);
-        Sleep(LeaveBootLoaderPauseMs);
+        Sleep(Link.Timings().LeaveBootLoaderPauseMs);
         View.AddLine(UpdateText::DataLoaded());
         return true;
     } catch (...) {

@@ -39,8 +39,8 @@ private:
 };
 }  // namespace
 
-TUpdateSession::TUpdateSession(TOperatorView& view, std::unique_ptr<TSerialPort> port)
-    : View(view), LinkLayer(PortOrDefault(std::move(port))), DeviceFinder(LinkLayer, view)
+TUpdateSession::TUpdateSession(TOperatorView& view, std::unique_ptr<TSerialPort> port, const TDeviceTimings& timings)
+    : View(view), LinkLayer(PortOrDefault(std::move(port)), timings), DeviceFinder(LinkLayer, view)
 {
     LinkLayer.SetObserver(&Recorder);
 }
@@ -131,7 +131,7 @@ bool TUpdateSession::RunUpdate(bool withMedia)
         Recorder.EndFirmwareStep();
         if (!flashed) throw TSilentAbort();
         AbortIfStopRequested();
-        Sleep(StepPauseMs);
+        Sleep(LinkLayer.Timings().StepPauseMs);
 
         if (withMedia) {
             TMediaUpdate update(LinkLayer, DeviceFinder, View);
@@ -141,7 +141,7 @@ bool TUpdateSession::RunUpdate(bool withMedia)
             Recorder.EndMediaStep(update.UnchangedPages());
             if (!written) throw TSilentAbort();
             AbortIfStopRequested();
-            Sleep(StepPauseMs);
+            Sleep(LinkLayer.Timings().StepPauseMs);
         }
 
         View.AddLine(QStringLiteral("ОБНОВЛЕНИЕ завершено успешно!"));

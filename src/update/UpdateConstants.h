@@ -7,13 +7,8 @@
 
 // Bytes per firmware block sent with "W".
 constexpr int FirmwareBlockSize = 69;
-// Attempts at one block, page write or page read-back before giving up.
-constexpr int ExchangeAttempts = 3;
 // The boot loader's answer to "L" when the fuse and lock bits are right.
 constexpr std::array<uint8_t, 3> ExpectedFuseLock = TALYN_EXPECTED_FUSE_LOCK_BYTES;
-// Pauses of the update commands (nothing is dispatched meanwhile).
-constexpr int StepPauseMs = 250;
-constexpr int LeaveBootLoaderPauseMs = 200;
 // Page numbers are 16 bits wide.
 constexpr int MaxMediaPages = 65536;
 // Bytes ahead of a page: page number and page size, both big-endian.
