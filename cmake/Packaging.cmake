@@ -31,6 +31,7 @@ include(CPack)
 
 if(NOT TALYN_SANITIZE AND NOT TALYN_FUZZ)
   add_test(NAME package COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/test_package.sh ${CMAKE_CURRENT_BINARY_DIR})
-  # Alone: lintian and the build of the package would slow the timed suites beside it.
-  set_tests_properties(package PROPERTIES TIMEOUT 600 RUN_SERIAL TRUE)
+  # Started first: lintian and the build of the package take longest. The
+  # suites beside it depend on no margin of time that its load could eat.
+  set_tests_properties(package PROPERTIES TIMEOUT 600 COST 90)
 endif()
