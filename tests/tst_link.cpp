@@ -117,7 +117,12 @@ void TstLink::ReplyRules()
     QFETCH(bool, result);
     QFETCH(QByteArray, rx);
     QFETCH(bool, timedOut);
-    OPEN_RIG(rig);
+    // A wait that must end before its time-out gets a time-out far longer
+    // than the peer's pauses, so that only the reply can end it.
+    TDeviceTimings timings = QuickTimings();
+    if (!timedOut)
+        timings.ReplyTimeoutMs = 60000;
+    OPEN_RIG_TIMED(rig, timings);
     rig.Peer.Script(script);
 
     QElapsedTimer clock;

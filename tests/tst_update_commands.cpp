@@ -412,9 +412,9 @@ void TstUpdateCommands::FaultMatrix_data()
         QByteArray Command;
         bool Late;  // late answer, else lost answer
     };
-    // A late answer (300 ms, past the 250 ms wait) is still taken for its own
-    // frame and nothing shifts: a late "done" keeps its block or page, which is
-    // not sent again; a late read-back is read once more.
+    // A late answer (600 ms, well past the 250 ms wait) is still taken for its
+    // own frame and nothing shifts: a late "done" keeps its block or page,
+    // which is not sent again; a late read-back is read once more.
     for (const TFault& fault : {TFault{"late answer to a block", "W", true}, TFault{"late answer to a page write", "w", true},
                                 TFault{"late answer to a read-back", "r", true},
                                 TFault{"lost answer to a page write", "w", false},
@@ -422,6 +422,7 @@ void TstUpdateCommands::FaultMatrix_data()
         TSimOptions options;
         (fault.Late ? options.LateCommand : options.LostAnswerCommand) = fault.Command;
         (fault.Late ? options.LateNth : options.LostNth) = 2;
+        options.LateMs = 600;
         const int sent = (fault.Command == "W" ? CoreBlocks : 4) + (fault.Late && fault.Command != "r" ? 0 : 1);
         QTest::newRow(fault.Name) << options << true << success << int(HoldsPackage)
                                   << QStringLiteral("%1=%2").arg(QString::fromLatin1(fault.Command)).arg(sent);
