@@ -5,6 +5,11 @@
 set(TALYN_PACKAGE_MAINTAINER "Talyn Flasher maintainers <maintainers@example.org>"
     CACHE STRING "The Maintainer field of the Debian package")
 
+# CPack packs the tree as it was built, without building it first: the
+# package test runs beside the other suites, whose programs must not be
+# relinked under them. `make package` builds the tree before it packs.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME talyn-flasher)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
