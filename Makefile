@@ -14,6 +14,7 @@ test:
 
 bench: deps
 	scripts/build.sh plain
+	scripts/build.sh plain benchmarks
 	scripts/bench.sh
 	scripts/bench-windows.sh
 

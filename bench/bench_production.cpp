@@ -143,7 +143,7 @@ double MediaWriteMinimumSeconds(int pages)
     qint64 bytes = frame(6) + 1 + frame(1) + 7 + frame(1) + 2;
     bytes += qint64(pages) *
              (frame(1 + 2 * (PageHeaderSize + PageBytes)) + 1 + frame(1 + 2 * PageHeaderSize) + 2 * PageBytes);
-    return TLink::ReplyTimeoutMs / 1000.0 + double(bytes) / LineRate;
+    return TDeviceTimings().ReplyTimeoutMs / 1000.0 + double(bytes) / LineRate;
 }
 
 double StepSeconds(const QJsonObject& record, const char* step)

@@ -215,22 +215,23 @@ TLineMinimum LineMinimum(int blocks, int pages)
 {
     const auto frame = [](int text) { return qint64(text) + 2; };  // ESC text CR
     TLineMinimum m;
-    const int wait = TLink::ReplyTimeoutMs;
-    m.FixedMs += TDeviceFinder::SearchPauseMs;
+    const TDeviceTimings device;
+    const int wait = device.ReplyTimeoutMs;
+    m.FixedMs += device.SearchPauseMs;
     m.Bytes += frame(6) + 1 + frame(1) + 2;  // probe: PFLASH, c
     m.FixedMs += wait;                       // probe: n
     m.FixedMs += 3 * wait;                   // information: n, v, d
     m.Bytes += frame(6) + 1 + frame(1) + 1 + frame(1) + 3;  // firmware: PFLASH, B, L
     m.FixedMs += wait;                                      // firmware: n
     m.Bytes += qint64(blocks) * (frame(1 + 2 * (FirmwareBlockSize + 1)) + 1);
-    m.FixedMs += wait + LeaveBootLoaderPauseMs;  // "X", pause
-    m.FixedMs += StepPauseMs;
+    m.FixedMs += wait + device.LeaveBootLoaderPauseMs;  // "X", pause
+    m.FixedMs += device.StepPauseMs;
     m.FixedMs += wait;                                      // media: X
     m.Bytes += frame(6) + 1 + frame(1) + 7 + frame(1) + 2;  // media: PFLASH, n, c
     m.Bytes += qint64(pages) *
                (frame(1 + 2 * (PageHeaderSize + PageBytes)) + 1 + frame(1 + 2 * PageHeaderSize) + 2 * PageBytes);
-    m.FixedMs += StepPauseMs;
-    m.FixedMs += TDeviceFinder::DisconnectPauseMs;  // the release
+    m.FixedMs += device.StepPauseMs;
+    m.FixedMs += device.DisconnectPauseMs;  // the release
     return m;
 }
 

@@ -5,6 +5,11 @@
 set(TALYN_PACKAGE_MAINTAINER "Talyn Flasher maintainers <maintainers@example.org>"
     CACHE STRING "The Maintainer field of the Debian package")
 
+# CPack packs the tree as it was built, without building it first: the
+# package test runs beside the other suites, whose programs must not be
+# relinked under them. `make package` builds the tree before it packs.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME talyn-flasher)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -31,6 +36,7 @@ include(CPack)
 
 if(NOT TALYN_SANITIZE AND NOT TALYN_FUZZ)
   add_test(NAME package COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/test_package.sh ${CMAKE_CURRENT_BINARY_DIR})
-  # Alone: lintian and the build of the package would slow the timed suites beside it.
-  set_tests_properties(package PROPERTIES TIMEOUT 600 RUN_SERIAL TRUE)
+  # Started first: lintian and the build of the package take longest. The
+  # suites beside it depend on no margin of time that its load could eat.
+  set_tests_properties(package PROPERTIES TIMEOUT 600 COST 90)
 endif()

@@ -1,6 +1,7 @@
-// Answers that come late, by 600 ms, 1 s and 3 s, to a firmware block, a page
-// write and a read-back, in every command that sends them; and answers that
-// never come. Against the simulated device over a pseudo-terminal: the device
+// Answers that come late, by 600 ms, 1 s and 1.5 s, to a firmware block, a
+// page write and a read-back, in every command that sends them; and answers
+// that never come. The session runs with the quick timings: every answer here
+// comes well inside the barrier's bound of 2 s, or well after it. Against the simulated device over a pseudo-terminal: the device
 // must end exact (or verify must name exactly the pages that differ), no frame
 // may go out more often than the device needed, and success is told only
 // when it is true.
@@ -107,9 +108,9 @@ void TstLateAnswers::Matrix_data()
     QTest::newRow("update, a page write 1 s late") << int(Update) << Late("w", 2, 1000) << true << Written(Update)
                                                    << "W=4 w=4 r=4 n=5";
     // A late read-back is read once more, and compared only then.
-    QTest::newRow("update, a read-back 3 s late") << int(Update) << Late("r", 2, 3000) << true << Written(Update)
+    QTest::newRow("update, a read-back 1.5 s late") << int(Update) << Late("r", 2, 1500) << true << Written(Update)
                                                   << "W=4 w=4 r=5 n=5";
-    QTest::newRow("firmware, a block 3 s late") << int(Firmware) << Late("W", 3, 3000) << true << Written(Firmware)
+    QTest::newRow("firmware, a block 1.5 s late") << int(Firmware) << Late("W", 3, 1500) << true << Written(Firmware)
                                                 << "W=4 w=0 n=4 X=2";
     QTest::newRow("firmware, the last block 1 s late") << int(Firmware) << Late("W", Blocks, 1000) << true
                                                        << Written(Firmware) << "W=4 w=0 n=4 X=2";
@@ -121,15 +122,15 @@ void TstLateAnswers::Matrix_data()
         << "r=5 w=0 W=0 n=4";
     QTest::newRow("verify, an equal device, a read-back 1 s late")
         << int(Verify) << Late("r", 2, 1000, Equal) << true << Verified(AllSame(), true) << "r=5 w=0 W=0 n=4";
-    QTest::newRow("verify, the first read-back 3 s late")
-        << int(Verify) << Late("r", 1, 3000, Differs) << false << Verified(ChangedNamed(), false) << "r=5 w=0 W=0 n=4";
+    QTest::newRow("verify, the first read-back 1.5 s late")
+        << int(Verify) << Late("r", 1, 1500, Differs) << false << Verified(ChangedNamed(), false) << "r=5 w=0 W=0 n=4";
 
     // Only the differing page is written, whatever comes late.
     QTest::newRow("skip, the read before the differing page 600 ms late")
         << int(SkipUnchanged) << Late("r", ChangedPage, 600, Differs) << true << Written(SkipUnchanged, SkipCounts(1))
         << "W=4 w=1 r=6 n=5";
-    QTest::newRow("skip, the write of the differing page 3 s late")
-        << int(SkipUnchanged) << Late("w", 1, 3000, Differs) << true << Written(SkipUnchanged, SkipCounts(1))
+    QTest::newRow("skip, the write of the differing page 1.5 s late")
+        << int(SkipUnchanged) << Late("w", 1, 1500, Differs) << true << Written(SkipUnchanged, SkipCounts(1))
         << "W=4 w=1 r=5 n=5";
     QTest::newRow("skip, an equal device, the last read 1 s late")
         << int(SkipUnchanged) << Late("r", Pages, 1000, Equal) << true << Written(SkipUnchanged, SkipCounts(0))
@@ -144,7 +145,7 @@ void TstLateAnswers::Matrix_data()
         << FirmwareHead() + QStringList{QStringLiteral("   ОШИБКА загрузки данных.")} + Failure() << "W=3 w=0 n=4 X=1";
     // Later than the barrier waits is as good as never: no success.
     QTest::newRow("verify, a read-back later than the barrier waits")
-        << int(Verify) << Late("r", 2, TLink::BarrierTimeoutMs + 2000, Equal) << false
+        << int(Verify) << Late("r", 2, QuickTimings().BarrierTimeoutMs + 1000, Equal) << false
         << MediaHead(0x2C, VerifyHeading) +
                QStringList{ControllerError(), FirmwareNotRead, QStringLiteral("ПРОВЕРКА завершена с ошибками!"), QString()}
         << "r=2 n=4";

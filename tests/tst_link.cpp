@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "PtyPeer.h"
+#include "TestTimings.h"
 #include "link/TLink.h"
 #include "platform/TQtSerialPort.h"
 
@@ -20,12 +21,12 @@ const QByteArray Cr(1, FrameEnd);
 
 // A link whose port is open on a scripted peer.
 struct TRig {
-    TRig()
+    explicit TRig(const TDeviceTimings& timings = QuickTimings())
     {
         Started = Peer.Start();
         auto port = std::make_unique<TQtSerialPort>();
         Serial = port.get();
-        Link = std::make_unique<TLink>(std::move(port));
+        Link = std::make_unique<TLink>(std::move(port), timings);
         Opened = Started && Serial->Open(Peer.PortPath(), Link->BaudRate());
     }
     TPtyPeer Peer;
@@ -35,10 +36,22 @@ struct TRig {
     bool Opened = false;
 };
 
-#define OPEN_RIG(rig)                                                                                        \
-    TRig rig;                                                                                                \
+#define OPEN_RIG_TIMED(rig, timings)                                                                         \
+    TRig rig(timings);                                                                                       \
     QVERIFY(rig.Started);                                                                                    \
     QVERIFY2(rig.Opened, qPrintable(rig.Serial->ErrorString()))
+#define OPEN_RIG(rig) OPEN_RIG_TIMED(rig, QuickTimings())
+
+// Timings for a spoken reply: a quiet guard far longer than the peer's pauses
+// between bytes, so that only a peer that really stopped is taken as done,
+// and a time limit short enough to be reached soon.
+TDeviceTimings SpokenTimings()
+{
+    TDeviceTimings timings = QuickTimings();
+    timings.QuietGuardMs = 400;
+    timings.SpokenReplyLimitMs = 1000;
+    return timings;
+}
 } // namespace
 
 class TstLink : public QObject {
@@ -104,7 +117,12 @@ void TstLink::ReplyRules()
     QFETCH(bool, result);
     QFETCH(QByteArray, rx);
     QFETCH(bool, timedOut);
-    OPEN_RIG(rig);
+    // A wait that must end before its time-out gets a time-out far longer
+    // than the peer's pauses, so that only the reply can end it.
+    TDeviceTimings timings = QuickTimings();
+    if (!timedOut)
+        timings.ReplyTimeoutMs = 60000;
+    OPEN_RIG_TIMED(rig, timings);
     rig.Peer.Script(script);
 
     QElapsedTimer clock;
@@ -145,35 +163,38 @@ void TstLink::BytesOutsideAWaitAreDropped()
 void TstLink::LateReply_data()
 {
     // The peer answers in order, as the device does: the frame's answer (if
-    // any), then the barrier's identity.
+    // any), then the barrier's identity. A late answer is held until the
+    // barrier has come, which the link sends only once its wait has ended.
     QTest::addColumn<std::vector<TPeerReply>>("script");
     QTest::addColumn<int>("expected");
     QTest::addColumn<int>("settled"); // TLink::TLateReply
     QTest::addColumn<QByteArray>("rx");
     const int whole = int(TLink::TLateReply::Whole), notWhole = int(TLink::TLateReply::NotWhole),
               unsettled = int(TLink::TLateReply::Unsettled);
-    QTest::newRow("CR 300 ms after the frame")
-        << std::vector<TPeerReply> { PeerReply(Cr, 300), PeerReply("QLOADER") } << 1 << whole << Cr;
-    QTest::newRow("CR 600 ms after the frame")
-        << std::vector<TPeerReply> { PeerReply(Cr, 600), PeerReply("QLOADER") } << 1 << whole << Cr;
-    QTest::newRow("CR 3 s after the frame")
-        << std::vector<TPeerReply> { PeerReply(Cr, 3000), PeerReply("RZ_UNIT") } << 1 << whole << Cr;
+    // Long after the barrier, yet well inside its bound.
+    const int longAfterMs = QuickTimings().BarrierTimeoutMs - 500;
+    QTest::newRow("CR as the barrier comes")
+        << std::vector<TPeerReply> { LateAnswer(Cr), PeerReply("QLOADER") } << 1 << whole << Cr;
+    QTest::newRow("CR 300 ms after the barrier")
+        << std::vector<TPeerReply> { LateAnswer(Cr, 300), PeerReply("QLOADER") } << 1 << whole << Cr;
+    QTest::newRow("CR long after the barrier")
+        << std::vector<TPeerReply> { LateAnswer(Cr, longAfterMs), PeerReply("RZ_UNIT") } << 1 << whole << Cr;
     QTest::newRow("answer lost: the identity alone")
         << std::vector<TPeerReply> { TPeerReply {}, PeerReply("RZ_UNIT") } << 1 << notWhole << QByteArray();
     QTest::newRow("refusal after the wait")
-        << std::vector<TPeerReply> { PeerReply(Esc, 300), PeerReply("QLOADER") } << 1 << notWhole << Esc;
+        << std::vector<TPeerReply> { LateAnswer(Esc), PeerReply("QLOADER") } << 1 << notWhole << Esc;
     QTest::newRow("two bytes for one")
-        << std::vector<TPeerReply> { PeerReply(Cr + Cr, 300), PeerReply("QLOADER") } << 1 << notWhole
+        << std::vector<TPeerReply> { LateAnswer(Cr + Cr), PeerReply("QLOADER") } << 1 << notWhole
         << QByteArray(Cr + Cr);
     // The part that came in time is kept; the rest completes it.
     QTest::newRow("reply split across the time-out")
-        << std::vector<TPeerReply> { TPeerReply { { { 0, "A" }, { 300, "C" } }, false }, PeerReply("RZ_UNIT") } << 2
-        << whole << QByteArray("AC");
+        << std::vector<TPeerReply> { TPeerReply { { { 0, "A" }, { 0, "C", true } }, false }, PeerReply("RZ_UNIT") }
+        << 2 << whole << QByteArray("AC");
     // The identity arriving in pieces is still one answer.
     QTest::newRow("identity in pieces")
-        << std::vector<TPeerReply> { PeerReply(Cr, 400), TPeerReply { { { 0, "QLO" }, { 60, "ADER" } }, false } } << 1
-        << whole << Cr;
-    QTest::newRow("the barrier unanswered") << std::vector<TPeerReply> { PeerReply(Cr, 300) } << 1 << unsettled << Cr;
+        << std::vector<TPeerReply> { LateAnswer(Cr, 100), TPeerReply { { { 0, "QLO" }, { 60, "ADER" } }, false } }
+        << 1 << whole << Cr;
+    QTest::newRow("the barrier unanswered") << std::vector<TPeerReply> { LateAnswer(Cr) } << 1 << unsettled << Cr;
 }
 
 void TstLink::LateReply()
@@ -202,7 +223,7 @@ void TstLink::LateReplyNotTaken()
     // that asks again is told it is not whole; the next frame's answer is
     // judged alone.
     OPEN_RIG(rig);
-    rig.Peer.Script({ PeerReply("AB", 400), PeerReply("RZ_UNIT"), PeerReply("CD") });
+    rig.Peer.Script({ LateAnswer("AB"), PeerReply("RZ_UNIT"), PeerReply("CD") });
     QVERIFY(!rig.Link->SendCommand("r", 2));
     QCOMPARE(rig.Link->SettleLateReply(2, false), TLink::TLateReply::NotWhole);
     QCOMPARE(rig.Link->RxBuffer(), QByteArray("AB"));
@@ -247,19 +268,22 @@ void TstLink::SlowSpokenReply_data()
     QTest::addColumn<TPeerReply>("reply");
     QTest::addColumn<QByteArray>("rx");
     const QByteArray version = "2.15-slow-build";
+    const TDeviceTimings timings = SpokenTimings();
     QTest::newRow("at once") << PeerReply(version) << version;
     // Still sending when the wait runs out: heard to its last byte.
     QTest::newRow("a byte every 30 ms") << SlowText(version, 1, 30) << version;
-    // Quiet since long before the time-out: what came is the reply.
+    // Quiet since long before the time-out, for longer than the guard: what
+    // came is the reply.
     QTest::newRow("quiet before the time-out")
-        << TPeerReply { { { 0, "2.15" }, { 700, "-late" } }, false } << QByteArray("2.15");
+        << TPeerReply { { { 0, "2.15" }, { timings.ReplyTimeoutMs + 2 * timings.QuietGuardMs, "-late" } }, false }
+        << QByteArray("2.15");
 }
 
 void TstLink::SlowSpokenReply()
 {
     QFETCH(TPeerReply, reply);
     QFETCH(QByteArray, rx);
-    OPEN_RIG(rig);
+    OPEN_RIG_TIMED(rig, SpokenTimings());
     rig.Peer.Script({ reply });
     QVERIFY(rig.Link->SendCommand("v", 0));
     QCOMPARE(rig.Link->RxBuffer(), rx);
@@ -267,15 +291,22 @@ void TstLink::SlowSpokenReply()
 
 void TstLink::EndlessSpokenReplyIsCut()
 {
-    // A device that never stops talking: the reply ends at its time limit.
-    OPEN_RIG(rig);
+    // A device that never stops talking: the reply ends at its time limit,
+    // long after the reply wait, while the text (a byte every 50 ms, twice
+    // as long as the limit) still comes.
+    const TDeviceTimings timings = SpokenTimings();
+    OPEN_RIG_TIMED(rig, timings);
     QByteArray text;
-    for (int i = 0; i < 80; ++i)
+    for (int i = 0; i < 2 * timings.SpokenReplyLimitMs / 50; ++i)
         text += char('A' + i % 26);
     rig.Peer.Script({ SlowText(text, 1, 50) });
+    QElapsedTimer clock;
+    clock.start();
     QVERIFY(rig.Link->SendCommand("v", 0));
+    const qint64 elapsed = clock.elapsed();
     const QByteArray heard = rig.Link->RxBuffer();
-    QVERIFY2(text.startsWith(heard) && heard.size() > 10 && heard.size() < text.size(), heard.constData());
+    QVERIFY2(text.startsWith(heard) && !heard.isEmpty() && heard.size() < text.size(), heard.constData());
+    QVERIFY2(elapsed >= timings.SpokenReplyLimitMs - 20, qPrintable(QString::number(elapsed)));
 }
 
 void TstLink::ClosedPortFailsAtOnce()
@@ -333,7 +364,7 @@ void TstLink::CompleteReplyWinsOverCancel()
     QVERIFY(rig.Link->SendCommand("w", -1));
     QVERIFY(rig.Peer.WaitUntilReadable(5000));
     rig.Link->SetCancelRequested(true);
-    QVERIFY(rig.Link->WaitReply(TLink::ReplyTimeoutMs, 1));
+    QVERIFY(rig.Link->WaitReply(rig.Link->Timings().ReplyTimeoutMs, 1));
     QCOMPARE(rig.Link->RxBuffer(), Cr);
     QVERIFY(rig.Link->CancelRequested()); // the wait does not clear it
 }
@@ -348,7 +379,11 @@ void TstLink::Cancel_data()
 void TstLink::Cancel()
 {
     QFETCH(int, cancelAfterMs);
-    OPEN_RIG(rig);
+    // A reply wait far longer than the moment of the request: the request,
+    // not the timer, ends it however slow the machine.
+    TDeviceTimings timings = QuickTimings();
+    timings.ReplyTimeoutMs = 60000;
+    OPEN_RIG_TIMED(rig, timings);
     if (cancelAfterMs < 0)
         rig.Link->SetCancelRequested(true);
     else
@@ -367,7 +402,7 @@ void TstLink::NestedWaitIsRefused()
         ranInside = true;
         waiting = rig.Link->Waiting();
         nestedSend = rig.Link->SendCommand("c", 2);
-        nestedWait = rig.Link->WaitReply(TLink::ReplyTimeoutMs, 1);
+        nestedWait = rig.Link->WaitReply(rig.Link->Timings().ReplyTimeoutMs, 1);
         nestedHandshake = rig.Link->Handshake("PFLASH");
     });
     QVERIFY(rig.Link->SendCommand("n", 0));
@@ -440,27 +475,29 @@ void TstLink::Handshake_data()
     QTest::addColumn<std::vector<TPeerReply>>("script");
     QTest::addColumn<bool>("result");
     QTest::addColumn<int>("frames");
-    QTest::addColumn<int>("atLeastMs");
 
-    QTest::newRow("ESC answers") << std::vector<TPeerReply> { PeerReply(Esc) } << true << 1 << 0;
-    QTest::newRow("third try") << std::vector<TPeerReply> { {}, {}, PeerReply(Cr) } << true << 3
-                               << 2 * 300 - 100;
-    QTest::newRow("two CRs at once, then one")
-        << std::vector<TPeerReply> { PeerReply(Cr + Cr), PeerReply(Cr) } << true << 2 << 300 - 50;
-    QTest::newRow("silent device") << std::vector<TPeerReply> {} << false << 10 << 10 * 300 - 500;
+    QTest::newRow("ESC answers") << std::vector<TPeerReply> { PeerReply(Esc) } << true << 1;
+    QTest::newRow("third try") << std::vector<TPeerReply> { {}, {}, PeerReply(Cr) } << true << 3;
+    QTest::newRow("two CRs at once, then one") << std::vector<TPeerReply> { PeerReply(Cr + Cr), PeerReply(Cr) } << true
+                                               << 2;
+    QTest::newRow("silent device") << std::vector<TPeerReply> {} << false << TDeviceTimings().HandshakeTries;
 }
 
 void TstLink::Handshake()
 {
+    // The device's own timings: each unanswered try costs its reply wait and
+    // the pause after it.
     QFETCH(std::vector<TPeerReply>, script);
     QFETCH(bool, result);
     QFETCH(int, frames);
-    QFETCH(int, atLeastMs);
-    OPEN_RIG(rig);
+    const TDeviceTimings timings;
+    OPEN_RIG_TIMED(rig, timings);
     rig.Peer.Script(script);
     QElapsedTimer clock;
     clock.start();
     QCOMPARE(rig.Link->Handshake("PFLASH"), result);
+    const int unanswered = result ? frames - 1 : frames;
+    const qint64 atLeastMs = unanswered * (timings.ReplyTimeoutMs + timings.HandshakePauseMs) * 9 / 10;
     QVERIFY2(clock.elapsed() >= atLeastMs, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(rig.Peer.Frames(), std::vector<QByteArray>(size_t(frames), "PFLASH"));
 }

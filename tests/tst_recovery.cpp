@@ -70,11 +70,22 @@ class TRecoveryTest : public QObject {
 
 private slots:
     void init();
-    void cutUpdateRecovers_data();
-    void cutUpdateRecovers();
+    // The rows of one table, in three functions that can run side by side:
+    // cuts before the media step, cuts in it, and recoveries that skip the
+    // pages already right.
+    void cutBeforeTheMediaRecovers_data() { CutRows(BeforeTheMedia); }
+    void cutBeforeTheMediaRecovers() { CutUpdateRecovers(); }
+    void cutInTheMediaRecovers_data() { CutRows(InTheMedia); }
+    void cutInTheMediaRecovers() { CutUpdateRecovers(); }
+    void cutRecoversSkippingUnchanged_data() { CutRows(SkippingUnchanged); }
+    void cutRecoversSkippingUnchanged() { CutUpdateRecovers(); }
     void stateFile();
 
 private:
+    enum TCutGroup { BeforeTheMedia, InTheMedia, SkippingUnchanged };
+    static void CutRows(TCutGroup group);
+    void CutUpdateRecovers();
+
     std::unique_ptr<QTemporaryDir> Dir;
     QString Package;
 };
@@ -87,7 +98,7 @@ void TRecoveryTest::init()
     QVERIFY(WritePackage(Package, SamplePackage(0x2C, FirmwareBlocks * 69, MediaPages * PageBytes, 11)));
 }
 
-void TRecoveryTest::cutUpdateRecovers_data()
+void TRecoveryTest::CutRows(TCutGroup group)
 {
     QTest::addColumn<QString>("cut");          // --power-cut of the first run
     QTest::addColumn<bool>("bootLoader");      // the device restarts in its boot loader
@@ -97,28 +108,32 @@ void TRecoveryTest::cutUpdateRecovers_data()
     // Frames of an update: the search (PFLASH n c), the information (n v d),
     // the firmware (PFLASH B n L W... X), the media (X PFLASH n c, then w r
     // for each page).
-    QTest::newRow("information query") << "v:1" << false << false << 0;
-    QTest::newRow("boot loader entry") << "B:1" << false << false << 0;
-    QTest::newRow("first block") << "W:1" << true << false << 0;
-    QTest::newRow("middle block") << "W:10" << true << false << 0;
-    QTest::newRow("last block") << "W:20" << true << false << 0;
-    QTest::newRow("leaving the boot loader") << "X:1" << true << false << 0;
-    QTest::newRow("programming mode entry") << "c:2" << false << false << 0;
-    QTest::newRow("first page write") << "w:1" << false << false << 0;
-    QTest::newRow("middle page write") << "w:6" << false << false << 0;
-    QTest::newRow("last page write") << "w:12" << false << false << 0;
-    QTest::newRow("first read-back") << "r:1" << false << false << 0;
-    QTest::newRow("middle read-back") << "r:6" << false << false << 0;
-    QTest::newRow("last read-back") << "r:12" << false << false << 0;
-    // Pages written before the cut are left alone; the lost write is not.
-    QTest::newRow("middle page write, skip unchanged") << "w:6" << false << true << 5;
-    QTest::newRow("middle read-back, skip unchanged") << "r:6" << false << true << 6;
-    QTest::newRow("last read-back, skip unchanged") << "r:12" << false << true << 12;
+    if (group == BeforeTheMedia) {
+        QTest::newRow("information query") << "v:1" << false << false << 0;
+        QTest::newRow("boot loader entry") << "B:1" << false << false << 0;
+        QTest::newRow("first block") << "W:1" << true << false << 0;
+        QTest::newRow("middle block") << "W:10" << true << false << 0;
+        QTest::newRow("last block") << "W:20" << true << false << 0;
+        QTest::newRow("leaving the boot loader") << "X:1" << true << false << 0;
+    } else if (group == InTheMedia) {
+        QTest::newRow("programming mode entry") << "c:2" << false << false << 0;
+        QTest::newRow("first page write") << "w:1" << false << false << 0;
+        QTest::newRow("middle page write") << "w:6" << false << false << 0;
+        QTest::newRow("last page write") << "w:12" << false << false << 0;
+        QTest::newRow("first read-back") << "r:1" << false << false << 0;
+        QTest::newRow("middle read-back") << "r:6" << false << false << 0;
+        QTest::newRow("last read-back") << "r:12" << false << false << 0;
+    } else {
+        // Pages written before the cut are left alone; the lost write is not.
+        QTest::newRow("middle page write, skip unchanged") << "w:6" << false << true << 5;
+        QTest::newRow("middle read-back, skip unchanged") << "r:6" << false << true << 6;
+        QTest::newRow("last read-back, skip unchanged") << "r:12" << false << true << 12;
+    }
 }
 
 // The cut ends the first run with a failure and the simulator with it; the
 // device started again from its state is recovered by one more update.
-void TRecoveryTest::cutUpdateRecovers()
+void TRecoveryTest::CutUpdateRecovers()
 {
     QFETCH(QString, cut);
     QFETCH(bool, bootLoader);

@@ -20,11 +20,13 @@ void TstSessionInfo::Info_data()
     QTest::addColumn<TSimOptions>("options");
     QTest::addColumn<QStringList>("lines");  // between the found line and the closing empty line
     QTest::addColumn<bool>("result");
+    QTest::addColumn<TDeviceTimings>("timings");
+    const TDeviceTimings quick = QuickTimings();
 
     TSimOptions application;
     application.Version = "3.07 beta";
     application.Date = "01.02.2026";
-    QTest::newRow("application") << application << InfoApplication("3.07 beta", "01.02.2026") << true;
+    QTest::newRow("application") << application << InfoApplication("3.07 beta", "01.02.2026") << true << quick;
 
     // Text from the device is shown, never obeyed: control characters
     // (terminal escapes, line breaks, C1 controls) become "?", so each answer
@@ -33,38 +35,43 @@ void TstSessionInfo::Info_data()
     hostile.Version = "2.15\x1b[2J\x1b]0;owned\x07";
     hostile.Date = "01.02\r\n2026\x7f\xc2\x9b" "31m";
     QTest::newRow("application, control characters in the texts")
-        << hostile << InfoApplication("2.15?[2J?]0;owned?", "01.02??2026??31m") << true;
+        << hostile << InfoApplication("2.15?[2J?]0;owned?", "01.02??2026??31m") << true << quick;
 
     // A device that sends its texts a byte at a time, each longer than the
     // reply wait: each is heard whole, and none spills into the next answer.
+    // The quiet guard is far longer than the pauses between the bytes, so
+    // that no pause a loaded machine adds cuts a text short.
     TSimOptions slow;
     slow.Version = "2.15.3-slow-build";
     slow.Date = "12.11.2026 07:45:00";
     slow.ChunkSize = 1;
     slow.ChunkDelayMs = 20;
+    TDeviceTimings patient = quick;
+    patient.QuietGuardMs = 20 * slow.ChunkDelayMs;
     QTest::newRow("application sending slowly")
-        << slow << InfoApplication("2.15.3-slow-build", "12.11.2026 07:45:00") << true;
+        << slow << InfoApplication("2.15.3-slow-build", "12.11.2026 07:45:00") << true << patient;
 
     TSimOptions boot;
     boot.StartInBootLoader = true;
-    QTest::newRow("boot loader, right fuses") << boot << InfoBootLoader() << true;
+    QTest::newRow("boot loader, right fuses") << boot << InfoBootLoader() << true << quick;
 
     TSimOptions wrongFuses = boot;
     wrongFuses.FuseLock = {0xD1, 0x00, 0xFD};
-    QTest::newRow("boot loader, wrong fuses") << wrongFuses << InfoBootLoader() + QStringList{FuseWarning()} << true;
+    QTest::newRow("boot loader, wrong fuses") << wrongFuses << InfoBootLoader() + QStringList{FuseWarning()} << true << quick;
 
     TSimOptions shortFuses = boot;
     shortFuses.FuseLockBytes = 2;
     QTest::newRow("boot loader, two-byte L") << shortFuses
                                              << InfoBootLoader() +
                                                     QStringList{QStringLiteral("   ОШИБКА при работе с контроллером!")}
-                                             << false;
+                                             << false << quick;
 
     TSimOptions silentVersion;
     silentVersion.DropCommand = "v";
     silentVersion.DropNth = 1;
     QTest::newRow("application, no answer to v")
-        << silentVersion << QStringList{InfoStart(), QStringLiteral("   ОШИБКА при работе с контроллером!")} << false;
+        << silentVersion << QStringList{InfoStart(), QStringLiteral("   ОШИБКА при работе с контроллером!")} << false
+        << quick;
 }
 
 void TstSessionInfo::Info()
@@ -72,7 +79,8 @@ void TstSessionInfo::Info()
     QFETCH(TSimOptions, options);
     QFETCH(QStringList, lines);
     QFETCH(bool, result);
-    TSessionRig rig(options);
+    QFETCH(TDeviceTimings, timings);
+    TSessionRig rig(options, timings);
     QVERIFY(rig.Started);
     rig.View.Enabled = {false, true, true, false};
 
@@ -104,7 +112,7 @@ void TstSessionInfo::NoDevice()
     QFETCH(int, command);
     QFETCH(QStringList, lines);
     TWatchingView view;
-    TUpdateSession session(view);
+    TUpdateSession session(view, {}, QuickTimings());
     session.Finder().SetPortName(QStringLiteral("/dev/talyn-no-such-port"));
     session.Finder().SetPortList([] { return QStringList(); });
 

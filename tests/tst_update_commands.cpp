@@ -92,6 +92,9 @@ void TstUpdateCommands::Update_data()
     QTest::addColumn<bool>("result");
     QTest::addColumn<QStringList>("lines");
     QTest::addColumn<QString>("frames");  // frames of these commands the device received
+    // The good full updates run with the device's own timings, and their
+    // pauses are measured on the wire; every other row with the quick ones.
+    QTest::addColumn<bool>("deviceTimings");
 
     const QStringList start{FullStart(), Found};
     const QStringList app = start + InfoApplication();
@@ -104,13 +107,13 @@ void TstUpdateCommands::Update_data()
         QTest::addRow("full update, chip %02X", density)
             << chip << int(WholeBlocks) << false << QString() << true
             << app + firmwareDone + MediaHead(density) + QStringList{Loaded()} + Success()
-            << QStringLiteral("B=1 W=%1 w=%2 r=%2 X=3").arg(CoreBlocks).arg(pages);
+            << QStringLiteral("B=1 W=%1 w=%2 r=%2 X=3").arg(CoreBlocks).arg(pages) << true;
     }
 
     const TSimOptions plain;
     QTest::newRow("firmware only") << plain << int(WholeBlocks) << true << QString() << true
                                    << QStringList{FirmwareStart(), Found} + InfoApplication() + firmwareDone + Success()
-                                   << QStringLiteral("W=4 w=0 c=1 X=2");
+                                   << QStringLiteral("W=4 w=0 c=1 X=2") << false;
 
     TSimOptions bootWrongFuses;
     bootWrongFuses.StartInBootLoader = true;
@@ -119,11 +122,11 @@ void TstUpdateCommands::Update_data()
         << bootWrongFuses << int(WholeBlocks) << false << QString() << true
         << start + InfoBootLoader() + QStringList{FuseWarning()} + FirmwareHead() + FuseBlock() +
                QStringList{Loaded()} + MediaHead(0x2C) + QStringList{Loaded()} + Success()
-        << QStringLiteral("L=2 W=4 w=4 r=4 X=3");
+        << QStringLiteral("L=2 W=4 w=4 r=4 X=3") << false;
 
     QTest::newRow("CORE with a blank tail") << plain << int(BlankTail) << false << QString() << true
                                             << app + firmwareDone + MediaHead(0x2C) + QStringList{Loaded()} + Success()
-                                            << QStringLiteral("W=4 X=3");
+                                            << QStringLiteral("W=4 X=3") << false;
 
     TSimOptions nakTwice;
     nakTwice.NakCommand = "W";
@@ -131,20 +134,20 @@ void TstUpdateCommands::Update_data()
     nakTwice.NakCount = 2;
     QTest::newRow("block refused twice, then accepted")
         << nakTwice << int(WholeBlocks) << false << QString() << true
-        << app + firmwareDone + MediaHead(0x2C) + QStringList{Loaded()} + Success() << QStringLiteral("W=6 X=3");
+        << app + firmwareDone + MediaHead(0x2C) + QStringList{Loaded()} + Success() << QStringLiteral("W=6 X=3") << false;
 
     TSimOptions dropWrite;
     dropWrite.DropCommand = "w";
     dropWrite.DropNth = 2;
     QTest::newRow("page write unanswered once")
         << dropWrite << int(WholeBlocks) << false << QString() << true
-        << app + firmwareDone + MediaHead(0x2C) + QStringList{Loaded()} + Success() << QStringLiteral("w=5 r=4");
+        << app + firmwareDone + MediaHead(0x2C) + QStringList{Loaded()} + Success() << QStringLiteral("w=5 r=4") << false;
 
     TSimOptions badHex;
     badHex.CorruptHexPage = 1;
     QTest::newRow("read-back with a non-hex digit once")
         << badHex << int(WholeBlocks) << false << QString() << true
-        << app + firmwareDone + MediaHead(0x2C) + QStringList{Loaded()} + Success() << QStringLiteral("w=4 r=5");
+        << app + firmwareDone + MediaHead(0x2C) + QStringList{Loaded()} + Success() << QStringLiteral("w=4 r=5") << false;
 
     // Everything the update will write is loaded and checked before the
     // boot loader's "B": a package that cannot be written as a whole leaves
@@ -155,12 +158,12 @@ void TstUpdateCommands::Update_data()
         << plain << int(TinyBlankCore) << false << QString() << false
         << app + loadingFirmware + QStringList{QStringLiteral("  ОШИБКА! В прошивке нет ни одного блока!")} +
                CannotLoad() + Failure()
-        << QStringLiteral("B=0 W=0 X=1");
+        << QStringLiteral("B=0 W=0 X=1") << false;
 
     QTest::newRow("media image larger than the chip")
         << plain << int(HugeMedia) << false << QString() << false
         << app + loadingFirmware + QStringList{lengthError} + CannotLoad() + Failure()
-        << QStringLiteral("B=0 W=0 w=0 X=1");
+        << QStringLiteral("B=0 W=0 w=0 X=1") << false;
 
     TSimOptions silentVersion;
     silentVersion.DropCommand = "v";
@@ -169,24 +172,24 @@ void TstUpdateCommands::Update_data()
         << silentVersion << int(WholeBlocks) << false << QString() << true
         << start + QStringList{InfoStart(), ControllerError()} + firmwareDone + MediaHead(0x2C) +
                QStringList{Loaded()} + Success()
-        << QStringLiteral("W=4 w=4 X=3");
+        << QStringLiteral("W=4 w=4 X=3") << false;
 
     QTest::newRow("CORE that cannot be sized")
         << plain << int(UnsizableCore) << false << QString() << false
-        << app + loadingFirmware + QStringList{lengthError} + CannotLoad() + Failure() << QStringLiteral("B=0 W=0 X=1");
+        << app + loadingFirmware + QStringList{lengthError} + CannotLoad() + Failure() << QStringLiteral("B=0 W=0 X=1") << false;
 
     QTest::newRow("CORE missing") << plain << int(NoCore) << false << QString() << false
                                   << app + QStringList{QStringLiteral("Загружаю файл прошивки ..."),
                                                        QStringLiteral("  ОШИБКА! Файл FLASH не найден!")} +
                                          CannotLoad() + Failure()
-                                  << QStringLiteral("PFLASH=1 B=0 W=0 w=0 X=1");
+                                  << QStringLiteral("PFLASH=1 B=0 W=0 w=0 X=1") << false;
 
     QTest::newRow("CORE with data past the last block")
         << plain << int(OddTail) << false << QString() << false
         << app + QStringList{QStringLiteral("Загружаю файл прошивки ..."),
                              QStringLiteral("  ОШИБКА! Размер прошивки не кратен 69 байтам!")} +
                CannotLoad() + Failure()
-        << QStringLiteral("PFLASH=1 B=0 W=0 X=1");
+        << QStringLiteral("PFLASH=1 B=0 W=0 X=1") << false;
 
     TSimOptions notBoot;
     notBoot.IdentityAfterBoot = "RZ_UNIT";
@@ -194,14 +197,14 @@ void TstUpdateCommands::Update_data()
         << notBoot << int(WholeBlocks) << false << QString() << false
         << app + FirmwareHead() + QStringList{QStringLiteral("   ОШИБКА! Не могу войти в режим загрузчика.")} +
                Failure()
-        << QStringLiteral("B=1 L=0 W=0 X=1");
+        << QStringLiteral("B=1 L=0 W=0 X=1") << false;
 
     TSimOptions nakThrice = nakTwice;
     nakThrice.NakCount = 3;
     QTest::newRow("block refused three times")
         << nakThrice << int(WholeBlocks) << false << QString() << false
         << app + FirmwareHead() + QStringList{QStringLiteral("   ОШИБКА загрузки данных.")} + Failure()
-        << QStringLiteral("W=4 w=0 X=1");
+        << QStringLiteral("W=4 w=0 X=1") << false;
 
     TSimOptions corrupt;
     corrupt.CorruptPage = 1;
@@ -211,19 +214,19 @@ void TstUpdateCommands::Update_data()
                QStringList{QStringLiteral("   ОШИБКА! Ошибка записи данных."),
                            QStringLiteral("   ОШИБКА загрузки данных.")} +
                Failure()
-        << QStringLiteral("w=2 r=2 X=3");
+        << QStringLiteral("w=2 r=2 X=3") << false;
 
     const QString noSection = QStringLiteral("  ОШИБКА! Файл FLASH не найден!");
     QTest::newRow("no media section for the chip")
         << plain << int(OtherMedia) << false << QString() << false
         << app + loadingFirmware + QStringList{noSection} + CannotLoad() + Failure()
-        << QStringLiteral("B=0 W=0 w=0 X=1");
+        << QStringLiteral("B=0 W=0 w=0 X=1") << false;
 
     // Only the firmware is written: the media sections are not looked at.
     QTest::newRow("firmware only, no media section for the chip")
         << plain << int(OtherMedia) << true << QString() << true
         << QStringList{FirmwareStart(), Found} + InfoApplication() + firmwareDone + Success()
-        << QStringLiteral("W=4 w=0 X=2");
+        << QStringLiteral("W=4 w=0 X=2") << false;
 
     // A device in its boot loader has not told its chip: every media section
     // there must load, and one at least must be there.
@@ -232,11 +235,11 @@ void TstUpdateCommands::Update_data()
     QTest::newRow("boot loader, no media section at all")
         << boot << int(CoreOnly) << false << QString() << false
         << start + InfoBootLoader() + loadingFirmware + QStringList{noSection} + CannotLoad() + Failure()
-        << QStringLiteral("B=0 W=0 X=1");
+        << QStringLiteral("B=0 W=0 X=1") << false;
     QTest::newRow("boot loader, a media section larger than its chip")
         << boot << int(HugeMedia) << false << QString() << false
         << start + InfoBootLoader() + loadingFirmware + QStringList{lengthError} + CannotLoad() + Failure()
-        << QStringLiteral("B=0 W=0 X=1");
+        << QStringLiteral("B=0 W=0 X=1") << false;
 
     // The probe of a boot loader does not ask for the chip; the media step does.
     TSimOptions unknownChip;
@@ -248,7 +251,7 @@ void TstUpdateCommands::Update_data()
                QStringList{QStringLiteral("Определяю тип FLASH ..."), QStringLiteral("   Ошибка DATA FLASH!"),
                            ControllerError()} +
                Failure()
-        << QStringLiteral("c=1 w=0 X=3");
+        << QStringLiteral("c=1 w=0 X=3") << false;
 
     // Frames before the pages: probe 3, information 3, firmware 5 + blocks,
     // media 4; then two pages of two frames; the line goes dead at the third write.
@@ -257,7 +260,7 @@ void TstUpdateCommands::Update_data()
     QTest::newRow("unplugged during the pages")
         << unplug << int(WholeBlocks) << false << QString() << false
         << app + firmwareDone + MediaHead(0x2C) + QStringList{ControllerError()} + Failure()
-        << QStringLiteral("w=3 r=2 X=2");
+        << QStringLiteral("w=3 r=2 X=2") << false;
 
     // The stop request comes while the device leaves the next block or page
     // unanswered, so it lands in a wait and no attempt can race it. No
@@ -269,7 +272,7 @@ void TstUpdateCommands::Update_data()
     slowBlock.DropCount = 3;
     QTest::newRow("stopped during the blocks")
         << slowBlock << int(WholeBlocks) << false << QStringLiteral("blocks:2") << false
-        << app + FirmwareHead() + QStringList{stopped} + Failure() << QStringLiteral("W=3 w=0 X=1");
+        << app + FirmwareHead() + QStringList{stopped} + Failure() << QStringLiteral("W=3 w=0 X=1") << false;
 
     TSimOptions slowPage;
     slowPage.DropCommand = "w";
@@ -277,21 +280,21 @@ void TstUpdateCommands::Update_data()
     slowPage.DropCount = 3;
     QTest::newRow("stopped during the pages")
         << slowPage << int(WholeBlocks) << false << QStringLiteral("pages:2") << false
-        << app + firmwareDone + MediaHead(0x2C) + QStringList{stopped} + Failure() << QStringLiteral("w=3 r=2 X=3");
+        << app + firmwareDone + MediaHead(0x2C) + QStringList{stopped} + Failure() << QStringLiteral("w=3 r=2 X=3") << false;
 
     QTest::newRow("stopped during the information query")
         << plain << int(WholeBlocks) << false << QStringLiteral("line:") + InfoStart() << false
-        << start + QStringList{InfoStart(), stopped} + Failure() << QStringLiteral("n=2 v=0 B=0 W=0 X=1");
+        << start + QStringList{InfoStart(), stopped} + Failure() << QStringLiteral("n=2 v=0 B=0 W=0 X=1") << false;
 
     QTest::newRow("stopped while the boot loader is entered")
         << plain << int(WholeBlocks) << false << QStringLiteral("line:Обновление микропрограммы...") << false
-        << app + FirmwareHead() + QStringList{stopped} + Failure() << QStringLiteral("B=0 W=0 X=1");
+        << app + FirmwareHead() + QStringList{stopped} + Failure() << QStringLiteral("B=0 W=0 X=1") << false;
 
     // The firmware step's last wait (the boot loader's "X") sees the stop
     // after every block was taken: the update still ends there.
     QTest::newRow("stopped after the last block")
         << plain << int(WholeBlocks) << false << QStringLiteral("blocks:4") << false
-        << app + firmwareDone + QStringList{stopped} + Failure() << QStringLiteral("W=4 w=0 X=2");
+        << app + firmwareDone + QStringList{stopped} + Failure() << QStringLiteral("W=4 w=0 X=2") << false;
 }
 
 void TstUpdateCommands::Update()
@@ -303,6 +306,8 @@ void TstUpdateCommands::Update()
     QFETCH(bool, result);
     QFETCH(QStringList, lines);
     QFETCH(QString, frames);
+    QFETCH(bool, deviceTimings);
+    const TDeviceTimings timings = deviceTimings ? TDeviceTimings() : QuickTimings();
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -311,7 +316,7 @@ void TstUpdateCommands::Update()
     const TPackageContents contents = MakePackage(TPackageKind(kind), mediaDensity);
     const QString path = WriteFile(dir.filePath(QStringLiteral("update.fwp")), PackageBytes(TPackageKind(kind), mediaDensity));
 
-    TSessionRig rig(options);
+    TSessionRig rig(options, timings);
     QVERIFY(rig.Started);
     QVERIFY(rig.Session.OpenPackage(path));
     QCOMPARE(rig.View.Enabled, (std::array<bool, 4>{false, true, true, true}));
@@ -363,9 +368,10 @@ void TstUpdateCommands::Update()
     QCOMPARE(rig.View.ProgressMax, pages + 1);
     QCOMPARE(rig.View.Reached[QStringLiteral("pages")], pages);
 
-    // The pauses: after the firmware's "X" its 200 ms and the step's 250 ms
-    // before the media step's "X" (whose own wait is 250 ms), and 250 ms
-    // after the last read-back before the release.
+    // The pauses: after the firmware's "X" its own wait, the boot loader's
+    // pause and the step's before the media step's "X", and the step's pause
+    // after the last read-back before the release (a little less: the
+    // simulator stamps a frame when its last byte is read).
     std::vector<double> leaves;  // the three "X" frames
     double lastRead = 0;
     for (const TSimFrame& frame : rig.Sim.Trace()) {
@@ -373,8 +379,9 @@ void TstUpdateCommands::Update()
         if (frame.Text.startsWith('r')) lastRead = frame.TimeMs;
     }
     QCOMPARE(int(leaves.size()), 3);
-    QVERIFY2(leaves[1] - leaves[0] >= 650, qPrintable(QString::number(leaves[1] - leaves[0])));
-    QVERIFY2(leaves[2] - lastRead >= 200, qPrintable(QString::number(leaves[2] - lastRead)));
+    const double leaveGap = timings.ReplyTimeoutMs + timings.LeaveBootLoaderPauseMs + timings.StepPauseMs;
+    QVERIFY2(leaves[1] - leaves[0] >= leaveGap - 50, qPrintable(QString::number(leaves[1] - leaves[0])));
+    QVERIFY2(leaves[2] - lastRead >= timings.StepPauseMs - 50, qPrintable(QString::number(leaves[2] - lastRead)));
 }
 
 // Frames of a full update of the test package on a 2C chip, counted from 1:
@@ -405,9 +412,9 @@ void TstUpdateCommands::FaultMatrix_data()
         QByteArray Command;
         bool Late;  // late answer, else lost answer
     };
-    // A late answer (300 ms, past the 250 ms wait) is still taken for its own
-    // frame and nothing shifts: a late "done" keeps its block or page, which is
-    // not sent again; a late read-back is read once more.
+    // A late answer (600 ms, well past the 250 ms wait) is still taken for its
+    // own frame and nothing shifts: a late "done" keeps its block or page,
+    // which is not sent again; a late read-back is read once more.
     for (const TFault& fault : {TFault{"late answer to a block", "W", true}, TFault{"late answer to a page write", "w", true},
                                 TFault{"late answer to a read-back", "r", true},
                                 TFault{"lost answer to a page write", "w", false},
@@ -415,6 +422,7 @@ void TstUpdateCommands::FaultMatrix_data()
         TSimOptions options;
         (fault.Late ? options.LateCommand : options.LostAnswerCommand) = fault.Command;
         (fault.Late ? options.LateNth : options.LostNth) = 2;
+        options.LateMs = 600;
         const int sent = (fault.Command == "W" ? CoreBlocks : 4) + (fault.Late && fault.Command != "r" ? 0 : 1);
         QTest::newRow(fault.Name) << options << true << success << int(HoldsPackage)
                                   << QStringLiteral("%1=%2").arg(QString::fromLatin1(fault.Command)).arg(sent);
@@ -482,7 +490,7 @@ void TstUpdateCommands::FaultMatrix()
 
     QElapsedTimer sinceStart;  // the simulator's clock starts with the rig
     sinceStart.start();
-    TSessionRig rig(options);
+    TSessionRig rig(options, TDeviceTimings());
     QVERIFY(rig.Started);
     QVERIFY(rig.Session.OpenPackage(path));
     rig.View.ClearLog();

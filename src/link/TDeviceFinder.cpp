@@ -204,7 +204,7 @@ bool TDeviceFinder::EnsureConnected()
         // Cleared on every way out, so a search that throws cannot leave the
         // commands and the close refused for good.
         TFlagGuard searching(InSearch);
-        Sleep(SearchPauseMs);
+        Sleep(Link.Timings().SearchPauseMs);
         found = FindDevice();
     }
     if (found)
@@ -260,7 +260,7 @@ void TDeviceFinder::Disconnect()
     if (!Link.Port().IsOpen())
         return;
     Link.SendCommand(DeviceCommand::Release, NoReply);
-    Sleep(DisconnectPauseMs);
+    Sleep(Link.Timings().DisconnectPauseMs);
     Link.Port().Close();
 }
 

@@ -59,9 +59,6 @@ public:
     // the command line says it on standard error itself.
     void SetPortHintsInLog(bool hints) { PortHintsInLog = hints; }
 
-    static constexpr int SearchPauseMs = 250;
-    static constexpr int DisconnectPauseMs = 100;
-
     // Who answers on the open port: the handshake, then the identity query
     // waiting for `expected` bytes (AnyReply: whatever comes within the
     // wait). RxBuffer keeps the answer.

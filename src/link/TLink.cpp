@@ -8,13 +8,13 @@
 #include "link/HexCodec.h"
 #include "link/TFlagGuard.h"
 
-TLink::TLink(std::unique_ptr<TSerialPort> port, QObject* parent)
+TLink::TLink(std::unique_ptr<TSerialPort> port, const TDeviceTimings& timings, QObject* parent)
     : QObject(parent)
+    , Timing(timings)
     , Comm1(std::move(port))
 {
     TimeOut.setSingleShot(true);
     TimeOut.setTimerType(Qt::PreciseTimer);
-    TimeOut.setInterval(200);
     connect(&TimeOut, &QTimer::timeout, this, &TLink::TimeOutTimer);
     connect(Comm1.get(), &TSerialPort::DataReceived, this, &TLink::Comm1DataRecived);
 }
@@ -56,7 +56,7 @@ bool TLink::SendFrame(int expected)
         Observer->FrameSent(FrameCommand);
     if (expected < 0)
         return true;
-    return WaitReply(ReplyTimeoutMs, expected);
+    return WaitReply(Timing.ReplyTimeoutMs, expected);
 }
 
 bool TLink::SendCommand(const QByteArray& command, int expected)
@@ -92,7 +92,7 @@ TLink::TLateReply TLink::SettleLateReply(int expected, bool takeLate)
         return TLateReply::Unsettled;
     if (Observer)
         Observer->FrameSent(query);
-    TimeOut.setInterval(BarrierTimeoutMs);
+    TimeOut.setInterval(Timing.BarrierTimeoutMs);
     const bool settled = CollectReply(TUntil::Identity, 0);
     if (Observer)
         Observer->ReplyEnded(query, settled, settled ? Rx.right(IdentityLength) : QByteArray());
@@ -149,10 +149,10 @@ bool TLink::StillSending()
     if (Rx.isEmpty())
         return false;
     const qint64 quiet = LastByteClock.elapsed();
-    const qint64 left = SpokenReplyLimitMs - WaitClock.elapsed();
-    if (quiet >= QuietGuardMs || left <= 0)
+    const qint64 left = Timing.SpokenReplyLimitMs - WaitClock.elapsed();
+    if (quiet >= Timing.QuietGuardMs || left <= 0)
         return false;
-    TimeOut.setInterval(int(std::min<qint64>(QuietGuardMs - quiet, left)));
+    TimeOut.setInterval(int(std::min<qint64>(Timing.QuietGuardMs - quiet, left)));
     RestartTimeout();
     return true;
 }
@@ -200,7 +200,7 @@ bool TLink::SendHex(const QByteArray& command, const uint8_t* data, int count, i
 
 bool TLink::Handshake(const QByteArray& command)
 {
-    for (int attempt = 0; attempt < HandshakeTries; ++attempt) {
+    for (int attempt = 0; attempt < Timing.HandshakeTries; ++attempt) {
         // With the line closed (or a wait already running) nobody can answer;
         // what RxBuffer still holds is an older reply. After a stop request
         // no further try is sent.
@@ -210,12 +210,12 @@ bool TLink::Handshake(const QByteArray& command)
         // reply left in RxBuffer.
         BeginFrame(command, 0);
         if (SendFrame(NoReply)) {
-            WaitReply(ReplyTimeoutMs, HandshakeReplyLength);
+            WaitReply(Timing.ReplyTimeoutMs, HandshakeReplyLength);
             // ESC answers a handshake too, although a command's wait calls it a refusal.
             if (Rx.size() == 1 && (Rx.at(0) == FrameStart || Rx.at(0) == FrameEnd))
                 return true;
         }
-        Sleep(HandshakePauseMs);
+        Sleep(Timing.HandshakePauseMs);
     }
     return false;
 }

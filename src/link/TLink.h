@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "link/DeviceTimings.h"
 #include "link/Protocol.h"
 #include "link/TSerialPort.h"
 
@@ -33,23 +34,6 @@ public:
 class TLink : public QObject {
     Q_OBJECT
 public:
-    // The link's timings, all in milliseconds.
-    // Every frame's reply wait.
-    static constexpr int ReplyTimeoutMs = 250;
-    // A reply of any length (a spoken text such as the version) is taken once
-    // the line has been quiet this long, at the end of the reply wait or after
-    // it, so that a device that sends slowly is heard to its last byte ...
-    static constexpr int QuietGuardMs = 100;
-    // ... but no longer than this after its frame: a device that never stops
-    // talking is cut off here.
-    static constexpr int SpokenReplyLimitMs = 2000;
-    // How long the barrier waits for the identity: the device answers it only
-    // after every answer it still owes, however late those come. Far longer
-    // than a device busy with its memory takes, yet bounded, so that a device
-    // that stopped answering fails the step within seconds.
-    static constexpr int BarrierTimeoutMs = 5000;
-    static constexpr int HandshakeTries = 10;
-    static constexpr int HandshakePauseMs = 50;
 
     // What the barrier after a short wait tells of that frame's answer.
     enum class TLateReply {
@@ -61,15 +45,19 @@ public:
                    // the device did with the frame cannot be told
     };
 
-    explicit TLink(std::unique_ptr<TSerialPort> port, QObject* parent = nullptr);
+    // The timings are the device's own unless a test of the protocol's logic
+    // gives shorter ones.
+    explicit TLink(std::unique_ptr<TSerialPort> port, const TDeviceTimings& timings = TDeviceTimings(),
+                   QObject* parent = nullptr);
     ~TLink() override;
 
     TSerialPort& Port() { return *Comm1; }
+    const TDeviceTimings& Timings() const { return Timing; }
     qint32 BaudRate() const { return Baud; }
     void SetBaudRate(qint32 baud) { Baud = baud; }
 
     // Expected < 0: no wait; 0: any reply, the full time-out is waited, and
-    // longer while the device is still sending (see QuietGuardMs);
+    // longer while the device is still sending (see TDeviceTimings::QuietGuardMs);
     // N > 0: exactly N bytes. A reply of a lone ESC is a refusal.
     // While a stop is requested no frame that waits for a reply is sent: only
     // the release "X" (sent without a wait) still goes to the device.
@@ -110,7 +98,7 @@ private:
     // What ends a wait, besides the timer, a stop request and a lost line.
     enum class TUntil {
         Length,   // RxBuffer holds the expected number of bytes
-        Quiet,    // the timer ran out and the line has been quiet for QuietGuardMs
+        Quiet,    // the timer ran out and the line has been quiet for the quiet guard
         Identity, // RxBuffer ends with the device's identity
     };
     // Dispatches events, appending to RxBuffer, until `until` holds (true),
@@ -122,6 +110,7 @@ private:
     // Tells the observer how the wait for the current frame ended.
     void ReportReply(bool ok);
 
+    const TDeviceTimings Timing;
     std::unique_ptr<TSerialPort> Comm1;
     QTimer TimeOut;
     QByteArray Rx;

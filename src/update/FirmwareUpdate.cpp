@@ -50,7 +50,7 @@ bool TFirmwareUpdate::UpdateFirmware()
         }
         // Tells the boot loader to leave; its answer does not matter.
         Link.SendCommand(DeviceCommand::Release, AnyReply);
-        Sleep(LeaveBootLoaderPauseMs);
+        Sleep(Link.Timings().LeaveBootLoaderPauseMs);
         View.AddLine(UpdateText::DataLoaded());
         return true;
     } catch (...) {

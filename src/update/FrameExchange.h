@@ -8,7 +8,7 @@
 enum class TLateAnswer { Taken, AskedAgain };
 
 // One frame that writes or reads the device ("W", "w", "r"), tried up to
-// ExchangeAttempts times: send() sends it and waits for `expected` bytes
+// the link's ExchangeAttempts times: send() sends it and waits for `expected` bytes
 // (true when they came in time), accept(reply) judges a whole answer.
 //
 // A wait that runs out short of its answer is settled by the link's barrier
@@ -24,7 +24,8 @@ enum class TLateAnswer { Taken, AskedAgain };
 template <typename TSend, typename TAccept>
 bool ExchangeFrame(TLink& link, int expected, TLateAnswer late, TSend&& send, TAccept&& accept)
 {
-    for (int attempt = 0; attempt < ExchangeAttempts && !link.CancelRequested(); ++attempt) {
+    const int attempts = link.Timings().ExchangeAttempts;
+    for (int attempt = 0; attempt < attempts && !link.CancelRequested(); ++attempt) {
         bool whole = send();
         if (!whole) {
             const TLink::TLateReply settled = link.SettleLateReply(expected, late == TLateAnswer::Taken);

@@ -39,8 +39,8 @@ private:
 };
 }  // namespace
 
-TUpdateSession::TUpdateSession(TOperatorView& view, std::unique_ptr<TSerialPort> port)
-    : View(view, Recorder), LinkLayer(PortOrDefault(std::move(port))), DeviceFinder(LinkLayer, View)
+TUpdateSession::TUpdateSession(TOperatorView& view, std::unique_ptr<TSerialPort> port, const TDeviceTimings& timings)
+    : View(view, Recorder), LinkLayer(PortOrDefault(std::move(port)), timings), DeviceFinder(LinkLayer, View)
 {
     LinkLayer.SetObserver(&Recorder);
 }
@@ -132,7 +132,7 @@ bool TUpdateSession::RunUpdate(bool withMedia)
         Recorder.EndFirmwareStep();
         if (!flashed) throw TSilentAbort();
         AbortIfStopRequested();
-        Sleep(StepPauseMs);
+        Sleep(LinkLayer.Timings().StepPauseMs);
 
         if (withMedia) {
             TMediaUpdate update(LinkLayer, DeviceFinder, View);
@@ -142,7 +142,7 @@ bool TUpdateSession::RunUpdate(bool withMedia)
             Recorder.EndMediaStep(update.UnchangedPages());
             if (!written) throw TSilentAbort();
             AbortIfStopRequested();
-            Sleep(StepPauseMs);
+            Sleep(LinkLayer.Timings().StepPauseMs);
         }
 
         View.AddStepLine(QStringLiteral("ОБНОВЛЕНИЕ завершено успешно!"));

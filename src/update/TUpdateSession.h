@@ -19,8 +19,10 @@ class TPackageFile;
 // owns the open package, the busy lock and the link.
 class TUpdateSession {
 public:
-    // Without a port, the system's serial port is used.
-    explicit TUpdateSession(TOperatorView& view, std::unique_ptr<TSerialPort> port = {});
+    // Without a port, the system's serial port is used; the timings are the
+    // device's own unless told others.
+    explicit TUpdateSession(TOperatorView& view, std::unique_ptr<TSerialPort> port = {},
+                            const TDeviceTimings& timings = TDeviceTimings());
     ~TUpdateSession();
 
     TLink& Link() { return LinkLayer; }

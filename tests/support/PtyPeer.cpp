@@ -121,8 +121,28 @@ void TPtyPeer::Serve()
     }
 }
 
+void TPtyPeer::Write(const std::vector<TPeerPiece>& pieces)
+{
+    for (const TPeerPiece& piece : pieces) {
+        if (piece.DelayMs > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(piece.DelayMs));
+        WriteAll(Master, piece.Bytes);
+    }
+}
+
 void TPtyPeer::Answer(size_t frameIndex)
 {
+    // What the previous answer still owes goes first.
+    std::vector<TPeerPiece> held;
+    held.swap(Held);
+    const bool hangUp = HangUpAfterHeld;
+    HangUpAfterHeld = false;
+    Write(held);
+    if (hangUp) {
+        ::close(Master);
+        Master = -1;
+        return;
+    }
     TPeerReply reply;
     {
         std::lock_guard<std::mutex> guard(Lock);
@@ -130,10 +150,14 @@ void TPtyPeer::Answer(size_t frameIndex)
             return;
         reply = Replies[frameIndex];
     }
-    for (const TPeerPiece& piece : reply.Pieces) {
-        if (piece.DelayMs > 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(piece.DelayMs));
-        WriteAll(Master, piece.Bytes);
+    auto wait = reply.Pieces.begin();
+    while (wait != reply.Pieces.end() && !wait->AfterNextFrame)
+        ++wait;
+    Write({ reply.Pieces.begin(), wait });
+    if (wait != reply.Pieces.end()) {
+        Held.assign(wait, reply.Pieces.end());
+        HangUpAfterHeld = reply.HangUp;
+        return;
     }
     if (reply.HangUp) {
         ::close(Master);

@@ -7,10 +7,16 @@
 #include <thread>
 #include <vector>
 
-// One piece of a scripted reply: written after a pause.
+// One piece of a scripted reply: written after a pause. A piece that waits
+// for the next frame, and every piece after it, is written only once the
+// flasher's next frame has come in (then after its pause), before that
+// frame's own answer: the flasher sends its next frame only after its wait
+// for this answer has ended, so such a piece is late however slow the
+// machine, with no margin of time to lose.
 struct TPeerPiece {
     int DelayMs = 0;
     QByteArray Bytes;
+    bool AfterNextFrame = false;
 };
 
 // The peer's answer to one frame: its pieces in order, then optionally a
@@ -23,6 +29,12 @@ struct TPeerReply {
 inline TPeerReply PeerReply(const QByteArray& bytes, int delayMs = 0)
 {
     return TPeerReply { { { delayMs, bytes } }, false };
+}
+
+// An answer that comes only after the flasher's next frame, delayMs after it.
+inline TPeerReply LateAnswer(const QByteArray& bytes, int delayMs = 0)
+{
+    return TPeerReply { { { delayMs, bytes, true } }, false };
 }
 
 // A scripted far end on a pseudo-terminal pair: every frame (ESC text CR)
@@ -48,6 +60,8 @@ public:
 private:
     void Serve();
     void Answer(size_t frameIndex);
+    // Writes pieces in order, each after its pause.
+    void Write(const std::vector<TPeerPiece>& pieces);
 
     int Master = -1;
     int HeldSlave = -1; // keeps the line up while the flasher has it closed
@@ -57,4 +71,6 @@ private:
     mutable std::mutex Lock;
     std::vector<TPeerReply> Replies;
     std::vector<QByteArray> Received;
+    std::vector<TPeerPiece> Held; // written once the next frame has come
+    bool HangUpAfterHeld = false;
 };

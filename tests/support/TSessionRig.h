@@ -7,9 +7,11 @@
 
 #include "TDeviceSimulator.h"
 #include "TestSupport.h"
+#include "TestTimings.h"
 #include "update/TUpdateSession.h"
 
 Q_DECLARE_METATYPE(TSimOptions)
+Q_DECLARE_METATYPE(TDeviceTimings)
 
 // A recording view that also counts changes of the commands' enabled states,
 // remembers what the progress steps stood for, and lets a test act when the
@@ -47,9 +49,11 @@ public:
 };
 
 // A simulated device on a pseudo-terminal and a session that finds it there
-// through the real serial port, and nowhere else.
+// through the real serial port, and nowhere else; by default with the quick
+// timings of a test of the protocol's logic.
 struct TSessionRig {
-    explicit TSessionRig(const TSimOptions& options) : Sim(options), Session(View)
+    explicit TSessionRig(const TSimOptions& options, const TDeviceTimings& timings = QuickTimings())
+        : Sim(options), Session(View, {}, timings)
     {
         Started = Sim.Start();
         Session.Finder().SetPortName(Sim.PortPath());
