@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -160,10 +161,14 @@ void TLedgerTest::sameRecordInEveryLedger()
     QCOMPARE(all.Out.size(), 5);  // header, two runs, a blank line, the summary
     QVERIFY2(all.Out[0].startsWith("TIME") && all.Out[0].contains("SLOT") && all.Out[0].endsWith("VERS"),
              qPrintable(all.Out[0]));
-    QVERIFY2(all.Out[1].contains(good.PortPath() + "  ok") && all.Out[1].contains(" 2.15 ") &&
+    // The slot column is as wide as the longest port name of the two.
+    const auto column = [](const QString& port, const QString& rest) {
+        return QRegularExpression(QRegularExpression::escape(port) + QStringLiteral(" {2,}") + rest);
+    };
+    QVERIFY2(all.Out[1].contains(column(good.PortPath(), "ok")) && all.Out[1].contains(" 2.15 ") &&
                  all.Out[1].endsWith("1.00"),
              qPrintable(all.Out[1]));
-    QVERIFY2(all.Out[2].contains(bad.PortPath() + "  failed  ОШИБКА!"), qPrintable(all.Out[2]));
+    QVERIFY2(all.Out[2].contains(column(bad.PortPath(), "failed  ОШИБКА!")), qPrintable(all.Out[2]));
     QCOMPARE(all.Out[4], QStringLiteral("runs 2, passed 1, failed 1, yield 50.0%"));
 
     const TRun failed = RunTalyn({"history", "--report", target, "--since", since, "--failed"});
