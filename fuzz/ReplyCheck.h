@@ -25,7 +25,7 @@
 #include "link/FlashTypes.h"
 #include "link/HexCodec.h"
 #include "link/TLink.h"
-#include "link/TSerialPort.h"
+#include "platform/TSerialPort.h"
 #include "update/PackagePreflight.h"
 
 namespace fuzzcheck {

@@ -35,57 +35,49 @@ QString PackageLine(const TPackageSummary& package)
 
 }  // namespace
 
-int RunStationCommand(const TCliOptions& options, const std::function<QStringList()>& portList)
+namespace {
+
+// The slots' patterns, the cycle's limits and the update each device gets;
+// false after a usage error was printed.
+bool ReadSettings(const TCliOptions& options, TStationSettings& settings)
 {
-    // The package's own lines (a loader's error) go where the display goes.
-    TConsoleView view(options.Events ? stderr : stdout, stderr, false);
-    view.SetVerbosity(options.Level);
-    TStationSettings settings;
     for (const QString& text : options.SlotPatterns) {
         TSlotPattern pattern;
         QString error;
         if (!ParseSlotPattern(text, &pattern, &error)) {
             PrintUsageError(error);
-            return 2;
+            return false;
         }
         settings.Patterns.push_back(pattern);
     }
     settings.TimeoutSeconds = options.TimeoutSeconds;
     settings.Count = options.Count;
-
-    // Nothing is watched before the ledger and the package are known good.
-    TStationScreen* screen = nullptr;
-    const auto note = [&](const QString& text) {
-        if (screen)
-            screen->Note(text);
-        else
-            view.Note(text);
-    };
-    TCommandLedger ledger(note);
-    if (!ledger.Open(options.ReportPath, options.Package)) return 1;
-    FWP_TYPE description;
-    if (!OpenPackage(options.Package, description, view)) return 1;
-    const TPackageSummary package = SummarisePackage(description, view);
-    QString why;
-    if (!PackageServesCommand(package, QStringLiteral("update"), &why)) {
-        view.Note(QStringLiteral("talyn: %1; no device was touched.").arg(why));
-        return 1;
-    }
     settings.Job.Command = QStringLiteral("update");
     settings.Job.Baud = options.Baud;
     settings.Job.SkipUnchanged = options.SkipUnchanged;
-    settings.Job.Package = description;
+    return true;
+}
 
-    TStationRun run(settings);
-    if (portList) run.SetPortList(portList);
-    FILE* display = options.Events ? stderr : stdout;
-    TStationScreen shown(run, PackageLine(package), display, IsTerminal(display));
-    screen = &shown;
-    std::optional<TStationEvents> events;
-    if (options.Events) events.emplace(run, stdout);
-    QObject::connect(&run, &TStationRun::SlotFinished, &run,
-                     [&](const TCycleEnd& end) { ledger.Add(CycleRecord(end, package)); });
+// Reads and checks the package once, for every cycle: each device is written
+// from the images loaded here. Empty when the package cannot serve an update.
+std::optional<TPackageSummary> ReadPackage(const QString& path, TConsoleView& view)
+{
+    FWP_TYPE description;
+    if (!OpenPackage(path, description, view)) return std::nullopt;
+    TPackageSummary package = SummarisePackage(description, view);
+    QString why;
+    if (!PackageServesCommand(package, QStringLiteral("update"), &why)) {
+        view.Note(QStringLiteral("talyn: %1; no device was touched.").arg(why));
+        return std::nullopt;
+    }
+    package.Description.Images = package.Loaded;
+    return package;
+}
 
+// Runs the cycles until the station ends: by --count, or by a stop signal.
+void WatchSlots(TStationRun& run, const TCliOptions& options, TCommandLedger& ledger,
+                const std::function<void(const QString&)>& note)
+{
     TInterruptWatcher interrupts;
     QObject::connect(&interrupts, &TInterruptWatcher::Interrupted, &run, [&](int signalNumber) {
         note(TInterruptWatcher::StoppingNote(signalNumber));
@@ -102,6 +94,42 @@ int RunStationCommand(const TCliOptions& options, const std::function<QStringLis
     note(QStringLiteral("talyn station: watching %1 for devices; Ctrl+C ends.")
              .arg(options.SlotPatterns.join(QStringLiteral(", "))));
     if (!ended) loop.exec();
+}
+
+}  // namespace
+
+int RunStationCommand(const TCliOptions& options, const std::function<QStringList()>& portList)
+{
+    // The package's own lines (a loader's error) go where the display goes.
+    TConsoleView view(options.Events ? stderr : stdout, stderr, false);
+    view.SetVerbosity(options.Level);
+    TStationSettings settings;
+    if (!ReadSettings(options, settings)) return 2;
+
+    // Nothing is watched before the ledger and the package are known good.
+    TStationScreen* screen = nullptr;
+    const auto note = [&](const QString& text) {
+        if (screen)
+            screen->Note(text);
+        else
+            view.Note(text);
+    };
+    TCommandLedger ledger(note);
+    if (!ledger.Open(options.ReportPath, options.Package)) return 1;
+    const std::optional<TPackageSummary> package = ReadPackage(options.Package, view);
+    if (!package) return 1;
+    settings.Job.Package = package->Description;
+
+    TStationRun run(settings);
+    if (portList) run.SetPortList(portList);
+    FILE* display = options.Events ? stderr : stdout;
+    TStationScreen shown(run, PackageLine(*package), display, IsTerminal(display));
+    screen = &shown;
+    std::optional<TStationEvents> events;
+    if (options.Events) events.emplace(run, stdout);
+    QObject::connect(&run, &TStationRun::SlotFinished, &run,
+                     [&](const TCycleEnd& end) { ledger.Add(CycleRecord(end, *package)); });
+    WatchSlots(run, options, ledger, note);
 
     const bool reported = ledger.Finish();
     shown.Finish();

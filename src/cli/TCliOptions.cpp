@@ -136,7 +136,8 @@ bool ReadSince(const QString& text, QString* utc)
 }
 
 // Option values that the parser takes as they are; false with the error.
-bool ReadValues(const QCommandLineParser& parser, const TOptionSet& set, TCliOptions& options, QString* error)
+// The ports to run on: --port, each once, or --all.
+bool ReadPorts(const QCommandLineParser& parser, const TOptionSet& set, TCliOptions& options, QString* error)
 {
     options.Ports = parser.values(set.Port);
     for (const QString& port : options.Ports) {
@@ -154,6 +155,12 @@ bool ReadValues(const QCommandLineParser& parser, const TOptionSet& set, TCliOpt
         *error = QStringLiteral("'--all' and '--port' cannot be used together");
         return false;
     }
+    return true;
+}
+
+// The options that take a positive number: --baud, --timeout, --count.
+bool ReadNumbers(const QCommandLineParser& parser, const TOptionSet& set, TCliOptions& options, QString* error)
+{
     if (parser.isSet(set.Baud)) {
         const QString value = parser.value(set.Baud);
         bool ok = false;
@@ -164,6 +171,25 @@ bool ReadValues(const QCommandLineParser& parser, const TOptionSet& set, TCliOpt
         }
         options.Baud = baud;
     }
+    for (const auto& [option, field] :
+         {std::pair{&set.Timeout, &options.TimeoutSeconds}, std::pair{&set.Count, &options.Count}}) {
+        if (!parser.isSet(*option)) continue;
+        const QString value = parser.value(*option);
+        bool ok = false;
+        *field = value.toInt(&ok);
+        if (!ok || *field <= 0) {
+            *error = QStringLiteral("'--%1' needs a positive whole number, not '%2'")
+                         .arg(option->names().constFirst(), value);
+            return false;
+        }
+    }
+    return true;
+}
+
+// The options that take a text which may not be empty: --dump, --report,
+// --slot, --since.
+bool ReadTexts(const QCommandLineParser& parser, const TOptionSet& set, TCliOptions& options, QString* error)
+{
     const auto nonEmpty = [&](const QCommandLineOption& option, const char* what, QString& field) {
         if (!parser.isSet(option)) return true;
         field = parser.value(option);
@@ -178,18 +204,14 @@ bool ReadValues(const QCommandLineParser& parser, const TOptionSet& set, TCliOpt
         *error = QStringLiteral("'--since' needs a date (YYYY-MM-DD) or a time (YYYY-MM-DDTHH:MM), not '%1'").arg(since);
         return false;
     }
-    for (const auto& [option, field] :
-         {std::pair{&set.Timeout, &options.TimeoutSeconds}, std::pair{&set.Count, &options.Count}}) {
-        if (!parser.isSet(*option)) continue;
-        const QString value = parser.value(*option);
-        bool ok = false;
-        *field = value.toInt(&ok);
-        if (!ok || *field <= 0) {
-            *error = QStringLiteral("'--%1' needs a positive whole number, not '%2'")
-                         .arg(option->names().constFirst(), value);
-            return false;
-        }
-    }
+    return true;
+}
+
+bool ReadValues(const QCommandLineParser& parser, const TOptionSet& set, TCliOptions& options, QString* error)
+{
+    if (!ReadPorts(parser, set, options, error) || !ReadNumbers(parser, set, options, error) ||
+        !ReadTexts(parser, set, options, error))
+        return false;
     options.SlotPatterns = parser.values(set.Slots);
     options.Events = parser.isSet(set.Events);
     options.FailedOnly = parser.isSet(set.Failed);

@@ -29,16 +29,6 @@ QString ShowReply(const QByteArray& reply)
 }
 } // namespace
 
-bool WindowsDevicePath(const QString& portName, QString* devicePath)
-{
-    bool ok = false;
-    const int number = portName.mid(3).toInt(&ok, 10);
-    if (!ok)
-        return false;
-    *devicePath = number <= 9 ? portName : QStringLiteral("\\\\.\\") + portName;
-    return true;
-}
-
 bool RealPortPath(const QString& portName, QString* realPath)
 {
     QString path;

@@ -19,9 +19,6 @@ class TOperatorView;
 // doubled slash resolved ("pts/7", "/dev//pts/7" and a link to it are all
 // /dev/pts/7). False when the name cannot be turned into a path.
 bool RealPortPath(const QString& portName, QString* realPath);
-// The Windows rule of PortDevicePath: the characters from the fourth on are
-// the port number; from 10 on the path is \\.\ + name.
-bool WindowsDevicePath(const QString& portName, QString* devicePath);
 
 // The names of the serial ports the system lists, in its order.
 QStringList SystemPortNames();

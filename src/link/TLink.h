@@ -9,7 +9,7 @@
 
 #include "link/DeviceTimings.h"
 #include "link/Protocol.h"
-#include "link/TSerialPort.h"
+#include "platform/TSerialPort.h"
 
 // Told of every frame the link sends and of how each reply wait ended, for a
 // record of what the device answered (it changes nothing in the exchange).

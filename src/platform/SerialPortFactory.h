@@ -25,6 +25,10 @@ struct TSystemPort {
     QString SerialNumber;
 };
 
+// The Windows rule of PortDevicePath: the characters from the fourth on are
+// the port number; from 10 on the path is \\.\ + name.
+bool WindowsDevicePath(const QString& portName, QString* devicePath);
+
 // The ports the system lists, in the order it lists them.
 QList<TSystemPort> SystemSerialPorts();
 

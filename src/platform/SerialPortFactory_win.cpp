@@ -2,7 +2,8 @@
 
 #include <windows.h>
 
-#include "link/TDeviceFinder.h"
+#include <iterator>
+
 #include "platform/TWinSerialPort.h"
 
 std::unique_ptr<TSerialPort> MakeSystemSerialPort() { return std::make_unique<TWinSerialPort>(); }

@@ -2,7 +2,7 @@
 
 #include <QSerialPort>
 
-#include "link/TSerialPort.h"
+#include "platform/TSerialPort.h"
 
 // TSerialPort over QSerialPort.
 //

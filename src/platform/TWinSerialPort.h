@@ -5,7 +5,7 @@
 #include <mutex>
 #include <thread>
 
-#include "link/TSerialPort.h"
+#include "platform/TSerialPort.h"
 
 // TSerialPort over the Win32 communications API: CreateFile on \\.\COMn,
 // SetCommState, SetCommTimeouts, WriteFile, and a reader thread.
@@ -45,6 +45,9 @@ public:
 private:
     bool Configure(qint32 baudRate);
     void ReadLoop(quint64 generation);
+    // Reader thread: keeps the bytes read and, unless one is on its way,
+    // queues a DataReceived to the port's thread.
+    void HandOver(const char* bytes, unsigned long count);
     // Any thread: the line is lost; the owner's thread closes the port.
     void MarkLost(const QString& reason, quint64 generation);
 

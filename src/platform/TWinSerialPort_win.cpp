@@ -20,6 +20,29 @@ bool Finish(HANDLE port, OVERLAPPED& call, BOOL started, DWORD& moved)
     return GetOverlappedResult(port, &call, &moved, TRUE) != 0;
 }
 
+// One read on the reader thread; waits[0] is the read's event, waits[1] the
+// stop. False when the port is closing or the read failed (error then holds
+// why, 0 when closing).
+bool ReadOrStop(HANDLE port, const HANDLE (&waits)[2], char* into, DWORD count, DWORD& got, DWORD& error)
+{
+    OVERLAPPED call {};
+    call.hEvent = waits[0];
+    got = 0;
+    error = 0;
+    BOOL done = ReadFile(port, into, count, &got, &call);
+    if (!done && GetLastError() == ERROR_IO_PENDING) {
+        if (WaitForMultipleObjects(2, waits, FALSE, INFINITE) != WAIT_OBJECT_0) {
+            CancelIoEx(port, &call);
+            GetOverlappedResult(port, &call, &got, TRUE);
+            return false;
+        }
+        done = GetOverlappedResult(port, &call, &got, FALSE);
+    }
+    if (!done)
+        error = GetLastError();
+    return done != 0;
+}
+
 } // namespace
 
 TWinSerialPort::TWinSerialPort(QObject* parent)
@@ -209,25 +232,8 @@ void TWinSerialPort::ReadLoop(quint64 generation)
 {
     const HANDLE port = AsHandle(Handle);
     const HANDLE waits[] = { AsHandle(ReadDone), AsHandle(StopReading) };
-    // One read: false when the port is closing or the read failed (error
-    // then holds why, 0 when closing).
-    auto read = [&](char* into, DWORD count, DWORD& got, DWORD& error) {
-        OVERLAPPED call {};
-        call.hEvent = waits[0];
-        got = 0;
-        error = 0;
-        BOOL done = ReadFile(port, into, count, &got, &call);
-        if (!done && GetLastError() == ERROR_IO_PENDING) {
-            if (WaitForMultipleObjects(2, waits, FALSE, INFINITE) != WAIT_OBJECT_0) {
-                CancelIoEx(port, &call);
-                GetOverlappedResult(port, &call, &got, TRUE);
-                return false;
-            }
-            done = GetOverlappedResult(port, &call, &got, FALSE);
-        }
-        if (!done)
-            error = GetLastError();
-        return done != 0;
+    const auto read = [&](char* into, DWORD count, DWORD& got, DWORD& error) {
+        return ReadOrStop(port, waits, into, count, got, error);
     };
 
     char bytes[InBufSize];
@@ -256,24 +262,28 @@ void TWinSerialPort::ReadLoop(quint64 generation)
             MarkLost(WinErrorText(error), generation);
             return;
         }
-        if (got == 0)
-            continue;
-        std::lock_guard<std::mutex> lock(Lock);
-        Received.append(bytes, qsizetype(got));
-        if (NoticePending)
-            continue;
-        NoticePending = true;
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                {
-                    std::lock_guard<std::mutex> lock(Lock);
-                    NoticePending = false;
-                }
-                emit DataReceived();
-            },
-            Qt::QueuedConnection);
+        if (got > 0)
+            HandOver(bytes, got);
     }
+}
+
+void TWinSerialPort::HandOver(const char* bytes, unsigned long count)
+{
+    std::lock_guard<std::mutex> lock(Lock);
+    Received.append(bytes, qsizetype(count));
+    if (NoticePending)
+        return;
+    NoticePending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            {
+                std::lock_guard<std::mutex> lock(Lock);
+                NoticePending = false;
+            }
+            emit DataReceived();
+        },
+        Qt::QueuedConnection);
 }
 
 void TWinSerialPort::MarkLost(const QString& reason, quint64 generation)

@@ -1,6 +1,6 @@
 #include "update/UpdateTexts.h"
 
-#include "link/TSerialPort.h"
+#include "platform/TSerialPort.h"
 #include "view/TOperatorView.h"
 
 void ReportCannotLoad(TOperatorView& view)

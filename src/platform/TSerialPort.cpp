@@ -1,3 +1,3 @@
-#include "link/TSerialPort.h"
+#include "platform/TSerialPort.h"
 
 // The port interface has signals: its meta-object is compiled here.
