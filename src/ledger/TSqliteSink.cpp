@@ -42,6 +42,11 @@ bool TSqliteSink::AfterConnect(QSqlDatabase& db, QString* error) const
     // one program at a time under the busy time-out: WAL is what we ask for,
     // not what a record needs. Only a database that cannot be read is refused.
     QSqlQuery query(db);
+    // A station appends one record at a time for hours, and an append reads
+    // and writes a handful of pages: a page cache of 128 KiB (SQLite's own is
+    // 2 MB, filled as the file grows) keeps the program's memory flat.
+    query.exec(QStringLiteral("PRAGMA cache_size=-128"));
+    query.finish();
     const QString wal = QStringLiteral("wal");
     QString failure;
     for (int attempt = 0; attempt < SwitchAttempts; ++attempt) {
