@@ -25,6 +25,12 @@ TSlotCycle::TSlotCycle(const QString& slot, const TDeviceJob& job, int timeoutSe
     ProbeTimer.setSingleShot(true);
     ProbeTimer.setInterval(ProbeIntervalMs);
     connect(&ProbeTimer, &QTimer::timeout, this, [this] {
+        // The device may have been pulled since the last try, before the
+        // watcher told: its port may by now be another device's.
+        if (!StillPlugged()) {
+            End(TCycleEnd::Failed, QStringLiteral("unplugged before the device answered"), nullptr);
+            return;
+        }
         SetState(Probing);
         StartRun(QStringLiteral("probe"));
     });
@@ -100,7 +106,7 @@ void TSlotCycle::RunFinished(const TDeviceOutcome& outcome)
         ++ProbeTries;
         if (StopAsked) {
             End(TCycleEnd::Stopped, InterruptedLine(), nullptr);
-        } else if (Unplugged || !IsPresent()) {
+        } else if (Unplugged || !StillPlugged()) {
             End(TCycleEnd::Failed, QStringLiteral("unplugged before the device answered"), nullptr);
         } else if (outcome.Ok) {
             SetState(Updating);
@@ -136,6 +142,8 @@ void TSlotCycle::End(TCycleEnd::TResult result, const QString& reason, const TDe
     emit Finished(LastEnd);
     AfterEnd();
 }
+
+bool TSlotCycle::StillPlugged() const { return IsPresent() && PortOf() == Job.Port; }
 
 // The result stands until the device is pulled.
 void TSlotCycle::AfterEnd()

@@ -86,6 +86,9 @@ private:
     void RunFinished(const TDeviceOutcome& outcome);
     void End(TCycleEnd::TResult result, const QString& reason, const TDeviceOutcome* update);
     void AfterEnd();
+    // The slot's path is there and still leads to the port the cycle began
+    // on: a port given up by a pulled device may soon be another's.
+    bool StillPlugged() const;
 
     QString Name;
     TDeviceJob Job;
