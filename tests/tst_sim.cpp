@@ -13,6 +13,7 @@
 #include <future>
 #include <memory>
 #include <poll.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include "PackageWriter.h"
@@ -43,6 +44,12 @@ public:
     explicit TPeer(const QString& path)
         : Fd(::open(path.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC))
     {
+        // Locked as the flasher locks its port: a flasher of another suite
+        // running beside this one, searching a port that has since been
+        // given to this simulator, passes it over as busy instead of talking
+        // into this conversation.
+        if (Fd >= 0)
+            ::flock(Fd, LOCK_EX | LOCK_NB);
     }
     explicit TPeer(int fd)
         : Fd(fd)
