@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "cli/CommandLedger.h"
+#include "cli/RunPackage.h"
 #include "cli/TCliOptions.h"
 #include "cli/TConsoleView.h"
 #include "fleet/FleetSummary.h"
@@ -156,22 +157,17 @@ void TFleetCommand::Note(const QString& text)
 // window does.
 bool TFleetCommand::ReadPackage()
 {
-    FWP_TYPE description;
-    if (!OpenPackage(Options.Package, description, View)) return false;
-    Job.Package = description;
     if (!Options.SeveralDevices()) {
+        FWP_TYPE description;
+        if (!OpenPackage(Options.Package, description, View)) return false;
+        Job.Package = description;
         TLineView unshown;  // the device's own steps show these lines
         if (!Options.ReportPath.isEmpty()) Package = SummarisePackage(description, unshown);
         return true;
     }
-    Package = SummarisePackage(description, View);
-    QString why;
-    if (!PackageServesCommand(*Package, Options.Command, &why)) {
-        View.Note(QStringLiteral("talyn: %1; no device was touched.").arg(why));
-        return false;
-    }
-    description.Images = Package->Loaded;
-    Job.Package = description;
+    Package = ReadRunPackage(Options.Package, Options.Command, View);
+    if (!Package) return false;
+    Job.Package = Package->Description;
     return true;
 }
 

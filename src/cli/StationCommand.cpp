@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "cli/CommandLedger.h"
+#include "cli/RunPackage.h"
 #include "cli/TCliOptions.h"
 #include "cli/TConsoleView.h"
 #include "fleet/PackageSummary.h"
@@ -58,22 +59,6 @@ bool ReadSettings(const TCliOptions& options, TStationSettings& settings)
     return true;
 }
 
-// Reads and checks the package once, for every cycle: each device is written
-// from the images loaded here. Empty when the package cannot serve an update.
-std::optional<TPackageSummary> ReadPackage(const QString& path, TConsoleView& view)
-{
-    FWP_TYPE description;
-    if (!OpenPackage(path, description, view)) return std::nullopt;
-    TPackageSummary package = SummarisePackage(description, view);
-    QString why;
-    if (!PackageServesCommand(package, QStringLiteral("update"), &why)) {
-        view.Note(QStringLiteral("talyn: %1; no device was touched.").arg(why));
-        return std::nullopt;
-    }
-    package.Description.Images = package.Loaded;
-    return package;
-}
-
 // Runs the cycles until the station ends: by --count, or by a stop signal.
 void WatchSlots(TStationRun& run, const TCliOptions& options, TCommandLedger& ledger,
                 const std::function<void(const QString&)>& note)
@@ -116,7 +101,7 @@ int RunStationCommand(const TCliOptions& options, const std::function<QStringLis
     };
     TCommandLedger ledger(note);
     if (!ledger.Open(options.ReportPath, options.Package)) return 1;
-    const std::optional<TPackageSummary> package = ReadPackage(options.Package, view);
+    const std::optional<TPackageSummary> package = ReadRunPackage(options.Package, QStringLiteral("update"), view);
     if (!package) return 1;
     settings.Job.Package = package->Description;
 

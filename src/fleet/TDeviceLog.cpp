@@ -22,14 +22,12 @@ void TDeviceLog::AddFailureLine(TFailureCause cause, const QString& line) { Appe
 void TDeviceLog::DescribeProgress(const QString& unit, int bytesPerStep)
 {
     Progress.Describe(unit, bytesPerStep);
-    Unit = unit;
     emit ProgressDescribed(unit, bytesPerStep);
 }
 
 void TDeviceLog::SetProgressMaximum(int maximum)
 {
     Progress.SetMaximum(maximum);
-    Maximum = maximum;
     InTransfer = true;
     emit ProgressMaximumSet(maximum);
 }
@@ -38,7 +36,7 @@ void TDeviceLog::SetProgressPosition(int position)
 {
     if (Progress.MoveTo(position) && InTransfer) {
         TellStatus();
-        emit TransferMoved(Step, Unit, position, Maximum);
+        emit TransferMoved(Step, Progress.StepUnit(), position, Progress.MaximumPosition());
     }
     emit ProgressMoved(position);
 }

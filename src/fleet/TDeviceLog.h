@@ -57,8 +57,6 @@ private:
     QString Step;  // the line that opened the current step
     std::array<bool, 4> Enabled{false, true, true, false};
     bool InTransfer = false;  // a transfer's bar stands on the live line
-    QString Unit;             // of the transfer
-    int Maximum = 0;
     TProgressState Progress;
 };
 

@@ -19,6 +19,8 @@ public:
     // and at the end.
     bool MoveTo(int position);
     int Position() const { return Current; }
+    const QString& StepUnit() const { return Unit; }
+    int MaximumPosition() const { return Maximum; }
     // A transfer of more than one step, begun.
     bool Showing() const { return Current > 0 && Maximum > 1; }
 

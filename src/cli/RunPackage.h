@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+#include "fleet/PackageSummary.h"
+
+class TConsoleView;
+
+// Reads the package of a run on several devices, or of the station's cycles,
+// once and before any device is touched: opened, summarised on the view, and
+// refused when it cannot serve the command. The images that loaded ride along
+// in Description.Images, so every device is written from these same bytes,
+// parsed once. Empty after the lines that say why.
+std::optional<TPackageSummary> ReadRunPackage(const QString& path, const QString& command, TConsoleView& view);
