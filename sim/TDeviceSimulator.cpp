@@ -359,10 +359,13 @@ struct TDeviceSimulator::TImpl {
         while ((n = ::read(Watch, buffer, sizeof buffer)) > 0) {
             for (ssize_t at = 0; at < n;) {
                 const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                // Only the first open of a free line starts a session: another
+                // program opening a line that is held (a search probing it and
+                // finding it locked) never disturbs the conversation on it.
                 if (event->mask & IN_OPEN) {
                     ++Opens;
-                    ++OpenNow;
-                    BeginSession();
+                    if (OpenNow++ == 0)
+                        BeginSession();
                 }
                 if (event->mask & IN_CLOSE) {
                     OpenNow = std::max(0, OpenNow - 1);

@@ -190,6 +190,7 @@ private slots:
     void corruptReadBack_data();
     void corruptReadBack();
     void reopenStartsNewSession();
+    void secondOpenLeavesTheSession();
     void lateAnswerHoldsBackTheNext_data();
     void lateAnswerHoldsBackTheNext();
     void chunkedReplies();
@@ -455,6 +456,27 @@ void TestSim::reopenStartsNewSession()
     QCOMPARE(second.Receive(0, 800), QByteArray());
     RunScript(second, {"PFLASH", "PFLASH", "PFLASH"}, {"", "", Cr});
     QCOMPARE(simulator->FrameCount("PFLASH"), 5);
+    QCOMPARE(simulator->OpenCount(), 2);
+}
+
+// Another program opening the held line (a search that finds it locked, as
+// root, whom TIOCEXCL does not keep out) is not a new session: the reply on
+// its way still reaches the holder whole.
+void TestSim::secondOpenLeavesTheSession()
+{
+    const auto simulator = StartSimulator({"--chunk", "1:100"});
+    QVERIFY(simulator);
+    TPeer holder(simulator->PortPath());
+    QVERIFY(holder.Send("n"));
+    QByteArray reply = holder.Receive(1, AnswerMs);
+    QCOMPARE(reply, QByteArray("R"));
+    {
+        TPeer stranger(simulator->PortPath());
+        QVERIFY(stranger.IsOpen());
+    }
+    reply += holder.Receive(6, AnswerMs);
+    QCOMPARE(reply, QByteArray("RZ_UNIT"));
+    QCOMPARE(holder.Ask("c", 2), QByteArray("AC"));
     QCOMPARE(simulator->OpenCount(), 2);
 }
 
