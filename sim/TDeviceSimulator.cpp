@@ -163,6 +163,7 @@ struct TDeviceSimulator::TImpl {
     {
         if (pipe2(Wake, O_NONBLOCK | O_CLOEXEC) != 0) {
             CloseLine();
+            ReleaseNumber();
             return false;
         }
         Started = true;
@@ -175,9 +176,15 @@ struct TDeviceSimulator::TImpl {
     void CloseLine()
     {
         CloseFd(Watch);
-        CloseFd(Slave);
         CloseFd(Line);
     }
+
+    // The pseudo-terminal's number stays taken while its slave is open, even
+    // after the master has closed and the path has gone. Holding it until the
+    // simulator ends keeps a flasher that looks for this device again after
+    // it hung up from finding another device at the same path: it finds the
+    // path missing, as with a pulled adapter.
+    void ReleaseNumber() { CloseFd(Slave); }
 
     // Asks the serving thread to end, and waits for it.
     void EndServing(TRequest request)
@@ -550,6 +557,7 @@ void TDeviceSimulator::Stop()
     if (!Impl->Started)
         return;
     Impl->EndServing(StopRequest);
+    Impl->ReleaseNumber();
     CloseFd(Impl->Wake[0]);
     CloseFd(Impl->Wake[1]);
     Impl->WriteFiles();

@@ -3,6 +3,7 @@
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -587,6 +588,14 @@ void TestSim::hangUp()
     QVERIFY(peer.Gone);
     QVERIFY(rest.isEmpty() || rest == Cr);
     QVERIFY(!simulator->Running());
+    // Pulled, as an adapter is: the path has gone, and its number stays taken
+    // while the simulator lives, so a flasher looking for the device again
+    // never finds another one there.
+    QVERIFY(!QFileInfo::exists(simulator->PortPath()));
+    peer.Close();
+    const auto next = StartSimulator({});
+    QVERIFY(next);
+    QVERIFY(next->PortPath() != simulator->PortPath());
     simulator->Stop();
     QCOMPARE(finished, !byCall);
     QVERIFY(!TPeer(simulator->PortPath()).IsOpen());  // the pty is gone
