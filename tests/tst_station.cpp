@@ -5,6 +5,7 @@
 // time. Also: the fitting of live lines to a short terminal, and the slot
 // patterns.
 
+#include <QDeadlineTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -12,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <csignal>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -147,6 +149,22 @@ public:
 
     int Count(const QString& name, const QString& kind) const { return int(EventsOf(name, kind).size()); }
 
+    // Waits until done() holds, the station has ended, or WaitMs have gone
+    // by. Not QTRY: after its time-out it waits twice as long again to tell
+    // when the condition came true, which outlasts the test's watchdog and
+    // leaves a hang where a failure with the station's words should be.
+    bool WaitUntil(const std::function<bool()>& done)
+    {
+        QDeadlineTimer deadline(WaitMs);
+        while (!done() && !deadline.hasExpired() && Station.state() != QProcess::NotRunning) QTest::qWait(20);
+        return done();
+    }
+    // The end of what the station said, for a failure's message.
+    QByteArray Said(const QString& what) const
+    {
+        return (what + QStringLiteral("\nthe station said:\n") + Err.right(700)).toLocal8Bit();
+    }
+
     // A progress event of the media pages past the first few.
     bool InPages(const QString& name) const
     {
@@ -266,13 +284,15 @@ void TStationTest::cycles()
             QVERIFY2(rig.Pull(words[1]), qPrintable(step));
         } else if (words[0] == QLatin1String("interrupt")) {
             // The station takes the stop signals before it says it watches.
-            QTRY_VERIFY_WITH_TIMEOUT(rig.Err.contains(QStringLiteral("talyn station: watching ")), WaitMs);
+            QVERIFY2(rig.WaitUntil([&] { return rig.Err.contains(QStringLiteral("talyn station: watching ")); }),
+                     rig.Said(step).constData());
             QCOMPARE(::kill(pid_t(rig.Station.processId()), SIGINT), 0);
         } else if (words[1] == QLatin1String("pages")) {
-            QTRY_VERIFY_WITH_TIMEOUT(rig.InPages(words[2]), WaitMs);
+            QVERIFY2(rig.WaitUntil([&] { return rig.InPages(words[2]); }), rig.Said(step).constData());
         } else {
             const int wanted = ++waited[words[1] + QLatin1Char(' ') + words[2]];
-            QTRY_VERIFY2_WITH_TIMEOUT(rig.Count(words[2], words[1]) >= wanted, qPrintable(step), WaitMs);
+            QVERIFY2(rig.WaitUntil([&] { return rig.Count(words[2], words[1]) >= wanted; }),
+                     rig.Said(step).constData());
         }
     }
     TRun run = FinishTalyn(rig.Station);
@@ -472,16 +492,19 @@ void TStationTest::liveDisplayFitsTheTerminal()
     QVERIFY(rig.Station.waitForStarted());
     for (const QString name : {"a", "b", "c", "d", "e"}) QVERIFY(rig.Plug(name, {}));
     for (const QString name : {"a", "b", "c", "d", "e"})
-        QTRY_VERIFY_WITH_TIMEOUT(rig.Count(name, QStringLiteral("finished")) == 1, WaitMs);
-    QTRY_VERIFY_WITH_TIMEOUT(capture.Bytes().contains("passed 5  failed 0"), WaitMs);
+        QVERIFY2(rig.WaitUntil([&] { return rig.Count(name, QStringLiteral("finished")) == 1; }),
+                 rig.Said(QStringLiteral("finished ") + name).constData());
+    QVERIFY2(rig.WaitUntil([&] { return capture.Bytes().contains("passed 5  failed 0"); }),
+             capture.Bytes().right(700).constData());
     const QString small = QString::fromUtf8(capture.Bytes());
     // Made taller, the display shows every slot at its next redraw.
     capture.SetSize(20, 200);
     QCOMPARE(::kill(pid_t(rig.Station.processId()), SIGINT), 0);
     // The terminal is read while the test waits, so the station never blocks on it.
-    QTRY_VERIFY_WITH_TIMEOUT(rig.Station.state() == QProcess::NotRunning, WaitMs);
+    QVERIFY(rig.WaitUntil([&] { return rig.Station.state() == QProcess::NotRunning; }));
     QCOMPARE(rig.Station.exitCode(), 0);
-    QTRY_VERIFY_WITH_TIMEOUT(capture.Bytes().contains("talyn station: 5 cycles"), WaitMs);
+    // The station has ended: only what it left in the terminal is still read.
+    QTRY_VERIFY_WITH_TIMEOUT(capture.Bytes().contains("talyn station: 5 cycles"), 20000);
     const QString terminal = QString::fromUtf8(capture.Bytes());
 
     // On the small terminal each redraw moved up over the rows it drew
