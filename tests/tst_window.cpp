@@ -57,8 +57,18 @@ struct TSeenBox {
 // it reacts to the dialog being shown, from the dialog's own event loop.
 class TDialogWatcher : public QObject {
 public:
-    explicit TDialogWatcher(TMainForm& form) : Form(form) { qApp->installEventFilter(this); }
-    ~TDialogWatcher() override { qApp->removeEventFilter(this); }
+    explicit TDialogWatcher(TMainForm& form) : Form(form)
+    {
+        qApp->installEventFilter(this);
+        ++Live;
+    }
+    ~TDialogWatcher() override
+    {
+        qApp->removeEventFilter(this);
+        --Live;
+    }
+
+    static inline int Live = 0;  // watchers that answer the boxes now
 
     QList<TSeenBox> Boxes;
     int FileDialogs = 0;
@@ -101,6 +111,28 @@ private:
     }
 
     TMainForm& Form;
+};
+
+// Closes a message box that no watcher of the test waits for, and keeps its
+// text: such a box would hold the test in its modal loop until the watchdog
+// ended it, with nothing said of why.
+class TStrayBoxCatcher : public QObject {
+public:
+    TStrayBoxCatcher() { qApp->installEventFilter(this); }
+    ~TStrayBoxCatcher() override { qApp->removeEventFilter(this); }
+
+    QStringList Texts;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* box = qobject_cast<QMessageBox*>(watched);
+        if (event->type() == QEvent::Show && box && TDialogWatcher::Live == 0) {
+            Texts << box->text();
+            QTimer::singleShot(0, box, [box] { box->done(QMessageBox::Ok); });
+        }
+        return false;
+    }
 };
 
 QToolButton* Button(TMainForm& form, const char* name) { return form.findChild<QToolButton*>(name); }
@@ -239,6 +271,7 @@ class TstWindow : public QObject {
 
 private slots:
     void init();
+    void cleanup();
 
     void startUpWithoutSettingsFile();
     void settingsApplied_data();
@@ -282,13 +315,22 @@ private:
 
     std::unique_ptr<QTemporaryDir> Dir;
     QString SettingsPath;
+    std::unique_ptr<TStrayBoxCatcher> StrayBoxes;
 };
 
 void TstWindow::init()
 {
+    StrayBoxes = std::make_unique<TStrayBoxCatcher>();
     Dir = std::make_unique<QTemporaryDir>();
     QVERIFY(Dir->isValid());
     SettingsPath = Dir->filePath("talyn-flasher.INI");
+}
+
+void TstWindow::cleanup()
+{
+    const QStringList stray = StrayBoxes->Texts;
+    StrayBoxes.reset();
+    QVERIFY2(stray.isEmpty(), qPrintable(QStringLiteral("a message box nobody waited for: ") + stray.join(" | ")));
 }
 
 std::unique_ptr<TMainForm> TstWindow::ShownForm(const QByteArray& settings)
