@@ -92,7 +92,7 @@ struct TDeviceSimulator::TImpl {
     std::atomic<int> Opens{0};
 
     int Line = -1;   // the pty master, or the attached tty
-    int Slave = -1;  // held open so that the line never hangs up between the flasher's opens
+    int Slave = -1;  // held open: no hang-up between the flasher's opens (see ReleaseNumber)
     int Watch = -1;  // inotify on the slave's path: tells when the flasher opens and closes
     int Wake[2] = {-1, -1};
 
@@ -180,10 +180,10 @@ struct TDeviceSimulator::TImpl {
     }
 
     // The pseudo-terminal's number stays taken while its slave is open, even
-    // after the master has closed and the path has gone. Holding it until the
-    // simulator ends keeps a flasher that looks for this device again after
-    // it hung up from finding another device at the same path: it finds the
-    // path missing, as with a pulled adapter.
+    // after the master has closed and the path has gone. The slave is held
+    // until the simulator ends, so that a flasher that looks for this device
+    // again after it hung up finds the path missing, as with a pulled
+    // adapter, and never another simulator given the same number.
     void ReleaseNumber() { CloseFd(Slave); }
 
     // Asks the serving thread to end, and waits for it.
