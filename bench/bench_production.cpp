@@ -178,19 +178,19 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
-    const QCommandLineOption pagesOption(QStringLiteral("pages"),
-        QStringLiteral("media pages of (a) and (b)"), QStringLiteral("N"), QStringLiteral("1024"));
-    const QCommandLineOption verifyOption(QStringLiteral("verify-pages"),
-        QStringLiteral("media pages of (c)"), QStringLiteral("N"), QStringLiteral("4096"));
+    const QCommandLineOption pagesOption(QStringLiteral("pages"), QStringLiteral("media pages of (a) and (b)"),
+                                         QStringLiteral("N"), QStringLiteral("1024"));
+    const QCommandLineOption verifyOption(QStringLiteral("verify-pages"), QStringLiteral("media pages of (c)"),
+                                          QStringLiteral("N"), QStringLiteral("4096"));
     const QCommandLineOption cutOption(QStringLiteral("cut-pages"), QStringLiteral("media pages of (d)"),
-        QStringLiteral("N"), QStringLiteral("4096"));
-    const QCommandLineOption fleetOption(QStringLiteral("fleet"),
-        QStringLiteral("devices at once of (e) and (f)"), QStringLiteral("N"), QStringLiteral("64"));
-    const QCommandLineOption fleetPagesOption(QStringLiteral("fleet-pages"),
-        QStringLiteral("media pages of (e)"), QStringLiteral("N"), QStringLiteral("256"));
+                                       QStringLiteral("N"), QStringLiteral("4096"));
+    const QCommandLineOption fleetOption(QStringLiteral("fleet"), QStringLiteral("devices at once of (e) and (f)"),
+                                         QStringLiteral("N"), QStringLiteral("64"));
+    const QCommandLineOption fleetPagesOption(QStringLiteral("fleet-pages"), QStringLiteral("media pages of (e)"),
+                                              QStringLiteral("N"), QStringLiteral("256"));
     const QCommandLineOption partsOption(QStringLiteral("parts"), QStringLiteral("the parts to run, e.g. ef"),
-        QStringLiteral("LETTERS"), QStringLiteral("abcdef"));
-    parser.addOptions({ pagesOption, verifyOption, cutOption, fleetOption, fleetPagesOption, partsOption });
+                                         QStringLiteral("LETTERS"), QStringLiteral("abcdef"));
+    parser.addOptions({pagesOption, verifyOption, cutOption, fleetOption, fleetPagesOption, partsOption});
     parser.process(app);
     const int pages = parser.value(pagesOption).toInt();
     const int verifyPages = parser.value(verifyOption).toInt();
@@ -205,57 +205,45 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     QByteArray media;
     const QString package = WritePackageFile(dir, QStringLiteral("line.fwp"), pages, 1, &media);
-    if (package.isEmpty())
-        return 1;
-    double load[1] = { 0 };
+    if (package.isEmpty()) return 1;
+    double load[1] = {0};
     getloadavg(load, 1);
-    std::printf(
-        "bench_production: talyn against talyn-sim at %d bytes/s; firmware %d blocks, media %d pages of %d "
-        "bytes; %d processors to run on, load %.2f\n",
-        LineRate, FirmwareBytes / FirmwareBlockSize, pages, PageBytes, UsableProcessors(), load[0]);
+    std::printf("bench_production: talyn against talyn-sim at %d bytes/s; firmware %d blocks, media %d pages of %d "
+                "bytes; %d processors to run on, load %.2f\n",
+                LineRate, FirmwareBytes / FirmwareBlockSize, pages, PageBytes, UsableProcessors(),
+                load[0]);
 
     if (wants('a')) {
         // (a) one alone, then four at once, on the same package.
         TDevices one, four;
-        if (!one.Start(1) || !four.Start(4))
-            return 1;
-        const TProgramRun alone
-            = RunTalyn(QStringList { QStringLiteral("update"), package } + one.PortArguments, dir);
-        const TProgramRun fleet
-            = RunTalyn(QStringList { QStringLiteral("update"), package } + four.PortArguments, dir);
-        if (!alone.Ok || !fleet.Ok || fleet.Records.size() != 4)
-            return 1;
-        std::printf("(a) one device alone: %.2f s; four at once: %.2f s; ratio %.3f (target <= 1.15)\n",
-            alone.Seconds, fleet.Seconds, fleet.Seconds / alone.Seconds);
-        std::printf("    CPU of talyn: one device %.3f s (%.2f %% of its time); four devices %.3f s (%.2f %% "
-                    "of one core)\n",
-            alone.CpuSeconds, 100 * alone.CpuSeconds / alone.Seconds, fleet.CpuSeconds,
-            100 * fleet.CpuSeconds / fleet.Seconds);
+        if (!one.Start(1) || !four.Start(4)) return 1;
+        const TProgramRun alone = RunTalyn(QStringList{QStringLiteral("update"), package} + one.PortArguments, dir);
+        const TProgramRun fleet = RunTalyn(QStringList{QStringLiteral("update"), package} + four.PortArguments, dir);
+        if (!alone.Ok || !fleet.Ok || fleet.Records.size() != 4) return 1;
+        std::printf("(a) one device alone: %.2f s; four at once: %.2f s; ratio %.3f (target <= 1.15)\n", alone.Seconds,
+                    fleet.Seconds, fleet.Seconds / alone.Seconds);
+        std::printf("    CPU of talyn: one device %.3f s (%.2f %% of its time); four devices %.3f s (%.2f %% of one core)\n",
+                    alone.CpuSeconds, 100 * alone.CpuSeconds / alone.Seconds, fleet.CpuSeconds,
+                    100 * fleet.CpuSeconds / fleet.Seconds);
     }
 
     if (wants('b')) {
         // (b) --skip-unchanged on a device holding the image, and on one holding another.
         const double writing = MediaWriteMinimumSeconds(pages);
         QByteArray other;
-        if (WritePackageFile(dir, QStringLiteral("other.fwp"), pages, 2, &other).isEmpty())
-            return 1;
-        for (const auto& [what, flash, target] :
-            { std::tuple<const char*, QByteArray, double> { "equal", media, 0.55 },
-                std::tuple<const char*, QByteArray, double> { "different", other, 1.55 } }) {
+        if (WritePackageFile(dir, QStringLiteral("other.fwp"), pages, 2, &other).isEmpty()) return 1;
+        for (const auto& [what, flash, target] : {std::tuple<const char*, QByteArray, double>{"equal", media, 0.55},
+                                                  std::tuple<const char*, QByteArray, double>{"different", other, 1.55}}) {
             TDevices device;
-            if (!device.Start(1, flash))
-                return 1;
-            const TProgramRun run = RunTalyn(
-                QStringList { QStringLiteral("update"), package, QStringLiteral("--skip-unchanged") }
-                    + device.PortArguments,
-                dir);
-            if (!run.Ok || run.Records.size() != 1)
-                return 1;
+            if (!device.Start(1, flash)) return 1;
+            const TProgramRun run = RunTalyn(QStringList{QStringLiteral("update"), package, QStringLiteral("--skip-unchanged")} +
+                                                 device.PortArguments,
+                                             dir);
+            if (!run.Ok || run.Records.size() != 1) return 1;
             const double step = StepSeconds(run.Records.front(), "media");
-            std::printf("(b) --skip-unchanged, %s device: media step %.2f s; least time of writing it %.2f "
-                        "s; ratio %.3f "
+            std::printf("(b) --skip-unchanged, %s device: media step %.2f s; least time of writing it %.2f s; ratio %.3f "
                         "(target <= %.2f); whole update %.2f s\n",
-                what, step, writing, step / writing, target, run.Seconds);
+                        what, step, writing, step / writing, target, run.Seconds);
         }
     }
 
@@ -264,19 +252,14 @@ int main(int argc, char** argv)
         QByteArray chip;
         const QString full = WritePackageFile(dir, QStringLiteral("full.fwp"), verifyPages, 3, &chip);
         TDevices holder;
-        if (full.isEmpty() || !holder.Start(1, chip))
-            return 1;
-        const TProgramRun verify
-            = RunTalyn(QStringList { QStringLiteral("verify"), full } + holder.PortArguments, dir);
-        if (!verify.Ok || verify.Records.size() != 1)
-            return 1;
+        if (full.isEmpty() || !holder.Start(1, chip)) return 1;
+        const TProgramRun verify = RunTalyn(QStringList{QStringLiteral("verify"), full} + holder.PortArguments, dir);
+        if (!verify.Ok || verify.Records.size() != 1) return 1;
         const double verifyStep = StepSeconds(verify.Records.front(), "verify");
         const double verifyWriting = MediaWriteMinimumSeconds(verifyPages);
-        std::printf("(c) verify, %d pages: verify step %.2f s; least time of writing them %.2f s; ratio %.3f "
-                    "(target <= "
+        std::printf("(c) verify, %d pages: verify step %.2f s; least time of writing them %.2f s; ratio %.3f (target <= "
                     "0.55); whole command %.2f s, CPU %.3f s\n",
-            verifyPages, verifyStep, verifyWriting, verifyStep / verifyWriting, verify.Seconds,
-            verify.CpuSeconds);
+                    verifyPages, verifyStep, verifyWriting, verifyStep / verifyWriting, verify.Seconds, verify.CpuSeconds);
     }
 
     if (wants('d')) {
@@ -288,10 +271,8 @@ int main(int argc, char** argv)
         cutOptions.PowerCutCommand = "w";
         cutOptions.PowerCutNth = cutPages * 9 / 10 + 1;
         TDevices cut;
-        if (cutPackage.isEmpty() || !cut.Start(1, cutOptions, state))
-            return 1;
-        const TProgramRun cutRun
-            = RunTalyn(QStringList { QStringLiteral("update"), cutPackage } + cut.PortArguments, dir, false);
+        if (cutPackage.isEmpty() || !cut.Start(1, cutOptions, state)) return 1;
+        const TProgramRun cutRun = RunTalyn(QStringList{QStringLiteral("update"), cutPackage} + cut.PortArguments, dir, false);
         TSimOptions restarted = TDevices::Options();
         QString error;
         if (!cutRun.Ok || !LoadSimState(state, restarted, error)) {
@@ -299,49 +280,33 @@ int main(int argc, char** argv)
             return 1;
         }
         TDevices again;
-        if (!again.Start(1, restarted))
-            return 1;
-        const TProgramRun resumed = RunTalyn(
-            QStringList { QStringLiteral("update"), cutPackage, QStringLiteral("--skip-unchanged") }
-                + again.PortArguments,
-            dir);
-        if (!resumed.Ok || resumed.Records.size() != 1)
-            return 1;
+        if (!again.Start(1, restarted)) return 1;
+        const TProgramRun resumed = RunTalyn(QStringList{QStringLiteral("update"), cutPackage, QStringLiteral("--skip-unchanged")} +
+                                                 again.PortArguments,
+                                             dir);
+        if (!resumed.Ok || resumed.Records.size() != 1) return 1;
         const double resumedStep = StepSeconds(resumed.Records.front(), "media");
         const double cutWriting = MediaWriteMinimumSeconds(cutPages);
-        const int unchanged = resumed.Records.front()
-                                  .value(QStringLiteral("images"))
-                                  .toArray()
-                                  .last()
-                                  .toObject()
-                                  .value(QStringLiteral("pages_unchanged"))
-                                  .toInt();
-        std::printf(
-            "(d) power cut at page %d of %d, then update --skip-unchanged: %d pages found right; media step "
-            "%.2f s; "
-            "least time of writing them all %.2f s; ratio %.3f (target <= 0.20); whole update %.2f s\n",
-            cutOptions.PowerCutNth, cutPages, unchanged, resumedStep, cutWriting, resumedStep / cutWriting,
-            resumed.Seconds);
+        const int unchanged = resumed.Records.front().value(QStringLiteral("images")).toArray().last().toObject()
+                                  .value(QStringLiteral("pages_unchanged")).toInt();
+        std::printf("(d) power cut at page %d of %d, then update --skip-unchanged: %d pages found right; media step %.2f s; "
+                    "least time of writing them all %.2f s; ratio %.3f (target <= 0.20); whole update %.2f s\n",
+                    cutOptions.PowerCutNth, cutPages, unchanged, resumedStep, cutWriting, resumedStep / cutWriting,
+                    resumed.Seconds);
     }
 
     if (wants('e')) {
         // (e) one device alone, then fleetSize at once, on the same package.
         const QString fleetPackage = WritePackageFile(dir, QStringLiteral("fleet.fwp"), fleetPages, 6);
         TDevices single, crowd;
-        if (fleetPackage.isEmpty() || !single.Start(1) || !crowd.Start(fleetSize))
-            return 1;
-        const TProgramRun lone
-            = RunTalyn(QStringList { QStringLiteral("update"), fleetPackage } + single.PortArguments, dir);
-        const TProgramRun many
-            = RunTalyn(QStringList { QStringLiteral("update"), fleetPackage } + crowd.PortArguments, dir);
-        if (!lone.Ok || !many.Ok || int(many.Records.size()) != fleetSize)
-            return 1;
-        std::printf(
-            "(e) %d media pages: one device alone %.2f s; %d at once %.2f s; ratio %.3f (target <= 1.15)\n",
-            fleetPages, lone.Seconds, fleetSize, many.Seconds, many.Seconds / lone.Seconds);
-        std::printf(
-            "    CPU of talyn for the %d: %.2f s (%.1f %% of one core); its peak resident memory %.1f MB\n",
-            fleetSize, many.CpuSeconds, 100 * many.CpuSeconds / many.Seconds, double(many.MaxRssKb) / 1024);
+        if (fleetPackage.isEmpty() || !single.Start(1) || !crowd.Start(fleetSize)) return 1;
+        const TProgramRun lone = RunTalyn(QStringList{QStringLiteral("update"), fleetPackage} + single.PortArguments, dir);
+        const TProgramRun many = RunTalyn(QStringList{QStringLiteral("update"), fleetPackage} + crowd.PortArguments, dir);
+        if (!lone.Ok || !many.Ok || int(many.Records.size()) != fleetSize) return 1;
+        std::printf("(e) %d media pages: one device alone %.2f s; %d at once %.2f s; ratio %.3f (target <= 1.15)\n",
+                    fleetPages, lone.Seconds, fleetSize, many.Seconds, many.Seconds / lone.Seconds);
+        std::printf("    CPU of talyn for the %d: %.2f s (%.1f %% of one core); its peak resident memory %.1f MB\n", fleetSize,
+                    many.CpuSeconds, 100 * many.CpuSeconds / many.Seconds, double(many.MaxRssKb) / 1024);
     }
 
     if (wants('f')) {
@@ -349,34 +314,27 @@ int main(int argc, char** argv)
         // device writes its pages; then it is stopped.
         constexpr int BigDensity = 0x3C, BigPages = 8192, BigPageBytes = 1056;
         const QString bigPackage = dir.filePath(QStringLiteral("big.fwp"));
-        if (!WritePackage(bigPackage, SamplePackage(BigDensity, FirmwareBytes, BigPages * BigPageBytes, 7)))
-            return 1;
+        if (!WritePackage(bigPackage, SamplePackage(BigDensity, FirmwareBytes, BigPages * BigPageBytes, 7))) return 1;
         TSimOptions bigChip = TDevices::Options();
         bigChip.ChipStatus = 0x80 | BigDensity;
         TDevices big;
-        if (!big.Start(fleetSize, bigChip))
-            return 1;
+        if (!big.Start(fleetSize, bigChip)) return 1;
         bool allWriting = false;
-        const TProgramRun bigRun
-            = RunTalyn(QStringList { QStringLiteral("update"), bigPackage } + big.PortArguments, dir, false,
-                [&](pid_t pid) {
-                    // Each device is looked at a few times a second until all write pages.
-                    for (int tries = 0; tries < 6000 && !allWriting; ++tries) {
-                        allWriting = true;
-                        for (const auto& sim : big.Sims)
-                            allWriting = allWriting && sim->FrameCount("w") > 0;
-                        if (!allWriting)
-                            std::this_thread::sleep_for(std::chrono::milliseconds(200));
-                    }
-                    ::kill(pid, SIGINT);
-                });
-        if (!allWriting || !bigRun.Ok)
-            return 1;
-        std::printf(
-            "(f) %d devices, each with a 64 Mbit image (%d pages of %d bytes): peak resident memory of talyn "
-            "%.1f MB (%.2f MB a device)\n",
-            fleetSize, BigPages, BigPageBytes, double(bigRun.MaxRssKb) / 1024,
-            double(bigRun.MaxRssKb) / 1024 / fleetSize);
+        const TProgramRun bigRun = RunTalyn(
+            QStringList{QStringLiteral("update"), bigPackage} + big.PortArguments, dir, false, [&](pid_t pid) {
+                // Each device is looked at a few times a second until all write pages.
+                for (int tries = 0; tries < 6000 && !allWriting; ++tries) {
+                    allWriting = true;
+                    for (const auto& sim : big.Sims) allWriting = allWriting && sim->FrameCount("w") > 0;
+                    if (!allWriting) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                }
+                ::kill(pid, SIGINT);
+            });
+        if (!allWriting || !bigRun.Ok) return 1;
+        std::printf("(f) %d devices, each with a 64 Mbit image (%d pages of %d bytes): peak resident memory of talyn "
+                    "%.1f MB (%.2f MB a device)\n",
+                    fleetSize, BigPages, BigPageBytes, double(bigRun.MaxRssKb) / 1024,
+                    double(bigRun.MaxRssKb) / 1024 / fleetSize);
     }
     return 0;
 }
