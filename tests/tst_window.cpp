@@ -896,7 +896,7 @@ void TstWindow::portHintAfterNotConnected_data()
 {
     QTest::addColumn<QString>("obstacle");  // "busy": another program holds the port; "denied"
     QTest::addColumn<QString>("hint");      // how the hint begins, %1 the port's path
-    QTest::newRow("in use") << "busy" << "could not open %1 (";
+    QTest::newRow("in use") << "busy" << QStringLiteral("%1 is held by another program, ") + HolderTextOfThisProcess();
     QTest::newRow("permission denied") << "denied" << "no permission to open %1: its mode 0000";
 }
 

@@ -1,0 +1,223 @@
+// Ports that cannot be opened, through the real serial port and the real
+// command line: what the port says of its refusal (as a value), and the one
+// line that tells the operator what to do about it.
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "TDeviceSimulator.h"
+#include "TalynProcess.h"
+#include "TestSupport.h"
+#include "platform/TQtSerialPort.h"
+
+namespace {
+
+constexpr qint32 Baud = 1000000;
+const QString NotConnectedBox = QStringLiteral(
+    "ОШИБКА! Контроллер не подключен к компьютеру.\nПроверьте кабель, питание и повторите снова.\n");
+
+// A program that holds the port as another flasher would: it opens the
+// device and takes an exclusive lock on it, then waits until it is ended.
+class TLockingProgram {
+public:
+    bool Start(const QString& path)
+    {
+        Program.setProgram(QStringLiteral("flock"));
+        Program.setArguments({ QStringLiteral("--exclusive"), path, QStringLiteral("-c"),
+            QStringLiteral("echo locked; exec sleep 600") });
+        Program.start();
+        return Program.waitForReadyRead(30000) && Program.readLine().trimmed() == "locked";
+    }
+    qint64 Pid() const { return Program.processId(); }
+    ~TLockingProgram()
+    {
+        Program.kill();
+        Program.waitForFinished();
+    }
+
+private:
+    QProcess Program;
+};
+
+} // namespace
+
+class TPortRefusalsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void refusals_data();
+    void refusals();
+    void doctorOnNoPort_data();
+    void doctorOnNoPort();
+
+private:
+    std::unique_ptr<QTemporaryDir> Dir;
+};
+
+void TPortRefusalsTest::initTestCase()
+{
+    Dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(Dir->isValid());
+}
+
+void TPortRefusalsTest::refusals_data()
+{
+    QTest::addColumn<QString>("kind"); // what is behind the path
+    QTest::addColumn<int>("refusal"); // TPortRefusal
+    QTest::addColumn<int>("node"); // TPortNode, for a path that is no serial port
+    QTest::addColumn<QString>("hint"); // the line on standard error, %1 the path, %2 the holder, %3 its id
+
+    const auto row
+        = [](const char* name, const char* kind, TPortRefusal refusal, TPortNode node, const QString& hint) {
+              QTest::newRow(name) << QString::fromLatin1(kind) << int(refusal) << int(node) << hint;
+          };
+    const QString notSerial = QStringLiteral(
+        "talyn: %1 is not a serial port but %4: check the port name ('talyn ports' lists the ports).");
+    row("missing path", "missing", TPortRefusal::Missing, TPortNode::Missing,
+        QStringLiteral(
+            "talyn: %1 does not exist: check the port name ('talyn ports' lists the ports) and that the "
+            "device is plugged in."));
+    row("regular file", "file", TPortRefusal::NotSerialPort, TPortNode::RegularFile,
+        QString(notSerial).replace("%4", "a regular file"));
+    row("/dev/null", "/dev/null", TPortRefusal::NotSerialPort, TPortNode::Device,
+        QString(notSerial).replace("%4", "a device that takes no line settings"));
+    row("folder", "folder", TPortRefusal::NotSerialPort, TPortNode::Folder,
+        QString(notSerial).replace("%4", "a folder"));
+    row("FIFO", "fifo", TPortRefusal::NotSerialPort, TPortNode::Pipe,
+        QString(notSerial).replace("%4", "a named pipe"));
+    row("held by a program that locked it", "locked", TPortRefusal::HeldElsewhere, TPortNode::Device,
+        QStringLiteral(
+            "talyn: %1 is held by another program, %2: close the port there (or end it: kill %3), then "
+            "try again."));
+    row("no permission", "denied", TPortRefusal::Permission, TPortNode::Device,
+        QStringLiteral("talyn: no permission to open %1: its mode 0000 gives its owner, the user "));
+}
+
+// Each refusal as the port tells it (the kind, what is behind the path, who
+// holds it), and the line `talyn info --port` ends with; the device, where
+// there is one, never sees a frame.
+void TPortRefusalsTest::refusals()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, refusal);
+    QFETCH(int, node);
+    QFETCH(QString, hint);
+    if (kind == QLatin1String("denied")) {
+        // Root opens anything: this case runs as a user whose own port's mode refuses it.
+        RUN_AS_A_USER_WHEN_ROOT();
+    }
+
+    TDeviceSimulator sim;
+    QVERIFY(sim.Start());
+    TLockingProgram holder;
+    QString path = sim.PortPath();
+    if (kind == QLatin1String("missing")) {
+        path = Dir->filePath(QStringLiteral("ttyNothing"));
+    } else if (kind == QLatin1String("file")) {
+        path = WriteFile(Dir->filePath(QStringLiteral("ttyFile")), "not a port\n");
+    } else if (kind == QLatin1String("folder")) {
+        path = Dir->filePath(QStringLiteral("ttyFolder"));
+        QVERIFY(QDir().mkpath(path));
+    } else if (kind == QLatin1String("fifo")) {
+        path = Dir->filePath(QStringLiteral("ttyFifo"));
+        QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0 || errno == EEXIST);
+    } else if (kind.startsWith(QLatin1Char('/'))) {
+        path = kind;
+    } else if (kind == QLatin1String("locked")) {
+        QVERIFY(holder.Start(path));
+    } else if (kind == QLatin1String("denied")) {
+        QVERIFY(::chmod(QFile::encodeName(path).constData(), 0) == 0);
+    }
+
+    TQtSerialPort port;
+    QVERIFY(!port.Open(path, Baud));
+    QVERIFY(!port.IsOpen());
+    const TOpenRefusal said = port.Refusal();
+    QCOMPARE(int(said.Kind), refusal);
+    if (said.Kind == TPortRefusal::NotSerialPort)
+        QCOMPARE(int(said.Node), node);
+    QCOMPARE(said.Holder.Pid, kind == QLatin1String("locked") ? holder.Pid() : 0);
+    QVERIFY(!said.SystemText.isEmpty());
+    QCOMPARE(said.SystemText, port.ErrorString());
+
+    const TRun run = RunTalyn({ QStringLiteral("info"), QStringLiteral("--port"), path });
+    QCOMPARE(run.Status, 1);
+    const QStringList rest
+        = QString(run.Err).remove(NotConnectedBox).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(rest.size(), 1);
+    const QString expected = kind == QLatin1String("locked")
+        ? hint.arg(path, HolderText(holder.Pid())).arg(holder.Pid())
+        : hint.arg(path);
+    if (kind == QLatin1String("denied"))
+        QVERIFY2(rest.first().startsWith(expected), qPrintable(rest.first()));
+    else
+        QCOMPARE(rest.first(), expected);
+    QCOMPARE(sim.TotalFrameCount(), 0);
+}
+
+void TPortRefusalsTest::doctorOnNoPort_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("what"); // what the doctor says is there instead
+    QTest::newRow("regular file") << "file"
+                                  << "a regular file";
+    QTest::newRow("folder") << "folder"
+                            << "a folder";
+    QTest::newRow("FIFO") << "fifo"
+                          << "a named pipe";
+    QTest::newRow("block device") << "block"
+                                  << "a block device";
+}
+
+// `talyn doctor --port` on something that is no serial port says so, asks no
+// device, and exits 1.
+void TPortRefusalsTest::doctorOnNoPort()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, what);
+    QString path;
+    if (kind == QLatin1String("file")) {
+        path = WriteFile(Dir->filePath(QStringLiteral("doctorFile")), "not a port\n");
+    } else if (kind == QLatin1String("folder")) {
+        path = Dir->filePath(QStringLiteral("doctorFolder"));
+        QVERIFY(QDir().mkpath(path));
+    } else if (kind == QLatin1String("fifo")) {
+        path = Dir->filePath(QStringLiteral("doctorFifo"));
+        QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0 || errno == EEXIST);
+    } else {
+        // The first disk or loop device the system has.
+        const QDir dev(QStringLiteral("/dev"));
+        for (const QString& name : dev.entryList(QDir::System | QDir::NoDotAndDotDot, QDir::Name)) {
+            struct stat node { };
+            if (::stat(QFile::encodeName(dev.filePath(name)).constData(), &node) == 0
+                && S_ISBLK(node.st_mode)) {
+                path = dev.filePath(name);
+                break;
+            }
+        }
+        if (path.isEmpty())
+            QSKIP("this system has no block device in /dev");
+    }
+
+    QProcess doctor;
+    StartTalyn(doctor, { QStringLiteral("doctor"), QStringLiteral("--port"), path });
+    const TRun run = FinishTalyn(doctor);
+    QCOMPARE(run.Status, 1);
+    QCOMPARE(run.Out,
+        QStringList({ QStringLiteral(
+                          "%1 access: BLOCKS: %1 is not a serial port but %2. Fix: name the device's port; "
+                          "'talyn doctor' without --port lists the ports there are.")
+                          .arg(path, what),
+            QStringLiteral("%1 device: note: not asked: the port cannot be used.").arg(path),
+            QStringLiteral("doctor: 1 problem blocks an update.") }));
+}
+
+QTEST_GUILESS_MAIN(TPortRefusalsTest)
+#include "tst_port_refusals.moc"
