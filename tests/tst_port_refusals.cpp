@@ -45,6 +45,30 @@ private:
     QProcess Program;
 };
 
+// A path with something behind it that is no serial port, in folder: "file"
+// a regular file, "folder" a folder, "fifo" a named pipe, "block" the first
+// disk or loop device of the system; a path (/dev/null) as it is. Empty when
+// the system has none of the kind.
+QString NoPortPath(const QString& kind, const QDir& folder)
+{
+    const QString path = folder.filePath(QStringLiteral("tty-") + kind);
+    if (kind == QLatin1String("file"))
+        return WriteFile(path, "not a port\n");
+    if (kind == QLatin1String("folder"))
+        return QDir().mkpath(path) ? path : QString();
+    if (kind == QLatin1String("fifo"))
+        return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0 || errno == EEXIST ? path : QString();
+    if (kind != QLatin1String("block"))
+        return kind;
+    const QDir dev(QStringLiteral("/dev"));
+    for (const QString& name : dev.entryList(QDir::System | QDir::NoDotAndDotDot, QDir::Name)) {
+        struct stat node { };
+        if (::stat(QFile::encodeName(dev.filePath(name)).constData(), &node) == 0 && S_ISBLK(node.st_mode))
+            return dev.filePath(name);
+    }
+    return QString();
+}
+
 } // namespace
 
 class TPortRefusalsTest : public QObject {
@@ -120,20 +144,13 @@ void TPortRefusalsTest::refusals()
     QString path = sim.PortPath();
     if (kind == QLatin1String("missing")) {
         path = Dir->filePath(QStringLiteral("ttyNothing"));
-    } else if (kind == QLatin1String("file")) {
-        path = WriteFile(Dir->filePath(QStringLiteral("ttyFile")), "not a port\n");
-    } else if (kind == QLatin1String("folder")) {
-        path = Dir->filePath(QStringLiteral("ttyFolder"));
-        QVERIFY(QDir().mkpath(path));
-    } else if (kind == QLatin1String("fifo")) {
-        path = Dir->filePath(QStringLiteral("ttyFifo"));
-        QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0 || errno == EEXIST);
-    } else if (kind.startsWith(QLatin1Char('/'))) {
-        path = kind;
     } else if (kind == QLatin1String("locked")) {
         QVERIFY(holder.Start(path));
     } else if (kind == QLatin1String("denied")) {
         QVERIFY(::chmod(QFile::encodeName(path).constData(), 0) == 0);
+    } else {
+        path = NoPortPath(kind, QDir(Dir->path()));
+        QVERIFY(!path.isEmpty());
     }
 
     TQtSerialPort port;
@@ -182,29 +199,9 @@ void TPortRefusalsTest::doctorOnNoPort()
 {
     QFETCH(QString, kind);
     QFETCH(QString, what);
-    QString path;
-    if (kind == QLatin1String("file")) {
-        path = WriteFile(Dir->filePath(QStringLiteral("doctorFile")), "not a port\n");
-    } else if (kind == QLatin1String("folder")) {
-        path = Dir->filePath(QStringLiteral("doctorFolder"));
-        QVERIFY(QDir().mkpath(path));
-    } else if (kind == QLatin1String("fifo")) {
-        path = Dir->filePath(QStringLiteral("doctorFifo"));
-        QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0 || errno == EEXIST);
-    } else {
-        // The first disk or loop device the system has.
-        const QDir dev(QStringLiteral("/dev"));
-        for (const QString& name : dev.entryList(QDir::System | QDir::NoDotAndDotDot, QDir::Name)) {
-            struct stat node { };
-            if (::stat(QFile::encodeName(dev.filePath(name)).constData(), &node) == 0
-                && S_ISBLK(node.st_mode)) {
-                path = dev.filePath(name);
-                break;
-            }
-        }
-        if (path.isEmpty())
-            QSKIP("this system has no block device in /dev");
-    }
+    const QString path = NoPortPath(kind, QDir(Dir->path()));
+    if (path.isEmpty())
+        QSKIP("this system has no block device in /dev");
 
     QProcess doctor;
     StartTalyn(doctor, { QStringLiteral("doctor"), QStringLiteral("--port"), path });

@@ -27,9 +27,8 @@ QString SearchHint(const TDeviceOutcome& outcome)
     const TSearchFacts& search = outcome.Facts.Search;
     if (outcome.Ok || !search.NotFound) return QString();
     if (!outcome.Port.isEmpty()) {
-        TPassedPort passed = search.PassedOver.empty() ? TPassedPort() : search.PassedOver.back();
-        passed.Port = outcome.Port;
-        return QStringLiteral("talyn: ") + PortHint(passed).Text;
+        const bool tried = !search.PassedOver.empty() && search.PassedOver.back().Port == outcome.Port;
+        return QStringLiteral("talyn: ") + PortHint(tried ? search.PassedOver.back() : TPassedPort{outcome.Port}).Text;
     }
     if (search.PassedOver.empty())
         return QStringLiteral("talyn: the system lists no serial port; plug the device in, "
