@@ -14,6 +14,7 @@
 #include "TDeviceSimulator.h"
 #include "TalynProcess.h"
 #include "TestSupport.h"
+#include "fleet/TFleetRun.h"
 #include "platform/TQtSerialPort.h"
 
 namespace {
@@ -96,12 +97,17 @@ void TPortRefusalsTest::refusals_data()
     QTest::addColumn<QString>("kind"); // what is behind the path
     QTest::addColumn<int>("refusal"); // TPortRefusal
     QTest::addColumn<int>("node"); // TPortNode, for a path that is no serial port
+    QTest::addColumn<int>("cause"); // TFailureCause of the run that found no device
     QTest::addColumn<QString>("hint"); // the line on standard error, %1 the path, %2 the holder, %3 its id
 
-    const auto row
-        = [](const char* name, const char* kind, TPortRefusal refusal, TPortNode node, const QString& hint) {
-              QTest::newRow(name) << QString::fromLatin1(kind) << int(refusal) << int(node) << hint;
-          };
+    const auto row = [](const char* name, const char* kind, TPortRefusal refusal, TPortNode node,
+                         const QString& hint) {
+        const TFailureCause cause = refusal == TPortRefusal::Missing ? TFailureCause::PortMissing
+            : refusal == TPortRefusal::NotSerialPort                 ? TFailureCause::PortNotSerial
+            : refusal == TPortRefusal::HeldElsewhere                 ? TFailureCause::PortBusy
+                                                                     : TFailureCause::PortDenied;
+        QTest::newRow(name) << QString::fromLatin1(kind) << int(refusal) << int(node) << int(cause) << hint;
+    };
     const QString notSerial = QStringLiteral(
         "talyn: %1 is not a serial port but %4: check the port name ('talyn ports' lists the ports).");
     row("missing path", "missing", TPortRefusal::Missing, TPortNode::Missing,
@@ -132,6 +138,7 @@ void TPortRefusalsTest::refusals()
     QFETCH(QString, kind);
     QFETCH(int, refusal);
     QFETCH(int, node);
+    QFETCH(int, cause);
     QFETCH(QString, hint);
     if (kind == QLatin1String("denied")) {
         // Root opens anything: this case runs as a user whose own port's mode refuses it.
@@ -164,10 +171,10 @@ void TPortRefusalsTest::refusals()
     QVERIFY(!said.SystemText.isEmpty());
     QCOMPARE(said.SystemText, port.ErrorString());
 
-    const TRun run = RunTalyn({ QStringLiteral("info"), QStringLiteral("--port"), path });
-    QCOMPARE(run.Status, 1);
+    const TRun talyn = RunTalyn({ QStringLiteral("info"), QStringLiteral("--port"), path });
+    QCOMPARE(talyn.Status, 1);
     const QStringList rest
-        = QString(run.Err).remove(NotConnectedBox).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        = QString(talyn.Err).remove(NotConnectedBox).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QCOMPARE(rest.size(), 1);
     const QString expected = kind == QLatin1String("locked")
         ? hint.arg(path, HolderText(holder.Pid())).arg(holder.Pid())
@@ -176,6 +183,21 @@ void TPortRefusalsTest::refusals()
         QVERIFY2(rest.first().startsWith(expected), qPrintable(rest.first()));
     else
         QCOMPARE(rest.first(), expected);
+
+    // The same refusal, carried up to what the run tells of the device: the
+    // port passed over, why, and the cause of the failure.
+    TDeviceJob job;
+    job.Command = QStringLiteral("info");
+    TFleetRun run(job, { path });
+    run.Start();
+    run.WaitForAll();
+    const TDeviceOutcome outcome = run.Outcomes().front();
+    QCOMPARE(int(outcome.Facts.Failure.Cause), cause);
+    QCOMPARE(int(outcome.Facts.Search.PassedOver.size()), 1);
+    const TPassedPort& passed = outcome.Facts.Search.PassedOver.front();
+    QCOMPARE(int(passed.Why), int(TPassReason::NotOpened));
+    QCOMPARE(int(passed.Refusal.Kind), refusal);
+    QCOMPARE(passed.Refusal.Holder.Pid, said.Holder.Pid);
     QCOMPARE(sim.TotalFrameCount(), 0);
 }
 
