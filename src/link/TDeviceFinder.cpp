@@ -67,9 +67,9 @@ QStringList TDeviceFinder::SystemPorts() const { return PortList ? PortList() : 
 
 void TDeviceFinder::Report(TPassedPort passed)
 {
-    if (ProbeReport)
-        ProbeReport(passed.Port, passed.Reason);
     Passed.push_back(std::move(passed));
+    if (ProbeReport)
+        ProbeReport(Passed.back().Port, Passed.back().Reason);
 }
 
 bool TDeviceFinder::ProbePort(const QString& port)
