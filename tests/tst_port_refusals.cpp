@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cerrno>
@@ -23,27 +24,44 @@ constexpr qint32 Baud = 1000000;
 const QString NotConnectedBox = QStringLiteral(
     "ОШИБКА! Контроллер не подключен к компьютеру.\nПроверьте кабель, питание и повторите снова.\n");
 
-// A program that holds the port as another flasher would: it opens the
-// device and takes an exclusive lock on it, then waits until it is ended.
-class TLockingProgram {
+// A program that holds the port as another flasher would, until it is ended:
+// either it opens the device and takes an exclusive lock on it, or it leaves
+// its lock file in the system's lock folder, as Qt's programs write it.
+class THoldingProgram {
 public:
-    bool Start(const QString& path)
+    bool LockDevice(const QString& path)
     {
-        Program.setProgram(QStringLiteral("flock"));
-        Program.setArguments({ QStringLiteral("--exclusive"), path, QStringLiteral("-c"),
-            QStringLiteral("echo locked; exec sleep 600") });
-        Program.start();
-        return Program.waitForReadyRead(30000) && Program.readLine().trimmed() == "locked";
+        Program.start(QStringLiteral("flock"),
+            { QStringLiteral("--exclusive"), path, QStringLiteral("-c"),
+                QStringLiteral("echo held; exec sleep 600") });
+        return Program.waitForReadyRead(30000) && Program.readLine().trimmed() == "held";
+    }
+    bool WriteLockFile(const QString& path)
+    {
+        Program.start(QStringLiteral("sleep"), { QStringLiteral("600") });
+        if (!Program.waitForStarted(30000))
+            return false;
+        // "/dev/pts/7" is locked as LCK..pts_7: process id, program, host.
+        LockFile
+            = QStringLiteral("/run/lock/LCK..") + path.mid(5).replace(QLatin1Char('/'), QLatin1Char('_'));
+        return !QFile::exists(LockFile)
+            && !WriteFile(LockFile,
+                QByteArray::number(Pid()) + "\nsleep\n" + QSysInfo::machineHostName().toUtf8() + "\n")
+                    .isEmpty()
+            && QFile::exists(LockFile);
     }
     qint64 Pid() const { return Program.processId(); }
-    ~TLockingProgram()
+    ~THoldingProgram()
     {
+        if (!LockFile.isEmpty())
+            QFile::remove(LockFile);
         Program.kill();
         Program.waitForFinished();
     }
 
 private:
     QProcess Program;
+    QString LockFile;
 };
 
 // A path with something behind it that is no serial port, in folder: "file"
@@ -122,10 +140,12 @@ void TPortRefusalsTest::refusals_data()
         QString(notSerial).replace("%4", "a folder"));
     row("FIFO", "fifo", TPortRefusal::NotSerialPort, TPortNode::Pipe,
         QString(notSerial).replace("%4", "a named pipe"));
-    row("held by a program that locked it", "locked", TPortRefusal::HeldElsewhere, TPortNode::Device,
-        QStringLiteral(
-            "talyn: %1 is held by another program, %2: close the port there (or end it: kill %3), then "
-            "try again."));
+    const QString held
+        = QStringLiteral("talyn: %1 is held by another program, %2: close the port there (or end "
+                         "it: kill %3), then try again.");
+    row("held by a program that locked it", "locked", TPortRefusal::HeldElsewhere, TPortNode::Device, held);
+    row("held by a program through its lock file", "lock file", TPortRefusal::HeldElsewhere,
+        TPortNode::Device, held);
     row("no permission", "denied", TPortRefusal::Permission, TPortNode::Device,
         QStringLiteral("talyn: no permission to open %1: its mode 0000 gives its owner, the user "));
 }
@@ -147,12 +167,15 @@ void TPortRefusalsTest::refusals()
 
     TDeviceSimulator sim;
     QVERIFY(sim.Start());
-    TLockingProgram holder;
+    THoldingProgram holder;
     QString path = sim.PortPath();
     if (kind == QLatin1String("missing")) {
         path = Dir->filePath(QStringLiteral("ttyNothing"));
     } else if (kind == QLatin1String("locked")) {
-        QVERIFY(holder.Start(path));
+        QVERIFY(holder.LockDevice(path));
+    } else if (kind == QLatin1String("lock file")) {
+        if (!holder.WriteLockFile(path))
+            QSKIP("the lock folder /run/lock takes no lock file of this user");
     } else if (kind == QLatin1String("denied")) {
         QVERIFY(::chmod(QFile::encodeName(path).constData(), 0) == 0);
     } else {
@@ -167,7 +190,8 @@ void TPortRefusalsTest::refusals()
     QCOMPARE(int(said.Kind), refusal);
     if (said.Kind == TPortRefusal::NotSerialPort)
         QCOMPARE(int(said.Node), node);
-    QCOMPARE(said.Holder.Pid, kind == QLatin1String("locked") ? holder.Pid() : 0);
+    const bool held = said.Kind == TPortRefusal::HeldElsewhere;
+    QCOMPARE(said.Holder.Pid, held ? holder.Pid() : 0);
     QVERIFY(!said.SystemText.isEmpty());
     QCOMPARE(said.SystemText, port.ErrorString());
 
@@ -176,9 +200,8 @@ void TPortRefusalsTest::refusals()
     const QStringList rest
         = QString(talyn.Err).remove(NotConnectedBox).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QCOMPARE(rest.size(), 1);
-    const QString expected = kind == QLatin1String("locked")
-        ? hint.arg(path, HolderText(holder.Pid())).arg(holder.Pid())
-        : hint.arg(path);
+    const QString expected
+        = held ? hint.arg(path, HolderText(holder.Pid())).arg(holder.Pid()) : hint.arg(path);
     if (kind == QLatin1String("denied"))
         QVERIFY2(rest.first().startsWith(expected), qPrintable(rest.first()));
     else
