@@ -3,11 +3,13 @@
 # trees). Builds what is missing (the Qt for Windows once, then make windows),
 # makes a throw-away Wine prefix and runs there:
 #   1. the test suites that need no pseudo-terminal, cross-built as .exe;
-#   2. talyn.exe update against the Linux talyn-sim, through COM7, which Wine
+#   2. talyn.exe on a port that is not there and on one that is no serial
+#      port: the line that says so;
+#   3. talyn.exe update against the Linux talyn-sim, through COM7, which Wine
 #      maps to the simulator's pty; the device then holds the package;
-#   3. a Ctrl+C in the middle of the media pages: the update stops and the
+#   4. a Ctrl+C in the middle of the media pages: the update stops and the
 #      device is released;
-#   4. the installer: installed silently, its Start-menu entry and the .fwp
+#   5. the installer: installed silently, its Start-menu entry and the .fwp
 #      association in the prefix's registry, the programs run from where it
 #      put them, uninstalled clean.
 # Any failure fails the script (and make test).
@@ -24,6 +26,19 @@ step "the test suites, as .exe under Wine"
 (cd build-windows && ctest --output-on-failure) || fail "a test suite under Wine"
 
 map_com7
+
+# A port that cannot be used says why, and what to do, in one line.
+refused() {
+  local port="$1" expected="$2" status=0
+  wine build-windows/talyn.exe info --port "$port" >"$out/refused.out" 2>"$out/refused.err" || status=$?
+  cat "$out/refused.err"
+  [ "$status" -eq 1 ] || fail "talyn.exe info --port $port ended with status $status, not 1"
+  grep -qF "$expected" "$out/refused.err" || fail "talyn.exe info --port $port did not say: $expected"
+}
+step "talyn.exe on a port that is not there, and on one that is no serial port"
+refused COM8 "talyn: there is no port COM8 on this computer: check that the device is plugged in"
+# Until a simulator runs, COM7 leads to /dev/null.
+refused COM7 "talyn: COM7 is not a serial port but a device that takes no line settings: check the port name"
 
 step "talyn.exe ports: COM7 is listed"
 wine build-windows/talyn.exe ports | tee "$out/ports.txt"

@@ -271,7 +271,12 @@ void TCliTest::portWithoutDevice_data()
     // The terminal's owner, group and mode are what is in the way, not the dialout group.
     QTest::newRow("permission denied") << "info" << "denied" << false << ": no permission to open ";
     QTest::newRow("permission denied -v") << "info" << "denied" << true << " (no permission: ";
-    QTest::newRow("in use") << "info" << "busy" << false << "is another program using the port? Close it";
+    // This suite holds the port, as another program would: the line names it.
+    QTest::newRow("in use") << "info" << "busy" << false
+                            << QStringLiteral(" is held by another program, %1: close the port there (or end it: kill %2), "
+                                              "then try again.")
+                                   .arg(HolderTextOfThisProcess())
+                                   .arg(QCoreApplication::applicationPid());
 }
 
 // --port naming a port where no device can be reached: the window's

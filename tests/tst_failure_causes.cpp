@@ -284,7 +284,9 @@ void TFailureCausesTest::portHintOfEachDevice_data()
     QTest::addColumn<QString>("obstacle");
     QTest::addColumn<QString>("hint");  // what the line for the first port says after its path
     QTest::newRow("missing") << "missing" << " does not exist: check the port name";
-    QTest::newRow("in use") << "busy" << "is another program using the port? Close it";
+    QTest::newRow("in use") << "busy"
+                            << QStringLiteral(" is held by another program, %1: close the port there")
+                                   .arg(HolderTextOfThisProcess());
     QTest::newRow("permission denied") << "denied" << ": no permission to open ";
 }
 

@@ -347,7 +347,10 @@ void TstLink::OpenIsExclusive()
     QVERIFY(!second.Open(rig.Peer.PortPath(), rig.Link->BaudRate()));
     QVERIFY(!second.IsOpen());
     QVERIFY(!second.ErrorString().isEmpty());
-    QVERIFY(!second.PermissionDenied()); // in use, not forbidden
+    // In use, not forbidden: and the holder is this very process.
+    QCOMPARE(int(second.Refusal().Kind), int(TPortRefusal::HeldElsewhere));
+    QCOMPARE(second.Refusal().Holder.Pid, QCoreApplication::applicationPid());
+    QCOMPARE(second.Refusal().SystemText, second.ErrorString());
     QVERIFY(!second.Write("X"));
     rig.Serial->Close();
     QVERIFY2(second.Open(rig.Peer.PortPath(), rig.Link->BaudRate()), qPrintable(second.ErrorString()));

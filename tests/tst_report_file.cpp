@@ -413,11 +413,15 @@ void TReportFileTest::portHeldElsewhere()
     const TRun second =
         RunTalyn({QStringLiteral("info"), QStringLiteral("--port"), throughLink ? Dir->filePath("link") : path});
     QCOMPARE(second.Status, 1);
-    QVERIFY2(second.Err.contains(QStringLiteral("talyn: could not open %1 (").arg(path)) &&
-                 second.Err.contains(QStringLiteral("): is another program using the port? Close it and try again.")),
-             qPrintable(second.Err));
+    // The line names the holder: the other talyn, or this suite with its lock.
+    const qint64 holderPid = byTalyn ? holder.processId() : QCoreApplication::applicationPid();
+    const QString held = QStringLiteral("talyn: %1 is held by another program, %2: close the port there (or end it: "
+                                        "kill %3), then try again.")
+                             .arg(path, HolderText(holderPid))
+                             .arg(holderPid);
+    QVERIFY2(second.Err.split(QLatin1Char('\n')).contains(held), qPrintable(second.Err + "\nexpected: " + held));
+    if (byTalyn) QVERIFY(HolderText(holderPid).startsWith(QLatin1String("talyn (process ")));
     if (!byTalyn) {
-        QVERIFY2(second.Err.contains(QStringLiteral("The port is locked by another program")), qPrintable(second.Err));
         QCOMPARE(int(sim.Trace().size()), framesBefore);
         return;
     }

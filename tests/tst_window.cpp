@@ -894,10 +894,11 @@ void TstWindow::infoWithoutDevice()
 
 void TstWindow::portHintAfterNotConnected_data()
 {
-    QTest::addColumn<QString>("obstacle");  // "busy": another program holds the port; "denied"
+    QTest::addColumn<QString>("obstacle");  // "busy": another program holds the port; "denied"; "null": /dev/null
     QTest::addColumn<QString>("hint");      // how the hint begins, %1 the port's path
-    QTest::newRow("in use") << "busy" << "could not open %1 (";
+    QTest::newRow("in use") << "busy" << QStringLiteral("%1 is held by another program, ") + HolderTextOfThisProcess();
     QTest::newRow("permission denied") << "denied" << "no permission to open %1: its mode 0000";
+    QTest::newRow("not a serial port") << "null" << "%1 is not a serial port but a device that takes no line settings";
 }
 
 // A port that is there but cannot be opened: after the not-connected lines the
@@ -914,15 +915,19 @@ void TstWindow::portHintAfterNotConnected()
     TDeviceSimulator sim;
     QVERIFY(sim.Start());
     QSerialPort holder;
+    QString port = sim.PortPath();
     if (obstacle == QLatin1String("busy")) {
         holder.setPortName(sim.PortPath());
         QVERIFY(holder.open(QIODevice::ReadWrite));
+    } else if (obstacle == QLatin1String("null")) {
+        port = QStringLiteral("/dev/null");
     } else {
         QVERIFY(::chmod(QFile::encodeName(sim.PortPath()).constData(), 0) == 0);
     }
     auto form = ShownForm();
     QVERIFY(form);
     UseSimulator(*form, sim);
+    form->Session().SetPortName(port);
     TDialogWatcher watcher(*form);
 
     QVERIFY(ClickAndWait(*form, "ToolInfo"));
@@ -930,7 +935,7 @@ void TstWindow::portHintAfterNotConnected()
     const QStringList lines = form->LogLines();
     QCOMPARE(lines.size(), 4);
     QCOMPARE(lines.mid(0, 2), (QStringList{U("ОШИБКА! ЗЕЛТОРН не подключен к компьютеру."), ""}));
-    QVERIFY2(lines.at(2).startsWith(hint.arg(sim.PortPath())), qPrintable(lines.at(2)));
+    QVERIFY2(lines.at(2).startsWith(hint.arg(port)), qPrintable(lines.at(2)));
     QCOMPARE(lines.at(3), QString());
     QCOMPARE(watcher.Boxes.size(), 1);
     QVERIFY(sim.Trace().empty());

@@ -27,8 +27,10 @@ QString SearchHint(const TDeviceOutcome& outcome)
     const TSearchFacts& search = outcome.Facts.Search;
     if (outcome.Ok || !search.NotFound) return QString();
     if (!outcome.Port.isEmpty()) {
-        const QString reason = search.PassedOver.empty() ? QString() : search.PassedOver.back().Reason;
-        return QStringLiteral("talyn: ") + PortHint(outcome.Port, reason).Text;
+        TPassedPort passed;
+        passed.Port = outcome.Port;
+        if (!search.PassedOver.empty() && search.PassedOver.back().Port == outcome.Port) passed = search.PassedOver.back();
+        return QStringLiteral("talyn: ") + PortHint(passed).Text;
     }
     if (search.PassedOver.empty())
         return QStringLiteral("talyn: the system lists no serial port; plug the device in, "

@@ -12,14 +12,21 @@ namespace {
 constexpr int RoundTrips = 5;  // the least of these is the round trip shown
 constexpr int BitsPerByte = 10;  // start bit, 8 data bits, stop bit
 const char* const SimulatorName = "talyn-sim";
+const QString NamePortFix = QStringLiteral("name the device's port; 'talyn doctor' without --port lists the ports there are");
 
 QString Processes(const std::vector<TPortProcess>& processes)
 {
     QStringList shown;
     for (const TPortProcess& process : processes)
-        shown << (process.Name.isEmpty() ? QStringLiteral("process %1").arg(process.Pid)
-                                         : QStringLiteral("%1 (process %2)").arg(process.Name).arg(process.Pid));
+        shown << PortHolderText(process);
     return shown.join(QStringLiteral(", "));
+}
+
+// Something is behind the path, but no device that could be a serial port:
+// a regular file, a folder, a named pipe, a disk.
+bool NoPortThere(const TPortFacts& facts)
+{
+    return facts.Known && facts.Exists && !facts.CharDevice && !facts.StandIn && facts.Node != TPortNode::Other;
 }
 
 TFinding AccessFinding(const QString& devicePath, const TPortAccess& access, const TPortFacts& facts)
@@ -27,6 +34,10 @@ TFinding AccessFinding(const QString& devicePath, const TPortAccess& access, con
     if (facts.Known && !facts.Exists)
         return {QStringLiteral("access"), TVerdict::Blocks, QStringLiteral("%1 does not exist").arg(devicePath),
                 QStringLiteral("plug the device in; 'talyn doctor' without --port lists the ports there are")};
+    if (NoPortThere(facts))
+        return {QStringLiteral("access"), TVerdict::Blocks,
+                QStringLiteral("%1 is not a serial port but %2").arg(devicePath, PortNodeText(facts.Node)),
+                NamePortFix};
     if (!access.Known)
         return {QStringLiteral("access"), TVerdict::Note,
                 access.Reason.isEmpty() ? QStringLiteral("its owner and mode cannot be read") : access.Reason, {}};
@@ -125,7 +136,7 @@ std::vector<TFinding> JudgePortFacts(const QString& devicePath, const TPortAcces
                             QStringLiteral("this system does not tell which program holds a port"), {}});
         return findings;
     }
-    if (!facts.Exists) return findings;
+    if (!facts.Exists || NoPortThere(facts)) return findings;
     findings.push_back(HolderFinding(facts));
     findings.push_back(ServiceFinding(facts));
     findings.push_back(DriverFinding(facts));
@@ -137,9 +148,16 @@ TFinding AskDevice(const QString& devicePath, qint32 baud)
     const QString check = QStringLiteral("device");
     TLink link(MakeSystemSerialPort());
     link.SetBaudRate(baud);
-    if (!link.Port().Open(devicePath, baud))
-        return {check, TVerdict::Blocks, QStringLiteral("could not open: %1").arg(link.Port().ErrorString()),
+    if (!link.Port().Open(devicePath, baud)) {
+        const TOpenRefusal refusal = link.Port().Refusal();
+        if (refusal.Kind == TPortRefusal::NotSerialPort)
+            return {check, TVerdict::Blocks,
+                    QStringLiteral("%1 is not a serial port but %2 (%3)")
+                        .arg(devicePath, PortNodeText(refusal.Node), refusal.SystemText),
+                    NamePortFix};
+        return {check, TVerdict::Blocks, QStringLiteral("could not open: %1").arg(refusal.SystemText),
                 QStringLiteral("see the lines above; close whatever holds the port")};
+    }
     TFinding finding{check, TVerdict::Note,
                      QStringLiteral("no device answered (is it plugged in and powered, and is this its port?)"), {}};
     if (link.Handshake(DeviceCommand::Handshake)) {

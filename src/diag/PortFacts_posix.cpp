@@ -5,13 +5,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
-#include <sys/stat.h>
 
+#include "platform/PortHolder.h"
 #include "platform/SystemRoot.h"
 
 namespace {
-
-QString FirstLine(const QString& absolutePath) { return QString::fromLocal8Bit(ReadSystemFile(absolutePath)).section('\n', 0, 0).trimmed(); }
 
 // The /sys/class/tty folder of a port.
 QString TtyClassPath(const QString& name) { return QStringLiteral("/sys/class/tty/") + name; }
@@ -40,30 +38,19 @@ void ReadDriver(const QString& devicePath, TPortFacts& facts)
     facts.Usb = UsbDriver(facts.Driver) || QFileInfo(devicePart).canonicalFilePath().contains(QLatin1String("/usb"));
     const QString latency = TtyClassPath(name) + QStringLiteral("/device/latency_timer");
     bool ok = false;
-    const int ms = FirstLine(latency).toInt(&ok);
+    const int ms = ReadSystemLine(latency).toInt(&ok);
     if (ok) {
         facts.LatencyTimerMs = ms;
         facts.LatencyTimerPath = QStringLiteral("/sys/bus/usb-serial/devices/%1/latency_timer").arg(name);
     }
 }
 
-QString CommandName(qint64 pid) { return FirstLine(QStringLiteral("/proc/%1/comm").arg(pid)); }
-
 void ReadLock(const QString& devicePath, TPortFacts& facts)
 {
-    const QString name = QFileInfo(devicePath).fileName();
-    for (const QString& folder : {QStringLiteral("/run/lock/"), QStringLiteral("/var/lock/")}) {
-        const QString lock = folder + QStringLiteral("LCK..") + name;
-        if (!QFileInfo::exists(SystemPath(lock))) continue;
-        facts.LockFile = lock;
-        // "PID\n..." or the old ten-column "      1234\n".
-        facts.LockOwner.Pid = FirstLine(lock).toLongLong();
-        if (facts.LockOwner.Pid > 0) {
-            facts.LockOwnerAlive = QFileInfo::exists(SystemPath(QStringLiteral("/proc/%1").arg(facts.LockOwner.Pid)));
-            facts.LockOwner.Name = CommandName(facts.LockOwner.Pid);
-        }
-        return;
-    }
+    const TPortLockFile lock = FindPortLockFile(devicePath);
+    facts.LockFile = lock.Path;
+    facts.LockOwner = lock.Owner;
+    facts.LockOwnerAlive = lock.OwnerAlive;
 }
 
 // One pass over the process table: who has the port open, and whether the
@@ -76,7 +63,7 @@ void ReadProcesses(const QString& devicePath, TPortFacts& facts)
         bool number = false;
         const qint64 pid = entry.toLongLong(&number);
         if (!number) continue;
-        const QString name = CommandName(pid);
+        const QString name = ProcessName(pid);
         facts.ModemManagerRunning |= name == QLatin1String("ModemManager");
         facts.BrlttyRunning |= name == QLatin1String("brltty");
         if (pid == self) continue;
@@ -96,7 +83,7 @@ void ReadProcesses(const QString& devicePath, TPortFacts& facts)
 
 void ReadModemManagerRule(const QString& devicePath, TPortFacts& facts)
 {
-    const QString numbers = FirstLine(TtyClassPath(QFileInfo(devicePath).fileName()) + QStringLiteral("/dev"));
+    const QString numbers = ReadSystemLine(TtyClassPath(QFileInfo(devicePath).fileName()) + QStringLiteral("/dev"));
     if (numbers.isEmpty()) return;
     const QByteArray data = ReadSystemFile(QStringLiteral("/run/udev/data/c") + numbers);
     for (const QByteArray& line : data.split('\n'))
@@ -109,9 +96,10 @@ TPortFacts GatherPortFacts(const QString& devicePath)
 {
     TPortFacts facts;
     facts.Known = true;
-    struct stat node {};
-    facts.Exists = ::stat(QFile::encodeName(SystemPath(devicePath)).constData(), &node) == 0;
-    facts.CharDevice = facts.Exists && S_ISCHR(node.st_mode);
+    facts.Node = PortNodeAt(SystemPath(devicePath));
+    facts.Exists = facts.Node != TPortNode::Missing;
+    facts.CharDevice = facts.Node == TPortNode::Device;
+    facts.StandIn = facts.Node == TPortNode::RegularFile && SystemRoot() != QLatin1String("/");
     ReadDriver(devicePath, facts);
     ReadLock(devicePath, facts);
     ReadProcesses(devicePath, facts);
@@ -128,7 +116,7 @@ QStringList DoctorSerialPorts()
         // The kernel lists every possible 8250 port; only those with a UART behind them are ports.
         const QString driver = DriverOf(name);
         if ((driver == QLatin1String("serial8250") || driver == QLatin1String("port")) &&
-            FirstLine(TtyClassPath(name) + QStringLiteral("/type")).toInt() == 0)
+            ReadSystemLine(TtyClassPath(name) + QStringLiteral("/type")).toInt() == 0)
             continue;
         ports << QStringLiteral("/dev/") + name;
     }

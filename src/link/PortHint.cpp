@@ -1,33 +1,105 @@
 #include "link/PortHint.h"
 
-#include <QLatin1String>
-
-#include "link/TDeviceFinder.h"
 #include "platform/SerialPortFactory.h"
 
-TPortHint PortHint(const QString& port, const QString& reason)
+namespace {
+
+TPortObstacle RefusalObstacle(TPortRefusal refusal)
+{
+    switch (refusal) {
+    case TPortRefusal::Missing:
+        return TPortObstacle::Missing;
+    case TPortRefusal::Permission:
+        return TPortObstacle::NoPermission;
+    case TPortRefusal::HeldElsewhere:
+        return TPortObstacle::InUse;
+    case TPortRefusal::NotSerialPort:
+        return TPortObstacle::NotSerialPort;
+    case TPortRefusal::None:
+    case TPortRefusal::Other:
+        break;
+    }
+    return TPortObstacle::NotOpened;
+}
+
+// What to say of a port that could not be opened, where this system has
+// nothing particular to say.
+QString RefusalText(const QString& path, const TOpenRefusal& refusal)
+{
+    switch (refusal.Kind) {
+    case TPortRefusal::HeldElsewhere: {
+        const QString holder = PortHolderText(refusal.Holder);
+        if (holder.isEmpty())
+            return QStringLiteral("%1 is held by another program: close the program that uses the port "
+                                  "(a terminal, another flasher), then try again.")
+                .arg(path);
+        return QStringLiteral("%1 is held by another program, %2: close the port there (or end it: kill %3), "
+                              "then try again.")
+            .arg(path, holder)
+            .arg(refusal.Holder.Pid);
+    }
+    case TPortRefusal::NotSerialPort:
+        return QStringLiteral(
+            "%1 is not a serial port but %2: check the port name ('talyn ports' lists the ports).")
+            .arg(path, PortNodeText(refusal.Node));
+    default:
+        break;
+    }
+    return QStringLiteral(
+        "could not open %1 (%2): is another program using the port? Close it and try again.")
+        .arg(path, refusal.SystemText);
+}
+
+} // namespace
+
+TPortObstacle PortObstacle(const TPassedPort& passed)
 {
     QString path;
-    if (!PortDevicePath(port, &path))
-        return {TPortObstacle::NotAPortName,
-                QStringLiteral("'%1' is not a serial port name; 'talyn ports' lists the ports.").arg(port)};
-    const TPortAdvice advice = PortAdvice(port, path, reason);
-    switch (advice.Kind) {
-    case TPortAdvice::Missing: return {TPortObstacle::Missing, advice.Text};
-    case TPortAdvice::NoPermission: return {TPortObstacle::NoPermission, advice.Text};
-    case TPortAdvice::InUse: return {TPortObstacle::InUse, advice.Text};
-    case TPortAdvice::None: break;
+    if (!PortDevicePath(passed.Port, &path))
+        return TPortObstacle::NotAPortName;
+    switch (passed.Why) {
+    case TPassReason::NotAPortName:
+        return TPortObstacle::NotAPortName;
+    case TPassReason::NotOpened:
+        return RefusalObstacle(passed.Refusal.Kind);
+    case TPassReason::NoAnswer:
+        return TPortObstacle::NoAnswer;
+    case TPassReason::Other:
+        return TPortObstacle::PassedOver;
+    case TPassReason::None:
+        break;
     }
-    const QLatin1String openFailed("could not open: ");
-    if (reason.startsWith(openFailed))
-        return {TPortObstacle::InUse, QStringLiteral("could not open %1 (%2): is another program using the port? "
-                                                     "Close it and try again.")
-                                          .arg(path, reason.mid(openFailed.size()))};
-    if (reason.startsWith(QLatin1String("no answer")))
-        return {TPortObstacle::NoAnswer, QStringLiteral("no device answered on %1: check the cable and the power, "
-                                                        "and that this is the device's port.")
-                                             .arg(path)};
-    if (!reason.isEmpty())
-        return {TPortObstacle::PassedOver, QStringLiteral("the device on %1 was passed over: %2.").arg(path, reason)};
-    return {TPortObstacle::NotFound, QStringLiteral("no device found on %1.").arg(path)};
+    return TPortObstacle::NotFound;
+}
+
+TPortHint PortHint(const TPassedPort& passed)
+{
+    const TPortObstacle obstacle = PortObstacle(passed);
+    QString path;
+    PortDevicePath(passed.Port, &path);
+    switch (obstacle) {
+    case TPortObstacle::NotAPortName:
+        return {
+            obstacle,
+            QStringLiteral("'%1' is not a serial port name; 'talyn ports' lists the ports.").arg(passed.Port)
+        };
+    case TPortObstacle::Missing:
+    case TPortObstacle::NoPermission:
+    case TPortObstacle::InUse:
+    case TPortObstacle::NotSerialPort:
+    case TPortObstacle::NotOpened: {
+        const QString advice = PortAdvice(passed.Port, path, passed.Refusal);
+        return { obstacle, advice.isEmpty() ? RefusalText(path, passed.Refusal) : advice };
+    }
+    case TPortObstacle::NoAnswer:
+        return { obstacle,
+            QStringLiteral("no device answered on %1: check the cable and the power, "
+                           "and that this is the device's port.")
+                .arg(path) };
+    case TPortObstacle::PassedOver:
+        return { obstacle, QStringLiteral("the device on %1 was passed over: %2.").arg(path, passed.Reason) };
+    case TPortObstacle::NotFound:
+        break;
+    }
+    return { obstacle, QStringLiteral("no device found on %1.").arg(path) };
 }

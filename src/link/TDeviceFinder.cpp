@@ -1,6 +1,7 @@
 #include "link/TDeviceFinder.h"
 
 #include <QFileInfo>
+#include <utility>
 
 #include "link/FlashTypes.h"
 #include "link/PortHint.h"
@@ -64,11 +65,11 @@ QStringList SystemPortNames()
 
 QStringList TDeviceFinder::SystemPorts() const { return PortList ? PortList() : SystemPortNames(); }
 
-void TDeviceFinder::Report(const QString& port, const QString& reason)
+void TDeviceFinder::Report(TPassedPort passed)
 {
-    Passed.push_back({port, reason});
+    Passed.push_back(std::move(passed));
     if (ProbeReport)
-        ProbeReport(port, reason);
+        ProbeReport(Passed.back().Port, Passed.back().Reason);
 }
 
 bool TDeviceFinder::ProbePort(const QString& port)
@@ -80,12 +81,13 @@ bool TDeviceFinder::ProbePort(const QString& port)
     // A name that is no port is passed over like a port that cannot be opened.
     QString path;
     if (!PortDevicePath(port, &path)) {
-        Report(port, QStringLiteral("not a port name"));
+        Report({ port, TPassReason::NotAPortName, {}, QStringLiteral("not a port name") });
         return false;
     }
     if (!comm.Open(path, Link.BaudRate())) {
-        const QString reason = QStringLiteral("could not open: ") + comm.ErrorString() + OpenRefusalNote(comm, path);
-        Report(port, reason);
+        const TOpenRefusal refusal = comm.Refusal();
+        Report({ port, TPassReason::NotOpened, refusal,
+            QStringLiteral("could not open: ") + refusal.SystemText + OpenRefusalNote(refusal, path) });
         return false;
     }
     if (!Identify(port)) {
@@ -129,17 +131,18 @@ bool TDeviceFinder::Identify(const QString& port)
     BootLoader = false;
     switch (AskIdentity(AnyReply)) {
     case TIdentity::NoHandshake:
-        Report(port, QStringLiteral("no answer to the handshake"));
+        Report({ port, TPassReason::NoAnswer, {}, QStringLiteral("no answer to the handshake") });
         return false;
     case TIdentity::Application:
         // A status that never came fails the probe silently; one that came
         // but names no chip of the table is reported.
         switch (AskFlashType(QStringLiteral("Ошибка DATA FLASH!"))) {
         case TChipAnswer::NoAnswer:
-            Report(port, QStringLiteral("no answer to the DataFlash status query"));
+            Report({ port, TPassReason::NoAnswer, {},
+                QStringLiteral("no answer to the DataFlash status query") });
             return false;
         case TChipAnswer::NotInTable:
-            Report(port, QStringLiteral("DataFlash status not recognised"));
+            Report({ port, TPassReason::Other, {}, QStringLiteral("DataFlash status not recognised") });
             return false;
         case TChipAnswer::Known:
             Found = Flash;
@@ -153,7 +156,8 @@ bool TDeviceFinder::Identify(const QString& port)
     case TIdentity::Unknown:
         break;
     }
-    Report(port, QStringLiteral("unknown identity: ") + ShowReply(Link.RxBuffer()));
+    Report(
+        { port, TPassReason::Other, {}, QStringLiteral("unknown identity: ") + ShowReply(Link.RxBuffer()) });
     return false;
 }
 
@@ -220,13 +224,21 @@ TFailureCause TDeviceFinder::NotFoundCause() const
 {
     if (Passed.size() != 1)
         return TFailureCause::NoDevice;
-    switch (PortHint(Passed.front().Port, Passed.front().Reason).Obstacle) {
+    switch (PortObstacle(Passed.front())) {
     case TPortObstacle::NotAPortName:
     case TPortObstacle::Missing: return TFailureCause::PortMissing;
     case TPortObstacle::NoPermission: return TFailureCause::PortDenied;
     case TPortObstacle::InUse: return TFailureCause::PortBusy;
-    default: return TFailureCause::NoDevice;
+    case TPortObstacle::NotSerialPort:
+        return TFailureCause::PortNotSerial;
+    case TPortObstacle::NotOpened:
+        return TFailureCause::PortRefused;
+    case TPortObstacle::NoAnswer:
+    case TPortObstacle::PassedOver:
+    case TPortObstacle::NotFound:
+        break;
     }
+    return TFailureCause::NoDevice;
 }
 
 void TDeviceFinder::AddPortHints()
@@ -235,7 +247,7 @@ void TDeviceFinder::AddPortHints()
         return;
     bool added = false;
     for (const TPassedPort& passed : Passed) {
-        const TPortHint hint = PortHint(passed.Port, passed.Reason);
+        const TPortHint hint = PortHint(passed);
         if (!PortNotOpened(hint.Obstacle))
             continue;
         View.AddLine(hint.Text);

@@ -81,7 +81,8 @@ public:
     const std::vector<TPassedPort>& PassedOver() const { return Passed; }
 
 private:
-    void Report(const QString& port, const QString& reason);
+    // Passes the port over: keeps why, and tells the probe report.
+    void Report(TPassedPort passed);
     bool Identify(const QString& port);
     void AddPortHints();
     // Why the search found no device: what kept it from the one port it

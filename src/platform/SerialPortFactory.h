@@ -4,6 +4,8 @@
 #include <QString>
 #include <memory>
 
+#include "platform/PortRefusal.h"
+
 class TSerialPort;
 
 // The serial ports of this system: the port object the link talks through,
@@ -39,17 +41,9 @@ bool PortDevicePath(const QString& portName, QString* devicePath);
 
 // What follows "could not open: <the system's words>" when the port says why
 // in terms the operator can act on; empty otherwise.
-QString OpenRefusalNote(const TSerialPort& port, const QString& devicePath);
+QString OpenRefusalNote(const TOpenRefusal& refusal, const QString& devicePath);
 
-// Advice in this system's terms for a port the operator named that the
-// search passed over for the given reason.
-struct TPortAdvice {
-    enum TKind {
-        None,         // nothing particular to this system applies
-        Missing,      // nothing is behind the port's name
-        NoPermission, // the port is there, but this user may not open it
-        InUse,        // the port is there, but another program holds it
-    } Kind = None;
-    QString Text; // one line that says what to do, without the program's name
-};
-TPortAdvice PortAdvice(const QString& portName, const QString& devicePath, const QString& reason);
+// Advice in this system's terms for a port the operator named that could not
+// be opened: one line that says what to do, without the program's name.
+// Empty when nothing particular to this system applies.
+QString PortAdvice(const QString& portName, const QString& devicePath, const TOpenRefusal& refusal);

@@ -1,7 +1,6 @@
 #include "platform/SerialPortFactory.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QSerialPortInfo>
 
 #include "platform/PortAccess.h"
@@ -41,38 +40,39 @@ bool PortDevicePath(const QString& portName, QString* devicePath)
     return true;
 }
 
-namespace {
-const QLatin1String NoPermissionNote(" (no permission: ");
-} // namespace
-
-QString OpenRefusalNote(const TSerialPort& port, const QString& devicePath)
+QString OpenRefusalNote(const TOpenRefusal& refusal, const QString& devicePath)
 {
-    if (!port.PermissionDenied())
+    if (refusal.Kind != TPortRefusal::Permission)
         return QString();
     const TPortAccess access = DiagnosePortAccess(devicePath);
-    return NoPermissionNote + (access.Known && !access.CanOpen ? access.Reason : QStringLiteral("refused by the system")) +
-           QLatin1Char(')');
+    return QStringLiteral(" (no permission: ")
+        + (access.Known && !access.CanOpen ? access.Reason : QStringLiteral("refused by the system"))
+        + QLatin1Char(')');
 }
 
-TPortAdvice PortAdvice(const QString& /*portName*/, const QString& devicePath, const QString& reason)
+QString PortAdvice(const QString& /*portName*/, const QString& devicePath, const TOpenRefusal& refusal)
 {
-    if (!QFileInfo::exists(devicePath))
-        return {TPortAdvice::Missing,
-                QStringLiteral("%1 does not exist: check the port name ('talyn ports' lists the ports) "
-                               "and that the device is plugged in.")
-                    .arg(devicePath)};
-    if (!reason.startsWith(QLatin1String("could not open: ")))
-        return {};
-    // What actually stands in the way: the port's owner, group and mode
-    // against this user's id and groups.
-    const TPortAccess access = DiagnosePortAccess(devicePath);
-    if (access.Known && !access.CanOpen)
-        return {TPortAdvice::NoPermission,
-                QStringLiteral("no permission to open %1: %2. Fix: %3.").arg(devicePath, access.Reason, access.Fix)};
-    if (reason.contains(NoPermissionNote))
-        return {TPortAdvice::NoPermission,
-                QStringLiteral("no permission to open %1, though its mode allows it: an access control "
-                               "list or a security module (AppArmor, SELinux) refuses it.")
-                    .arg(devicePath)};
-    return {};
+    switch (refusal.Kind) {
+    case TPortRefusal::Missing:
+        return QStringLiteral("%1 does not exist: check the port name ('talyn ports' lists the ports) "
+                              "and that the device is plugged in.")
+            .arg(devicePath);
+    case TPortRefusal::Permission: {
+        // What actually stands in the way: the port's owner, group and mode
+        // against this user's id and groups.
+        const TPortAccess access = DiagnosePortAccess(devicePath);
+        if (access.Known && !access.CanOpen)
+            return QStringLiteral("no permission to open %1: %2. Fix: %3.")
+                .arg(devicePath, access.Reason, access.Fix);
+        return QStringLiteral("no permission to open %1, though its mode allows it: an access control "
+                              "list or a security module (AppArmor, SELinux) refuses it.")
+            .arg(devicePath);
+    }
+    case TPortRefusal::None:
+    case TPortRefusal::HeldElsewhere:
+    case TPortRefusal::NotSerialPort:
+    case TPortRefusal::Other:
+        break;
+    }
+    return QString();
 }

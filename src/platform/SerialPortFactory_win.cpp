@@ -44,32 +44,32 @@ QList<TSystemPort> SystemSerialPorts()
 
 bool PortDevicePath(const QString& portName, QString* devicePath) { return WindowsDevicePath(portName, devicePath); }
 
-namespace {
-const QLatin1String InUseNote(" (another program is using the port)");
-const QLatin1String MissingNote(" (no such port)");
-} // namespace
-
-QString OpenRefusalNote(const TSerialPort& port, const QString& /*devicePath*/)
+QString OpenRefusalNote(const TOpenRefusal& refusal, const QString& /*devicePath*/)
 {
-    if (port.HeldElsewhere())
-        return InUseNote;
-    if (port.NoSuchPort())
-        return MissingNote;
-    return QString();
+    switch (refusal.Kind) {
+    case TPortRefusal::HeldElsewhere:
+        return QStringLiteral(" (another program is using the port)");
+    case TPortRefusal::Missing:
+        return QStringLiteral(" (no such port)");
+    default:
+        return QString();
+    }
 }
 
-TPortAdvice PortAdvice(const QString& portName, const QString& /*devicePath*/, const QString& reason)
+QString PortAdvice(const QString& portName, const QString& /*devicePath*/, const TOpenRefusal& refusal)
 {
-    if (reason.endsWith(MissingNote))
-        return {TPortAdvice::Missing,
-                QStringLiteral("there is no port %1 on this computer: check that the device is plugged in and "
-                               "that the driver of its USB serial adapter is installed ('talyn ports' lists the "
-                               "ports).")
-                    .arg(portName)};
-    if (reason.endsWith(InUseNote))
-        return {TPortAdvice::InUse,
-                QStringLiteral("%1 is held by another program (access denied): close the program that uses "
-                               "the port (a terminal, another flasher), then try again.")
-                    .arg(portName)};
-    return {};
+    switch (refusal.Kind) {
+    case TPortRefusal::Missing:
+        return QStringLiteral(
+            "there is no port %1 on this computer: check that the device is plugged in and "
+            "that the driver of its USB serial adapter is installed ('talyn ports' lists the "
+            "ports).")
+            .arg(portName);
+    case TPortRefusal::HeldElsewhere:
+        return QStringLiteral("%1 is held by another program (access denied): close the program that uses "
+                              "the port (a terminal, another flasher), then try again.")
+            .arg(portName);
+    default:
+        return QString();
+    }
 }

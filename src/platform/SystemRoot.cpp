@@ -22,3 +22,8 @@ QByteArray ReadSystemFile(const QString& absolutePath)
     QFile file(SystemPath(absolutePath));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
+
+QString ReadSystemLine(const QString& absolutePath)
+{
+    return QString::fromLocal8Bit(ReadSystemFile(absolutePath)).section(QLatin1Char('\n'), 0, 0).trimmed();
+}

@@ -13,3 +13,6 @@ QString SystemRoot();
 QString SystemPath(const QString& absolutePath);
 // The whole of a system file (under SystemRoot()); empty when it cannot be read.
 QByteArray ReadSystemFile(const QString& absolutePath);
+// The first line of a system file, without surrounding blanks; empty when
+// the file cannot be read.
+QString ReadSystemLine(const QString& absolutePath);

@@ -27,9 +27,11 @@ public:
     void ReadAllInto(QByteArray& buffer) override;
     void DiscardInput() override;
     QString ErrorString() const override { return LastError; }
-    bool PermissionDenied() const override { return Denied; }
+    TOpenRefusal Refusal() const override { return LastRefusal; }
 
 private:
+    // Refuses the open: the port is closed, and the refusal says why.
+    void Refuse(TOpenRefusal refusal);
     void OnError(QSerialPort::SerialPortError error);
     void MarkLost();
     bool WriteToDriver(const QByteArray& bytes);
@@ -38,7 +40,7 @@ private:
 
     QSerialPort Serial;
     QString LastError;
-    bool Denied = false;
+    TOpenRefusal LastRefusal;
     bool Broken = false; // the line was lost, or Close() is under way
     quint64 Generation = 0; // counts opens and closes; stale queued closes do nothing
     bool LatencyChanged = false;

@@ -1,10 +1,13 @@
 #include "platform/TQtSerialPort.h"
 
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QMetaObject>
 #include <algorithm>
+#include <utility>
 
 #include "platform/FileLock.h"
+#include "platform/PortHolder.h"
 
 #include <cerrno>
 #include <poll.h>
@@ -14,6 +17,56 @@
 #include <linux/serial.h>
 #include <sys/ioctl.h>
 #endif
+
+namespace {
+
+// The path QSerialPort opens for a device path: an absolute path as it
+// stands, a name under /dev.
+QString OpenedPath(const QString& devicePath)
+{
+    return devicePath.startsWith(QLatin1Char('/')) ? devicePath : QStringLiteral("/dev/") + devicePath;
+}
+
+// True when this user may not read and write the path.
+bool AccessDenied(const QString& path)
+{
+    return ::access(QFile::encodeName(path).constData(), R_OK | W_OK) != 0
+        && (errno == EACCES || errno == EPERM);
+}
+
+// Why QSerialPort refused to open the path, from what is behind the path and
+// how it failed. It reports a port that another program holds (a lock file,
+// or TIOCEXCL) as a permission error too: only a device this user may not
+// read and write is a matter of permission. A device that takes no line
+// settings (ENOTTY: /dev/null) is reported as an unsupported operation.
+TOpenRefusal RefusalOf(const QString& path, QSerialPort::SerialPortError error, const QString& text)
+{
+    TOpenRefusal refusal { TPortRefusal::Other, PortNodeAt(path), {}, text };
+    switch (refusal.Node) {
+    case TPortNode::Missing:
+        refusal.Kind = TPortRefusal::Missing;
+        return refusal;
+    case TPortNode::Device:
+    case TPortNode::Other:
+        break;
+    default:
+        refusal.Kind = TPortRefusal::NotSerialPort;
+        return refusal;
+    }
+    if (error == QSerialPort::PermissionError) {
+        if (AccessDenied(path)) {
+            refusal.Kind = TPortRefusal::Permission;
+        } else {
+            refusal.Kind = TPortRefusal::HeldElsewhere;
+            refusal.Holder = FindPortHolder(path);
+        }
+    } else if (error == QSerialPort::UnsupportedOperationError && refusal.Node == TPortNode::Device) {
+        refusal.Kind = TPortRefusal::NotSerialPort;
+    }
+    return refusal;
+}
+
+} // namespace
 
 TQtSerialPort::TQtSerialPort(QObject* parent)
     : TSerialPort(parent)
@@ -29,7 +82,7 @@ TQtSerialPort::~TQtSerialPort() { Close(); }
 bool TQtSerialPort::Open(const QString& devicePath, qint32 baudRate)
 {
     Close();
-    Denied = false;
+    LastRefusal = {};
     LastError.clear();
 
     Serial.setPortName(devicePath);
@@ -41,16 +94,7 @@ bool TQtSerialPort::Open(const QString& devicePath, qint32 baudRate)
 
     // Exclusive use: QSerialPort takes the lock file and TIOCEXCL itself.
     if (!Serial.open(QIODevice::ReadWrite)) {
-        LastError = Serial.errorString();
-        // "In use" is reported as a permission error too; only a device the
-        // user may not read and write is a matter of permission.
-        if (Serial.error() == QSerialPort::PermissionError) {
-            const QByteArray path = devicePath.startsWith(QLatin1Char('/'))
-                ? devicePath.toLocal8Bit()
-                : QByteArray("/dev/") + devicePath.toLocal8Bit();
-            Denied = ::access(path.constData(), R_OK | W_OK) != 0 && (errno == EACCES || errno == EPERM);
-        }
-        Serial.clearError();
+        Refuse(RefusalOf(OpenedPath(devicePath), Serial.error(), Serial.errorString()));
         return false;
     }
     // QSerialPort's lock file and TIOCEXCL do not keep out root, nor a
@@ -58,9 +102,10 @@ bool TQtSerialPort::Open(const QString& devicePath, qint32 baudRate)
     // device does. A device that takes no such lock is used as it is.
     QString lockError;
     if (TryLockExclusive(qintptr(Serial.handle()), &lockError) == TLockResult::Busy) {
-        LastError = tr("The port is locked by another program");
+        const QString path = OpenedPath(devicePath);
         Serial.close();
-        Serial.clearError();
+        Refuse({ TPortRefusal::HeldElsewhere, TPortNode::Device, FindPortHolder(path),
+            tr("The port is locked by another program") });
         return false;
     }
     ++Generation;
@@ -72,6 +117,13 @@ bool TQtSerialPort::Open(const QString& devicePath, qint32 baudRate)
     RequestLowLatency();
     Serial.clearError();
     return true;
+}
+
+void TQtSerialPort::Refuse(TOpenRefusal refusal)
+{
+    Serial.clearError();
+    LastRefusal = std::move(refusal);
+    LastError = LastRefusal.SystemText;
 }
 
 void TQtSerialPort::Close()

@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QString>
 
+#include "platform/PortRefusal.h"
+
 // The serial line as the link uses it: open with the line settings, close,
 // write a whole frame, read what arrived, and a notice when bytes arrived.
 class TSerialPort : public QObject {
@@ -16,8 +18,8 @@ public:
     ~TSerialPort() override = default;
 
     // Opens the device path for exclusive use at the given speed, 8N1, no flow
-    // control, DTR and RTS on. On failure the port stays closed and
-    // ErrorString() tells why in the system's words.
+    // control, DTR and RTS on. On failure the port stays closed, Refusal()
+    // tells why and ErrorString() says it in the system's words.
     virtual bool Open(const QString& devicePath, qint32 baudRate) = 0;
     // Discards queued and unread bytes; no DataReceived follows. Closing a
     // closed port does nothing.
@@ -34,12 +36,9 @@ public:
     // Drops every byte received and not yet read, in the driver too.
     virtual void DiscardInput() { ReadAll(); }
     virtual QString ErrorString() const = 0;
-    // True when the last failed Open was refused for lack of permission.
-    virtual bool PermissionDenied() const { return false; }
-    // True when the last failed Open found the port held by another program.
-    virtual bool HeldElsewhere() const { return false; }
-    // True when the last failed Open found no such port on this computer.
-    virtual bool NoSuchPort() const { return false; }
+    // Why the last Open failed (None after one that succeeded). Its
+    // SystemText is ErrorString() as the open left it.
+    virtual TOpenRefusal Refusal() const { return {}; }
 
 signals:
     // Bytes arrived; delivered on the thread that owns the port.

@@ -39,10 +39,11 @@ public:
     void ReadAllInto(QByteArray& buffer) override;
     void DiscardInput() override;
     QString ErrorString() const override { return LastError; }
-    bool HeldElsewhere() const override { return InUse; }
-    bool NoSuchPort() const override { return Missing; }
+    TOpenRefusal Refusal() const override { return LastRefusal; }
 
 private:
+    // Refuses the open: the port stays closed, and the refusal says why.
+    void Refuse(TPortRefusal kind, const QString& text);
     bool Configure(qint32 baudRate);
     void ReadLoop(quint64 generation);
     // Reader thread: keeps the bytes read and, unless one is on its way,
@@ -63,7 +64,6 @@ private:
     bool NoticePending = false; // a DataReceived is on its way
 
     QString LastError;
-    bool InUse = false;
-    bool Missing = false;
+    TOpenRefusal LastRefusal;
     std::atomic<quint64> Generation { 0 }; // counts opens and closes; stale queued closes do nothing
 };

@@ -55,18 +55,22 @@ TWinSerialPort::~TWinSerialPort() { Close(); }
 bool TWinSerialPort::Open(const QString& devicePath, qint32 baudRate)
 {
     Close();
-    InUse = Missing = false;
+    LastRefusal = {};
     LastError.clear();
 
     // Exclusive by nature: a port that another program holds is refused
-    // with "access denied".
+    // with "access denied". Windows lets every user open a COM port, so
+    // that is never a matter of permission.
     const HANDLE port = CreateFileW(reinterpret_cast<const wchar_t*>(devicePath.utf16()), GENERIC_READ | GENERIC_WRITE,
         0, nullptr, OPEN_EXISTING, FILE_FLAG_OVERLAPPED, nullptr);
     if (port == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
-        LastError = WinErrorText(error);
-        InUse = error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION;
-        Missing = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+        TPortRefusal kind = TPortRefusal::Other;
+        if (error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION)
+            kind = TPortRefusal::HeldElsewhere;
+        else if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
+            kind = TPortRefusal::Missing;
+        Refuse(kind, WinErrorText(error));
         return false;
     }
     Handle = port;
@@ -77,8 +81,10 @@ bool TWinSerialPort::Open(const QString& devicePath, qint32 baudRate)
         if (LastError.isEmpty())
             LastError = WinErrorText(GetLastError());
         const QString reason = LastError;
+        const TPortRefusal kind
+            = LastRefusal.Kind == TPortRefusal::None ? TPortRefusal::Other : LastRefusal.Kind;
         Close();
-        LastError = reason;
+        Refuse(kind, reason);
         return false;
     }
     ++Generation;
@@ -92,6 +98,12 @@ bool TWinSerialPort::Open(const QString& devicePath, qint32 baudRate)
     return true;
 }
 
+void TWinSerialPort::Refuse(TPortRefusal kind, const QString& text)
+{
+    LastRefusal = { kind, TPortNode::Device, {}, text };
+    LastError = text;
+}
+
 bool TWinSerialPort::Configure(qint32 baudRate)
 {
     const HANDLE port = AsHandle(Handle);
@@ -101,6 +113,7 @@ bool TWinSerialPort::Configure(qint32 baudRate)
     dcb.DCBlength = sizeof dcb;
     if (!GetCommState(port, &dcb)) {
         LastError = QStringLiteral("not a serial port (%1)").arg(WinErrorText(GetLastError()));
+        LastRefusal.Kind = TPortRefusal::NotSerialPort;
         return false;
     }
     dcb.BaudRate = DWORD(baudRate);

@@ -9,6 +9,8 @@ enum class TFailureCause {
     PortMissing,      // the one port tried is not there
     PortDenied,       // the one port tried may not be opened by this user
     PortBusy,         // the one port tried is held by another program
+    PortNotSerial,    // the one port tried is no serial port (a file, a folder, /dev/null)
+    PortRefused,      // the one port tried was refused by the system for another reason
     Package,          // the package or one of its images cannot be read or loaded
     FileWrite,        // a file the command writes cannot be written
     DeviceExchange,   // the device stopped answering as it should

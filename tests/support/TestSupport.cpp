@@ -45,6 +45,16 @@ bool FinishesWithoutFifoWriter(const QString& fifoPath, int timeoutMs, const std
     return !helped;
 }
 
+QString HolderText(qint64 pid)
+{
+    QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
+    const QString name
+        = comm.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(comm.readAll()).trimmed() : QString();
+    return QStringLiteral("%1 (process %2)").arg(name).arg(pid);
+}
+
+QString HolderTextOfThisProcess() { return HolderText(QCoreApplication::applicationPid()); }
+
 void AddNotRegularFileRows()
 {
     QTest::addColumn<QString>("kind");

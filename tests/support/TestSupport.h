@@ -55,6 +55,12 @@ void AddNotRegularFileRows();
 // /dev/zero or NUL, or any fixture) are returned as they are.
 QString NotRegularFilePath(const QString& kind, const QString& folder);
 
+// How a port's hint names a process that holds the port: its command name
+// as the system keeps it (/proc/PID/comm), and its id.
+QString HolderText(qint64 pid);
+// ... this very process, holding a port as another program would.
+QString HolderTextOfThisProcess();
+
 // The user a case runs as when file modes must stop it (root ignores them).
 extern const char* const Unprivileged;
 // Runs the current case of this suite as the user Unprivileged. Exit status of
