@@ -43,6 +43,10 @@ same "the package's version is the project's" "$version" "$(sed -n 's/^CMAKE_PRO
 depends=$(dpkg-deb -f "$deb" Depends)
 check "dependencies found by dpkg-shlibdeps include Qt ($depends)" \
   grep -q 'libqt6core6.*libqt6serialport6.*libqt6widgets6' <<<"$(tr ',' '\n' <<<"$depends" | sort | tr '\n' ' ')"
+# The ledger's SQL drivers are plugins that no link names.
+check "the package depends on the SQLite driver of the ledger ($depends)" \
+  grep -qx 'libqt6sql6-sqlite' <<<"$(tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/ .*//')"
+same "the package recommends the PostgreSQL driver" "$(dpkg-deb -f "$deb" Recommends)" "libqt6sql6-psql"
 
 root=$tmp/root
 dpkg-deb -x "$deb" "$root"

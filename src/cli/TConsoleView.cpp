@@ -24,7 +24,10 @@ void TConsoleView::WriteLine(FILE* stream, const QString& text)
 void TConsoleView::AddLine(const QString& line)
 {
     Log << line;
-    if (!line.isEmpty()) LastLine = line;
+    if (!line.isEmpty()) {
+        Answer << line;
+        if (Answer.size() > AnswerLines) Answer.removeFirst();
+    }
     if (Level != Quiet) WriteLine(Out, line);
 }
 
@@ -35,7 +38,7 @@ void TConsoleView::AddFailureLine(TFailureCause cause, const QString& line)
     if (Level != Quiet) return;
     // Quiet still tells why a run failed.
     WriteLine(Out, line);
-    LastPrinted = line;
+    Answer.clear();
 }
 
 void TConsoleView::ShowErrorBox(const QString& text)
@@ -52,7 +55,9 @@ void TConsoleView::Print(const QString& text) { WriteLine(Out, text); }
 void TConsoleView::Finish()
 {
     ClearBar();
-    if (Level == Quiet && !LastLine.isEmpty() && LastLine != LastPrinted) WriteLine(Out, LastLine);
+    if (Level != Quiet) return;
+    for (const QString& line : Answer) WriteLine(Out, line);
+    Answer.clear();
 }
 
 void TConsoleView::DescribeProgress(const QString& unit, int bytesPerStep) { Progress.Describe(unit, bytesPerStep); }

@@ -22,6 +22,10 @@ public:
     TConsoleView();
 
     void SetVerbosity(TVerbosity verbosity) { Level = verbosity; }
+    // How many of the last log lines make the command's answer that the
+    // quiet mode prints at the end (info: the version and the date); 1
+    // unless set.
+    void SetQuietAnswerLines(int count) { AnswerLines = count; }
     TVerbosity Verbosity() const { return Level; }
 
     void AddLine(const QString& line) override;
@@ -51,8 +55,8 @@ public:
     // Standard error, and whether it is a terminal to draw on.
     FILE* ErrorStream() const { return Err; }
     bool OnTerminal() const { return BarAllowed; }
-    // Ends the output: clears the bar; when quiet, prints the last non-empty
-    // log line (unless it was just printed as a failure line).
+    // Ends the output: clears the bar; when quiet, prints the answer: the
+    // last non-empty log lines since the last failure line it printed.
     void Finish();
 
 private:
@@ -65,8 +69,8 @@ private:
     bool BarAllowed;
     TVerbosity Level = Normal;
     QStringList Log;
-    QString LastLine;  // the last non-empty log line, for the quiet mode
-    QString LastPrinted;  // the last failure line the quiet mode printed
+    int AnswerLines = 1;
+    QStringList Answer;  // the last non-empty log lines since the last failure line, for the quiet mode
     std::array<bool, 4> Enabled{false, true, true, false};  // indexed 1..3 like the commands
 
     TProgressState Progress;
