@@ -2,6 +2,7 @@
 // device on a pseudo-terminal.
 
 #include <algorithm>
+#include <functional>
 
 #include <QDir>
 #include <QFile>
@@ -82,6 +83,7 @@ private slots:
     void interruptDuringMediaPages_data();
     void interruptDuringMediaPages();
     void secondSignalQuitsAtOnce();
+    void ctrlCTypedOnTerminal();
     void progressBarOnTerminal();
     void check_data();
     void check();
@@ -98,7 +100,9 @@ private:
     // Starts `talyn update` of MediaPagesInFlight pages against a device on
     // the real line rate; returns the device once its pages are being
     // written, or null.
-    std::unique_ptr<TDeviceSimulator> StartInMediaPages(QProcess& process);
+    // prepare runs on the process before it starts (a terminal of its own).
+    std::unique_ptr<TDeviceSimulator> StartInMediaPages(QProcess& process,
+                                                        const std::function<void(QProcess&)>& prepare = {});
     static constexpr int MediaPagesInFlight = 400;
 
     std::unique_ptr<QTemporaryDir> Dir;
@@ -381,13 +385,15 @@ void TCliTest::quiet()
         QCOMPARE(run.Err, FailedBox);
 }
 
-std::unique_ptr<TDeviceSimulator> TCliTest::StartInMediaPages(QProcess& process)
+std::unique_ptr<TDeviceSimulator> TCliTest::StartInMediaPages(QProcess& process,
+                                                              const std::function<void(QProcess&)>& prepare)
 {
     const QString package = WriteSample(QStringLiteral("pkg.fwp"), 2 * 69, MediaPagesInFlight * 528);
     TSimOptions options;
     options.LineRate = 100000;  // the real device's line: about 20 ms a page
     auto sim = std::make_unique<TDeviceSimulator>(options);
     if (!sim->Start()) return nullptr;
+    if (prepare) prepare(process);
     StartTalyn(process, {QStringLiteral("update"), package, QStringLiteral("--port"), sim->PortPath()});
     if (!process.waitForStarted()) return nullptr;
     QDeadlineTimer deadline(RunTimeoutMs);
@@ -426,6 +432,36 @@ void TCliTest::interruptDuringMediaPages()
     QCOMPARE(run.Err, note + FailedBox);
     QVERIFY(int(sim->Pages().size()) < MediaPagesInFlight);
     QTRY_VERIFY_WITH_TIMEOUT(sim->Trace().back().Text == "X", 10000);  // released
+}
+
+// Ctrl+C typed on the terminal during the pages: the terminal echoes "^C" on
+// the bar's line. The bar's line is blanked whole before the note, which
+// stands alone on its line, and the failure is said once: the box leaves out
+// the line the log has just shown on the same terminal.
+void TCliTest::ctrlCTypedOnTerminal()
+{
+    TTerminalCapture terminal;
+    QVERIFY(terminal.Opened());
+    terminal.SetSize(24, 100);
+    QProcess process;
+    const auto sim = StartInMediaPages(process, [&](QProcess& talyn) { terminal.AttachAsTerminal(talyn); });
+    QVERIFY(sim);
+    QTRY_VERIFY_WITH_TIMEOUT(terminal.Bytes().contains("\rpages "), RunTimeoutMs);
+    terminal.Type("\x03");
+    const TRun run = FinishTalyn(process);
+    QCOMPARE(run.Status, 1);
+    const QString lastLine = QStringLiteral("Повторите процесс обновления заново!");
+    QTRY_VERIFY_WITH_TIMEOUT(terminal.Screen().contains(lastLine), 10000);
+
+    const QStringList screen = terminal.Screen();
+    const QString shown = screen.join(QLatin1Char('\n'));
+    const int note = screen.indexOf(QStringLiteral("talyn: stopping; press Ctrl+C again to quit at once."));
+    QVERIFY2(note > 0, qPrintable(shown));
+    QCOMPARE(screen.mid(note + 1, 6), QStringList({QStringLiteral("Прервано пользователем!"), QString(),
+                                                   QStringLiteral("Обновление завершено с ошибками!"), QString(),
+                                                   QStringLiteral("Работа ЗЕЛТОРНа будет неправильной."),
+                                                   lastLine}));
+    QCOMPARE(screen.count(QStringLiteral("Обновление завершено с ошибками!")), 1);
 }
 
 // A second signal while the first one's stop is under way ends the program at

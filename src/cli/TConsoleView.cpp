@@ -19,6 +19,7 @@ void TConsoleView::WriteLine(FILE* stream, const QString& text)
     fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
     fputc('\n', stream);
     fflush(stream);
+    if (stream == Out && !text.isEmpty()) LastShown = text;
 }
 
 void TConsoleView::AddLine(const QString& line)
@@ -45,6 +46,11 @@ void TConsoleView::ShowErrorBox(const QString& text)
 {
     QString lines = text;
     lines.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    const QString first = lines.section(QLatin1Char('\n'), 0, 0);
+    if (first == LastShown && SameTerminal(Out, Err)) {
+        lines = lines.section(QLatin1Char('\n'), 1);
+        if (lines.isEmpty()) return;
+    }
     WriteLine(Err, lines);
 }
 
@@ -94,7 +100,8 @@ void TConsoleView::DrawBar()
 void TConsoleView::ClearBar()
 {
     if (BarWidth == 0) return;
-    const QByteArray bytes = "\r" + QByteArray(BarWidth, ' ') + "\r";
+    const int columns = TerminalColumns(Err);
+    const QByteArray bytes = "\r" + QByteArray(qMax(BarWidth, columns - 1), ' ') + "\r";
     fwrite(bytes.constData(), 1, size_t(bytes.size()), Err);
     fflush(Err);
     BarWidth = 0;

@@ -38,6 +38,8 @@ public:
     void SetProgressMaximum(int maximum) override;
     void SetProgressPosition(int position) override;
     int ProgressPosition() const override { return Progress.Position(); }
+    // On a terminal that shows the log too, the box leaves out a first line
+    // that the log has just shown (the step's failure line).
     void ShowErrorBox(const QString& text) override;
     // The console has no caption.
     void SetCaption(const QString&) override {}
@@ -62,6 +64,9 @@ public:
 private:
     void WriteLine(FILE* stream, const QString& text);
     void DrawBar();
+    // Blanks the bar's line: the terminal's whole width where it is known,
+    // so that nothing the terminal itself put there (the ^C it echoes) stays
+    // beside the next line.
     void ClearBar();
 
     FILE* Out;
@@ -70,6 +75,7 @@ private:
     TVerbosity Level = Normal;
     QStringList Log;
     int AnswerLines = 1;
+    QString LastShown;  // the last non-empty line standard output showed
     QStringList Answer;  // the last non-empty log lines since the last failure line, for the quiet mode
     std::array<bool, 4> Enabled{false, true, true, false};  // indexed 1..3 like the commands
 
