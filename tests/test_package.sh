@@ -156,6 +156,9 @@ kill "$sim_pid" 2>/dev/null && wait "$sim_pid" 2>/dev/null
 sim_pid=""
 ports=$(ls /dev/ttyUSB* /dev/ttyACM* /dev/ttyS* /dev/ttyAMA* /dev/rfcomm* /dev/serial/by-id/* 2>/dev/null | sort)
 same "talyn --port: the system's serial ports" "$(complete_words talyn info --port "")" "$ports"
+same "talyn -p: the system's serial ports, as for --port" "$(complete_words talyn info -p "")" "$ports"
+same "talyn -b: the line speeds, as for --baud" "$(complete_words talyn info -b "" | tr '\n' ' ')" \
+  "$(complete_words talyn info --baud "" | tr '\n' ' ')"
 # Every option talyn --help lists is offered for some command.
 offered=$(for command in "" update firmware info verify check ports doctor history station; do complete_words talyn $command -; done | sort -u)
 for option in $("$bin/talyn" --help | grep -oE -- '(^|[ ,])--?[a-z][a-z-]*' | tr -d ' ,' | sort -u); do
