@@ -72,5 +72,7 @@ QString TSkippedRecords::Text(const QString& lineWord) const
                      .arg(WhyText(why), lineWord, numbers.size() == 1 ? QString() : QStringLiteral("s"),
                          shown.join(QStringLiteral(", ")));
     }
-    return counted(total) + QStringLiteral(" that hold no run: ") + parts.join(QStringLiteral(", "));
+    return counted(total)
+        + (total == 1 ? QStringLiteral(" that holds no run: ") : QStringLiteral(" that hold no run: "))
+        + parts.join(QStringLiteral(", "));
 }
