@@ -156,6 +156,9 @@ kill "$sim_pid" 2>/dev/null && wait "$sim_pid" 2>/dev/null
 sim_pid=""
 ports=$(ls /dev/ttyUSB* /dev/ttyACM* /dev/ttyS* /dev/ttyAMA* /dev/rfcomm* /dev/serial/by-id/* 2>/dev/null | sort)
 same "talyn --port: the system's serial ports" "$(complete_words talyn info --port "")" "$ports"
+mkdir -p "$tmp/slots/slots" && touch "$tmp/slots/slots/s3"
+same "talyn --port slots/: the files of a folder from the current one" \
+  "$(cd "$tmp/slots" && complete_words talyn info --port slots/ | tr '\n' ' ')" "slots/s3 "
 same "talyn -p: the system's serial ports, as for --port" "$(complete_words talyn info -p "")" "$ports"
 same "talyn -b: the line speeds, as for --baud" "$(complete_words talyn info -b "" | tr '\n' ' ')" \
   "$(complete_words talyn info --baud "" | tr '\n' ' ')"
