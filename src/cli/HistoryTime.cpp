@@ -8,6 +8,9 @@ namespace {
 
 constexpr int SecondsPerMinute = 60;
 constexpr int SecondsPerHour = 3600;
+constexpr int MinutesPerHour = 60;
+// The zones of the world lie from UTC-12:00 to UTC+14:00.
+constexpr int LargestOffsetHours = 14;
 
 // How much of a day the value names.
 enum class TPrecision { Day, Minute, Second };
@@ -40,7 +43,7 @@ bool ReadZone(const QString& text, QTimeZone* zone, QString* shown)
     static const QRegularExpression offset(QStringLiteral("^([+-])(\\d\\d):?(\\d\\d)$"));
     const QRegularExpressionMatch match = offset.match(text);
     const int hours = match.captured(2).toInt(), minutes = match.captured(3).toInt();
-    if (!match.hasMatch() || hours > 14 || minutes >= SecondsPerMinute)
+    if (!match.hasMatch() || hours > LargestOffsetHours || minutes >= MinutesPerHour)
         return false;
     const int seconds = (match.captured(1) == QLatin1String("-") ? -1 : 1)
         * (hours * SecondsPerHour + minutes * SecondsPerMinute);
