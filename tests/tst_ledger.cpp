@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
+#include <unistd.h>
 
 #include "PackageWriter.h"
 #include "TDeviceSimulator.h"
@@ -157,6 +158,7 @@ private slots:
     void historyRefusesTime();
     void historySlot_data();
     void historySlot();
+    void stationSlotFromTheCurrentFolder();
     void historyPassesOverLinesWithoutRun();
     void historyCsvNeutralisesFormulas();
     void historyOfWhatIsNoLedgerFile_data();
@@ -576,6 +578,35 @@ void TLedgerTest::historySlot()
     QStringList listed;
     for (const QString& row : run.Out.mid(1)) listed << row.section(QLatin1Char(','), 1, 1);
     QCOMPARE(listed, expected);
+}
+
+// A station watching slots given from the current folder (slots/*): the
+// device plugged at slots/s3 is updated there, its record keeps the slot as
+// the station printed it, and history finds it by that or by s3.
+void TLedgerTest::stationSlotFromTheCurrentFolder()
+{
+    const QString package = WritePackageFile(2);
+    TDeviceSimulator sim;
+    QVERIFY(sim.Start());
+    QVERIFY(QDir(Dir->path()).mkdir(QStringLiteral("slots")));
+    QVERIFY(QFile::link(sim.PortPath(), Dir->filePath(QStringLiteral("slots/s3"))));
+    const QByteArray folder = QFile::encodeName(Dir->path());
+    const auto inFolder = [folder] {
+        if (::chdir(folder.constData()) != 0) ::_exit(99);
+    };
+    const TRun station = RunTalyn({"station", package, "--slots", "slots/*", "--count", "1", "--report", "runs.jsonl"},
+                                  inFolder);
+    QVERIFY2(station.Status == 0, qPrintable(station.Out.join('\n') + '\n' + station.Err));
+    QVERIFY2(station.Out.contains(QStringLiteral("slots/s3: passed")) ||
+                 station.Err.contains(QStringLiteral("slots/s3: passed")),
+             qPrintable(station.Out.join('\n') + '\n' + station.Err));
+
+    for (const char* slot : {"slots/s3", "s3"}) {
+        const TRun history = RunTalyn({"history", "--report", "runs.jsonl", "--slot", slot, "--csv"}, inFolder);
+        QCOMPARE(history.Status, 0);
+        QCOMPARE(history.Out.size(), 2);
+        QVERIFY2(history.Out[1].contains(QStringLiteral(",slots/s3,ok,")), qPrintable(history.Out[1]));
+    }
 }
 
 // Lines that hold no run are passed over and told, by why and where; none
