@@ -1,6 +1,8 @@
 # make package: one Debian package of the three programs, through CPack.
 # Its dependencies are the shared libraries the programs link to, found by
-# dpkg-shlibdeps. The package test (tests/test_package.sh) builds it into a
+# dpkg-shlibdeps, and the Qt SQL drivers the ledger loads at run time, which
+# no link names: SQLite's, since a station's ledger is an SQLite file, and
+# PostgreSQL's, recommended, for a ledger on a server. The package test (tests/test_package.sh) builds it into a
 # folder of its own, unpacks it and checks it from outside.
 set(TALYN_PACKAGE_MAINTAINER "Talyn Flasher maintainers <maintainers@example.org>"
     CACHE STRING "The Maintainer field of the Debian package")
@@ -31,6 +33,8 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${TALYN_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS libqt6sql6-sqlite)
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS libqt6sql6-psql)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)
 

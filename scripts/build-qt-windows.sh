@@ -14,7 +14,8 @@ QT_VERSION=6.4.2
 PREFIX="${TALYN_QT_WINDOWS:-$HOME/.cache/talyn/qt-$QT_VERSION-mingw64-static}"
 WORK="${TALYN_QT_WINDOWS_WORK:-$HOME/.cache/talyn/qt-$QT_VERSION-mingw64-work}"
 STAMP="$PREFIX/.talyn-complete"
-JOBS="${TALYN_QT_JOBS:-2}"
+# Every processor of the machine, unless TALYN_QT_JOBS says how many.
+JOBS="${TALYN_QT_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 
 if [ -f "$STAMP" ]; then
   echo "Qt for Windows: cached in $PREFIX"

@@ -43,6 +43,10 @@ same "the package's version is the project's" "$version" "$(sed -n 's/^CMAKE_PRO
 depends=$(dpkg-deb -f "$deb" Depends)
 check "dependencies found by dpkg-shlibdeps include Qt ($depends)" \
   grep -q 'libqt6core6.*libqt6serialport6.*libqt6widgets6' <<<"$(tr ',' '\n' <<<"$depends" | sort | tr '\n' ' ')"
+# The ledger's SQL drivers are plugins that no link names.
+check "the package depends on the SQLite driver of the ledger ($depends)" \
+  grep -qx 'libqt6sql6-sqlite' <<<"$(tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/ .*//')"
+same "the package recommends the PostgreSQL driver" "$(dpkg-deb -f "$deb" Recommends)" "libqt6sql6-psql"
 
 root=$tmp/root
 dpkg-deb -x "$deb" "$root"
@@ -152,6 +156,12 @@ kill "$sim_pid" 2>/dev/null && wait "$sim_pid" 2>/dev/null
 sim_pid=""
 ports=$(ls /dev/ttyUSB* /dev/ttyACM* /dev/ttyS* /dev/ttyAMA* /dev/rfcomm* /dev/serial/by-id/* 2>/dev/null | sort)
 same "talyn --port: the system's serial ports" "$(complete_words talyn info --port "")" "$ports"
+mkdir -p "$tmp/slots/slots" && touch "$tmp/slots/slots/s3"
+same "talyn --port slots/: the files of a folder from the current one" \
+  "$(cd "$tmp/slots" && complete_words talyn info --port slots/ | tr '\n' ' ')" "slots/s3 "
+same "talyn -p: the system's serial ports, as for --port" "$(complete_words talyn info -p "")" "$ports"
+same "talyn -b: the line speeds, as for --baud" "$(complete_words talyn info -b "" | tr '\n' ' ')" \
+  "$(complete_words talyn info --baud "" | tr '\n' ' ')"
 # Every option talyn --help lists is offered for some command.
 offered=$(for command in "" update firmware info verify check ports doctor history station; do complete_words talyn $command -; done | sort -u)
 for option in $("$bin/talyn" --help | grep -oE -- '(^|[ ,])--?[a-z][a-z-]*' | tr -d ' ,' | sort -u); do

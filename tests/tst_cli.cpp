@@ -2,6 +2,7 @@
 // device on a pseudo-terminal.
 
 #include <algorithm>
+#include <functional>
 
 #include <QDir>
 #include <QFile>
@@ -82,6 +83,7 @@ private slots:
     void interruptDuringMediaPages_data();
     void interruptDuringMediaPages();
     void secondSignalQuitsAtOnce();
+    void ctrlCTypedOnTerminal();
     void progressBarOnTerminal();
     void check_data();
     void check();
@@ -91,6 +93,8 @@ private slots:
     void packageThatIsNotARegularFile();
     void usageErrors_data();
     void usageErrors();
+    void relativePortPath_data();
+    void relativePortPath();
     void helpVersionPorts();
 
 private:
@@ -98,7 +102,9 @@ private:
     // Starts `talyn update` of MediaPagesInFlight pages against a device on
     // the real line rate; returns the device once its pages are being
     // written, or null.
-    std::unique_ptr<TDeviceSimulator> StartInMediaPages(QProcess& process);
+    // prepare runs on the process before it starts (a terminal of its own).
+    std::unique_ptr<TDeviceSimulator> StartInMediaPages(QProcess& process,
+                                                        const std::function<void(QProcess&)>& prepare = {});
     static constexpr int MediaPagesInFlight = 400;
 
     std::unique_ptr<QTemporaryDir> Dir;
@@ -338,6 +344,10 @@ void TCliTest::quiet_data()
     QTest::addColumn<int>("status");
     QTest::addColumn<QStringList>("expected");  // all of standard output
     QTest::newRow("success") << "" << 0 << QStringList{SuccessLine};
+    // What info answers is two lines.
+    QTest::newRow("info") << "info" << 0
+                          << QStringList{QStringLiteral("   Версия программного обеспечения: 2.15"),
+                                         QStringLiteral("   Дата создания: 12.11.2026")};
     QTest::newRow("no device") << "no device" << 1 << QStringList{NotConnectedLine};
     // A failed run still says why: the transfer's lines, then the verdict.
     QTest::newRow("read-back differs")
@@ -374,11 +384,13 @@ void TCliTest::quiet()
         WriteFile(package, text);
         expected[0] = expected[0].arg(text.left(record + 2).count("\r\n") + 1);
     }
-    const TRun run = RunTalyn({QStringLiteral("update"), QStringLiteral("-q"), package, QStringLiteral("--port"), port});
+    const TRun run = fault == QLatin1String("info")
+                         ? RunTalyn({QStringLiteral("info"), QStringLiteral("-q"), QStringLiteral("--port"), port})
+                         : RunTalyn({QStringLiteral("update"), QStringLiteral("-q"), package, QStringLiteral("--port"), port});
 
     QCOMPARE(run.Status, status);
     QCOMPARE(run.Out, expected);
-    if (fault.isEmpty())
+    if (fault.isEmpty() || fault == QLatin1String("info"))
         QCOMPARE(run.Err, QString());
     else if (fault == QLatin1String("no device"))
         QVERIFY2(run.Err.startsWith(NotConnectedBox), qPrintable(run.Err));
@@ -386,13 +398,15 @@ void TCliTest::quiet()
         QCOMPARE(run.Err, FailedBox);
 }
 
-std::unique_ptr<TDeviceSimulator> TCliTest::StartInMediaPages(QProcess& process)
+std::unique_ptr<TDeviceSimulator> TCliTest::StartInMediaPages(QProcess& process,
+                                                              const std::function<void(QProcess&)>& prepare)
 {
     const QString package = WriteSample(QStringLiteral("pkg.fwp"), 2 * 69, MediaPagesInFlight * 528);
     TSimOptions options;
     options.LineRate = 100000;  // the real device's line: about 20 ms a page
     auto sim = std::make_unique<TDeviceSimulator>(options);
     if (!sim->Start()) return nullptr;
+    if (prepare) prepare(process);
     StartTalyn(process, {QStringLiteral("update"), package, QStringLiteral("--port"), sim->PortPath()});
     if (!process.waitForStarted()) return nullptr;
     QDeadlineTimer deadline(RunTimeoutMs);
@@ -431,6 +445,36 @@ void TCliTest::interruptDuringMediaPages()
     QCOMPARE(run.Err, note + FailedBox);
     QVERIFY(int(sim->Pages().size()) < MediaPagesInFlight);
     QTRY_VERIFY_WITH_TIMEOUT(sim->Trace().back().Text == "X", 10000);  // released
+}
+
+// Ctrl+C typed on the terminal during the pages: the terminal echoes "^C" on
+// the bar's line. The bar's line is blanked whole before the note, which
+// stands alone on its line, and the failure is said once: the box leaves out
+// the line the log has just shown on the same terminal.
+void TCliTest::ctrlCTypedOnTerminal()
+{
+    TTerminalCapture terminal;
+    QVERIFY(terminal.Opened());
+    terminal.SetSize(24, 100);
+    QProcess process;
+    const auto sim = StartInMediaPages(process, [&](QProcess& talyn) { terminal.AttachAsTerminal(talyn); });
+    QVERIFY(sim);
+    QTRY_VERIFY_WITH_TIMEOUT(terminal.Bytes().contains("\rpages "), RunTimeoutMs);
+    terminal.Type("\x03");
+    const TRun run = FinishTalyn(process);
+    QCOMPARE(run.Status, 1);
+    const QString lastLine = QStringLiteral("Повторите процесс обновления заново!");
+    QTRY_VERIFY_WITH_TIMEOUT(terminal.Screen().contains(lastLine), 10000);
+
+    const QStringList screen = terminal.Screen();
+    const QString shown = screen.join(QLatin1Char('\n'));
+    const int note = screen.indexOf(QStringLiteral("talyn: stopping; press Ctrl+C again to quit at once."));
+    QVERIFY2(note > 0, qPrintable(shown));
+    QCOMPARE(screen.mid(note + 1, 6), QStringList({QStringLiteral("Прервано пользователем!"), QString(),
+                                                   QStringLiteral("Обновление завершено с ошибками!"), QString(),
+                                                   QStringLiteral("Работа ЗЕЛТОРНа будет неправильной."),
+                                                   lastLine}));
+    QCOMPARE(screen.count(QStringLiteral("Обновление завершено с ошибками!")), 1);
 }
 
 // A second signal while the first one's stop is under way ends the program at
@@ -618,6 +662,19 @@ void TCliTest::usageErrors_data()
     QTest::newRow("all takes no value") << QStringList{"info", "--all=yes"} << "";
     QTest::newRow("verify without package") << QStringList{"verify"} << "talyn: 'verify' needs a package file.";
     QTest::newRow("all for ports") << QStringList{"ports", "--all"} << "";
+    // An option of one value given twice would have the second replace the first.
+    QTest::newRow("report twice") << QStringList{"info", "--report", "a.jsonl", "--report", "b.jsonl"}
+                                  << "talyn: option '--report' is given more than once.";
+    QTest::newRow("count twice") << QStringList{"station", "a.fwp", "--slots", "s/*", "--count", "1", "--count=2"}
+                                 << "talyn: option '--count' is given more than once.";
+    QTest::newRow("timeout twice") << QStringList{"station", "a.fwp", "--slots", "s/*", "--timeout", "5", "--timeout", "5"}
+                                   << "talyn: option '--timeout' is given more than once.";
+    QTest::newRow("baud twice, short and long") << QStringList{"info", "-b", "9600", "--baud", "115200"}
+                                                << "talyn: option '--baud' is given more than once.";
+    QTest::newRow("short port for history") << QStringList{"history", "--report", "r.jsonl", "-p", "ttyS0"}
+                                            << "talyn: option '-p' does not apply to 'history'.";
+    QTest::newRow("short baud not a number") << QStringList{"info", "-b", "fast"}
+                                             << "talyn: '--baud' needs a positive number of bits per second, not 'fast'.";
 }
 
 // A usage error: status 2, nothing on standard output, one line on standard
@@ -635,12 +692,57 @@ void TCliTest::usageErrors()
     if (!message.isEmpty()) QCOMPARE(run.Err, message + QStringLiteral(" Try 'talyn --help'.\n"));
 }
 
+void TCliTest::relativePortPath_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("line");  // a line of standard output that shows the device was reached, or empty
+
+    const QString version = QStringLiteral("   Версия программного обеспечения: 2.15");
+    QTest::newRow("info --port slots/s3") << QStringList{"info", "--port", "slots/s3"} << 0 << version;
+    QTest::newRow("info -p ./slots/s3 -b") << QStringList{"info", "-p", "./slots/s3", "-b", "1000000"} << 0 << version;
+    // The test holds the simulator's port itself, which doctor counts against it.
+    QTest::newRow("doctor --port slots/s3") << QStringList{"doctor", "--port", "slots/s3"} << -1
+                                            << QStringLiteral(" driver: ok: pty.");
+    // A bare name is one of the system's ports, never a file of the current folder.
+    QTest::newRow("info --port s3") << QStringList{"info", "--port", "s3"} << 1 << "";
+}
+
+// A port with a slash in it is a path from the current folder (a slot, or a
+// link to a device there); only a bare name is looked for under /dev.
+void TCliTest::relativePortPath()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QString, line);
+
+    TDeviceSimulator sim;
+    QVERIFY(sim.Start());
+    QVERIFY(QDir(Dir->path()).mkdir(QStringLiteral("slots")));
+    for (const QString& link : {QStringLiteral("slots/s3"), QStringLiteral("s3")})
+        QVERIFY(QFile::link(sim.PortPath(), Dir->filePath(link)));
+    const QByteArray folder = QFile::encodeName(Dir->path());
+    const TRun run = RunTalyn(arguments, [folder] {
+        if (::chdir(folder.constData()) != 0) ::_exit(99);
+    });
+
+    const QString shown = run.Out.join(QLatin1Char('\n')) + QLatin1Char('\n') + run.Err;
+    if (status >= 0) QVERIFY2(run.Status == status, qPrintable(shown));
+    QVERIFY2(!shown.contains(QLatin1String("/dev/slots")) && !shown.contains(QLatin1String("/dev/./")), qPrintable(shown));
+    if (line.isEmpty()) {
+        QVERIFY(sim.Trace().empty());
+        return;
+    }
+    QVERIFY2(std::any_of(run.Out.begin(), run.Out.end(), [&](const QString& out) { return out.contains(line); }),
+             qPrintable(shown));
+}
+
 void TCliTest::helpVersionPorts()
 {
     const TRun help = RunTalyn({QStringLiteral("--help")});
     QCOMPARE(help.Status, 0);
     for (const char* command : {"update PACKAGE", "firmware PACKAGE", "info", "check PACKAGE", "verify PACKAGE", "ports",
-                                "--port PORT", "--baud N", "--all", "--report FILE", "--skip-unchanged", "--strict",
+                                "-p, --port <PORT>", "-b, --baud <N>", "--until <DATE>", "--port PORT", "--baud N", "--all", "--report FILE", "--skip-unchanged", "--strict",
                                 "--dump DIR", "-q", "-v", "Examples:"})
         QVERIFY2(help.Out.join(QLatin1Char('\n')).contains(QLatin1String(command)), command);
 

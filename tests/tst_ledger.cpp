@@ -4,15 +4,19 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
+#include <unistd.h>
 
 #include "PackageWriter.h"
 #include "TDeviceSimulator.h"
@@ -69,9 +73,10 @@ public:
     }
     bool Opened = false;
 
+    QString Name;
+
 private:
     static inline int Made = 0;
-    QString Name;
 };
 
 QList<QJsonObject> JsonLines(const QString& path)
@@ -83,6 +88,55 @@ QList<QJsonObject> JsonLines(const QString& path)
         if (!line.isEmpty()) records << QJsonDocument::fromJson(line).object();
     return records;
 }
+
+// One run's record as a line of the ledger.
+QByteArray RecordLine(const QString& start, const QString& slot, const QString& result, const QJsonObject& more = {})
+{
+    QJsonObject record = more;
+    record.insert(QStringLiteral("start"), start);
+    record.insert(QStringLiteral("slot"), slot);
+    record.insert(QStringLiteral("result"), result);
+    return QJsonDocument(record).toJson(QJsonDocument::Compact) + '\n';
+}
+
+void WriteBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+}
+
+// The start times the history lists, in its order (the first column of the
+// table), or the table itself when it is not one.
+QStringList ListedStarts(const TRun& run)
+{
+    QStringList starts;
+    // The header, the runs, a blank line, the summary.
+    for (int i = 1; i + 2 < run.Out.size(); ++i) starts << run.Out[i].section(QLatin1Char(' '), 0, 0);
+    return starts;
+}
+
+// Sets an environment variable for the programs started while it lives.
+class TEnvironmentValue {
+public:
+    TEnvironmentValue(const char* name, const QByteArray& value)
+        : Name(name), Had(qEnvironmentVariableIsSet(name)), Old(qgetenv(name))
+    {
+        qputenv(Name, value);
+    }
+    ~TEnvironmentValue()
+    {
+        if (Had)
+            qputenv(Name, Old);
+        else
+            qunsetenv(Name);
+    }
+
+private:
+    const char* Name;
+    bool Had;
+    QByteArray Old;
+};
 
 }  // namespace
 
@@ -98,6 +152,19 @@ private slots:
     void ledgerRefusedAtStart_data();
     void ledgerRefusedAtStart();
     void serverLostDuringRun();
+    void historyTimes_data();
+    void historyTimes();
+    void historyRefusesTime_data();
+    void historyRefusesTime();
+    void historySlot_data();
+    void historySlot();
+    void stationSlotFromTheCurrentFolder();
+    void historyPassesOverLinesWithoutRun();
+    void historyCsvNeutralisesFormulas();
+    void historyOfWhatIsNoLedgerFile_data();
+    void historyOfWhatIsNoLedgerFile();
+    void missingSqlDriver_data();
+    void missingSqlDriver();
 
 private:
     QString Target(const QString& kind) const;
@@ -185,6 +252,13 @@ void TLedgerTest::sameRecordInEveryLedger()
 
     const TRun later = RunTalyn({"history", "--report", target, "--since", "2999-01-01"});
     QCOMPARE(later.Out.last(), QStringLiteral("runs 0, passed 0, failed 0, yield -"));
+    // The slot by its last path component, and a window of time, asked of
+    // the database itself.
+    const TRun byName = RunTalyn({"history", "--report", target, "--since", since, "--until", "2999-01-01", "--slot",
+                                  QFileInfo(good.PortPath()).fileName(), "--csv"});
+    QCOMPARE(byName.Out, slot.Out);
+    const TRun earlier = RunTalyn({"history", "--report", target, "--since", since, "--until", "2000-01-01"});
+    QCOMPARE(earlier.Out.last(), QStringLiteral("runs 0, passed 0, failed 0, yield -"));
 
     if (kind == QLatin1String("jsonl")) return;
     TLedgerLook look(target);
@@ -330,6 +404,319 @@ void TLedgerTest::serverLostDuringRun()
     QCOMPARE(records[0].value("result").toString(), QStringLiteral("ok"));
     QCOMPARE(records[0].value("port").toString(), sim.PortPath());
     QCOMPARE(int(sim.Pages().size()), 150);
+}
+
+// The records of one day, around local 09:00 in Moscow (UTC+3 all year):
+// --since and --until in each form they take, each standing for the whole
+// day, minute or second it names.
+void TLedgerTest::historyTimes_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("starts");  // the runs listed, by their start
+    QTest::addColumn<QString>("readAs");      // all of standard error
+
+    const QString z0 = "2026-12-31T20:59:59.999Z", a = "2027-01-01T05:59:59.999Z", b = "2027-01-01T06:00:00.000Z",
+                  c = "2027-01-01T06:00:59.999Z", d = "2027-01-01T06:01:00.000Z", e = "2027-01-01T20:59:59.999Z",
+                  f = "2027-01-01T21:00:00.000Z";
+    const QString line = "history: --%1 %2 read as %3: the runs that started %4.\n";
+    QTest::newRow("date, since") << QStringList{"--since", "2027-01-01"} << QStringList{a, b, c, d, e, f}
+                                 << line.arg("since", "2027-01-01", "a date in local time, 2027-01-01",
+                                             "at 2026-12-31T21:00:00Z or later");
+    QTest::newRow("date, until") << QStringList{"--until", "2027-01-01"} << QStringList{z0, a, b, c, d, e}
+                                 << line.arg("until", "2027-01-01", "a date in local time, 2027-01-01",
+                                             "before 2027-01-01T21:00:00Z");
+    QTest::newRow("minute, since")
+        << QStringList{"--since", "2027-01-01T09:00"} << QStringList{b, c, d, e, f}
+        << line.arg("since", "2027-01-01T09:00", "a date and time to the minute in local time, 2027-01-01 09:00",
+                    "at 2027-01-01T06:00:00Z or later");
+    QTest::newRow("minute, until")
+        << QStringList{"--until", "2027-01-01T09:00"} << QStringList{z0, a, b, c}
+        << line.arg("until", "2027-01-01T09:00", "a date and time to the minute in local time, 2027-01-01 09:00",
+                    "before 2027-01-01T06:01:00Z");
+    QTest::newRow("second, since")
+        << QStringList{"--since", "2027-01-01T09:00:59"} << QStringList{c, d, e, f}
+        << line.arg("since", "2027-01-01T09:00:59",
+                    "a date and time to the second in local time, 2027-01-01 09:00:59",
+                    "at 2027-01-01T06:00:59Z or later");
+    QTest::newRow("second, until, a blank for the T")
+        << QStringList{"--until", "2027-01-01 09:00:58"} << QStringList{z0, a, b}
+        << line.arg("until", "2027-01-01 09:00:58",
+                    "a date and time to the second in local time, 2027-01-01 09:00:58",
+                    "before 2027-01-01T06:00:59Z");
+    QTest::newRow("UTC") << QStringList{"--since", "2027-01-01T06:01Z"} << QStringList{d, e, f}
+                         << line.arg("since", "2027-01-01T06:01Z",
+                                     "a date and time to the minute in UTC, 2027-01-01 06:01",
+                                     "at 2027-01-01T06:01:00Z or later");
+    QTest::newRow("offset") << QStringList{"--since", "2027-01-01T08:01+02:00"} << QStringList{d, e, f}
+                            << line.arg("since", "2027-01-01T08:01+02:00",
+                                        "a date and time to the minute in UTC+02:00, 2027-01-01 08:01",
+                                        "at 2027-01-01T06:01:00Z or later");
+    QTest::newRow("offset without a colon, seconds")
+        << QStringList{"--until", "2027-01-01T01:00:00-0500"} << QStringList{z0, a, b}
+        << line.arg("until", "2027-01-01T01:00:00-0500",
+                    "a date and time to the second in UTC-05:00, 2027-01-01 01:00:00",
+                    "before 2027-01-01T06:00:01Z");
+    QTest::newRow("the same minute both ways")
+        << QStringList{"--since", "2027-01-01T09:00", "--until", "2027-01-01T09:00"} << QStringList{b, c}
+        << line.arg("since", "2027-01-01T09:00", "a date and time to the minute in local time, 2027-01-01 09:00",
+                    "at 2027-01-01T06:00:00Z or later") +
+               line.arg("until", "2027-01-01T09:00",
+                        "a date and time to the minute in local time, 2027-01-01 09:00",
+                        "before 2027-01-01T06:01:00Z");
+    QTest::newRow("quiet tells nothing") << QStringList{"--since", "2027-01-01T09:00:59", "-q"}
+                                         << QStringList{c, d, e, f} << "";
+}
+
+void TLedgerTest::historyTimes()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, starts);
+    QFETCH(QString, readAs);
+
+    const QString path = Dir->filePath(QStringLiteral("day.jsonl"));
+    QByteArray lines;
+    for (const char* start : {"2026-12-31T20:59:59.999Z", "2027-01-01T05:59:59.999Z", "2027-01-01T06:00:00.000Z",
+                              "2027-01-01T06:00:59.999Z", "2027-01-01T06:01:00.000Z", "2027-01-01T20:59:59.999Z",
+                              "2027-01-01T21:00:00.000Z"})
+        lines += RecordLine(QLatin1String(start), QStringLiteral("slots/s1"), QStringLiteral("ok"));
+    WriteBytes(path, lines);
+
+    const TEnvironmentValue moscow("TZ", "Europe/Moscow");
+    const TRun run = RunTalyn(QStringList{QStringLiteral("history"), QStringLiteral("--report"), path} + arguments);
+    QCOMPARE(run.Status, 0);
+    QCOMPARE(ListedStarts(run), starts);
+    QCOMPARE(run.Out.last(), QStringLiteral("runs %1, passed %1, failed 0, yield 100.0%").arg(starts.size()));
+    QCOMPARE(run.Err, readAs);
+}
+
+void TLedgerTest::historyRefusesTime_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("time without its colon") << "--since" << "2027-01-01T1528";
+    QTest::newRow("no such month") << "--until" << "2027-13-01";
+    QTest::newRow("no such day") << "--since" << "2027-02-30";
+    QTest::newRow("no such hour") << "--since" << "2027-01-01T25:00";
+    QTest::newRow("a word") << "--until" << "yesterday";
+    QTest::newRow("a zone on a date") << "--since" << "2027-01-01Z";
+    QTest::newRow("an offset past 14 hours") << "--since" << "2027-01-01T09:00+15:00";
+    QTest::newRow("fractions of a second") << "--until" << "2027-01-01T09:00:00.5";
+}
+
+// Anything but a date or a date and time is a usage error, told in one line.
+void TLedgerTest::historyRefusesTime()
+{
+    QFETCH(QString, option);
+    QFETCH(QString, value);
+    const QString path = Dir->filePath(QStringLiteral("runs.jsonl"));
+    WriteBytes(path, RecordLine(QStringLiteral("2027-01-01T06:00:00.000Z"), QStringLiteral("s1"), QStringLiteral("ok")));
+    const TRun run = RunTalyn({QStringLiteral("history"), QStringLiteral("--report"), path, option, value});
+    QCOMPARE(run.Status, 2);
+    QCOMPARE(run.Out, QStringList());
+    QCOMPARE(run.Err, QStringLiteral("talyn: '%1' needs a date (YYYY-MM-DD) or a date and time "
+                                     "(YYYY-MM-DDTHH:MM[:SS], with Z or an offset such as +03:00 for other than "
+                                     "local time), not '%2'. Try 'talyn --help'.\n")
+                          .arg(option, value));
+}
+
+void TLedgerTest::historySlot_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("slot");
+    QTest::addColumn<QStringList>("expected");  // the slots of the runs listed
+    const QStringList all{"slots/s3", "/dev/serial/by-path/pci-0:1.3-port0", "s3", "slots/s33", "/dev/ttyUSB0"};
+    for (const char* kind : {"jsonl", "sqlite"}) {
+        const QString k = QLatin1String(kind);
+        QTest::addRow("%s: as the station printed it", kind) << k << "slots/s3" << QStringList{"slots/s3"};
+        QTest::addRow("%s: its last path component", kind) << k << "s3" << QStringList{"slots/s3", "s3"};
+        QTest::addRow("%s: a device path's last component", kind)
+            << k << "pci-0:1.3-port0" << QStringList{"/dev/serial/by-path/pci-0:1.3-port0"};
+        QTest::addRow("%s: a port by its name", kind) << k << "ttyUSB0" << QStringList{"/dev/ttyUSB0"};
+        QTest::addRow("%s: a part of a name is none", kind) << k << "s" << QStringList();
+        QTest::addRow("%s: LIKE's wildcards are plain text", kind) << k << "s_3" << QStringList();
+        QTest::addRow("%s: every run", kind) << k << "" << all;
+    }
+}
+
+// --slot takes a slot as the station printed it, or its last path
+// component; nothing else.
+void TLedgerTest::historySlot()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, slot);
+    QFETCH(QStringList, expected);
+
+    const QString target = Target(kind);
+    const QStringList all{"slots/s3", "/dev/serial/by-path/pci-0:1.3-port0", "s3", "slots/s33", "/dev/ttyUSB0"};
+    if (kind == QLatin1String("jsonl")) {
+        QByteArray lines;
+        for (int i = 0; i < all.size(); ++i)
+            lines += RecordLine(QStringLiteral("2026-06-01T06:00:0%1.000Z").arg(i), all[i], QStringLiteral("ok"));
+        WriteBytes(target, lines);
+    } else {
+        // The ledger's tables made by talyn itself (with a run of today), then
+        // the rows as talyn writes them.
+        const TRun made = RunTalyn({"info", "--port", Dir->filePath("nothing"), "--report", target});
+        QCOMPARE(made.Status, 1);
+        TLedgerLook look(target);
+        QVERIFY(look.Opened);
+        QSqlQuery insert(QSqlDatabase::database(look.Name));
+        for (int i = 0; i < all.size(); ++i) {
+            QVERIFY(insert.prepare("INSERT INTO talyn_runs (start_time, slot, result, record) VALUES (?, ?, ?, ?)"));
+            const QString start = QStringLiteral("2026-06-01T06:00:0%1.000Z").arg(i);
+            insert.addBindValue(start);
+            insert.addBindValue(all[i]);
+            insert.addBindValue(QStringLiteral("ok"));
+            insert.addBindValue(QString::fromUtf8(RecordLine(start, all[i], QStringLiteral("ok")).trimmed()));
+            QVERIFY2(insert.exec(), qPrintable(insert.lastError().text()));
+        }
+    }
+    QStringList arguments{"history", "--report", target, "--since", "2026-06-01", "--until", "2026-06-01", "--csv"};
+    if (!slot.isEmpty()) arguments << "--slot" << slot;
+    const TRun run = RunTalyn(arguments);
+    QCOMPARE(run.Status, 0);
+    QStringList listed;
+    for (const QString& row : run.Out.mid(1)) listed << row.section(QLatin1Char(','), 1, 1);
+    QCOMPARE(listed, expected);
+}
+
+// A station watching slots given from the current folder (slots/*): the
+// device plugged at slots/s3 is updated there, its record keeps the slot as
+// the station printed it, and history finds it by that or by s3.
+void TLedgerTest::stationSlotFromTheCurrentFolder()
+{
+    const QString package = WritePackageFile(2);
+    TDeviceSimulator sim;
+    QVERIFY(sim.Start());
+    QVERIFY(QDir(Dir->path()).mkdir(QStringLiteral("slots")));
+    QVERIFY(QFile::link(sim.PortPath(), Dir->filePath(QStringLiteral("slots/s3"))));
+    const QByteArray folder = QFile::encodeName(Dir->path());
+    const auto inFolder = [folder] {
+        if (::chdir(folder.constData()) != 0) ::_exit(99);
+    };
+    const TRun station = RunTalyn({"station", package, "--slots", "slots/*", "--count", "1", "--report", "runs.jsonl"},
+                                  inFolder);
+    QVERIFY2(station.Status == 0, qPrintable(station.Out.join('\n') + '\n' + station.Err));
+    QVERIFY2(station.Out.contains(QStringLiteral("slots/s3: passed")) ||
+                 station.Err.contains(QStringLiteral("slots/s3: passed")),
+             qPrintable(station.Out.join('\n') + '\n' + station.Err));
+
+    for (const char* slot : {"slots/s3", "s3"}) {
+        const TRun history = RunTalyn({"history", "--report", "runs.jsonl", "--slot", slot, "--csv"}, inFolder);
+        QCOMPARE(history.Status, 0);
+        QCOMPARE(history.Out.size(), 2);
+        QVERIFY2(history.Out[1].contains(QStringLiteral(",slots/s3,ok,")), qPrintable(history.Out[1]));
+    }
+}
+
+// Lines that hold no run are passed over and told, by why and where; none
+// counts as a run. A line longer than 1 MiB is read past, not held.
+void TLedgerTest::historyPassesOverLinesWithoutRun()
+{
+    const QString path = Dir->filePath(QStringLiteral("runs.jsonl"));
+    QJsonObject padding;
+    padding.insert(QStringLiteral("pad"), QString(2 * 1024 * 1024, QLatin1Char('x')));
+    WriteBytes(path, RecordLine("2027-01-01T06:00:00.000Z", "s1", "ok") + "{}\n" +
+                         "{\"start\":\"2027-01-01T06:00:01.000Z\",\"slot\":\"s2\",\"res\n" + "[1,2]\n" + "\n" +
+                         RecordLine("2027-01-01T06:00:02.000Z", "s3", "ok", padding) + "\"text\"\n" +
+                         RecordLine("2027-01-01T06:00:03.000Z", "s4", "failed") + "{}");
+    const TRun run = RunTalyn({QStringLiteral("history"), QStringLiteral("--report"), path});
+    QCOMPARE(run.Status, 0);
+    QCOMPARE(ListedStarts(run), QStringList({"2027-01-01T06:00:00.000Z", "2027-01-01T06:00:03.000Z"}));
+    QCOMPARE(run.Out.last(), QStringLiteral("runs 2, passed 1, failed 1, yield 50.0%"));
+    QCOMPARE(run.Err, QStringLiteral("history: %1: passed over 6 lines that hold no run: 2 not JSON (lines 3, 7), "
+                                     "1 not a JSON object (line 4), 2 without the run's result (lines 2, 9), "
+                                     "1 longer than 1 MiB (line 6).\n")
+                          .arg(path));
+}
+
+// A field that a spreadsheet would take for a formula keeps a leading
+// apostrophe; quoting for the separators comes on top of it.
+void TLedgerTest::historyCsvNeutralisesFormulas()
+{
+    const QString path = Dir->filePath(QStringLiteral("runs.jsonl"));
+    QJsonObject fields;
+    fields.insert(QStringLiteral("failure"), QStringLiteral("=HYPERLINK(\"http://x\")"));
+    fields.insert(QStringLiteral("device"), QJsonObject{{QStringLiteral("version"), QStringLiteral("+1+cmd")}});
+    fields.insert(QStringLiteral("package"), QJsonObject{{QStringLiteral("vers"), QStringLiteral("-1,2")}});
+    QJsonObject plain;
+    plain.insert(QStringLiteral("device"), QJsonObject{{QStringLiteral("version"), QStringLiteral("2.15")}});
+    plain.insert(QStringLiteral("package"), QJsonObject{{QStringLiteral("vers"), QStringLiteral("1.0-rc")}});
+    WriteBytes(path, RecordLine("2027-01-01T06:00:00.000Z", "@slot", "failed", fields) +
+                         RecordLine("2027-01-01T06:00:01.000Z", "slots/s1", "ok", plain));
+    const TRun run = RunTalyn({QStringLiteral("history"), QStringLiteral("--report"), path, QStringLiteral("--csv")});
+    QCOMPARE(run.Status, 0);
+    QCOMPARE(run.Out, QStringList({"time,slot,result,reason,device_version,package_vers",
+                                   "2027-01-01T06:00:00.000Z,'@slot,failed,\"'=HYPERLINK(\"\"http://x\"\")\",'+1+cmd,"
+                                   "\"'-1,2\"",
+                                   "2027-01-01T06:00:01.000Z,slots/s1,ok,,2.15,1.0-rc"}));
+}
+
+void TLedgerTest::historyOfWhatIsNoLedgerFile_data()
+{
+    QTest::addColumn<QString>("target");  // "%1" is the test's folder
+    QTest::addColumn<QString>("why");
+    const QString device = "it is a device, a FIFO or a socket, not a regular file";
+    QTest::newRow("sqlite:/dev/null") << "sqlite:/dev/null" << device;
+    QTest::newRow("/dev/null") << "/dev/null" << device;
+    QTest::newRow("a folder") << "%1" << "it is a folder, not a ledger file";
+    QTest::newRow("sqlite: a folder") << "sqlite:%1" << "it is a folder, not a ledger file";
+    QTest::newRow("a missing file") << "%1/none.jsonl" << "it does not exist";
+    QTest::newRow("sqlite: a missing file") << "sqlite:%1/none.db" << "it does not exist";
+}
+
+// What is not a ledger file is told for what it is; only a missing one is missing.
+void TLedgerTest::historyOfWhatIsNoLedgerFile()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, why);
+    const QString ledger = target.contains(QLatin1String("%1")) ? target.arg(Dir->path()) : target;
+    const TRun run = RunTalyn({QStringLiteral("history"), QStringLiteral("--report"), ledger});
+    QCOMPARE(run.Status, 1);
+    QCOMPARE(run.Err, QStringLiteral("talyn: cannot read the report %1: %2.\n").arg(ledger, why));
+    QVERIFY(!QFileInfo::exists(Dir->filePath(QStringLiteral("none.db"))));
+}
+
+void TLedgerTest::missingSqlDriver_data()
+{
+    QTest::addColumn<QStringList>("arguments");  // "%1" is the test's folder
+    QTest::addColumn<QString>("message");
+    const QString sqlite = "the Qt SQL driver QSQLITE is not installed: install the package libqt6sql6-sqlite "
+                           "(apt install libqt6sql6-sqlite)";
+    const QString psql = "the Qt SQL driver QPSQL is not installed: install the package libqt6sql6-psql "
+                         "(apt install libqt6sql6-psql)";
+    QTest::newRow("history, SQLite") << QStringList{"history", "--report", "sqlite:%1/runs.db"}
+                                     << "talyn: cannot read the report sqlite:%1/runs.db: " + sqlite + ".\n";
+    QTest::newRow("info, SQLite") << QStringList{"info", "--port", "%1/nothing", "--report", "sqlite:%1/runs.db"}
+                                  << "talyn: cannot write the report sqlite:%1/runs.db: " + sqlite +
+                                         "; no device was touched.\n";
+    QTest::newRow("info, PostgreSQL")
+        << QStringList{"info", "--port", "%1/nothing", "--report", "postgresql://flasher@db/line"}
+        << "talyn: cannot write the report postgresql://flasher@db:5432/line: " + psql + "; no device was touched.\n";
+}
+
+// A machine without a Qt SQL driver (an install without the recommended
+// packages): talyn with a Qt whose plugin folder is empty, through a qt.conf
+// beside a copy of it. One line names the package; nothing of Qt's own.
+void TLedgerTest::missingSqlDriver()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+
+    const QString folder = Dir->filePath(QStringLiteral("bare"));
+    QVERIFY(QDir().mkpath(folder + QStringLiteral("/plugins")));
+    const QString program = folder + QStringLiteral("/talyn");
+    QVERIFY(QFile::copy(QStringLiteral(TALYN_CLI_PATH), program));
+    WriteBytes(folder + QStringLiteral("/qt.conf"), "[Paths]\nPlugins=plugins\n");
+    WriteBytes(Dir->filePath(QStringLiteral("runs.db")), QByteArray());
+
+    for (QString& argument : arguments) argument = argument.arg(Dir->path());
+    QProcess process;
+    process.start(program, arguments);
+    QVERIFY(process.waitForFinished(TalynRunTimeoutMs));
+    QCOMPARE(process.exitCode(), 1);
+    QCOMPARE(process.readAllStandardOutput(), QByteArray());
+    QCOMPARE(QString::fromUtf8(process.readAllStandardError()), message.arg(Dir->path()));
 }
 
 QTEST_GUILESS_MAIN(TLedgerTest)

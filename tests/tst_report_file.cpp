@@ -330,11 +330,14 @@ void TReportFileTest::lockHeldDuringStop()
 
 void TReportFileTest::oneDeviceNamedTwice_data()
 {
-    QTest::addColumn<QString>("first");  // %1: the device's path (/dev/pts/N), %2: the test's folder, %3: N
+    // %1: the device's path (/dev/pts/N), %2: the test's folder, %3: N, %4:
+    // the device's path from the current folder (../../dev/pts/N)
+    QTest::addColumn<QString>("first");
     QTest::addColumn<QString>("second");
 
     QTest::newRow("the same path") << "%1" << "%1";
-    QTest::newRow("a name and its path") << "%1" << "pts/%3";
+    // A port with a slash in it is a path from the current folder.
+    QTest::newRow("a relative path and the path") << "%1" << "%4";
     QTest::newRow("a doubled slash") << "/dev//pts/%3" << "%1";
     QTest::newRow("a symbolic link") << "%2/link" << "%1";
     QTest::newRow("two links") << "%2/link" << "%2/other";
@@ -354,7 +357,10 @@ void TReportFileTest::oneDeviceNamedTwice()
     QVERIFY(QFile::link(path, Dir->filePath("link")));
     QVERIFY(QFile::link(Dir->filePath("link"), Dir->filePath("other")));
     const auto spelled = [&](QString text) {
-        return text.replace("%1", path).replace("%2", Dir->path()).replace("%3", number);
+        return text.replace("%1", path)
+            .replace("%2", Dir->path())
+            .replace("%3", number)
+            .replace("%4", QDir::current().relativeFilePath(path));
     };
     first = spelled(first);
     second = spelled(second);

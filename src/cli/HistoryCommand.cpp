@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli/TCliOptions.h"
+#include "cli/TConsoleView.h"
 #include "cli/TextTable.h"
 #include "ledger/LedgerTarget.h"
 
@@ -31,9 +32,13 @@ QStringList RunCells(const QJsonObject& record)
 }
 
 // A CSV field: quoted when it holds a separator, a quote, a line end or a
-// blank at either end.
-QString CsvField(const QString& text)
+// blank at either end. A field that a spreadsheet would take for a formula
+// (it starts with =, +, - or @) is kept as text by a leading apostrophe, as
+// spreadsheet programs read it.
+QString CsvField(const QString& cell)
 {
+    static const QString formulaStarts = QStringLiteral("=+-@");
+    const QString text = !cell.isEmpty() && formulaStarts.contains(cell.at(0)) ? QLatin1Char('\'') + cell : cell;
     const bool quote = text.contains(QLatin1Char(',')) || text.contains(QLatin1Char('"')) ||
                        text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r')) ||
                        text.trimmed() != text;
@@ -56,11 +61,15 @@ int RunHistory(const TCliOptions& options)
     QString why;
     const std::unique_ptr<TLedgerSink> sink = MakeLedgerSink(options.ReportPath, &why);
     QList<QJsonObject> records;
-    if (!sink || !sink->Read({options.SinceUtc, options.Slot}, &records, &why)) {
+    if (options.Level != TConsoleView::Quiet)
+        for (const QString& line : options.TimesReadAs) Write(stderr, QStringLiteral("history: %1.\n").arg(line));
+    if (!sink || !sink->Read({options.SinceUtc, options.UntilUtc, options.Slot}, &records, &why)) {
         Write(stderr, QStringLiteral("talyn: cannot read the report %1: %2.\n")
                           .arg(sink ? sink->Name() : ShownLedgerTarget(options.ReportPath), why));
         return 1;
     }
+    const QString skipped = sink->Skipped();
+    if (!skipped.isEmpty()) Write(stderr, QStringLiteral("history: %1: passed over %2.\n").arg(sink->Name(), skipped));
     int passed = 0;
     std::vector<QStringList> rows;
     for (const QJsonObject& record : records) {

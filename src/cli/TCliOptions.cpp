@@ -1,8 +1,10 @@
 #include "cli/TCliOptions.h"
 
 #include <QCommandLineParser>
-#include <QDateTime>
+#include <tuple>
+#include <vector>
 
+#include "cli/HistoryTime.h"
 #include "link/TDeviceFinder.h"
 
 namespace {
@@ -29,8 +31,8 @@ const TCommandRule* FindRule(const QString& name)
         {"ports", false, {}},
         {"doctor", false, {QStringLiteral("port"), QStringLiteral("baud")}},
         {"history", false,
-         {QStringLiteral("report"), QStringLiteral("since"), QStringLiteral("slot"), QStringLiteral("failed"),
-          QStringLiteral("csv")}},
+         {QStringLiteral("report"), QStringLiteral("since"), QStringLiteral("until"), QStringLiteral("slot"),
+          QStringLiteral("failed"), QStringLiteral("csv")}},
         {"station", true,
          {QStringLiteral("slots"), QStringLiteral("timeout"), QStringLiteral("skip-unchanged"), QStringLiteral("count"),
           QStringLiteral("events"), QStringLiteral("report"), QStringLiteral("baud")}},
@@ -42,13 +44,14 @@ const TCommandRule* FindRule(const QString& name)
 
 // The options as the parser knows them; the help text lists them in this order.
 struct TOptionSet {
-    QCommandLineOption Port{QStringLiteral("port"),
-                            QStringLiteral("Use this port only: a name (ttyUSB0, COM3) or a path (/dev/pts/7). "
+    QCommandLineOption Port{{QStringLiteral("p"), QStringLiteral("port")},
+                            QStringLiteral("Use this port only: a name (ttyUSB0 for /dev/ttyUSB0, COM3) or a path "
+                                           "(/dev/pts/7, or slots/s3 from the current folder). "
                                            "Repeat it to update several devices at once."),
                             QStringLiteral("PORT")};
     QCommandLineOption All{QStringLiteral("all"),
                            QStringLiteral("Every port of the system where a device answers the search, at once.")};
-    QCommandLineOption Baud{QStringLiteral("baud"),
+    QCommandLineOption Baud{{QStringLiteral("b"), QStringLiteral("baud")},
                             QStringLiteral("Line speed in bits per second (default 1000000)."), QStringLiteral("N")};
     QCommandLineOption Report{QStringLiteral("report"),
                               QStringLiteral("Write a record of each device run (update, firmware, info, verify) "
@@ -62,8 +65,13 @@ struct TOptionSet {
                             QStringLiteral("DIR")};
     QCommandLineOption Strict{QStringLiteral("strict"), QStringLiteral("check: count the warnings as failures.")};
     QCommandLineOption Since{QStringLiteral("since"),
-                             QStringLiteral("history: only the runs started from DATE on (YYYY-MM-DD, or "
-                                            "YYYY-MM-DDTHH:MM[:SS], local time unless it ends in Z)."),
+                             QStringLiteral("history: only the runs started from DATE on: YYYY-MM-DD (from that "
+                                            "day's start), or YYYY-MM-DDTHH:MM[:SS], local time unless it ends "
+                                            "in Z or an offset (+03:00). Standard error tells how it was read."),
+                             QStringLiteral("DATE")};
+    QCommandLineOption Until{QStringLiteral("until"),
+                             QStringLiteral("history: only the runs started up to DATE, the whole day, minute or "
+                                            "second it names included; written as for --since."),
                              QStringLiteral("DATE")};
     QCommandLineOption Slot{QStringLiteral("slot"), QStringLiteral("history: only the runs of this slot or port."),
                             QStringLiteral("S")};
@@ -94,14 +102,20 @@ struct TOptionSet {
     void AddTo(QCommandLineParser& parser) const
     {
         for (const QCommandLineOption* option :
-             {&Port, &All, &Baud, &Report, &SkipUnchanged, &Dump, &Strict, &Since, &Slot, &Failed, &Csv, &Slots,
-              &Timeout, &Count, &Events, &Quiet, &Verbose, &Help, &Version})
+             {&Port, &All, &Baud, &Report, &SkipUnchanged, &Dump, &Strict, &Since, &Until, &Slot, &Failed, &Csv,
+              &Slots, &Timeout, &Count, &Events, &Quiet, &Verbose, &Help, &Version})
             parser.addOption(*option);
+    }
+    // The options that take one value: given twice, the second would replace
+    // the first without a word.
+    std::vector<const QCommandLineOption*> SingleValued() const
+    {
+        return {&Baud, &Report, &Dump, &Since, &Until, &Slot, &Timeout, &Count};
     }
     // The long name of the option that answers to a name as written ("q" -> "quiet").
     QString LongName(const QString& name) const
     {
-        for (const QCommandLineOption* option : {&Quiet, &Verbose, &Help})
+        for (const QCommandLineOption* option : {&Port, &Baud, &Quiet, &Verbose, &Help})
             if (option->names().contains(name)) return option->names().constLast();
         return name;
     }
@@ -119,20 +133,6 @@ QString ParserError(const QCommandLineParser& parser)
     if (text.endsWith(QLatin1Char('.'))) text.chop(1);
     if (!text.isEmpty()) text[0] = text.at(0).toLower();
     return text;
-}
-
-// A date or a time for --since as the UTC time the ledger's records use.
-bool ReadSince(const QString& text, QString* utc)
-{
-    QDateTime time;
-    const QDate date = QDate::fromString(text, Qt::ISODate);
-    if (date.isValid())
-        time = date.startOfDay();
-    else
-        time = QDateTime::fromString(text, Qt::ISODate);
-    if (!time.isValid()) return false;
-    *utc = time.toUTC().toString(Qt::ISODateWithMs);
-    return true;
 }
 
 // Option values that the parser takes as they are; false with the error.
@@ -186,8 +186,29 @@ bool ReadNumbers(const QCommandLineParser& parser, const TOptionSet& set, TCliOp
     return true;
 }
 
+// --since and --until as the UTC times the ledger's records use, and how
+// each was read.
+bool ReadTimes(const QString& since, const QString& until, TCliOptions& options, QString* error)
+{
+    for (const auto& [name, text, bound, field] :
+         {std::tuple{"since", &since, THistoryBound::Since, &options.SinceUtc},
+          std::tuple{"until", &until, THistoryBound::Until, &options.UntilUtc}}) {
+        if (text->isEmpty()) continue;
+        THistoryTime time;
+        if (!ReadHistoryTime(*text, bound, &time)) {
+            *error = QStringLiteral("'--%1' needs a date (YYYY-MM-DD) or a date and time (YYYY-MM-DDTHH:MM[:SS], "
+                                    "with Z or an offset such as +03:00 for other than local time), not '%2'")
+                         .arg(QLatin1String(name), *text);
+            return false;
+        }
+        *field = time.Utc;
+        options.TimesReadAs << QStringLiteral("--%1 %2 read as %3").arg(QLatin1String(name), *text, time.ReadAs);
+    }
+    return true;
+}
+
 // The options that take a text which may not be empty: --dump, --report,
-// --slot, --since.
+// --slot, --since, --until.
 bool ReadTexts(const QCommandLineParser& parser, const TOptionSet& set, TCliOptions& options, QString* error)
 {
     const auto nonEmpty = [&](const QCommandLineOption& option, const char* what, QString& field) {
@@ -196,12 +217,20 @@ bool ReadTexts(const QCommandLineParser& parser, const TOptionSet& set, TCliOpti
         if (field.isEmpty()) *error = QStringLiteral("option '--%1' needs %2").arg(option.names().constFirst(), what);
         return !field.isEmpty();
     };
-    QString since;
+    QString since, until;
     if (!nonEmpty(set.Dump, "a folder", options.DumpDir) || !nonEmpty(set.Report, "a ledger", options.ReportPath) ||
-        !nonEmpty(set.Slot, "a slot", options.Slot) || !nonEmpty(set.Since, "a date", since))
+        !nonEmpty(set.Slot, "a slot", options.Slot) || !nonEmpty(set.Since, "a date", since) ||
+        !nonEmpty(set.Until, "a date", until))
         return false;
-    if (!since.isEmpty() && !ReadSince(since, &options.SinceUtc)) {
-        *error = QStringLiteral("'--since' needs a date (YYYY-MM-DD) or a time (YYYY-MM-DDTHH:MM), not '%1'").arg(since);
+    return ReadTimes(since, until, options, error);
+}
+
+// An option of one value given more than once is a usage error.
+bool CheckGivenOnce(const QCommandLineParser& parser, const TOptionSet& set, QString* error)
+{
+    for (const QCommandLineOption* option : set.SingleValued()) {
+        if (parser.values(*option).size() < 2) continue;
+        *error = QStringLiteral("option '--%1' is given more than once").arg(option->names().constLast());
         return false;
     }
     return true;
@@ -209,8 +238,8 @@ bool ReadTexts(const QCommandLineParser& parser, const TOptionSet& set, TCliOpti
 
 bool ReadValues(const QCommandLineParser& parser, const TOptionSet& set, TCliOptions& options, QString* error)
 {
-    if (!ReadPorts(parser, set, options, error) || !ReadNumbers(parser, set, options, error) ||
-        !ReadTexts(parser, set, options, error))
+    if (!CheckGivenOnce(parser, set, error) || !ReadPorts(parser, set, options, error) ||
+        !ReadNumbers(parser, set, options, error) || !ReadTexts(parser, set, options, error))
         return false;
     options.SlotPatterns = parser.values(set.Slots);
     options.Events = parser.isSet(set.Events);
@@ -347,7 +376,8 @@ QString CliHelpText()
                                 "  or:  talyn check PACKAGE [--dump DIR] [--strict]\n"
                                 "  or:  talyn ports\n"
                                 "  or:  talyn doctor [--port PORT ...] [--baud N]\n"
-                                "  or:  talyn history --report LEDGER [--since DATE] [--slot S] [--failed] [--csv]\n"
+                                "  or:  talyn history --report LEDGER [--since DATE] [--until DATE] [--slot S] "
+                                "[--failed] [--csv]\n"
                                 "  or:  talyn station PACKAGE --slots GLOB [--slots GLOB ...] [--timeout SEC] "
                                 "[--skip-unchanged] [--count N] [--events] [--report LEDGER]\n"
                                 "  or:  talyn --help | --version"));
@@ -356,15 +386,16 @@ QString CliHelpText()
                       "Examples:\n"
                       "  talyn ports\n"
                       "  talyn doctor --port ttyUSB0\n"
-                      "  talyn info --port ttyUSB0\n"
+                      "  talyn info -p ttyUSB0\n"
                       "  talyn update firmware.fwp\n"
                       "  talyn update firmware.fwp --port /dev/ttyUSB0 -v\n"
                       "  talyn update firmware.fwp --port ttyUSB0 --port ttyUSB1 --report bench.jsonl\n"
                       "  talyn update firmware.fwp --all --skip-unchanged\n"
                       "  talyn verify firmware.fwp --port ttyUSB0\n"
-                      "  talyn firmware firmware.fwp --port COM3 --baud 115200\n"
+                      "  talyn firmware firmware.fwp -p COM3 -b 115200\n"
                       "  talyn check firmware.fwp --dump images/\n"
                       "  talyn station firmware.fwp --slots '/dev/serial/by-path/*' --report sqlite:line.db\n"
+                      "  talyn history --report sqlite:line.db --since 2027-01-01T08:00 --until 2027-01-01T17:00\n"
                       "\n"
                       "Exit status: 0 success (with several devices: all of them; station: no\n"
                       "cycle failed or was stopped), 1 failure, 2 usage error.\n");

@@ -12,7 +12,9 @@ struct TCliOptions {
     QStringList Ports;   // --port, repeatable: those ports only; empty = search the system's ports
     bool AllPorts = false;  // --all: every port where a device answers
     QString ReportPath;  // --report: the ledger each device run is written to (history: read from)
-    QString SinceUtc;    // history --since, as an ISO 8601 UTC time
+    QString SinceUtc;    // history --since: runs that started then or later, as an ISO 8601 UTC time
+    QString UntilUtc;    // history --until: runs that started before then, as an ISO 8601 UTC time
+    QStringList TimesReadAs;  // history: how --since and --until were read, one line each
     QString Slot;        // history --slot
     bool FailedOnly = false;  // history --failed
     bool Csv = false;         // history --csv

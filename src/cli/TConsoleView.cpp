@@ -19,12 +19,16 @@ void TConsoleView::WriteLine(FILE* stream, const QString& text)
     fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
     fputc('\n', stream);
     fflush(stream);
+    if (stream == Out && !text.isEmpty()) LastShown = text;
 }
 
 void TConsoleView::AddLine(const QString& line)
 {
     Log << line;
-    if (!line.isEmpty()) LastLine = line;
+    if (!line.isEmpty()) {
+        Answer << line;
+        if (Answer.size() > AnswerLines) Answer.removeFirst();
+    }
     if (Level != Quiet) WriteLine(Out, line);
 }
 
@@ -35,13 +39,18 @@ void TConsoleView::AddFailureLine(TFailureCause cause, const QString& line)
     if (Level != Quiet) return;
     // Quiet still tells why a run failed.
     WriteLine(Out, line);
-    LastPrinted = line;
+    Answer.clear();
 }
 
 void TConsoleView::ShowErrorBox(const QString& text)
 {
     QString lines = text;
     lines.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    const QString first = lines.section(QLatin1Char('\n'), 0, 0);
+    if (first == LastShown && SameTerminal(Out, Err)) {
+        lines = lines.section(QLatin1Char('\n'), 1);
+        if (lines.isEmpty()) return;
+    }
     WriteLine(Err, lines);
 }
 
@@ -52,7 +61,9 @@ void TConsoleView::Print(const QString& text) { WriteLine(Out, text); }
 void TConsoleView::Finish()
 {
     ClearBar();
-    if (Level == Quiet && !LastLine.isEmpty() && LastLine != LastPrinted) WriteLine(Out, LastLine);
+    if (Level != Quiet) return;
+    for (const QString& line : Answer) WriteLine(Out, line);
+    Answer.clear();
 }
 
 void TConsoleView::DescribeProgress(const QString& unit, int bytesPerStep) { Progress.Describe(unit, bytesPerStep); }
@@ -89,7 +100,8 @@ void TConsoleView::DrawBar()
 void TConsoleView::ClearBar()
 {
     if (BarWidth == 0) return;
-    const QByteArray bytes = "\r" + QByteArray(BarWidth, ' ') + "\r";
+    const int columns = TerminalColumns(Err);
+    const QByteArray bytes = "\r" + QByteArray(qMax(BarWidth, columns - 1), ' ') + "\r";
     fwrite(bytes.constData(), 1, size_t(bytes.size()), Err);
     fflush(Err);
     BarWidth = 0;

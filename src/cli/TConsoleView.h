@@ -22,6 +22,10 @@ public:
     TConsoleView();
 
     void SetVerbosity(TVerbosity verbosity) { Level = verbosity; }
+    // How many of the last log lines make the command's answer that the
+    // quiet mode prints at the end (info: the version and the date); 1
+    // unless set.
+    void SetQuietAnswerLines(int count) { AnswerLines = count; }
     TVerbosity Verbosity() const { return Level; }
 
     void AddLine(const QString& line) override;
@@ -34,6 +38,8 @@ public:
     void SetProgressMaximum(int maximum) override;
     void SetProgressPosition(int position) override;
     int ProgressPosition() const override { return Progress.Position(); }
+    // On a terminal that shows the log too, the box leaves out a first line
+    // that the log has just shown (the step's failure line).
     void ShowErrorBox(const QString& text) override;
     // The console has no caption.
     void SetCaption(const QString&) override {}
@@ -51,13 +57,16 @@ public:
     // Standard error, and whether it is a terminal to draw on.
     FILE* ErrorStream() const { return Err; }
     bool OnTerminal() const { return BarAllowed; }
-    // Ends the output: clears the bar; when quiet, prints the last non-empty
-    // log line (unless it was just printed as a failure line).
+    // Ends the output: clears the bar; when quiet, prints the answer: the
+    // last non-empty log lines since the last failure line it printed.
     void Finish();
 
 private:
     void WriteLine(FILE* stream, const QString& text);
     void DrawBar();
+    // Blanks the bar's line: the terminal's whole width where it is known,
+    // so that nothing the terminal itself put there (the ^C it echoes) stays
+    // beside the next line.
     void ClearBar();
 
     FILE* Out;
@@ -65,8 +74,9 @@ private:
     bool BarAllowed;
     TVerbosity Level = Normal;
     QStringList Log;
-    QString LastLine;  // the last non-empty log line, for the quiet mode
-    QString LastPrinted;  // the last failure line the quiet mode printed
+    int AnswerLines = 1;
+    QString LastShown;  // the last non-empty line standard output showed
+    QStringList Answer;  // the last non-empty log lines since the last failure line, for the quiet mode
     std::array<bool, 4> Enabled{false, true, true, false};  // indexed 1..3 like the commands
 
     TProgressState Progress;

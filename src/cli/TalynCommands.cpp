@@ -70,6 +70,9 @@ int RunTalyn(const QStringList& arguments)
 
     TConsoleView view;
     view.SetVerbosity(options.Level);
+    // What info answers is two lines: the software's version and its date.
+    constexpr int InfoAnswerLines = 2;
+    if (options.Command == QLatin1String("info")) view.SetQuietAnswerLines(InfoAnswerLines);
     if (options.Command == QLatin1String("check")) {
         const int status = RunCheck(options.Package, {options.DumpDir, options.Strict}, view);
         view.Finish();

@@ -36,6 +36,15 @@ QStringList LedgerColumnValues(const QJsonObject& record)
 bool MatchesQuery(const QJsonObject& record, const THistoryQuery& query)
 {
     // ISO 8601 times in UTC order as text.
-    if (!query.SinceUtc.isEmpty() && Text(record, "start") < query.SinceUtc) return false;
-    return query.Slot.isEmpty() || RecordSlot(record) == query.Slot;
+    const QString start = Text(record, "start");
+    if (!query.SinceUtc.isEmpty() && start < query.SinceUtc) return false;
+    if (!query.UntilUtc.isEmpty() && start >= query.UntilUtc) return false;
+    return query.Slot.isEmpty() || SlotAnswers(RecordSlot(record), query.Slot);
+}
+
+bool SlotAnswers(const QString& recordSlot, const QString& asked)
+{
+    if (recordSlot == asked) return true;
+    const int slash = int(recordSlot.lastIndexOf(QLatin1Char('/')));
+    return slash >= 0 && QStringView(recordSlot).mid(slash + 1) == asked;
 }

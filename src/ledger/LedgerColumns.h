@@ -19,11 +19,15 @@ QStringList LedgerColumnValues(const QJsonObject& record);
 // Which runs `talyn history` asks for.
 struct THistoryQuery {
     QString SinceUtc;  // ISO 8601 UTC; runs that started then or later; empty = all
-    QString Slot;      // only this slot or port; empty = all
+    QString UntilUtc;  // ISO 8601 UTC; runs that started before then; empty = all
+    QString Slot;      // only this slot or port, or a slot whose path ends in it; empty = all
 };
 
 // Whether a record answers the query (for ledgers that cannot ask by
-// themselves).
+// themselves, and to settle what a database's own narrowing let through).
 bool MatchesQuery(const QJsonObject& record, const THistoryQuery& query);
 // The slot of a record: the station's slot, or the port of a command.
 QString RecordSlot(const QJsonObject& record);
+// Whether a slot asked for names a record's slot: the slot as the station
+// printed it (slots/s3), or its last path component (s3).
+bool SlotAnswers(const QString& recordSlot, const QString& asked);

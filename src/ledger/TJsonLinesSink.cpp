@@ -2,10 +2,10 @@
 
 #include <QDeadlineTimer>
 #include <QFile>
-#include <QFileInfo>
 #include <QJsonDocument>
 #include <algorithm>
 
+#include "ledger/LedgerFile.h"
 #include "ledger/TWaitGate.h"
 #include "platform/FileLock.h"
 #include "platform/RecordFile.h"
@@ -48,17 +48,25 @@ bool TJsonLinesSink::Write(const QJsonObject& record, TWaitGate& gate, QString* 
 
 bool TJsonLinesSink::Read(const THistoryQuery& query, QList<QJsonObject>* records, QString* error)
 {
-    // Looked at first, so that a FIFO is never opened for reading.
-    const QFileInfo info(Path);
+    Passed = TSkippedRecords();
+    if (!ReadableLedgerFile(Path, error)) return false;
     QFile file(Path);
-    if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
-        *error = info.exists() ? QStringLiteral("it is not a regular file that can be read")
-                               : QStringLiteral("it does not exist");
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = file.errorString();
         return false;
     }
-    while (!file.atEnd()) {
-        const QJsonDocument document = QJsonDocument::fromJson(file.readLine());
-        if (document.isObject() && MatchesQuery(document.object(), query)) records->append(document.object());
+    // A line with more than a record may have is passed over, read in
+    // pieces of that size and never held whole.
+    const qint64 piece = TSkippedRecords::MaxRecordBytes + 2;
+    for (qint64 number = 1; !file.atEnd(); ++number) {
+        const QByteArray line = file.readLine(piece);
+        if (line.size() - (line.endsWith('\n') ? 1 : 0) > TSkippedRecords::MaxRecordBytes) {
+            for (QByteArray rest = line; !rest.endsWith('\n') && !file.atEnd();) rest = file.readLine(piece);
+            Passed.Note(TSkippedRecords::TooLong, number);
+            continue;
+        }
+        QJsonObject record;
+        if (Passed.Take(line, number, &record) && MatchesQuery(record, query)) records->append(record);
     }
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ledger/TLedgerSink.h"
+#include "ledger/TSkippedRecords.h"
 
 // The ledger as a JSON Lines file: one compact JSON object per line,
 // appended under an exclusive lock on the file, so that runs and programs
@@ -17,12 +18,15 @@ public:
     QString FallbackFile() const override { return Path + QStringLiteral(".unsent.jsonl"); }
     bool Open(QString* error) override;
     bool Write(const QJsonObject& record, TWaitGate& gate, QString* error) override;
-    // Lines that are no JSON object (a line torn by an older program) are
-    // passed over.
+    // Lines that hold no run (a line torn by an older program, an object
+    // without a result, a line too long to be a record) are passed over and
+    // told by Skipped().
     bool Read(const THistoryQuery& query, QList<QJsonObject>* records, QString* error) override;
+    QString Skipped() const override { return Passed.Text(QStringLiteral("line")); }
 
 private:
     QString Path;
+    TSkippedRecords Passed;
 };
 
 // The record as one line of JSON Lines, with its line end.

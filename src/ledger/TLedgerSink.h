@@ -32,4 +32,7 @@ public:
     // The records that answer the query, oldest first, without making or
     // changing anything. False with the reason.
     virtual bool Read(const THistoryQuery& query, QList<QJsonObject>* records, QString* error) = 0;
+    // What the last Read passed over as holding no run, and why, for the
+    // operator ("2 lines that hold no run: ..."); empty when nothing.
+    virtual QString Skipped() const { return QString(); }
 };

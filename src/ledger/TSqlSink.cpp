@@ -6,6 +6,8 @@
 #include <QVariant>
 #include <atomic>
 
+#include "platform/SqlDriverPackage.h"
+
 namespace {
 
 QString ErrorText(const QSqlError& error)
@@ -52,11 +54,19 @@ bool TSqlSink::AfterConnect(QSqlDatabase&, QString*) const { return true; }
 bool TSqlSink::Connect(QString* error)
 {
     if (ConnectionName.isEmpty()) {
+        // Asked first: adding a connection with a driver that is missing
+        // fills standard error with Qt's own warnings.
+        if (!QSqlDatabase::isDriverAvailable(Driver())) {
+            *error = QStringLiteral("the Qt SQL driver %1 is not installed: %2")
+                         .arg(Driver(), SqlDriverInstallAdvice(Driver()));
+            return false;
+        }
         static std::atomic<int> made{0};
         ConnectionName = QStringLiteral("talyn-ledger-%1").arg(++made);
         QSqlDatabase db = QSqlDatabase::addDatabase(Driver(), ConnectionName);
         if (!db.isValid()) {
-            *error = QStringLiteral("the Qt SQL driver %1 is not installed").arg(Driver());
+            *error = QStringLiteral("the Qt SQL driver %1 cannot be loaded: %2")
+                         .arg(Driver(), SqlDriverInstallAdvice(Driver()));
             return false;
         }
         Configure(db);
@@ -141,6 +151,7 @@ bool TSqlSink::Write(const QJsonObject& record, TWaitGate&, QString* error)
 
 bool TSqlSink::Read(const THistoryQuery& query, QList<QJsonObject>* records, QString* error)
 {
+    Passed = TSkippedRecords();
     if (!Connect(error)) return false;
     QStringList conditions;
     QVariantList values;
@@ -148,9 +159,19 @@ bool TSqlSink::Read(const THistoryQuery& query, QList<QJsonObject>* records, QSt
         conditions << QStringLiteral("start_time >= ?");
         values << query.SinceUtc;
     }
+    if (!query.UntilUtc.isEmpty()) {
+        conditions << QStringLiteral("start_time < ?");
+        values << query.UntilUtc;
+    }
     if (!query.Slot.isEmpty()) {
-        conditions << QStringLiteral("slot = ?");
-        values << query.Slot;
+        // The slot as written, or a path that ends in it; MatchesQuery
+        // decides on what this narrows down to.
+        conditions << QStringLiteral("(slot = ? OR slot LIKE ? ESCAPE '!')");
+        QString tail = query.Slot;
+        tail.replace(QLatin1Char('!'), QStringLiteral("!!"))
+            .replace(QLatin1Char('%'), QStringLiteral("!%"))
+            .replace(QLatin1Char('_'), QStringLiteral("!_"));
+        values << query.Slot << QStringLiteral("%/") + tail;
     }
     const QString where =
         conditions.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
@@ -158,9 +179,10 @@ bool TSqlSink::Read(const THistoryQuery& query, QList<QJsonObject>* records, QSt
     rows.setForwardOnly(true);
     if (!Run(rows, QStringLiteral("SELECT record FROM talyn_runs%1 ORDER BY start_time, id").arg(where), values, error))
         return false;
-    while (rows.next()) {
-        const QJsonDocument document = QJsonDocument::fromJson(rows.value(0).toString().toUtf8());
-        if (document.isObject()) records->append(document.object());
+    for (qint64 number = 1; rows.next(); ++number) {
+        QJsonObject record;
+        if (Passed.Take(rows.value(0).toString().toUtf8(), number, &record) && MatchesQuery(record, query))
+            records->append(record);
     }
     return true;
 }

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "ledger/TLedgerSink.h"
+#include "ledger/TSkippedRecords.h"
 
 // A ledger in a database, through Qt SQL: a table of runs, one row per
 // record with its fields as columns and the whole record as JSON, and a
@@ -18,6 +19,7 @@ public:
     bool Open(QString* error) override;
     bool Write(const QJsonObject& record, TWaitGate& gate, QString* error) override;
     bool Read(const THistoryQuery& query, QList<QJsonObject>* records, QString* error) override;
+    QString Skipped() const override { return Passed.Text(QStringLiteral("row")); }
 
 protected:
     // The driver's name, and its connection settings made on db.
@@ -41,4 +43,5 @@ private:
     bool Transaction(const std::function<bool(QString*)>& work, QString* error);
 
     QString ConnectionName;
+    TSkippedRecords Passed;
 };

@@ -1,9 +1,9 @@
 #include "ledger/TSqliteSink.h"
 
-#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include "ledger/LedgerFile.h"
 #include "platform/RecordFile.h"
 
 void TSqliteSink::Configure(QSqlDatabase& db) const
@@ -72,9 +72,5 @@ bool TSqliteSink::Open(QString* error)
 bool TSqliteSink::Read(const THistoryQuery& query, QList<QJsonObject>* records, QString* error)
 {
     // Reading makes nothing: a missing file is not made empty.
-    if (!QFileInfo(Path).isFile()) {
-        *error = QStringLiteral("it does not exist");
-        return false;
-    }
-    return TSqlSink::Read(query, records, error);
+    return ReadableLedgerFile(Path, error) && TSqlSink::Read(query, records, error);
 }

@@ -19,6 +19,10 @@ void UseParentConsole();
 // progress bar can be drawn.
 bool IsTerminal(FILE* stream);
 
+// True when both streams show on one terminal (one console window), so that
+// what one of them prints the operator has just read from the other.
+bool SameTerminal(FILE* first, FILE* second);
+
 // Columns of the terminal behind the stream, or 0 when unknown.
 int TerminalColumns(FILE* stream);
 // Rows of the terminal behind the stream (the visible window of a console),

@@ -2,6 +2,7 @@
 
 #include <csignal>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 void PrepareConsole() { std::signal(SIGPIPE, SIG_IGN); }
@@ -9,6 +10,13 @@ void PrepareConsole() { std::signal(SIGPIPE, SIG_IGN); }
 void UseParentConsole() { }
 
 bool IsTerminal(FILE* stream) { return isatty(fileno(stream)) == 1; }
+
+bool SameTerminal(FILE* first, FILE* second)
+{
+    struct stat one = {}, other = {};
+    return IsTerminal(first) && IsTerminal(second) && fstat(fileno(first), &one) == 0 &&
+           fstat(fileno(second), &other) == 0 && one.st_rdev == other.st_rdev;
+}
 
 namespace {
 

@@ -35,6 +35,9 @@ bool IsTerminal(FILE* stream)
     return GetConsoleMode(StreamHandle(stream), &mode) != 0;
 }
 
+// A process has one console: every stream that is a console shows on it.
+bool SameTerminal(FILE* first, FILE* second) { return IsTerminal(first) && IsTerminal(second); }
+
 int TerminalColumns(FILE* stream)
 {
     CONSOLE_SCREEN_BUFFER_INFO info {};

@@ -35,8 +35,10 @@ bool WindowsDevicePath(const QString& portName, QString* devicePath);
 QList<TSystemPort> SystemSerialPorts();
 
 // Turns a port name into the path to open. Windows: COMn (n <= 9) as is,
-// \\.\COMn from 10 on. Elsewhere: an absolute path as it stands, a name as Qt
-// resolves it. False when the name cannot be turned into a path.
+// \\.\COMn from 10 on. Elsewhere: an absolute path as it stands, a relative
+// path (one with a slash: slots/s3) from the current folder, and only a bare
+// name (ttyUSB0) as Qt resolves it, under /dev. False when the name cannot be
+// turned into a path.
 bool PortDevicePath(const QString& portName, QString* devicePath);
 
 // What follows "could not open: <the system's words>" when the port says why

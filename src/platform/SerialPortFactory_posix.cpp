@@ -35,6 +35,12 @@ bool PortDevicePath(const QString& portName, QString* devicePath)
         *devicePath = portName;
         return true;
     }
+    // A name with a slash in it is a path from the current folder (a slot,
+    // slots/s3); only a bare name is one of the system's ports.
+    if (portName.contains(QLatin1Char('/'))) {
+        *devicePath = QDir::cleanPath(QDir::current().absoluteFilePath(portName));
+        return true;
+    }
     const QString location = QSerialPortInfo(portName).systemLocation();
     *devicePath = location.isEmpty() ? QStringLiteral("/dev/") + portName : location;
     return true;

@@ -39,6 +39,49 @@ void TTerminalCapture::AttachAsStandardError(QProcess& process) const
     process.setChildProcessModifier([slave] { dup2(slave, STDERR_FILENO); });
 }
 
+void TTerminalCapture::AttachAsTerminal(QProcess& process)
+{
+    termios modes{};
+    if (tcgetattr(Slave, &modes) == 0) {
+        modes.c_iflag |= ICRNL;
+        modes.c_oflag |= OPOST | ONLCR;
+        modes.c_lflag |= ISIG | ICANON | ECHO | ECHOE | ECHOK | ECHOCTL;
+        tcsetattr(Slave, TCSANOW, &modes);
+    }
+    const int slave = Slave;
+    process.setChildProcessModifier([slave] {
+        setsid();
+        ioctl(slave, TIOCSCTTY, 0);
+        for (int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) dup2(slave, stream);
+    });
+}
+
+void TTerminalCapture::Type(const QByteArray& keys)
+{
+    if (::write(Master, keys.constData(), size_t(keys.size())) != keys.size()) Captured += "<typing failed>";
+}
+
+QStringList TTerminalCapture::Screen() const
+{
+    QStringList lines{QString()};
+    int column = 0;
+    for (const QChar c : QString::fromUtf8(Captured)) {
+        if (c == QLatin1Char('\r')) {
+            column = 0;
+        } else if (c == QLatin1Char('\n')) {
+            lines << QString();
+            column = 0;
+        } else {
+            QString& line = lines.last();
+            if (line.size() <= column) line += QString(column - line.size() + 1, QLatin1Char(' '));
+            line[column++] = c;
+        }
+    }
+    for (QString& line : lines)
+        while (line.endsWith(QLatin1Char(' '))) line.chop(1);
+    return lines;
+}
+
 void TTerminalCapture::SetSize(int rows, int columns)
 {
     winsize size{};

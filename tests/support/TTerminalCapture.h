@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QProcess>
+#include <QStringList>
 #include <QSocketNotifier>
 #include <memory>
 
@@ -17,6 +18,17 @@ public:
     bool Opened() const { return Slave >= 0; }
     // Makes the terminal the process's standard error; call before start().
     void AttachAsStandardError(QProcess& process) const;
+    // Makes the terminal the process's own, as a terminal window is a shell's:
+    // its controlling terminal and its standard input, output and error, in
+    // the modes a new terminal has (what is typed is echoed, Ctrl+C
+    // interrupts, a line end goes out as CR LF). Call before start().
+    void AttachAsTerminal(QProcess& process);
+    // What a person types: the terminal acts on it (Ctrl+C: SIGINT, and
+    // "^C" echoed where the cursor stands).
+    void Type(const QByteArray& keys);
+    // The lines the terminal shows at the end, as UTF-8 text: a carriage
+    // return goes back to the line's start, and what follows overwrites.
+    QStringList Screen() const;
     // Sets the terminal's size, as a resized window does.
     void SetSize(int rows, int columns);
     // What the program wrote so far.

@@ -1,0 +1,22 @@
+#include "platform/SqlDriverPackage.h"
+
+QString SqlDriverInstallAdvice(const QString& driver)
+{
+    // Debian's packages of Qt's SQL drivers, by the driver's name.
+    struct TDriverPackage {
+        const char* Driver;
+        const char* Package;
+    };
+    static const TDriverPackage packages[] = {
+        { "QSQLITE", "libqt6sql6-sqlite" },
+        { "QPSQL", "libqt6sql6-psql" },
+        { "QMYSQL", "libqt6sql6-mysql" },
+        { "QODBC", "libqt6sql6-odbc" },
+        { "QIBASE", "libqt6sql6-ibase" },
+    };
+    for (const TDriverPackage& entry : packages)
+        if (driver == QLatin1String(entry.Driver))
+            return QStringLiteral("install the package %1 (apt install %1)")
+                .arg(QLatin1String(entry.Package));
+    return QStringLiteral("install the Qt 6 SQL driver package that holds it");
+}
