@@ -70,16 +70,19 @@ private:
 
 // Several devices: a live line each on a terminal (plain lines prefixed with
 // the port otherwise, nothing when quiet), then every device's log grouped
-// by port and a summary line.
+// by port and a summary line. Both streams go through writers of their own,
+// so that an output that is not taken (Ctrl+S, a pipe nobody reads) never
+// holds the run, the stop signals or, beyond a short wait, the exit.
 class TSeveralDevicesConsole : public TRunConsole {
 public:
     TSeveralDevicesConsole(const QStringList& ports, const TCliOptions& options, TConsoleView& view)
-        : View(view), Command(options.Command), Quiet(options.Level == TConsoleView::Quiet),
+        : Command(options.Command), Quiet(options.Level == TConsoleView::Quiet), Out(view.OutputStream()),
+          Err(view.ErrorStream()),
           Console(ports,
                   Quiet               ? TFleetConsole::Silent
                   : view.OnTerminal() ? TFleetConsole::Live
                                       : TFleetConsole::Plain,
-                  view.ErrorStream())
+                  Err)
     {
     }
     void Follow(TFleetRun& run) override
@@ -102,14 +105,18 @@ public:
     void Finish(const std::vector<TDeviceOutcome>& outcomes) override
     {
         Console.Finish();
-        if (!Quiet) View.Print(GroupedLogs(outcomes));
-        View.Print(SummaryLine(Command, outcomes));
+        if (!Quiet) Print(GroupedLogs(outcomes));
+        Print(SummaryLine(Command, outcomes));
+        Err.Finish();
+        Out.Finish();
     }
 
 private:
-    TConsoleView& View;
+    void Print(const QString& text) { Out.Write((text + QLatin1Char('\n')).toUtf8()); }
+
     QString Command;
     bool Quiet;
+    TOutputWriter Out, Err;
     TFleetConsole Console;
 };
 

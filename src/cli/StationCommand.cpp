@@ -107,17 +107,25 @@ int RunStationCommand(const TCliOptions& options, const std::function<QStringLis
 
     TStationRun run(settings);
     if (portList) run.SetPortList(portList);
+    // The screen and the events have writers of their own: an output that is
+    // not taken holds neither the cycles, nor the ledger, nor the signals.
     FILE* display = options.Events ? stderr : stdout;
-    TStationScreen shown(run, PackageLine(*package), display, IsTerminal(display));
+    TOutputWriter displayOut(display);
+    std::optional<TOutputWriter> eventsOut;
+    if (options.Events) eventsOut.emplace(stdout, TStationEvents::BoundBytes);
+    TStationScreen shown(run, PackageLine(*package), displayOut, IsTerminal(display),
+                         eventsOut ? &*eventsOut : nullptr);
     screen = &shown;
     std::optional<TStationEvents> events;
-    if (options.Events) events.emplace(run, stdout);
+    if (options.Events) events.emplace(run, *eventsOut, note);
     QObject::connect(&run, &TStationRun::SlotFinished, &run,
                      [&](const TCycleEnd& end) { ledger.Add(CycleRecord(end, *package)); });
     WatchSlots(run, options, ledger, note);
 
     const bool reported = ledger.Finish();
+    if (events) events->Finish();
     shown.Finish();
+    displayOut.Finish();
     screen = nullptr;
     return run.Failed() == 0 && run.Stopped() == 0 && reported ? 0 : 1;
 }

@@ -48,7 +48,8 @@ public:
     void Print(const QString& text);
     // Every log line so far, printed or not.
     const QStringList& Lines() const { return Log; }
-    // Standard error, and whether it is a terminal to draw on.
+    // Standard output and error, and whether the latter is a terminal to draw on.
+    FILE* OutputStream() const { return Out; }
     FILE* ErrorStream() const { return Err; }
     bool OnTerminal() const { return BarAllowed; }
     // Ends the output: clears the bar; when quiet, prints the last non-empty
