@@ -70,19 +70,17 @@ private:
 
 // Several devices: a live line each on a terminal (plain lines prefixed with
 // the port otherwise, nothing when quiet), then every device's log grouped
-// by port and a summary line. Both streams go through writers of their own,
-// so that an output that is not taken (Ctrl+S, a pipe nobody reads) never
-// holds the run, the stop signals or, beyond a short wait, the exit.
+// by port and a summary line. Both go through the command's writers.
 class TSeveralDevicesConsole : public TRunConsole {
 public:
-    TSeveralDevicesConsole(const QStringList& ports, const TCliOptions& options, TConsoleView& view)
-        : Command(options.Command), Quiet(options.Level == TConsoleView::Quiet), Out(view.OutputStream()),
-          Err(view.ErrorStream()),
+    TSeveralDevicesConsole(const QStringList& ports, const TCliOptions& options, TConsoleView& view,
+                           TOutputWriter& err)
+        : View(view), Command(options.Command), Quiet(options.Level == TConsoleView::Quiet),
           Console(ports,
                   Quiet               ? TFleetConsole::Silent
                   : view.OnTerminal() ? TFleetConsole::Live
                                       : TFleetConsole::Plain,
-                  Err)
+                  err)
     {
     }
     void Follow(TFleetRun& run) override
@@ -105,18 +103,14 @@ public:
     void Finish(const std::vector<TDeviceOutcome>& outcomes) override
     {
         Console.Finish();
-        if (!Quiet) Print(GroupedLogs(outcomes));
-        Print(SummaryLine(Command, outcomes));
-        Err.Finish();
-        Out.Finish();
+        if (!Quiet) View.Print(GroupedLogs(outcomes));
+        View.Print(SummaryLine(Command, outcomes));
     }
 
 private:
-    void Print(const QString& text) { Out.Write((text + QLatin1Char('\n')).toUtf8()); }
-
+    TConsoleView& View;
     QString Command;
     bool Quiet;
-    TOutputWriter Out, Err;
     TFleetConsole Console;
 };
 
@@ -128,6 +122,8 @@ public:
         : Options(options), View(view), Ledger([this](const QString& text) { Note(text); })
     {
     }
+    // The writers end (within their bound) after the view stops using them.
+    ~TFleetCommand() { View.SendThrough(nullptr, nullptr); }
 
     int Run(const std::function<QStringList()>& systemPorts);
 
@@ -143,6 +139,10 @@ private:
     TDeviceJob Job;
     std::optional<TPackageSummary> Package;
     TInterruptWatcher Interrupts;
+    // Several devices: standard output and error through writers of their
+    // own, so that an output that is not taken (Ctrl+S, a pipe nobody reads)
+    // never holds the run, the stop signals or, beyond a short wait, the exit.
+    std::optional<TOutputWriter> Out, Err;
     TFleetRun* Current = nullptr;  // the run a stop request goes to
     TRunConsole* Console = nullptr;  // while the devices run
     TCommandLedger Ledger;
@@ -225,6 +225,11 @@ int TFleetCommand::Run(const std::function<QStringList()>& systemPorts)
     Job.Baud = Options.Baud;
     Job.SkipUnchanged = Options.SkipUnchanged;
     Job.ReportPassedOver = Options.Level == TConsoleView::Verbose;
+    if (Options.SeveralDevices()) {
+        Out.emplace(View.OutputStream());
+        Err.emplace(View.ErrorStream());
+        View.SendThrough(&*Out, &*Err);
+    }
     if (!Ledger.Open(Options.ReportPath, Options.Package)) return 1;
     if (!Options.Package.isEmpty() && !ReadPackage()) return 1;
 
@@ -243,7 +248,7 @@ int TFleetCommand::Run(const std::function<QStringList()>& systemPorts)
 
     std::unique_ptr<TRunConsole> console;
     if (Options.SeveralDevices())
-        console = std::make_unique<TSeveralDevicesConsole>(ports, Options, View);
+        console = std::make_unique<TSeveralDevicesConsole>(ports, Options, View, *Err);
     else
         console = std::make_unique<TOneDeviceConsole>(View);
     TFleetRun run(Job, ports);

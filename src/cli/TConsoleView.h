@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdio>
 
+#include "platform/OutputWriter.h"
 #include "view/TProgressState.h"
 #include "view/TOperatorView.h"
 
@@ -22,6 +23,10 @@ public:
     TConsoleView();
 
     void SetVerbosity(TVerbosity verbosity) { Level = verbosity; }
+    // From here on, what goes to standard output and error is handed to
+    // these writers (when not null), so that an output that is not taken
+    // never holds the caller; they outlive the view's use.
+    void SendThrough(TOutputWriter* out, TOutputWriter* err);
     TVerbosity Verbosity() const { return Level; }
 
     void AddLine(const QString& line) override;
@@ -58,11 +63,14 @@ public:
 
 private:
     void WriteLine(FILE* stream, const QString& text);
+    void Put(FILE* stream, const QByteArray& bytes);
     void DrawBar();
     void ClearBar();
 
     FILE* Out;
     FILE* Err;
+    TOutputWriter* OutWriter = nullptr;
+    TOutputWriter* ErrWriter = nullptr;
     bool BarAllowed;
     TVerbosity Level = Normal;
     QStringList Log;

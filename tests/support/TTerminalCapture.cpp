@@ -16,6 +16,7 @@ TTerminalCapture::TTerminalCapture()
     termios raw{};
     if (tcgetattr(Slave, &raw) == 0) {
         cfmakeraw(&raw);
+        raw.c_iflag |= IXON;  // Ctrl+S and Ctrl+Q stop and resume the output, as on a real terminal
         tcsetattr(Slave, TCSANOW, &raw);
     }
     Reader = std::make_unique<QSocketNotifier>(Master, QSocketNotifier::Read);
@@ -46,3 +47,13 @@ void TTerminalCapture::SetSize(int rows, int columns)
     size.ws_col = static_cast<unsigned short>(columns);
     ioctl(Master, TIOCSWINSZ, &size);
 }
+
+void TTerminalCapture::Type(char key)
+{
+    const ssize_t written = ::write(Master, &key, 1);
+    Q_UNUSED(written);
+}
+
+void TTerminalCapture::StopOutput() { Type('\x13'); }
+
+void TTerminalCapture::ResumeOutput() { Type('\x11'); }

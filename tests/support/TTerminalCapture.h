@@ -19,10 +19,16 @@ public:
     void AttachAsStandardError(QProcess& process) const;
     // Sets the terminal's size, as a resized window does.
     void SetSize(int rows, int columns);
+    // Ctrl+S and Ctrl+Q typed at the terminal: its output stops (a program
+    // writing to it waits) and goes on again.
+    void StopOutput();
+    void ResumeOutput();
     // What the program wrote so far.
     const QByteArray& Bytes() const { return Captured; }
 
 private:
+    void Type(char key);
+
     int Master = -1;
     int Slave = -1;
     QByteArray Captured;
