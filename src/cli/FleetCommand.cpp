@@ -261,6 +261,12 @@ int TFleetCommand::Run(const std::function<QStringList()>& systemPorts)
     const std::vector<TDeviceOutcome> outcomes = run.Outcomes();
     Console->Finish(outcomes);
     Console = nullptr;
+    if (Out) {
+        // Both outputs have the same short while to take what they hold.
+        const QDeadlineTimer end(TOutputWriter::EndWaitMs);
+        Err->Finish(end);
+        Out->Finish(end);
+    }
 
     const bool allSucceeded =
         std::all_of(outcomes.begin(), outcomes.end(), [](const TDeviceOutcome& outcome) { return outcome.Ok; });

@@ -131,7 +131,10 @@ int RunStationCommand(const TCliOptions& options, const std::function<QStringLis
     const bool reported = ledger.Finish();
     if (events) events->Finish();
     shown.Finish();
-    displayOut.Finish();
+    // The display and standard error have the same short while to take what they hold.
+    const QDeadlineTimer end(TOutputWriter::EndWaitMs);
+    displayOut.Finish(end);
+    errorOut.Finish(end);
     screen = nullptr;
     return run.Failed() == 0 && run.Stopped() == 0 && reported ? 0 : 1;
 }

@@ -40,6 +40,15 @@ void TTerminalCapture::AttachAsStandardError(QProcess& process) const
     process.setChildProcessModifier([slave] { dup2(slave, STDERR_FILENO); });
 }
 
+void TTerminalCapture::AttachAsConsole(QProcess& process) const
+{
+    const int slave = Slave;
+    process.setChildProcessModifier([slave] {
+        dup2(slave, STDOUT_FILENO);
+        dup2(slave, STDERR_FILENO);
+    });
+}
+
 void TTerminalCapture::SetSize(int rows, int columns)
 {
     winsize size{};

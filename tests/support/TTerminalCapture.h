@@ -17,6 +17,9 @@ public:
     bool Opened() const { return Slave >= 0; }
     // Makes the terminal the process's standard error; call before start().
     void AttachAsStandardError(QProcess& process) const;
+    // Makes the terminal the process's standard output and error, as the
+    // terminal it is started from; call before start().
+    void AttachAsConsole(QProcess& process) const;
     // Sets the terminal's size, as a resized window does.
     void SetSize(int rows, int columns);
     // Ctrl+S and Ctrl+Q typed at the terminal: its output stops (a program
