@@ -6,6 +6,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include "platform/Console.h"
@@ -117,9 +118,16 @@ void TOutputWriterTest::boundTurnsAwayAndCounts()
     QCOMPARE(overflowed.count(), 1);
 
     QVERIFY(!writer.Finish(QDeadlineTimer(50)));
-    const int writtenItems = int(pipe.Drain().size()) / ItemBytes;
-    QCOMPARE(pipe.Taken, taken.left(writtenItems * ItemBytes));
+    // What the pipe held at the end went out; the rest, the item the writer
+    // still held included, is lost. That item may still reach the pipe once
+    // it is read, after the items before it.
+    int waiting = 0;
+    QCOMPARE(::ioctl(pipe.Reader, FIONREAD, &waiting), 0);
+    const int writtenItems = waiting / ItemBytes;
+    QCOMPARE(waiting, writtenItems * ItemBytes);
     QCOMPARE(writer.Lost(), 100 - writtenItems);
+    QVERIFY(pipe.Drain().size() >= waiting);
+    QVERIFY(taken.startsWith(pipe.Taken));
     // Nothing more goes after the end.
     QVERIFY(!writer.Write(Item(100, ItemBytes)));
     QCOMPARE(writer.Lost(), 101 - writtenItems);
