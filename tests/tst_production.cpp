@@ -146,6 +146,8 @@ private slots:
     void allAnsweringPorts_data();
     void allAnsweringPorts();
     void liveLinesOnTerminal();
+    void terminalStopped_data();
+    void terminalStopped();
 
     void reportFields();
     void reportLinesStayWhole();
@@ -426,6 +428,67 @@ void TProductionTest::liveLinesOnTerminal()
     }
     QVERIFY2(terminal.contains("\x1b[2A"), terminal.constData());  // back up over the two lines
     QVERIFY(!terminal.contains(": ОБНОВЛЕНИЕ"));  // no plain lines on a terminal
+}
+
+void TProductionTest::terminalStopped_data()
+{
+    QTest::addColumn<bool>("interrupt");
+    QTest::newRow("runs to its end") << false;
+    QTest::newRow("SIGTERM during the pages") << true;
+}
+
+// The terminal the run was started from is stopped with Ctrl+S before it
+// starts: its live lines, logs and summary are not taken. The devices are
+// updated all the same and the report gets every record; SIGTERM stops them
+// at once; the program ends with its status while the terminal is still
+// stopped (the time from SIGTERM is printed).
+void TProductionTest::terminalStopped()
+{
+    QFETCH(bool, interrupt);
+    const int pages = interrupt ? 300 : 8;
+    const QString package = WritePackageFile(2, pages);
+    TSimOptions line;
+    if (interrupt) line.LineRate = 100000;
+    TDeviceBench bench;
+    QVERIFY(bench.Start({line, line}));
+    const QString report = Dir->filePath(QStringLiteral("report.jsonl"));
+    TTerminalCapture terminal;
+    QVERIFY(terminal.Opened());
+    terminal.StopOutput();
+
+    QProcess process;
+    terminal.AttachAsConsole(process);
+    StartTalyn(process, QStringList{QStringLiteral("update"), package, QStringLiteral("--report"), report} +
+                            bench.PortArguments());
+    QVERIFY(process.waitForStarted());
+    QElapsedTimer clock;
+    if (interrupt) {
+        for (int i = 0; i < bench.Count(); ++i)
+            QTRY_VERIFY_WITH_TIMEOUT(bench.Sim(i).FrameCount("w") >= 2, TalynRunTimeoutMs);
+        clock.start();
+        QCOMPARE(::kill(pid_t(process.processId()), SIGTERM), 0);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(process.state() == QProcess::NotRunning, TalynRunTimeoutMs);
+    if (interrupt) qInfo("the run ended %lld ms after SIGTERM", clock.elapsed());
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), interrupt ? 1 : 0);
+    QVERIFY2(!terminal.Bytes().contains("devices updated"), terminal.Bytes().constData());
+
+    QString bad;
+    const QList<QJsonObject> records = ReadReport(report, &bad);
+    QVERIFY2(bad.isEmpty(), qPrintable(bad));
+    QCOMPARE(records.size(), 2);
+    for (int i = 0; i < bench.Count(); ++i) {
+        const QJsonObject record = RecordOfPort(records, bench.Port(i));
+        QCOMPARE(record.value("result").toString(), interrupt ? QStringLiteral("stopped") : QStringLiteral("ok"));
+        if (interrupt) {
+            QVERIFY(int(bench.Sim(i).Pages().size()) < pages);
+            QTRY_VERIFY_WITH_TIMEOUT(bench.Sim(i).Trace().back().Text == "X", 10000);  // released
+        } else {
+            QCOMPARE(bench.Sim(i).Firmware(), Image(QStringLiteral("CORE")));
+            QCOMPARE(Concatenated(bench.Sim(i).Pages()), Image(QStringLiteral("FLASH2C")));
+        }
+    }
 }
 
 // Every field of the report, for several devices (one with a block and a page

@@ -13,9 +13,13 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <csignal>
+#include <fcntl.h>
 #include <functional>
 #include <map>
 #include <memory>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "PackageWriter.h"
 #include "TTerminalCapture.h"
@@ -175,6 +179,12 @@ public:
         return false;
     }
 
+    int LedgerRows() const
+    {
+        QString why;
+        return int(LedgerRecords(&why).size());
+    }
+
     QList<QJsonObject> LedgerRecords(QString* why) const
     {
         QList<QJsonObject> records;
@@ -208,6 +218,10 @@ private slots:
     void fitLiveLines_data();
     void fitLiveLines();
     void liveDisplayFitsTheTerminal();
+    void outputNotTaken_data();
+    void outputNotTaken();
+    void eventsRefused_data();
+    void eventsRefused();
 };
 
 // A scenario is a list of steps:
@@ -521,6 +535,157 @@ void TStationTest::liveDisplayFitsTheTerminal()
     for (const QString name : {"a", "b", "c", "d", "e"})
         QVERIFY2(last.contains(rig.Slot(name) + QStringLiteral("  PASSED")), qPrintable(last));
     QVERIFY2(last.contains(QStringLiteral("talyn station: 5 cycles; passed 5  failed 0")), qPrintable(last));
+}
+
+void TStationTest::outputNotTaken_data()
+{
+    QTest::addColumn<bool>("terminal");
+    QTest::newRow("its terminal stopped with Ctrl+S") << true;
+    QTest::newRow("its events into a FIFO whose reader never reads") << false;
+}
+
+// The station's output is not taken: its terminal stopped with Ctrl+S, or its
+// events into a FIFO that fills and is never read. Devices plugged, pulled
+// and plugged meanwhile are all updated, the ledger gets every row, and
+// SIGTERM ends the station with its normal status while the output is still
+// not taken (the time it took is printed); the events it could not write by
+// then are counted as lost.
+void TStationTest::outputNotTaken()
+{
+    QFETCH(bool, terminal);
+    TStationRig rig(8, 69 * 30);
+    QVERIFY(rig.Written);
+    TTerminalCapture capture;
+    QVERIFY(capture.Opened());
+    int fifoReader = -1, pipeSize = 0;
+    if (terminal) {
+        capture.StopOutput();
+        capture.AttachAsStandardError(rig.Station);
+    } else {
+        const QByteArray fifo = QFile::encodeName(rig.Dir.filePath(QStringLiteral("events")));
+        QCOMPARE(::mkfifo(fifo.constData(), 0600), 0);
+        fifoReader = ::open(fifo.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        const int fifoWriter = ::open(fifo.constData(), O_WRONLY | O_CLOEXEC);
+        QVERIFY(fifoReader >= 0 && fifoWriter >= 0);
+        pipeSize = ::fcntl(fifoWriter, F_SETPIPE_SZ, 4096);  // full after a few events
+        QVERIFY(pipeSize > 0);
+        rig.Station.setChildProcessModifier([fifoWriter] { ::dup2(fifoWriter, STDOUT_FILENO); });
+        rig.Start({});
+        ::close(fifoWriter);
+    }
+    if (terminal) rig.Start({});
+    QVERIFY(rig.Station.waitForStarted());
+    // What the station told of a slot, where it can be read: its events on
+    // the stopped terminal's side, its plain lines beside the FIFO.
+    const auto removed = [&](const QString& name) {
+        return terminal ? rig.Count(name, QStringLiteral("removed")) == 1
+                        : rig.Err.contains(rig.Slot(name) + QStringLiteral(": removed\n"));
+    };
+
+    for (const QString name : {"a", "b"}) QVERIFY(rig.Plug(name, {}));
+    QVERIFY2(rig.WaitUntil([&] { return rig.LedgerRows() == 2; }), rig.Said(QStringLiteral("2 rows")).constData());
+    for (const QString name : {"a", "b"}) {
+        QVERIFY(rig.Pull(name));
+        QVERIFY2(rig.Exact(name), qPrintable(name));
+        QVERIFY2(rig.WaitUntil([&] { return removed(name); }), rig.Said(QStringLiteral("removed ") + name).constData());
+    }
+    for (const QString name : {"c", "d"}) QVERIFY(rig.Plug(name, {}));
+    QVERIFY2(rig.WaitUntil([&] { return rig.LedgerRows() == 4; }), rig.Said(QStringLiteral("4 rows")).constData());
+
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(::kill(pid_t(rig.Station.processId()), SIGTERM), 0);
+    QVERIFY2(rig.WaitUntil([&] { return rig.Station.state() == QProcess::NotRunning; }),
+             rig.Said(QStringLiteral("SIGTERM")).constData());
+    qInfo("the station ended %lld ms after SIGTERM", clock.elapsed());
+    QCOMPARE(rig.Station.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(rig.Station.exitCode(), 0);
+
+    QString why;
+    const QList<QJsonObject> records = rig.LedgerRecords(&why);
+    QVERIFY2(why.isEmpty(), qPrintable(why));
+    QStringList slotsRecorded;
+    for (const QJsonObject& record : records) {
+        QCOMPARE(record.value(QStringLiteral("result")).toString(), QStringLiteral("ok"));
+        slotsRecorded << QFileInfo(record.value(QStringLiteral("slot")).toString()).fileName();
+    }
+    slotsRecorded.sort();
+    QCOMPARE(slotsRecorded, QStringList({"a", "b", "c", "d"}));
+    for (const QString name : {"c", "d"}) {
+        QVERIFY(rig.End(name));
+        QVERIFY2(rig.Exact(name), qPrintable(name));
+    }
+    if (terminal) {
+        // The output was held all along: no picture of a passed slot got through.
+        QVERIFY2(!capture.Bytes().contains("PASSED"), capture.Bytes().constData());
+    } else {
+        // The FIFO was full, and the station still said everything on its other side.
+        int waiting = 0;
+        QCOMPARE(::ioctl(fifoReader, FIONREAD, &waiting), 0);
+        ::close(fifoReader);
+        QVERIFY2(waiting > pipeSize - 512, qPrintable(QString::number(waiting)));
+        const QString err = rig.Err + QString::fromUtf8(rig.Station.readAllStandardError());
+        QVERIFY2(err.contains(QStringLiteral("talyn: stopping on SIGTERM; a second signal quits at once.\n")),
+                 qPrintable(err));
+        // The events still waiting at the end are given up, told once and counted.
+        static const QRegularExpression end(
+            QStringLiteral("talyn: (\\d+) events could not be written before the end; they are lost\\.\n"
+                           "talyn station: 4 cycles; passed 4  failed 0  \\d+ devices/h  events lost (\\d+)\n$"));
+        const QRegularExpressionMatch match = end.match(err);
+        QVERIFY2(match.hasMatch(), qPrintable(err));
+        QVERIFY(match.captured(1).toInt() > 0);
+        QCOMPARE(match.captured(1), match.captured(2));
+    }
+}
+
+void TStationTest::eventsRefused_data()
+{
+    QTest::addColumn<bool>("closedPipe");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("/dev/full") << false << "No space left on device";
+    QTest::newRow("a pipe whose reader has closed it") << true << "Broken pipe";
+}
+
+// Events that the output refuses: the station says so once on standard
+// error, counts them as lost in its totals, and goes on; the refusal does
+// not end it (no SIGPIPE), and its cycle and ledger row are as always.
+void TStationTest::eventsRefused()
+{
+    QFETCH(bool, closedPipe);
+    QFETCH(QString, reason);
+    TStationRig rig(8, 69 * 30);
+    QVERIFY(rig.Written);
+    int out = -1;
+    if (closedPipe) {
+        int ends[2];
+        QCOMPARE(::pipe2(ends, O_CLOEXEC), 0);
+        ::close(ends[0]);
+        out = ends[1];
+    } else {
+        out = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+    }
+    QVERIFY(out >= 0);
+    rig.Station.setChildProcessModifier([out] { ::dup2(out, STDOUT_FILENO); });
+    rig.Start({QStringLiteral("--count"), QStringLiteral("1")});
+    ::close(out);
+    QVERIFY(rig.Station.waitForStarted());
+    QVERIFY(rig.Plug(QStringLiteral("a"), {}));
+    QVERIFY2(rig.WaitUntil([&] { return rig.Station.state() == QProcess::NotRunning; }),
+             rig.Said(QStringLiteral("the end")).constData());
+    QCOMPARE(rig.Station.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(rig.Station.exitCode(), 0);
+    const QString err = rig.Err + QString::fromUtf8(rig.Station.readAllStandardError());
+    const QString warning = QStringLiteral("talyn: cannot write the events: %1; the events from here on are lost.\n")
+                                .arg(reason);
+    QVERIFY2(err.count(warning) == 1, qPrintable(err));
+    static const QRegularExpression totals(
+        QStringLiteral("talyn station: 1 cycles; passed 1  failed 0  \\d+ devices/h  events lost (\\d+)\n$"));
+    const QRegularExpressionMatch match = totals.match(err);
+    QVERIFY2(match.hasMatch(), qPrintable(err));
+    QVERIFY2(match.captured(1).toInt() >= 3, qPrintable(err));  // attached, started, finished at least
+    QCOMPARE(rig.LedgerRows(), 1);
+    QVERIFY(rig.End(QStringLiteral("a")));
+    QVERIFY(rig.Exact(QStringLiteral("a")));
 }
 
 QTEST_GUILESS_MAIN(TStationTest)

@@ -72,16 +72,17 @@ private:
 
 // Several devices: a live line each on a terminal (plain lines prefixed with
 // the port otherwise, nothing when quiet), then every device's log grouped
-// by port and a summary line.
+// by port and a summary line. Both go through the command's writers.
 class TSeveralDevicesConsole : public TRunConsole {
 public:
-    TSeveralDevicesConsole(const QStringList& ports, const TCliOptions& options, TConsoleView& view)
+    TSeveralDevicesConsole(const QStringList& ports, const TCliOptions& options, TConsoleView& view,
+                           TOutputWriter& err)
         : View(view), Command(options.Command), Quiet(options.Level == TConsoleView::Quiet),
           Console(ports,
                   Quiet               ? TFleetConsole::Silent
                   : view.OnTerminal() ? TFleetConsole::Live
                                       : TFleetConsole::Plain,
-                  view.ErrorStream())
+                  err)
     {
     }
     void Follow(TFleetRun& run) override
@@ -123,6 +124,8 @@ public:
         : Options(options), View(view), Ledger([this](const QString& text) { Note(text); })
     {
     }
+    // The writers end (within their bound) after the view stops using them.
+    ~TFleetCommand() { View.SendThrough(nullptr, nullptr); }
 
     int Run(const std::function<QStringList()>& systemPorts);
 
@@ -138,6 +141,10 @@ private:
     TDeviceJob Job;
     std::optional<TPackageSummary> Package;
     TInterruptWatcher Interrupts;
+    // Several devices: standard output and error through writers of their
+    // own, so that an output that is not taken (Ctrl+S, a pipe nobody reads)
+    // never holds the run, the stop signals or, beyond a short wait, the exit.
+    std::optional<TOutputWriter> Out, Err;
     TFleetRun* Current = nullptr;  // the run a stop request goes to
     TRunConsole* Console = nullptr;  // while the devices run
     TCommandLedger Ledger;
@@ -220,6 +227,11 @@ int TFleetCommand::Run(const std::function<QStringList()>& systemPorts)
     Job.Baud = Options.Baud;
     Job.SkipUnchanged = Options.SkipUnchanged;
     Job.ReportPassedOver = Options.Level == TConsoleView::Verbose;
+    if (Options.SeveralDevices()) {
+        Out.emplace(View.OutputStream());
+        Err.emplace(View.ErrorStream());
+        View.SendThrough(&*Out, &*Err);
+    }
     if (!Ledger.Open(Options.ReportPath, Options.Package)) return 1;
     if (!Options.Package.isEmpty() && !ReadPackage()) return 1;
 
@@ -238,7 +250,7 @@ int TFleetCommand::Run(const std::function<QStringList()>& systemPorts)
 
     std::unique_ptr<TRunConsole> console;
     if (Options.SeveralDevices())
-        console = std::make_unique<TSeveralDevicesConsole>(ports, Options, View);
+        console = std::make_unique<TSeveralDevicesConsole>(ports, Options, View, *Err);
     else
         console = std::make_unique<TOneDeviceConsole>(View);
     TFleetRun run(Job, ports);
@@ -251,6 +263,12 @@ int TFleetCommand::Run(const std::function<QStringList()>& systemPorts)
     const std::vector<TDeviceOutcome> outcomes = run.Outcomes();
     Console->Finish(outcomes);
     Console = nullptr;
+    if (Out) {
+        // Both outputs have the same short while to take what they hold.
+        const QDeadlineTimer end(TOutputWriter::EndWaitMs);
+        Err->Finish(end);
+        Out->Finish(end);
+    }
 
     const bool allSucceeded =
         std::all_of(outcomes.begin(), outcomes.end(), [](const TDeviceOutcome& outcome) { return outcome.Ok; });

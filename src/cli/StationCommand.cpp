@@ -85,11 +85,21 @@ void WatchSlots(TStationRun& run, const TCliOptions& options, TCommandLedger& le
 
 int RunStationCommand(const TCliOptions& options, const std::function<QStringList()>& portList)
 {
-    // The package's own lines (a loader's error) go where the display goes.
-    TConsoleView view(options.Events ? stderr : stdout, stderr, false);
-    view.SetVerbosity(options.Level);
     TStationSettings settings;
     if (!ReadSettings(options, settings)) return 2;
+    // Everything the station says goes through writers of their own: an
+    // output that is not taken (a terminal stopped with Ctrl+S, a pipe
+    // nobody reads) holds neither the cycles, nor the ledger, nor the
+    // signals. The package's own lines (a loader's error) go where the
+    // display goes.
+    FILE* display = options.Events ? stderr : stdout;
+    TOutputWriter displayOut(display);
+    std::optional<TOutputWriter> ownErrorOut;  // standard error, when the display is elsewhere
+    if (display != stderr) ownErrorOut.emplace(stderr);
+    TOutputWriter& errorOut = ownErrorOut ? *ownErrorOut : displayOut;
+    TConsoleView view(display, stderr, false);
+    view.SendThrough(&displayOut, &errorOut);
+    view.SetVerbosity(options.Level);
 
     // Nothing is watched before the ledger and the package are known good.
     TStationScreen* screen = nullptr;
@@ -107,17 +117,24 @@ int RunStationCommand(const TCliOptions& options, const std::function<QStringLis
 
     TStationRun run(settings);
     if (portList) run.SetPortList(portList);
-    FILE* display = options.Events ? stderr : stdout;
-    TStationScreen shown(run, PackageLine(*package), display, IsTerminal(display));
+    std::optional<TOutputWriter> eventsOut;
+    if (options.Events) eventsOut.emplace(stdout, TStationEvents::BoundBytes);
+    TStationScreen shown(run, PackageLine(*package), displayOut, IsTerminal(display),
+                         eventsOut ? &*eventsOut : nullptr);
     screen = &shown;
     std::optional<TStationEvents> events;
-    if (options.Events) events.emplace(run, stdout);
+    if (options.Events) events.emplace(run, *eventsOut, note);
     QObject::connect(&run, &TStationRun::SlotFinished, &run,
                      [&](const TCycleEnd& end) { ledger.Add(CycleRecord(end, *package)); });
     WatchSlots(run, options, ledger, note);
 
     const bool reported = ledger.Finish();
+    if (events) events->Finish();
     shown.Finish();
+    // The display and standard error have the same short while to take what they hold.
+    const QDeadlineTimer end(TOutputWriter::EndWaitMs);
+    displayOut.Finish(end);
+    errorOut.Finish(end);
     screen = nullptr;
     return run.Failed() == 0 && run.Stopped() == 0 && reported ? 0 : 1;
 }

@@ -12,13 +12,27 @@ TConsoleView::TConsoleView(FILE* out, FILE* err, bool showBar) : Out(out), Err(e
 
 TConsoleView::TConsoleView() : TConsoleView(stdout, stderr, IsTerminal(stderr)) {}
 
+void TConsoleView::SendThrough(TOutputWriter* out, TOutputWriter* err)
+{
+    OutWriter = out;
+    ErrWriter = err;
+}
+
+void TConsoleView::Put(FILE* stream, const QByteArray& bytes)
+{
+    TOutputWriter* writer = stream == Out ? OutWriter : ErrWriter;
+    if (writer) {
+        writer->Write(bytes);
+        return;
+    }
+    fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
+    fflush(stream);
+}
+
 void TConsoleView::WriteLine(FILE* stream, const QString& text)
 {
     ClearBar();
-    const QByteArray bytes = text.toUtf8();
-    fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
-    fputc('\n', stream);
-    fflush(stream);
+    Put(stream, text.toUtf8() + '\n');
     if (stream == Out && !text.isEmpty()) LastShown = text;
 }
 
@@ -92,8 +106,7 @@ void TConsoleView::DrawBar()
     QByteArray bytes = "\r" + text.toUtf8();
     // Blank what is left of a longer earlier bar.
     if (text.size() < BarWidth) bytes += QByteArray(BarWidth - text.size(), ' ');
-    fwrite(bytes.constData(), 1, size_t(bytes.size()), Err);
-    fflush(Err);
+    Put(Err, bytes);
     BarWidth = qMax(int(text.size()), 1);
 }
 
@@ -102,7 +115,6 @@ void TConsoleView::ClearBar()
     if (BarWidth == 0) return;
     const int columns = TerminalColumns(Err);
     const QByteArray bytes = "\r" + QByteArray(qMax(BarWidth, columns - 1), ' ') + "\r";
-    fwrite(bytes.constData(), 1, size_t(bytes.size()), Err);
-    fflush(Err);
+    Put(Err, bytes);
     BarWidth = 0;
 }

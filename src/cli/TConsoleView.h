@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdio>
 
+#include "platform/OutputWriter.h"
 #include "view/TProgressState.h"
 #include "view/TOperatorView.h"
 
@@ -26,6 +27,10 @@ public:
     // quiet mode prints at the end (info: the version and the date); 1
     // unless set.
     void SetQuietAnswerLines(int count) { AnswerLines = count; }
+    // From here on, what goes to standard output and error is handed to
+    // these writers (when not null), so that an output that is not taken
+    // never holds the caller; they outlive the view's use.
+    void SendThrough(TOutputWriter* out, TOutputWriter* err);
     TVerbosity Verbosity() const { return Level; }
 
     void AddLine(const QString& line) override;
@@ -54,7 +59,8 @@ public:
     void Print(const QString& text);
     // Every log line so far, printed or not.
     const QStringList& Lines() const { return Log; }
-    // Standard error, and whether it is a terminal to draw on.
+    // Standard output and error, and whether the latter is a terminal to draw on.
+    FILE* OutputStream() const { return Out; }
     FILE* ErrorStream() const { return Err; }
     bool OnTerminal() const { return BarAllowed; }
     // Ends the output: clears the bar; when quiet, prints the answer: the
@@ -63,6 +69,7 @@ public:
 
 private:
     void WriteLine(FILE* stream, const QString& text);
+    void Put(FILE* stream, const QByteArray& bytes);
     void DrawBar();
     // Blanks the bar's line: the terminal's whole width where it is known,
     // so that nothing the terminal itself put there (the ^C it echoes) stays
@@ -71,6 +78,8 @@ private:
 
     FILE* Out;
     FILE* Err;
+    TOutputWriter* OutWriter = nullptr;
+    TOutputWriter* ErrWriter = nullptr;
     bool BarAllowed;
     TVerbosity Level = Normal;
     QStringList Log;

@@ -2,7 +2,7 @@
 
 #include "platform/Console.h"
 
-TFleetConsole::TFleetConsole(const QStringList& ports, TMode mode, FILE* err)
+TFleetConsole::TFleetConsole(const QStringList& ports, TMode mode, TOutputWriter& err)
     : Ports(ports), Mode(mode), Err(err), Block(err)
 {
     for (const QString& port : ports) {
@@ -12,20 +12,14 @@ TFleetConsole::TFleetConsole(const QStringList& ports, TMode mode, FILE* err)
     }
     RedrawTimer.setSingleShot(true);
     RedrawTimer.setInterval(RedrawIntervalMs);
-    connect(&RedrawTimer, &QTimer::timeout, this, &TFleetConsole::Redraw);
+    connect(&RedrawTimer, &QTimer::timeout, this, [this] { Redraw(); });
     if (Mode == Live) Redraw();
-}
-
-void TFleetConsole::Write(const QByteArray& bytes)
-{
-    fwrite(bytes.constData(), 1, size_t(bytes.size()), Err);
-    fflush(Err);
 }
 
 void TFleetConsole::AddLine(int device, const QString& line)
 {
     if (Mode != Plain || line.isEmpty()) return;
-    Write((Ports.at(device) + QStringLiteral(": ") + line + QLatin1Char('\n')).toUtf8());
+    Err.Write((Ports.at(device) + QStringLiteral(": ") + line + QLatin1Char('\n')).toUtf8());
 }
 
 void TFleetConsole::SetStatus(int device, const QString& status)
@@ -43,7 +37,7 @@ void TFleetConsole::SetFinished(int device, bool ok)
 void TFleetConsole::Note(const QString& text)
 {
     if (Mode != Live) {
-        Write((text + QLatin1Char('\n')).toUtf8());
+        Err.Write((text + QLatin1Char('\n')).toUtf8());
         return;
     }
     // The note goes where the live lines stood; they are drawn again under it.
@@ -54,10 +48,11 @@ void TFleetConsole::Note(const QString& text)
 void TFleetConsole::Finish()
 {
     RedrawTimer.stop();
-    if (Mode == Live) Redraw();
+    // The last state of the lines shows, whatever was dropped before.
+    if (Mode == Live) Redraw(TOutputWriter::Kept);
 }
 
-void TFleetConsole::Redraw()
+void TFleetConsole::Redraw(TOutputWriter::TKind kind)
 {
     std::vector<TLiveLine> lines;
     for (int i = 0; i < Ports.size(); ++i) {
@@ -68,5 +63,5 @@ void TFleetConsole::Redraw()
                          : state == Failed ? QStringLiteral("failed")
                                            : QStringLiteral("done")});
     }
-    Block.Draw({}, lines);
+    Block.Draw({}, lines, kind);
 }

@@ -3,7 +3,6 @@
 #include <QObject>
 #include <QStringList>
 #include <QTimer>
-#include <cstdio>
 #include <vector>
 
 #include "fleet/TLiveBlock.h"
@@ -15,14 +14,16 @@
 //   Silent: nothing (-q).
 // Notes of the command line's own go above the live lines. With more devices
 // than the terminal has rows, the running and failed devices are shown first
-// and the rest folded into one line of counts.
+// and the rest folded into one line of counts. Everything goes through the
+// output's own writer, so a terminal stopped with Ctrl+S or a pipe nobody
+// reads never holds the run: redraws are dropped meanwhile.
 class TFleetConsole : public QObject {
     Q_OBJECT
 public:
     enum TMode { Live, Plain, Silent };
     static constexpr int RedrawIntervalMs = 100;
 
-    TFleetConsole(const QStringList& ports, TMode mode, FILE* err = stderr);
+    TFleetConsole(const QStringList& ports, TMode mode, TOutputWriter& err);
 
     void AddLine(int device, const QString& line);
     void SetStatus(int device, const QString& status);
@@ -36,14 +37,13 @@ public:
 private:
     enum TState { Running, Succeeded, Failed };
 
-    void Redraw();
-    void Write(const QByteArray& bytes);
+    void Redraw(TOutputWriter::TKind kind = TOutputWriter::Redraw);
 
     QStringList Ports;
     QStringList Statuses;
     std::vector<TState> States;
     TMode Mode;
-    FILE* Err;
+    TOutputWriter& Err;
     TLiveBlock Block;
     int PortWidth = 0;
     QTimer RedrawTimer;

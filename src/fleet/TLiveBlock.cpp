@@ -35,15 +35,9 @@ QStringList FitLiveLines(const std::vector<TLiveLine>& lines, int rows)
     return shown;
 }
 
-void TLiveBlock::Write(const QByteArray& bytes)
+void TLiveBlock::Draw(const QStringList& head, const std::vector<TLiveLine>& lines, TOutputWriter::TKind kind)
 {
-    fwrite(bytes.constData(), 1, size_t(bytes.size()), Stream);
-    fflush(Stream);
-}
-
-void TLiveBlock::Draw(const QStringList& head, const std::vector<TLiveLine>& lines)
-{
-    const int rows = TerminalRows(Stream), columns = TerminalColumns(Stream);
+    const int rows = TerminalRows(Output.Stream()), columns = TerminalColumns(Output.Stream());
     // The row under the block keeps the cursor.
     const int room = rows > 0 ? qMax(1, rows - 1 - int(head.size())) : 0;
     const QStringList block = head + FitLiveLines(lines, room);
@@ -56,8 +50,7 @@ void TLiveBlock::Draw(const QStringList& head, const std::vector<TLiveLine>& lin
     }
     // A block shorter than the last one leaves nothing of it below.
     if (block.size() < DrawnRows) bytes += QByteArrayLiteral("\x1b[J");
-    Write(bytes);
-    DrawnRows = int(block.size());
+    if (Output.Write(bytes, kind)) DrawnRows = int(block.size());
 }
 
 void TLiveBlock::WriteAbove(const QString& text)
@@ -65,6 +58,6 @@ void TLiveBlock::WriteAbove(const QString& text)
     QByteArray bytes;
     if (DrawnRows > 0)
         bytes += QByteArrayLiteral("\x1b[") + QByteArray::number(DrawnRows) + QByteArrayLiteral("A\r\x1b[J");
-    DrawnRows = 0;
-    Write(bytes + (text + QLatin1Char('\n')).toUtf8());
+    // A line lost to a full queue leaves the block where it was drawn.
+    if (Output.Write(bytes + (text + QLatin1Char('\n')).toUtf8())) DrawnRows = 0;
 }

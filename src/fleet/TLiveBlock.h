@@ -3,8 +3,9 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
-#include <cstdio>
 #include <vector>
+
+#include "platform/OutputWriter.h"
 
 // One line of a live display, and where it stands when the terminal is too
 // short for all of them.
@@ -24,22 +25,23 @@ QStringList FitLiveLines(const std::vector<TLiveLine>& lines, int rows);
 // lines, then the live lines fitted to the terminal's height (asked again at
 // every draw, so the block follows the terminal's resizing), each cut to its
 // width. The block never grows past the terminal, so a redraw never leaves
-// copies of its lines in the scrollback.
+// copies of its lines in the scrollback. Written through the output's own
+// writer: a draw that the output cannot take yet is dropped (the next one
+// shows the state), and the terminal's rows are counted from what was taken.
 class TLiveBlock {
 public:
-    explicit TLiveBlock(FILE* stream) : Stream(stream) {}
+    explicit TLiveBlock(TOutputWriter& output) : Output(output) {}
 
-    void Draw(const QStringList& head, const std::vector<TLiveLine>& lines);
+    // kind: Redraw while things change; Kept for a last picture that must show.
+    void Draw(const QStringList& head, const std::vector<TLiveLine>& lines,
+              TOutputWriter::TKind kind = TOutputWriter::Redraw);
     // Wipes the block and writes text (with a line end) where it stood; the
     // block is drawn again by the next Draw().
     void WriteAbove(const QString& text);
     // Leaves the block as it stands: what is written next comes under it.
     void Leave() { DrawnRows = 0; }
-    FILE* Output() const { return Stream; }
 
 private:
-    void Write(const QByteArray& bytes);
-
-    FILE* Stream;
-    int DrawnRows = 0;  // rows of the block now on the terminal, the cursor below them
+    TOutputWriter& Output;
+    int DrawnRows = 0;  // rows of the block taken for the terminal, the cursor below them
 };

@@ -5,8 +5,24 @@
 
 #include "station/TStationRun.h"
 
-TStationEvents::TStationEvents(TStationRun& run, FILE* out) : Out(out)
+namespace {
+
+QString RefusedText(const QString& why)
 {
+    return QStringLiteral("talyn: cannot write the events: %1; the events from here on are lost.").arg(why);
+}
+
+}  // namespace
+
+TStationEvents::TStationEvents(TStationRun& run, TOutputWriter& out, std::function<void(const QString&)> warn)
+    : Out(out), WarnOperator(std::move(warn))
+{
+    connect(&Out, &TOutputWriter::Overflowed, this, [this] {
+        Warn(QStringLiteral("talyn: the events are not being read; those past %1 MiB waiting are lost, "
+                            "and counted in the totals.")
+                 .arg(BoundBytes >> 20));
+    });
+    connect(&Out, &TOutputWriter::Refused, this, [this](const QString& why) { Warn(RefusedText(why)); });
     connect(&run, &TStationRun::SlotAttached, this, [this](const QString& slot) { Write(slot, QStringLiteral("attached")); });
     connect(&run, &TStationRun::SlotStarted, this, [this](const QString& slot, const QString& port) {
         Write(slot, QStringLiteral("started"), {{QStringLiteral("port"), port}});
@@ -28,15 +44,30 @@ TStationEvents::TStationEvents(TStationRun& run, FILE* out) : Out(out)
 
 TStationEvents::~TStationEvents() = default;
 
+void TStationEvents::Warn(const QString& text)
+{
+    if (Warned) return;
+    Warned = true;
+    WarnOperator(text);
+}
+
+void TStationEvents::Finish()
+{
+    Out.Finish();
+    // A refusal seen at the very end is told before the loss it caused.
+    const QString refusal = Out.Refusal();
+    if (!refusal.isEmpty()) Warn(RefusedText(refusal));
+    if (Out.Lost() > 0)
+        Warn(QStringLiteral("talyn: %1 events could not be written before the end; they are lost.").arg(Out.Lost()));
+}
+
 void TStationEvents::Write(const QString& slot, const QString& event, QJsonObject fields)
 {
     fields.insert(QStringLiteral("schema"), Schema);
     fields.insert(QStringLiteral("event"), event);
     fields.insert(QStringLiteral("time"), QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs));
     fields.insert(QStringLiteral("slot"), slot);
-    const QByteArray line = QJsonDocument(fields).toJson(QJsonDocument::Compact) + '\n';
-    fwrite(line.constData(), 1, size_t(line.size()), Out);
-    fflush(Out);
+    Out.Write(QJsonDocument(fields).toJson(QJsonDocument::Compact) + '\n');
 }
 
 TStationEvents::TThrottle& TStationEvents::ThrottleOf(const QString& slot)

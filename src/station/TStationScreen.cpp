@@ -30,14 +30,15 @@ QString EndText(const TCycleEnd& end)
 
 }  // namespace
 
-TStationScreen::TStationScreen(TStationRun& run, const QString& packageLine, FILE* stream, bool live)
-    : Run(run), PackageLine(packageLine), Live(live), Block(stream)
+TStationScreen::TStationScreen(TStationRun& run, const QString& packageLine, TOutputWriter& output, bool live,
+                               const TOutputWriter* events)
+    : Run(run), Events(events), PackageLine(packageLine), Live(live), Block(output)
 {
     if (Live) {
         RedrawTimer.setSingleShot(true);
         RedrawTimer.setInterval(RedrawIntervalMs);
-        connect(&RedrawTimer, &QTimer::timeout, this, &TStationScreen::Redraw);
-        connect(&Tick, &QTimer::timeout, this, &TStationScreen::Redraw);
+        connect(&RedrawTimer, &QTimer::timeout, this, [this] { Redraw(); });
+        connect(&Tick, &QTimer::timeout, this, [this] { Redraw(); });
         Tick.start(TickMs);
         connect(&run, &TStationRun::Changed, this, &TStationScreen::Changed);
         connect(&run, &TStationRun::SlotStatus, this, &TStationScreen::Changed);
@@ -67,7 +68,7 @@ void TStationScreen::Changed()
     if (!RedrawTimer.isActive()) RedrawTimer.start();
 }
 
-QString TStationScreen::Totals(int passed, int failed, int stopped, qint64 elapsedMs)
+QString TStationScreen::Totals(int passed, int failed, int stopped, qint64 elapsedMs, int lostEvents)
 {
     QString text = QStringLiteral("passed %1  failed %2").arg(passed).arg(failed);
     if (stopped > 0) text += QStringLiteral("  stopped %1").arg(stopped);
@@ -76,7 +77,13 @@ QString TStationScreen::Totals(int passed, int failed, int stopped, qint64 elaps
         text += QStringLiteral("  %1 devices/h").arg(double(finished) * 3600000.0 / double(elapsedMs), 0, 'f', 0);
     else
         text += QStringLiteral("  -- devices/h");
+    if (lostEvents > 0) text += QStringLiteral("  events lost %1").arg(lostEvents);
     return text;
+}
+
+QString TStationScreen::RunTotals() const
+{
+    return Totals(Run.Passed(), Run.Failed(), Run.Stopped(), Run.ElapsedMs(), Events ? Events->Lost() : 0);
 }
 
 QString TStationScreen::SlotText(const TSlotCycle& cycle)
@@ -96,7 +103,7 @@ QString TStationScreen::SlotText(const TSlotCycle& cycle)
     }
 }
 
-void TStationScreen::Redraw()
+void TStationScreen::Redraw(TOutputWriter::TKind kind)
 {
     const std::vector<const TSlotCycle*> shown = Run.Slots();
     int width = 0;
@@ -110,9 +117,7 @@ void TStationScreen::Redraw()
                          StateWord(cycle->State(), last).toLower()});
     }
     if (lines.empty()) lines.push_back({QStringLiteral("(no device in any slot yet)"), 2, QString()});
-    const QString header = PackageLine + QStringLiteral("  ") +
-                           Totals(Run.Passed(), Run.Failed(), Run.Stopped(), Run.ElapsedMs());
-    Block.Draw({header}, lines);
+    Block.Draw({PackageLine + QStringLiteral("  ") + RunTotals()}, lines, kind);
 }
 
 void TStationScreen::Finish()
@@ -120,11 +125,9 @@ void TStationScreen::Finish()
     RedrawTimer.stop();
     Tick.stop();
     if (Live) {
-        Redraw();
+        // The last picture shows, whatever was dropped before it.
+        Redraw(TOutputWriter::Kept);
         Block.Leave();
     }
-    const QString totals = QStringLiteral("talyn station: %1 cycles; %2")
-                               .arg(Run.Finished())
-                               .arg(Totals(Run.Passed(), Run.Failed(), Run.Stopped(), Run.ElapsedMs()));
-    Block.WriteAbove(totals);
+    Block.WriteAbove(QStringLiteral("talyn station: %1 cycles; %2").arg(Run.Finished()).arg(RunTotals()));
 }

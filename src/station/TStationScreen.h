@@ -3,7 +3,6 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
-#include <cstdio>
 
 #include "fleet/TLiveBlock.h"
 
@@ -18,31 +17,38 @@ struct TCycleEnd;
 //     and time left, or the last result and its reason. Redrawn in place,
 //     fitted to the terminal: busy and failed slots first when not all fit.
 //   Plain (a file or a pipe): one line per event, prefixed with the slot.
-// The station's own notes go above the live lines.
+// The station's own notes go above the live lines. Everything goes through
+// the output's own writer: a terminal stopped with Ctrl+S or a pipe nobody
+// reads holds no cycle, no ledger row and no stop signal; redraws are dropped
+// meanwhile, and the next one taken shows the state.
 class TStationScreen : public QObject {
     Q_OBJECT
 public:
     static constexpr int RedrawIntervalMs = 100;
     static constexpr int TickMs = 1000;  // the rate, and the terminal's size, asked again
 
-    // packageLine: "NAME VERS  sha256 0123456789ab".
-    TStationScreen(TStationRun& run, const QString& packageLine, FILE* stream, bool live);
+    // packageLine: "NAME VERS  sha256 0123456789ab". events: the writer of
+    // the events, whose losses the totals count; null without events.
+    TStationScreen(TStationRun& run, const QString& packageLine, TOutputWriter& output, bool live,
+                   const TOutputWriter* events = nullptr);
 
     void Note(const QString& text);
     // The last picture, then the totals.
     void Finish();
 
-    // "passed 3  failed 1  120 devices/h".
-    static QString Totals(int passed, int failed, int stopped, qint64 elapsedMs);
+    // "passed 3  failed 1  120 devices/h", then "  events lost 5" when some were.
+    static QString Totals(int passed, int failed, int stopped, qint64 elapsedMs, int lostEvents = 0);
     // A slot's line: state and detail.
     static QString SlotText(const TSlotCycle& cycle);
 
 private:
     void Plain(const QString& slot, const QString& text);
     void Changed();
-    void Redraw();
+    void Redraw(TOutputWriter::TKind kind = TOutputWriter::Redraw);
+    QString RunTotals() const;
 
     TStationRun& Run;
+    const TOutputWriter* Events;
     QString PackageLine;
     bool Live;
     TLiveBlock Block;

@@ -16,6 +16,7 @@ TTerminalCapture::TTerminalCapture()
     termios raw{};
     if (tcgetattr(Slave, &raw) == 0) {
         cfmakeraw(&raw);
+        raw.c_iflag |= IXON;  // Ctrl+S and Ctrl+Q stop and resume the output, as on a real terminal
         tcsetattr(Slave, TCSANOW, &raw);
     }
     Reader = std::make_unique<QSocketNotifier>(Master, QSocketNotifier::Read);
@@ -82,6 +83,15 @@ QStringList TTerminalCapture::Screen() const
     return lines;
 }
 
+void TTerminalCapture::AttachAsConsole(QProcess& process) const
+{
+    const int slave = Slave;
+    process.setChildProcessModifier([slave] {
+        dup2(slave, STDOUT_FILENO);
+        dup2(slave, STDERR_FILENO);
+    });
+}
+
 void TTerminalCapture::SetSize(int rows, int columns)
 {
     winsize size{};
@@ -89,3 +99,13 @@ void TTerminalCapture::SetSize(int rows, int columns)
     size.ws_col = static_cast<unsigned short>(columns);
     ioctl(Master, TIOCSWINSZ, &size);
 }
+
+void TTerminalCapture::Type(char key)
+{
+    const ssize_t written = ::write(Master, &key, 1);
+    Q_UNUSED(written);
+}
+
+void TTerminalCapture::StopOutput() { Type('\x13'); }
+
+void TTerminalCapture::ResumeOutput() { Type('\x11'); }

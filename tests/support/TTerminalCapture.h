@@ -29,12 +29,21 @@ public:
     // The lines the terminal shows at the end, as UTF-8 text: a carriage
     // return goes back to the line's start, and what follows overwrites.
     QStringList Screen() const;
+    // Makes the terminal the process's standard output and error, as the
+    // terminal it is started from; call before start().
+    void AttachAsConsole(QProcess& process) const;
     // Sets the terminal's size, as a resized window does.
     void SetSize(int rows, int columns);
+    // Ctrl+S and Ctrl+Q typed at the terminal: its output stops (a program
+    // writing to it waits) and goes on again.
+    void StopOutput();
+    void ResumeOutput();
     // What the program wrote so far.
     const QByteArray& Bytes() const { return Captured; }
 
 private:
+    void Type(char key);
+
     int Master = -1;
     int Slave = -1;
     QByteArray Captured;
