@@ -4,6 +4,7 @@
 #include <QMetaObject>
 #include <algorithm>
 
+#include "platform/DeviceHold.h"
 #include "platform/FileLock.h"
 
 #include <cerrno>
@@ -55,9 +56,11 @@ bool TQtSerialPort::Open(const QString& devicePath, qint32 baudRate)
     }
     // QSerialPort's lock file and TIOCEXCL do not keep out root, nor a
     // program that names the port by another path; a lock on the open
-    // device does. A device that takes no such lock is used as it is.
+    // device does. A device that takes no such lock is used as it is; one
+    // that this program holds (a station's cycle) is this port's to use.
     QString lockError;
-    if (TryLockExclusive(qintptr(Serial.handle()), &lockError) == TLockResult::Busy) {
+    if (TryLockExclusive(qintptr(Serial.handle()), &lockError) == TLockResult::Busy
+        && !IsHeldHere(qintptr(Serial.handle()))) {
         LastError = tr("The port is locked by another program");
         Serial.close();
         Serial.clearError();

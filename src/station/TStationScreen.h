@@ -32,13 +32,15 @@ public:
     // The last picture, then the totals.
     void Finish();
 
-    // "passed 3  failed 1  120 devices/h".
+    // "passed 3  failed 1  120 devices/h": the devices that passed or failed
+    // in an hour, at the rate since the start.
     static QString Totals(int passed, int failed, int stopped, qint64 elapsedMs);
     // A slot's line: state and detail.
     static QString SlotText(const TSlotCycle& cycle);
 
 private:
     void Plain(const QString& slot, const QString& text);
+    void NotADevice(const QString& slot, const QString& what);
     void Changed();
     void Redraw();
 
