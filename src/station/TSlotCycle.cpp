@@ -14,9 +14,13 @@ QString ResultWord(TCycleEnd::TResult result)
     return QString();
 }
 
-TSlotCycle::TSlotCycle(const QString& slot, const TDeviceJob& job, int timeoutSeconds, TSlotQuestions questions,
-                       QObject* parent)
-    : QObject(parent), Name(slot), Job(job), TimeoutSeconds(timeoutSeconds), Ask(std::move(questions))
+TSlotCycle::TSlotCycle(
+    const QString& slot, const TDeviceJob& job, int timeoutSeconds, TSlotQuestions questions, QObject* parent)
+    : QObject(parent)
+    , Name(slot)
+    , Job(job)
+    , TimeoutSeconds(timeoutSeconds)
+    , Ask(std::move(questions))
 {
     SettleTimer.setSingleShot(true);
     SettleTimer.setInterval(SettleMs);
@@ -45,7 +49,8 @@ void TSlotCycle::SetState(TState state)
 {
     Now = state;
     if (state != Updating) StatusText.clear();
-    if (state != Skipped) SkipText.clear();
+    if (state != Skipped)
+        SkipText.clear();
     // An empty slot has no device to hold.
     if (state == Empty) {
         Hold.Release();
@@ -175,10 +180,12 @@ bool TSlotCycle::StillPlugged() const { return Ask.Present() && Ask.Port() == Jo
 // device by now (its link replaced while the cycle ran) has a new one in it.
 void TSlotCycle::AfterEnd()
 {
-    if (StillPlugged()) return;
+    if (StillPlugged())
+        return;
     SetState(Empty);
     emit Removed();
-    if (Ask.Present()) PathAppeared();
+    if (Ask.Present())
+        PathAppeared();
 }
 
 void TSlotCycle::PathGone()

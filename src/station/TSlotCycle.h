@@ -71,7 +71,7 @@ public:
 
     // job: the update, without its port.
     TSlotCycle(const QString& slot, const TDeviceJob& job, int timeoutSeconds, TSlotQuestions questions,
-               QObject* parent = nullptr);
+        QObject* parent = nullptr);
     ~TSlotCycle() override;
 
     const QString& Slot() const { return Name; }

@@ -14,17 +14,22 @@ QString SetFault(const QString& name)
 {
     const int size = int(name.size());
     for (int open = 0; open < size; ++open) {
-        if (name[open] != QLatin1Char('[')) continue;
+        if (name[open] != QLatin1Char('['))
+            continue;
         int at = open + 1;
-        if (at < size && (name[at] == QLatin1Char('!') || name[at] == QLatin1Char('^'))) ++at;
+        if (at < size && (name[at] == QLatin1Char('!') || name[at] == QLatin1Char('^')))
+            ++at;
         const int first = at;
-        if (at < size && name[at] == QLatin1Char(']')) ++at;  // a ']' first stands for itself
-        while (at < size && name[at] != QLatin1Char(']')) ++at;
+        if (at < size && name[at] == QLatin1Char(']'))
+            ++at; // a ']' first stands for itself
+        while (at < size && name[at] != QLatin1Char(']'))
+            ++at;
         if (at == size)
             return QStringLiteral("has a '[' that no ']' closes; a set of characters is written as [abc] or "
                                   "[0-9], and [[] matches a '[' itself");
         for (int low = first; low + 2 < at; ++low) {
-            if (name[low + 1] != QLatin1Char('-')) continue;
+            if (name[low + 1] != QLatin1Char('-'))
+                continue;
             if (name[low + 2] < name[low])
                 return QStringLiteral("has the range %1-%2, which runs backwards; write it as %2-%1")
                     .arg(name[low])
@@ -40,16 +45,20 @@ QString SetFault(const QString& name)
 QString KindWords(TPathKind kind)
 {
     switch (kind) {
-    case TPathKind::RegularFile: return QStringLiteral("a regular file");
-    case TPathKind::Folder: return QStringLiteral("a folder");
-    case TPathKind::Other: return QStringLiteral("a special file");
+    case TPathKind::RegularFile:
+        return QStringLiteral("a regular file");
+    case TPathKind::Folder:
+        return QStringLiteral("a folder");
+    case TPathKind::Other:
+        return QStringLiteral("a special file");
     case TPathKind::Missing:
-    case TPathKind::CharacterDevice: break;
+    case TPathKind::CharacterDevice:
+        break;
     }
     return QString();
 }
 
-}  // namespace
+} // namespace
 
 bool ParseSlotPattern(const QString& text, TSlotPattern* pattern, QString* error)
 {
@@ -112,7 +121,8 @@ QString TSlotWatcher::DeviceOf(const QString& slot)
 bool TSlotWatcher::Present(const QString& slot) const
 {
     // A link is followed: a link to nothing is no device.
-    if (IsPath(slot)) return PathKindOf(slot) == TPathKind::CharacterDevice;
+    if (IsPath(slot))
+        return PathKindOf(slot) == TPathKind::CharacterDevice;
     return PortList().contains(slot);
 }
 
@@ -127,7 +137,8 @@ QMap<QString, QString> TSlotWatcher::Matching(QMap<QString, QString>& notDevices
             portsListed = true;
             for (const QString& port : ports)
                 // A name stands for the same port as long as it is listed.
-                if (pattern.Name.match(port).hasMatch()) found.insert(port, port);
+                if (pattern.Name.match(port).hasMatch())
+                    found.insert(port, port);
             continue;
         }
         const QDir folder(pattern.Folder);
@@ -156,9 +167,11 @@ void TSlotWatcher::Scan()
     // A slot that now leads to another device lost the one it had.
     QStringList gone, come;
     for (auto it = Known.cbegin(); it != Known.cend(); ++it)
-        if (now.value(it.key()) != it.value()) gone << it.key();
+        if (now.value(it.key()) != it.value())
+            gone << it.key();
     for (auto it = now.cbegin(); it != now.cend(); ++it)
-        if (Known.value(it.key()) != it.value()) come << it.key();
+        if (Known.value(it.key()) != it.value())
+            come << it.key();
     Known = now;
     for (auto it = notDevices.cbegin(); it != notDevices.cend(); ++it)
         if (!Told.contains(it.key())) {

@@ -68,6 +68,6 @@ private:
     std::function<QStringList()> PortList;
     QFileSystemWatcher Watcher;
     QTimer Poll;
-    QMap<QString, QString> Known;  // slot -> its device
-    QSet<QString> Told;            // the paths told to be no device
+    QMap<QString, QString> Known; // slot -> its device
+    QSet<QString> Told; // the paths told to be no device
 };

@@ -55,7 +55,8 @@ TSlotCycle& TStationRun::Cycle(const QString& slot)
     TSlotCycle* c = cycle.get();
     connect(c, &TSlotCycle::Attached, this, [this, slot] { emit SlotAttached(slot); });
     connect(c, &TSlotCycle::WaitingForAnswer, this, [this, slot] { emit SlotWaiting(slot); });
-    connect(c, &TSlotCycle::LeftAlone, this, [this, slot](const QString& reason) { emit SlotLeftAlone(slot, reason); });
+    connect(c, &TSlotCycle::LeftAlone, this,
+        [this, slot](const QString& reason) { emit SlotLeftAlone(slot, reason); });
     connect(c, &TSlotCycle::Started, this, [this, slot](const QString& port) { emit SlotStarted(slot, port); });
     connect(c, &TSlotCycle::StatusChanged, this, [this, slot](const QString& status) { emit SlotStatus(slot, status); });
     connect(c, &TSlotCycle::ProgressMoved, this,
@@ -71,7 +72,8 @@ TSlotCycle& TStationRun::Cycle(const QString& slot)
 QString TStationRun::HolderOf(const QString& device, const QString& asking) const
 {
     for (const auto& [slot, cycle] : Cycles)
-        if (slot != asking && cycle->HoldsDevice() && cycle->Device() == device) return slot;
+        if (slot != asking && cycle->HoldsDevice() && cycle->Device() == device)
+            return slot;
     return QString();
 }
 

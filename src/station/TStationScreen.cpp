@@ -14,7 +14,8 @@ QString StateWord(TSlotCycle::TState state, const TCycleEnd* last)
     case TSlotCycle::Waiting: return QStringLiteral("waiting");
     case TSlotCycle::Updating: return QStringLiteral("updating");
     case TSlotCycle::Held: return QStringLiteral("held");
-    case TSlotCycle::Skipped: return QStringLiteral("skipped");
+    case TSlotCycle::Skipped:
+        return QStringLiteral("skipped");
     case TSlotCycle::Done:
         if (!last) break;
         return last->Result == TCycleEnd::Passed ? QStringLiteral("PASSED")
@@ -99,7 +100,8 @@ QString TStationScreen::SlotText(const TSlotCycle& cycle)
     case TSlotCycle::Done:
         return last && !last->Reason.isEmpty() ? text + QStringLiteral("  ") + last->Reason.trimmed() : text.trimmed();
     case TSlotCycle::Held: return text + QStringLiteral("  not started: the station is ending");
-    case TSlotCycle::Skipped: return text + QStringLiteral("  ") + cycle.SkipReason();
+    case TSlotCycle::Skipped:
+        return text + QStringLiteral("  ") + cycle.SkipReason();
     case TSlotCycle::Empty:
         return last ? text + QStringLiteral("  last: ") + EndText(*last) : text;
     default: return text;
