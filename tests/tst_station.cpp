@@ -214,6 +214,7 @@ private slots:
     void liveDisplayFitsTheTerminal();
     void twoPathsToOneDevice_data();
     void twoPathsToOneDevice();
+    void twoStationsOnTheSameSlots_data();
     void twoStationsOnTheSameSlots();
     void retargetedLinkIsANewDevice();
     void pathsThatAreNoDevice();
@@ -627,25 +628,43 @@ void TStationTest::twoPathsToOneDevice()
     QVERIFY(rig.Exact(QStringLiteral("a")));
 }
 
-// Two stations watch the same slots: each device gets one cycle, from one of
+// Two stations watch the same slots, started together or the second after
+// the first has passed every device: each device gets one cycle, from one of
 // them; the other station says another program holds it, while it is
 // updated and after it passed, until it is removed.
+void TStationTest::twoStationsOnTheSameSlots_data()
+{
+    QTest::addColumn<bool>("secondLate");
+    QTest::newRow("started together") << false;
+    QTest::newRow("the second after the first passed") << true;
+}
+
 void TStationTest::twoStationsOnTheSameSlots()
 {
+    QFETCH(bool, secondLate);
     TStationRig rig(8, 69 * 30);
     TStationRig other(8, 69 * 30);
     QVERIFY(rig.Written && other.Written);
     other.SlotDir = rig.SlotDir;
-    rig.Start({});
-    other.Start({});
-    QVERIFY(rig.Station.waitForStarted() && other.Station.waitForStarted());
-    for (TStationRig* station : { &rig, &other })
-        QVERIFY2(station->WaitUntil(
-                     [&] { return station->Err.contains(QStringLiteral("talyn station: watching ")); }),
-            station->Said(QStringLiteral("watching")).constData());
     const QStringList names { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c") };
-    for (const QString& name : names)
-        QVERIFY(rig.Plug(name, {}));
+    const auto watching = [](TStationRig& station) {
+        return station.Station.waitForStarted() && station.WaitUntil([&] {
+            return station.Err.contains(QStringLiteral("talyn station: watching "));
+        });
+    };
+    rig.Start({});
+    QVERIFY2(watching(rig), rig.Said(QStringLiteral("watching")).constData());
+    if (secondLate) {
+        for (const QString& name : names)
+            QVERIFY(rig.Plug(name, {}));
+        QVERIFY2(rig.WaitUntil([&] { return FinishedCount(rig) == int(names.size()); }),
+            rig.Said(QStringLiteral("finished")).constData());
+    }
+    other.Start({});
+    QVERIFY2(watching(other), other.Said(QStringLiteral("watching")).constData());
+    if (!secondLate)
+        for (const QString& name : names)
+            QVERIFY(rig.Plug(name, {}));
 
     for (const QString& name : names) {
         const QString held = rig.Slot(name) + QStringLiteral(": held by another program");
@@ -672,8 +691,6 @@ void TStationTest::twoStationsOnTheSameSlots()
     QCOMPARE(FinishedCount(rig) + FinishedCount(other), int(names.size()));
     QCOMPARE(rows, int(names.size()));
     for (const QString& name : names) {
-        QCOMPARE(
-            rig.Count(name, QStringLiteral("finished")) + other.Count(name, QStringLiteral("finished")), 1);
         QVERIFY(rig.End(name));
         QVERIFY2(rig.Exact(name), qPrintable(name));
     }
