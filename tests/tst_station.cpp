@@ -216,6 +216,7 @@ private slots:
     void twoPathsToOneDevice();
     void twoStationsOnTheSameSlots_data();
     void twoStationsOnTheSameSlots();
+    void retargetedLinkIsANewDevice_data();
     void retargetedLinkIsANewDevice();
     void pathsThatAreNoDevice();
     void totals_data();
@@ -696,18 +697,36 @@ void TStationTest::twoStationsOnTheSameSlots()
     }
 }
 
-// A slot's link replaced at once by one to another device (mv -T): the
-// first device counts as removed, and the new one gets a cycle of its own.
+// A slot's link replaced at once by one to another device (mv -T), after
+// the first device passed or during its update: the first device counts as
+// removed, and the new one gets a cycle of its own.
+void TStationTest::retargetedLinkIsANewDevice_data()
+{
+    QTest::addColumn<bool>("during");
+    QTest::addColumn<QString>("first"); // the first cycle's result and failure
+    QTest::addColumn<int>("status");
+    QTest::newRow("after it passed") << false << "passed" << 0;
+    QTest::newRow("during its update") << true << "failed: unplugged during the update" << 1;
+}
+
 void TStationTest::retargetedLinkIsANewDevice()
 {
-    TStationRig rig(8, 69 * 30);
+    QFETCH(bool, during);
+    QFETCH(QString, first);
+    QFETCH(int, status);
+    TStationRig rig(during ? 400 : 8, 69 * 30);
     QVERIFY(rig.Written);
     rig.Start({});
     QVERIFY(rig.Station.waitForStarted());
     const QString a = QStringLiteral("a"), spare = QStringLiteral("../spare");
-    QVERIFY(rig.Plug(a, {}));
-    QVERIFY2(rig.WaitUntil([&] { return rig.Count(a, QStringLiteral("finished")) == 1; }),
-        rig.Said(QStringLiteral("first finished")).constData());
+    QVERIFY(rig.Plug(a,
+        during ? QStringList { QStringLiteral("--line-rate"), QStringLiteral("100000") } : QStringList {}));
+    if (during)
+        QVERIFY2(
+            rig.WaitUntil([&] { return rig.InPages(a); }), rig.Said(QStringLiteral("pages")).constData());
+    else
+        QVERIFY2(rig.WaitUntil([&] { return rig.Count(a, QStringLiteral("finished")) == 1; }),
+            rig.Said(QStringLiteral("first finished")).constData());
     // The second device's link, made outside the slots, takes the slot's place in one step.
     QVERIFY(rig.Plug(spare, {}));
     QCOMPARE(
@@ -718,7 +737,7 @@ void TStationTest::retargetedLinkIsANewDevice()
     QVERIFY(Interrupt(rig));
     TRun run = FinishTalyn(rig.Station);
     run.Err = rig.Err + run.Err;
-    QVERIFY2(run.Status == 0, qPrintable(QStringLiteral("status %1:\n").arg(run.Status) + run.Err));
+    QVERIFY2(run.Status == status, qPrintable(QStringLiteral("status %1:\n").arg(run.Status) + run.Err));
 
     QStringList kinds;
     for (const QJsonObject& event : rig.EventsOf(a))
@@ -727,13 +746,20 @@ void TStationTest::retargetedLinkIsANewDevice()
     QCOMPARE(kinds.join(QLatin1Char(' ')),
         QStringLiteral("attached started finished removed attached started finished"));
     const QList<QJsonObject> ends = rig.EventsOf(a, QStringLiteral("finished"));
-    for (const QJsonObject& end : ends)
-        QCOMPARE(end.value(QStringLiteral("result")).toString(), QStringLiteral("passed"));
+    const auto result = [](const QJsonObject& end) {
+        const QString failure = end.value(QStringLiteral("failure")).toString();
+        return end.value(QStringLiteral("result")).toString()
+            + (failure.isEmpty() ? QString() : QStringLiteral(": ") + failure);
+    };
+    QCOMPARE(result(ends[0]), first);
+    QCOMPARE(result(ends[1]), QStringLiteral("passed"));
     QVERIFY(
         ends[0].value(QStringLiteral("port")).toString() != ends[1].value(QStringLiteral("port")).toString());
-    for (const QString& name : { a, spare }) {
-        QVERIFY(rig.End(name));
-        QVERIFY2(rig.Exact(name), qPrintable(name));
+    QVERIFY(rig.End(spare));
+    QVERIFY(rig.Exact(spare));
+    if (!during) {
+        QVERIFY(rig.End(a));
+        QVERIFY(rig.Exact(a));
     }
 }
 
