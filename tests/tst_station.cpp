@@ -2,8 +2,10 @@
 // slot paths (--link): a device is plugged by starting a simulator and pulled
 // by ending it. Every scenario runs the real `talyn station` with --events
 // and an SQLite ledger; the test waits for the events it needs, never for a
-// time. Also: the fitting of live lines to a short terminal, and the slot
-// patterns.
+// time. Also: one cycle per device however it is reached (two paths, two
+// stations, a link retargeted), the paths among the slots that are no
+// device, the fitting of live lines to a short terminal, the slot patterns
+// and the totals.
 
 #include <QDeadlineTimer>
 #include <QJsonDocument>
@@ -24,10 +26,12 @@
 #include "PackageWriter.h"
 #include "TTerminalCapture.h"
 #include "TalynProcess.h"
+#include "TestSupport.h"
 #include "fleet/TLiveBlock.h"
 #include "ledger/LedgerTarget.h"
 #include "ledger/TLedgerSink.h"
 #include "station/TSlotWatcher.h"
+#include "station/TStationScreen.h"
 
 namespace {
 
@@ -222,6 +226,15 @@ private slots:
     void outputNotTaken();
     void eventsRefused_data();
     void eventsRefused();
+    void twoPathsToOneDevice_data();
+    void twoPathsToOneDevice();
+    void twoStationsOnTheSameSlots_data();
+    void twoStationsOnTheSameSlots();
+    void retargetedLinkIsANewDevice_data();
+    void retargetedLinkIsANewDevice();
+    void pathsThatAreNoDevice();
+    void totals_data();
+    void totals();
 };
 
 // A scenario is a list of steps:
@@ -418,6 +431,19 @@ void TStationTest::usageErrors_data()
     QTest::newRow("count not a number") << QStringList{"station", "x.fwp", "--slots", "COM*", "--count", "many"}
                                         << "talyn: '--count' needs a positive whole number, not 'many'. Try 'talyn "
                                            "--help'.\n";
+    QTest::newRow("a set never closed") << QStringList { "station", "x.fwp", "--slots", "slots/[" }
+                                        << "talyn: '--slots slots/[' has a '[' that no ']' closes; a set of "
+                                           "characters is written as [abc] or "
+                                           "[0-9], and [[] matches a '[' itself. Try 'talyn --help'.\n";
+    QTest::newRow("an empty set")
+        << QStringList { "station", "x.fwp", "--slots", "/dev/ttyUSB[]" }
+        << "talyn: '--slots /dev/ttyUSB[]' has a '[' that no ']' closes; a set of "
+           "characters is written as [abc] or [0-9], and [[] matches a '[' itself. Try "
+           "'talyn --help'.\n";
+    QTest::newRow("a range backwards")
+        << QStringList { "station", "x.fwp", "--slots", "/dev/ttyUSB[9-0]" }
+        << "talyn: '--slots /dev/ttyUSB[9-0]' has the range 9-0, which runs backwards; write it as 0-9. Try "
+           "'talyn --help'.\n";
     QTest::newRow("events elsewhere") << QStringList{"update", "x.fwp", "--events"}
                                       << "talyn: option '--events' does not apply to 'update'. Try 'talyn --help'.\n";
 }
@@ -447,6 +473,10 @@ void TStationTest::slotPatterns_data()
     // A name without a folder: the system's port list, without regard to case.
     QTest::newRow("COM ports") << "COM*" << "" << QStringList{"COM3", "com12"} << QStringList{"LPT1"};
     QTest::newRow("one port by name") << "COM3" << "" << QStringList{"COM3"} << QStringList{"COM31"};
+    // A ']' first in a set stands for itself, and [[] for a '['.
+    QTest::newRow("brackets in a set")
+        << "/dev/x[]a][[]"
+        << "/dev" << QStringList { "x][", "xa[" } << QStringList { "x[", "xb[" };
 }
 
 void TStationTest::slotPatterns()
@@ -684,8 +714,269 @@ void TStationTest::eventsRefused()
     QVERIFY2(match.hasMatch(), qPrintable(err));
     QVERIFY2(match.captured(1).toInt() >= 3, qPrintable(err));  // attached, started, finished at least
     QCOMPARE(rig.LedgerRows(), 1);
+}
+
+namespace {
+
+// The finished events of a station, of every slot.
+int FinishedCount(const TStationRig& station)
+{
+    int count = 0;
+    for (const QJsonObject& event : station.Events)
+        count += event.value(QStringLiteral("event")).toString() == QLatin1String("finished");
+    return count;
+}
+
+// SIGINT, once the station says it watches (it takes the stop signals from then on).
+bool Interrupt(TStationRig& station)
+{
+    return station.WaitUntil([&] { return station.Err.contains(QStringLiteral("talyn station: watching ")); })
+        && ::kill(pid_t(station.Station.processId()), SIGINT) == 0;
+}
+
+// How often text occurs in what the station said.
+int TimesSaid(const TStationRig& station, const QString& text) { return int(station.Err.count(text)); }
+
+} // namespace
+
+// One device reached through two paths (the same folder or another, at once
+// or after it passed) gets one cycle; the other path says whose device it is.
+void TStationTest::twoPathsToOneDevice_data()
+{
+    QTest::addColumn<QString>("alias"); // under the rig's folder
+    QTest::addColumn<bool>("afterPassing");
+    QTest::newRow("another folder, at once") << "byid/usb-a" << false;
+    QTest::newRow("the same folder, at once") << "slots/b" << false;
+    QTest::newRow("another folder, after it passed") << "byid/usb-a" << true;
+    QTest::newRow("the same folder, after it passed") << "slots/b" << true;
+}
+
+void TStationTest::twoPathsToOneDevice()
+{
+    QFETCH(QString, alias);
+    QFETCH(bool, afterPassing);
+    TStationRig rig(8, 69 * 30);
+    QVERIFY(rig.Written);
+    const QString aliasPath = rig.Dir.filePath(alias);
+    QVERIFY(QDir().mkpath(QFileInfo(aliasPath).path()));
+    const QStringList byId { QStringLiteral("--slots"), rig.Dir.filePath(QStringLiteral("byid/*")) };
+    QVERIFY(rig.Plug(QStringLiteral("a"), {}));
+    const QString device = QFile::symLinkTarget(rig.Slot(QStringLiteral("a")));
+    if (!afterPassing)
+        QVERIFY(QFile::link(device, aliasPath));
+    rig.Start(byId);
+    QVERIFY(rig.Station.waitForStarted());
+    QVERIFY2(rig.WaitUntil([&] { return FinishedCount(rig) == 1; }),
+        rig.Said(QStringLiteral("finished")).constData());
+    if (afterPassing)
+        QVERIFY(QFile::link(device, aliasPath));
+
+    // Either path may be the one whose cycle holds the device.
+    const QString slot = rig.Slot(QStringLiteral("a"));
+    const QString aliasSaid = aliasPath + QStringLiteral(": same device as ") + slot;
+    const QString slotSaid = slot + QStringLiteral(": same device as ") + aliasPath;
+    QVERIFY2(rig.WaitUntil([&] { return rig.Err.contains(aliasSaid) || rig.Err.contains(slotSaid); }),
+        rig.Said(QStringLiteral("same device")).constData());
+    if (afterPassing)
+        QVERIFY2(rig.Err.contains(aliasSaid), rig.Said(aliasSaid).constData());
+    QVERIFY(Interrupt(rig));
+    TRun run = FinishTalyn(rig.Station);
+    run.Err = rig.Err + run.Err;
+    QVERIFY2(run.Status == 0, qPrintable(QStringLiteral("status %1:\n").arg(run.Status) + run.Err));
+    QCOMPARE(FinishedCount(rig), 1);
+    QVERIFY2(
+        run.Err.contains(QStringLiteral("talyn station: 1 cycles; passed 1  failed 0")), qPrintable(run.Err));
+    QString why;
+    QCOMPARE(rig.LedgerRecords(&why).size(), 1);
     QVERIFY(rig.End(QStringLiteral("a")));
     QVERIFY(rig.Exact(QStringLiteral("a")));
+}
+
+// Two stations watch the same slots, started together or the second after
+// the first has passed every device: each device gets one cycle, from one of
+// them; the other station says another program holds it, while it is
+// updated and after it passed, until it is removed.
+void TStationTest::twoStationsOnTheSameSlots_data()
+{
+    QTest::addColumn<bool>("secondLate");
+    QTest::newRow("started together") << false;
+    QTest::newRow("the second after the first passed") << true;
+}
+
+void TStationTest::twoStationsOnTheSameSlots()
+{
+    QFETCH(bool, secondLate);
+    TStationRig rig(8, 69 * 30);
+    TStationRig other(8, 69 * 30);
+    QVERIFY(rig.Written && other.Written);
+    other.SlotDir = rig.SlotDir;
+    const QStringList names { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c") };
+    const auto watching = [](TStationRig& station) {
+        return station.Station.waitForStarted() && station.WaitUntil([&] {
+            return station.Err.contains(QStringLiteral("talyn station: watching "));
+        });
+    };
+    rig.Start({});
+    QVERIFY2(watching(rig), rig.Said(QStringLiteral("watching")).constData());
+    if (secondLate) {
+        for (const QString& name : names)
+            QVERIFY(rig.Plug(name, {}));
+        QVERIFY2(rig.WaitUntil([&] { return FinishedCount(rig) == int(names.size()); }),
+            rig.Said(QStringLiteral("finished")).constData());
+    }
+    other.Start({});
+    QVERIFY2(watching(other), other.Said(QStringLiteral("watching")).constData());
+    if (!secondLate)
+        for (const QString& name : names)
+            QVERIFY(rig.Plug(name, {}));
+
+    for (const QString& name : names) {
+        const QString held = rig.Slot(name) + QStringLiteral(": held by another program");
+        // One station updates the device; the other leaves it alone.
+        const auto settled = [&] {
+            const int finished
+                = rig.Count(name, QStringLiteral("finished")) + other.Count(name, QStringLiteral("finished"));
+            return finished == 1 && TimesSaid(rig, held) + TimesSaid(other, held) == 1;
+        };
+        QVERIFY2(rig.WaitUntil(settled) || other.WaitUntil(settled),
+            (rig.Said(name) + other.Said(name)).constData());
+        QVERIFY2(TimesSaid(rig, held) == other.Count(name, QStringLiteral("finished")),
+            rig.Said(held).constData());
+    }
+    QVERIFY(Interrupt(rig) && Interrupt(other));
+    int rows = 0;
+    for (TStationRig* station : { &rig, &other }) {
+        TRun run = FinishTalyn(station->Station);
+        run.Err = station->Err + run.Err;
+        QVERIFY2(run.Status == 0, qPrintable(QStringLiteral("status %1:\n").arg(run.Status) + run.Err));
+        QString why;
+        rows += int(station->LedgerRecords(&why).size());
+    }
+    QCOMPARE(FinishedCount(rig) + FinishedCount(other), int(names.size()));
+    QCOMPARE(rows, int(names.size()));
+    for (const QString& name : names) {
+        QVERIFY(rig.End(name));
+        QVERIFY2(rig.Exact(name), qPrintable(name));
+    }
+}
+
+// A slot's link replaced at once by one to another device (mv -T), after
+// the first device passed or during its update: the first device counts as
+// removed, and the new one gets a cycle of its own.
+void TStationTest::retargetedLinkIsANewDevice_data()
+{
+    QTest::addColumn<bool>("during");
+    QTest::addColumn<QString>("first"); // the first cycle's result and failure
+    QTest::addColumn<int>("status");
+    QTest::newRow("after it passed") << false << "passed" << 0;
+    QTest::newRow("during its update") << true << "failed: unplugged during the update" << 1;
+}
+
+void TStationTest::retargetedLinkIsANewDevice()
+{
+    QFETCH(bool, during);
+    QFETCH(QString, first);
+    QFETCH(int, status);
+    TStationRig rig(during ? 400 : 8, 69 * 30);
+    QVERIFY(rig.Written);
+    rig.Start({});
+    QVERIFY(rig.Station.waitForStarted());
+    const QString a = QStringLiteral("a"), spare = QStringLiteral("../spare");
+    QVERIFY(rig.Plug(a,
+        during ? QStringList { QStringLiteral("--line-rate"), QStringLiteral("100000") } : QStringList {}));
+    if (during)
+        QVERIFY2(
+            rig.WaitUntil([&] { return rig.InPages(a); }), rig.Said(QStringLiteral("pages")).constData());
+    else
+        QVERIFY2(rig.WaitUntil([&] { return rig.Count(a, QStringLiteral("finished")) == 1; }),
+            rig.Said(QStringLiteral("first finished")).constData());
+    // The second device's link, made outside the slots, takes the slot's place in one step.
+    QVERIFY(rig.Plug(spare, {}));
+    QCOMPARE(
+        ::rename(QFile::encodeName(rig.Slot(spare)).constData(), QFile::encodeName(rig.Slot(a)).constData()),
+        0);
+    QVERIFY2(rig.WaitUntil([&] { return rig.Count(a, QStringLiteral("finished")) == 2; }),
+        rig.Said(QStringLiteral("second finished")).constData());
+    QVERIFY(Interrupt(rig));
+    TRun run = FinishTalyn(rig.Station);
+    run.Err = rig.Err + run.Err;
+    QVERIFY2(run.Status == status, qPrintable(QStringLiteral("status %1:\n").arg(run.Status) + run.Err));
+
+    QStringList kinds;
+    for (const QJsonObject& event : rig.EventsOf(a))
+        if (event.value(QStringLiteral("event")).toString() != QLatin1String("progress"))
+            kinds << event.value(QStringLiteral("event")).toString();
+    QCOMPARE(kinds.join(QLatin1Char(' ')),
+        QStringLiteral("attached started finished removed attached started finished"));
+    const QList<QJsonObject> ends = rig.EventsOf(a, QStringLiteral("finished"));
+    const auto result = [](const QJsonObject& end) {
+        const QString failure = end.value(QStringLiteral("failure")).toString();
+        return end.value(QStringLiteral("result")).toString()
+            + (failure.isEmpty() ? QString() : QStringLiteral(": ") + failure);
+    };
+    QCOMPARE(result(ends[0]), first);
+    QCOMPARE(result(ends[1]), QStringLiteral("passed"));
+    QVERIFY(
+        ends[0].value(QStringLiteral("port")).toString() != ends[1].value(QStringLiteral("port")).toString());
+    QVERIFY(rig.End(spare));
+    QVERIFY(rig.Exact(spare));
+    if (!during) {
+        QVERIFY(rig.End(a));
+        QVERIFY(rig.Exact(a));
+    }
+}
+
+// The ledger kept in the slot folder, a file and a folder beside the slots:
+// none is a device. Each is told once, gets no cycle and no ledger row.
+void TStationTest::pathsThatAreNoDevice()
+{
+    TStationRig rig(8, 69 * 30);
+    QVERIFY(rig.Written);
+    rig.Ledger = QStringLiteral("sqlite:") + rig.Slot(QStringLiteral("ledger.db"));
+    QVERIFY(!WriteFile(rig.Slot(QStringLiteral("notes.txt")), "slot 3 sticks\n").isEmpty());
+    QVERIFY(QDir().mkpath(rig.Slot(QStringLiteral("spare parts"))));
+    rig.Start({ QStringLiteral("--count"), QStringLiteral("1") });
+    QVERIFY(rig.Station.waitForStarted());
+    QVERIFY(rig.Plug(QStringLiteral("a"), {}));
+    TRun run = FinishTalyn(rig.Station);
+    run.Err = rig.Err + run.Err;
+    QVERIFY2(run.Status == 0, qPrintable(QStringLiteral("status %1:\n").arg(run.Status) + run.Err));
+
+    const QStringList told { rig.Slot(QStringLiteral("ledger.db"))
+            + QStringLiteral(": a regular file, not a device; left alone\n"),
+        rig.Slot(QStringLiteral("notes.txt"))
+            + QStringLiteral(": a regular file, not a device; left alone\n"),
+        rig.Slot(QStringLiteral("spare parts")) + QStringLiteral(": a folder, not a device; left alone\n") };
+    for (const QString& line : told)
+        QVERIFY2(run.Err.count(line) == 1, qPrintable(line + run.Err));
+    for (const QJsonObject& event : rig.Events)
+        QCOMPARE(event.value(QStringLiteral("slot")).toString(), rig.Slot(QStringLiteral("a")));
+    QVERIFY2(
+        run.Err.contains(QStringLiteral("talyn station: 1 cycles; passed 1  failed 0")), qPrintable(run.Err));
+    QString why;
+    QCOMPARE(rig.LedgerRecords(&why).size(), 1);
+}
+
+// Devices per hour: the cycles that passed or failed; a stopped one delivered nothing.
+void TStationTest::totals_data()
+{
+    QTest::addColumn<int>("passed");
+    QTest::addColumn<int>("failed");
+    QTest::addColumn<int>("stopped");
+    QTest::addColumn<QString>("totals");
+    QTest::newRow("only stopped") << 0 << 0 << 5 << "passed 0  failed 0  stopped 5  -- devices/h";
+    QTest::newRow("stopped beside finished") << 2 << 1 << 4 << "passed 2  failed 1  stopped 4  3 devices/h";
+    QTest::newRow("none stopped") << 3 << 0 << 0 << "passed 3  failed 0  3 devices/h";
+}
+
+void TStationTest::totals()
+{
+    QFETCH(int, passed);
+    QFETCH(int, failed);
+    QFETCH(int, stopped);
+    QFETCH(QString, totals);
+    constexpr qint64 Hour = 3600000;
+    QCOMPARE(TStationScreen::Totals(passed, failed, stopped, Hour), totals);
 }
 
 QTEST_GUILESS_MAIN(TStationTest)

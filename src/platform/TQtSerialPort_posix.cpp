@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/DeviceHold.h"
 #include "platform/FileLock.h"
 #include "platform/PortHolder.h"
 
@@ -99,9 +100,11 @@ bool TQtSerialPort::Open(const QString& devicePath, qint32 baudRate)
     }
     // QSerialPort's lock file and TIOCEXCL do not keep out root, nor a
     // program that names the port by another path; a lock on the open
-    // device does. A device that takes no such lock is used as it is.
+    // device does. A device that takes no such lock is used as it is; one
+    // that this program holds (a station's cycle) is this port's to use.
     QString lockError;
-    if (TryLockExclusive(qintptr(Serial.handle()), &lockError) == TLockResult::Busy) {
+    if (TryLockExclusive(qintptr(Serial.handle()), &lockError) == TLockResult::Busy
+        && !IsHeldHere(qintptr(Serial.handle()))) {
         const QString path = OpenedPath(devicePath);
         Serial.close();
         Refuse({ TPortRefusal::HeldElsewhere, TPortNode::Device, FindPortHolder(path),

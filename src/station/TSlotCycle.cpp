@@ -14,10 +14,13 @@ QString ResultWord(TCycleEnd::TResult result)
     return QString();
 }
 
-TSlotCycle::TSlotCycle(const QString& slot, const TDeviceJob& job, int timeoutSeconds, std::function<bool()> mayBegin,
-                       std::function<bool()> present, std::function<QString()> port, QObject* parent)
-    : QObject(parent), Name(slot), Job(job), TimeoutSeconds(timeoutSeconds), MayBegin(std::move(mayBegin)),
-      IsPresent(std::move(present)), PortOf(std::move(port))
+TSlotCycle::TSlotCycle(
+    const QString& slot, const TDeviceJob& job, int timeoutSeconds, TSlotQuestions questions, QObject* parent)
+    : QObject(parent)
+    , Name(slot)
+    , Job(job)
+    , TimeoutSeconds(timeoutSeconds)
+    , Ask(std::move(questions))
 {
     SettleTimer.setSingleShot(true);
     SettleTimer.setInterval(SettleMs);
@@ -46,6 +49,13 @@ void TSlotCycle::SetState(TState state)
 {
     Now = state;
     if (state != Updating) StatusText.clear();
+    if (state != Skipped)
+        SkipText.clear();
+    // An empty slot has no device to hold.
+    if (state == Empty) {
+        Hold.Release();
+        DeviceName.clear();
+    }
     emit StateChanged();
 }
 
@@ -59,22 +69,43 @@ void TSlotCycle::PathAppeared()
 void TSlotCycle::Settled()
 {
     // A port that flaps while it enumerates is not a device yet.
-    if (!IsPresent()) {
+    if (!Ask.Present()) {
         SetState(Empty);
         return;
     }
-    if (!MayBegin()) {
+    const QString device = Ask.Device();
+    const QString holder = Ask.Holder(device);
+    if (!holder.isEmpty()) {
+        LeaveAlone(QStringLiteral("same device as %1").arg(holder));
+        return;
+    }
+    // A device that cannot be held (no such lock, no permission) is still
+    // tried: its port says what stands in the way.
+    if (Hold.Take(device, nullptr) == TDeviceHold::HeldElsewhere) {
+        LeaveAlone(QStringLiteral("held by another program"));
+        return;
+    }
+    if (!Ask.MayBegin()) {
+        Hold.Release();
         SetState(Held);
         return;
     }
+    DeviceName = device;
     StartTime = QDateTime::currentDateTimeUtc();
     Deadline.setRemainingTime(qint64(TimeoutSeconds) * 1000);
     Unplugged = StopAsked = false;
     ProbeTries = 0;
-    Job.Port = PortOf();
+    Job.Port = Ask.Port();
     emit Attached();
     SetState(Probing);
     StartRun(QStringLiteral("probe"));
+}
+
+void TSlotCycle::LeaveAlone(const QString& reason)
+{
+    SetState(Skipped);
+    SkipText = reason;
+    emit LeftAlone(reason);
 }
 
 void TSlotCycle::StartRun(const QString& command)
@@ -124,7 +155,7 @@ void TSlotCycle::RunFinished(const TDeviceOutcome& outcome)
     }
     if (outcome.Ok)
         End(TCycleEnd::Passed, QString(), &outcome);
-    else if (Unplugged || !IsPresent())
+    else if (Unplugged || !Ask.Present())
         End(TCycleEnd::Failed, QStringLiteral("unplugged during the update"), &outcome);
     else if (StopAsked)
         End(TCycleEnd::Stopped, InterruptedLine(), &outcome);
@@ -143,14 +174,18 @@ void TSlotCycle::End(TCycleEnd::TResult result, const QString& reason, const TDe
     AfterEnd();
 }
 
-bool TSlotCycle::StillPlugged() const { return IsPresent() && PortOf() == Job.Port; }
+bool TSlotCycle::StillPlugged() const { return Ask.Present() && Ask.Port() == Job.Port; }
 
-// The result stands until the device is pulled.
+// The result stands until the device is pulled. A slot that leads to another
+// device by now (its link replaced while the cycle ran) has a new one in it.
 void TSlotCycle::AfterEnd()
 {
-    if (IsPresent()) return;
+    if (StillPlugged())
+        return;
     SetState(Empty);
     emit Removed();
+    if (Ask.Present())
+        PathAppeared();
 }
 
 void TSlotCycle::PathGone()
@@ -162,6 +197,7 @@ void TSlotCycle::PathGone()
         SetState(Empty);
         return;
     case Held:
+    case Skipped:
         SetState(Empty);
         return;
     case Done:

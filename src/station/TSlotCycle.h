@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "fleet/TDeviceWorker.h"
+#include "platform/DeviceHold.h"
 
 class TFleetRun;
 
@@ -26,6 +27,20 @@ struct TCycleEnd {
 // The word of a result: "passed", "failed", "stopped".
 QString ResultWord(TCycleEnd::TResult result);
 
+// What a slot's cycle asks the station, each time it needs to know.
+struct TSlotQuestions {
+    // Asked when a device has settled; false keeps it held.
+    std::function<bool()> MayBegin;
+    // Whether the slot's device is there now.
+    std::function<bool()> Present;
+    // The port that opens the slot's device.
+    std::function<QString()> Port;
+    // The device the slot leads to now, one path however it is reached.
+    std::function<QString()> Device;
+    // The other slot whose cycle holds that device; empty when none does.
+    std::function<QString(const QString& device)> Holder;
+};
+
 // One slot of the station, from a device plugged in to its result:
 //   Empty     nothing in the slot (the last result stays shown);
 //   Settling  the path appeared; it must still be there SettleMs later;
@@ -36,28 +51,39 @@ QString ResultWord(TCycleEnd::TResult result);
 //   Done      the result stands until the path goes: a device left plugged in
 //             is never updated twice;
 //   Held      a device that came when no new cycle may begin (the batch of
-//             --count is full, or the station is stopping).
+//             --count is full, or the station is stopping);
+//   Skipped   a device left alone until it is removed: another slot's cycle
+//             holds it (the same device through another path), or another
+//             program does (another station).
 // A path that goes while the device is asked or updated ends the cycle as
 // failed (unplugged); a stop request ends it as stopped. Each device run
-// releases its device however it ends.
+// releases its device however it ends. From its start until the device is
+// removed, the cycle holds the device's lock (TDeviceHold), between its
+// runs too, so that no other program takes a device being updated, nor one
+// that has passed and is still plugged in; a slot that comes to lead to
+// another device has had its device removed.
 class TSlotCycle : public QObject {
     Q_OBJECT
 public:
-    enum TState { Empty, Settling, Probing, Waiting, Updating, Done, Held };
+    enum TState { Empty, Settling, Probing, Waiting, Updating, Done, Held, Skipped };
     static constexpr int SettleMs = 500;
     static constexpr int ProbeIntervalMs = 1000;
 
-    // job: the update, without its port. mayBegin: asked when a device has
-    // settled; false keeps it held. present: whether the slot's device is
-    // there, asked now. port: the port that opens the slot's device.
-    TSlotCycle(const QString& slot, const TDeviceJob& job, int timeoutSeconds, std::function<bool()> mayBegin,
-               std::function<bool()> present, std::function<QString()> port, QObject* parent = nullptr);
+    // job: the update, without its port.
+    TSlotCycle(const QString& slot, const TDeviceJob& job, int timeoutSeconds, TSlotQuestions questions,
+        QObject* parent = nullptr);
     ~TSlotCycle() override;
 
     const QString& Slot() const { return Name; }
     TState State() const { return Now; }
     // Probing, Waiting or Updating: a cycle that has begun and not ended.
     bool Busy() const { return Now == Probing || Now == Waiting || Now == Updating; }
+    // A cycle that began holds its device until the device is removed.
+    bool HoldsDevice() const { return Busy() || Now == Done; }
+    // The device the cycle began on.
+    const QString& Device() const { return DeviceName; }
+    // Why the slot's device is left alone, while Skipped.
+    const QString& SkipReason() const { return SkipText; }
     // The step and a transfer's progress, while updating.
     const QString& Status() const { return StatusText; }
     // The last cycle's end, once there is one.
@@ -72,6 +98,7 @@ public:
 signals:
     void Attached();
     void WaitingForAnswer();  // the first probe found no answer
+    void LeftAlone(const QString& reason);
     void Started(const QString& port);
     void StatusChanged(const QString& status);
     void ProgressMoved(const QString& step, const QString& unit, int position, int maximum);
@@ -82,6 +109,7 @@ signals:
 private:
     void SetState(TState state);
     void Settled();
+    void LeaveAlone(const QString& reason);
     void StartRun(const QString& command);
     void RunFinished(const TDeviceOutcome& outcome);
     void End(TCycleEnd::TResult result, const QString& reason, const TDeviceOutcome* update);
@@ -93,10 +121,11 @@ private:
     QString Name;
     TDeviceJob Job;
     int TimeoutSeconds;
-    std::function<bool()> MayBegin;
-    std::function<bool()> IsPresent;
-    std::function<QString()> PortOf;
+    TSlotQuestions Ask;
     TState Now = Empty;
+    TDeviceHold Hold;
+    QString DeviceName;
+    QString SkipText;
     QTimer SettleTimer, ProbeTimer;
     QDeadlineTimer Deadline;
     QDateTime StartTime;

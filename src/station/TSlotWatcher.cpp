@@ -4,6 +4,61 @@
 #include <QFileInfo>
 
 #include "link/TDeviceFinder.h"
+#include "platform/PathKind.h"
+
+namespace {
+
+// What is wrong with the sets of characters ([abc], [!0-9]) in a slot's
+// name, in the words of --slots; empty when nothing is.
+QString SetFault(const QString& name)
+{
+    const int size = int(name.size());
+    for (int open = 0; open < size; ++open) {
+        if (name[open] != QLatin1Char('['))
+            continue;
+        int at = open + 1;
+        if (at < size && (name[at] == QLatin1Char('!') || name[at] == QLatin1Char('^')))
+            ++at;
+        const int first = at;
+        if (at < size && name[at] == QLatin1Char(']'))
+            ++at; // a ']' first stands for itself
+        while (at < size && name[at] != QLatin1Char(']'))
+            ++at;
+        if (at == size)
+            return QStringLiteral("has a '[' that no ']' closes; a set of characters is written as [abc] or "
+                                  "[0-9], and [[] matches a '[' itself");
+        for (int low = first; low + 2 < at; ++low) {
+            if (name[low + 1] != QLatin1Char('-'))
+                continue;
+            if (name[low + 2] < name[low])
+                return QStringLiteral("has the range %1-%2, which runs backwards; write it as %2-%1")
+                    .arg(name[low])
+                    .arg(name[low + 2]);
+            low += 2;
+        }
+        open = at;
+    }
+    return QString();
+}
+
+// What a path that is no device is, for the operator.
+QString KindWords(TPathKind kind)
+{
+    switch (kind) {
+    case TPathKind::RegularFile:
+        return QStringLiteral("a regular file");
+    case TPathKind::Folder:
+        return QStringLiteral("a folder");
+    case TPathKind::Other:
+        return QStringLiteral("a special file");
+    case TPathKind::Missing:
+    case TPathKind::CharacterDevice:
+        break;
+    }
+    return QString();
+}
+
+} // namespace
 
 bool ParseSlotPattern(const QString& text, TSlotPattern* pattern, QString* error)
 {
@@ -20,6 +75,11 @@ bool ParseSlotPattern(const QString& text, TSlotPattern* pattern, QString* error
     if (folder.contains(wildcard)) {
         *error = QStringLiteral("'--slots %1' has a wildcard in a folder; only the last part of the path may have one")
                      .arg(text);
+        return false;
+    }
+    const QString fault = SetFault(name);
+    if (!fault.isEmpty()) {
+        *error = QStringLiteral("'--slots %1' %2").arg(text, fault);
         return false;
     }
     // Port names are compared without regard to case, as Windows names them.
@@ -50,16 +110,25 @@ void TSlotWatcher::Start()
 // A slot of a folder is the folder's path and a name; a port's name has no slash.
 bool TSlotWatcher::IsPath(const QString& slot) { return slot.contains(QLatin1Char('/')); }
 
+QString TSlotWatcher::DeviceOf(const QString& slot)
+{
+    // A relative path is the slot's own, not a name under /dev.
+    const QString name = IsPath(slot) ? QFileInfo(slot).absoluteFilePath() : slot;
+    QString device;
+    return RealPortPath(name, &device) ? device : name;
+}
+
 bool TSlotWatcher::Present(const QString& slot) const
 {
-    // exists() follows a link: a link to nothing is no device.
-    if (IsPath(slot)) return QFileInfo::exists(slot);
+    // A link is followed: a link to nothing is no device.
+    if (IsPath(slot))
+        return PathKindOf(slot) == TPathKind::CharacterDevice;
     return PortList().contains(slot);
 }
 
-QSet<QString> TSlotWatcher::Matching()
+QMap<QString, QString> TSlotWatcher::Matching(QMap<QString, QString>& notDevices)
 {
-    QSet<QString> found;
+    QMap<QString, QString> found;
     QStringList ports;
     bool portsListed = false;
     for (const TSlotPattern& pattern : Patterns) {
@@ -67,7 +136,9 @@ QSet<QString> TSlotWatcher::Matching()
             if (!portsListed) ports = PortList();
             portsListed = true;
             for (const QString& port : ports)
-                if (pattern.Name.match(port).hasMatch()) found.insert(port);
+                // A name stands for the same port as long as it is listed.
+                if (pattern.Name.match(port).hasMatch())
+                    found.insert(port, port);
             continue;
         }
         const QDir folder(pattern.Folder);
@@ -79,7 +150,11 @@ QSet<QString> TSlotWatcher::Matching()
             if (!pattern.Name.match(name).hasMatch()) continue;
             const QString slot = pattern.Folder == QLatin1String("/") ? QLatin1Char('/') + name
                                                                        : pattern.Folder + QLatin1Char('/') + name;
-            if (QFileInfo::exists(slot)) found.insert(slot);
+            const TPathKind kind = PathKindOf(slot);
+            if (kind == TPathKind::CharacterDevice)
+                found.insert(slot, DeviceOf(slot));
+            else if (kind != TPathKind::Missing)
+                notDevices.insert(slot, KindWords(kind));
         }
     }
     return found;
@@ -87,15 +162,22 @@ QSet<QString> TSlotWatcher::Matching()
 
 void TSlotWatcher::Scan()
 {
-    const QSet<QString> now = Matching();
+    QMap<QString, QString> notDevices;
+    const QMap<QString, QString> now = Matching(notDevices);
+    // A slot that now leads to another device lost the one it had.
     QStringList gone, come;
-    for (const QString& slot : Known)
-        if (!now.contains(slot)) gone << slot;
-    for (const QString& slot : now)
-        if (!Known.contains(slot)) come << slot;
+    for (auto it = Known.cbegin(); it != Known.cend(); ++it)
+        if (now.value(it.key()) != it.value())
+            gone << it.key();
+    for (auto it = now.cbegin(); it != now.cend(); ++it)
+        if (Known.value(it.key()) != it.value())
+            come << it.key();
     Known = now;
-    gone.sort();
-    come.sort();
+    for (auto it = notDevices.cbegin(); it != notDevices.cend(); ++it)
+        if (!Told.contains(it.key())) {
+            Told.insert(it.key());
+            emit NotADevice(it.key(), it.value());
+        }
     for (const QString& slot : gone) emit Disappeared(slot);
     for (const QString& slot : come) emit Appeared(slot);
 }

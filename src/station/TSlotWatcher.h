@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFileSystemWatcher>
+#include <QMap>
 #include <QObject>
 #include <QRegularExpression>
 #include <QSet>
@@ -27,7 +28,11 @@ bool ParseSlotPattern(const QString& text, TSlotPattern* pattern, QString* error
 // goes. The folders are watched by the file system's notifications, with a
 // poll behind them (a folder that does not exist yet, a file system that
 // does not notify, the port list). A symbolic link whose target is gone
-// counts as gone: the device behind it is.
+// counts as gone: the device behind it is. A slot that comes to lead to
+// another device (its link replaced at once, as `mv -T` does) is a removal
+// and a new device. A path of a folder that is no character device (a
+// regular file, a folder, a ledger kept there) is not a slot: it is told
+// once (NotADevice) and left alone.
 class TSlotWatcher : public QObject {
     Q_OBJECT
 public:
@@ -43,18 +48,26 @@ public:
     bool Present(const QString& slot) const;
     // True for a slot of a folder pattern: a path that can be followed.
     static bool IsPath(const QString& slot);
+    // The device the slot leads to, by the rule of --port: one path whatever
+    // the spelling, every link followed. Two slots of one device give one.
+    static QString DeviceOf(const QString& slot);
 
 signals:
     void Appeared(const QString& slot);
     void Disappeared(const QString& slot);
+    // what: "a regular file", "a folder", ...
+    void NotADevice(const QString& slot, const QString& what);
 
 private:
     void Scan();
-    QSet<QString> Matching();
+    // Every slot there now, with the device it leads to; the paths that are
+    // no device, with what they are, go to notDevices.
+    QMap<QString, QString> Matching(QMap<QString, QString>& notDevices);
 
     std::vector<TSlotPattern> Patterns;
     std::function<QStringList()> PortList;
     QFileSystemWatcher Watcher;
     QTimer Poll;
-    QSet<QString> Known;
+    QMap<QString, QString> Known; // slot -> its device
+    QSet<QString> Told; // the paths told to be no device
 };

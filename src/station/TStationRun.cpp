@@ -1,12 +1,11 @@
 #include "station/TStationRun.h"
 
-#include <QFileInfo>
-
 TStationRun::TStationRun(TStationSettings settings, QObject* parent)
     : QObject(parent), Settings(std::move(settings)), Watcher(Settings.Patterns)
 {
     connect(&Watcher, &TSlotWatcher::Appeared, this, [this](const QString& slot) { Cycle(slot).PathAppeared(); });
     connect(&Watcher, &TSlotWatcher::Disappeared, this, [this](const QString& slot) { Cycle(slot).PathGone(); });
+    connect(&Watcher, &TSlotWatcher::NotADevice, this, &TStationRun::SlotNotADevice);
 }
 
 // The cycles end (and their runs wait for their threads) before the watcher goes.
@@ -45,16 +44,19 @@ TSlotCycle& TStationRun::Cycle(const QString& slot)
 {
     std::unique_ptr<TSlotCycle>& cycle = Cycles[slot];
     if (cycle) return *cycle;
-    const auto present = [this, slot] { return Watcher.Present(slot); };
-    // A link is followed to the port it stands for.
-    const auto port = [slot] {
-        return TSlotWatcher::IsPath(slot) ? QFileInfo(slot).canonicalFilePath() : slot;
-    };
-    cycle = std::make_unique<TSlotCycle>(slot, Settings.Job, Settings.TimeoutSeconds, [this] { return MayBegin(); },
-                                         present, port);
+    TSlotQuestions questions;
+    questions.MayBegin = [this] { return MayBegin(); };
+    questions.Present = [this, slot] { return Watcher.Present(slot); };
+    // A link is followed to the device it leads to; a port's name is opened as it is.
+    questions.Port = [slot] { return TSlotWatcher::IsPath(slot) ? TSlotWatcher::DeviceOf(slot) : slot; };
+    questions.Device = [slot] { return TSlotWatcher::DeviceOf(slot); };
+    questions.Holder = [this, slot](const QString& device) { return HolderOf(device, slot); };
+    cycle = std::make_unique<TSlotCycle>(slot, Settings.Job, Settings.TimeoutSeconds, std::move(questions));
     TSlotCycle* c = cycle.get();
     connect(c, &TSlotCycle::Attached, this, [this, slot] { emit SlotAttached(slot); });
     connect(c, &TSlotCycle::WaitingForAnswer, this, [this, slot] { emit SlotWaiting(slot); });
+    connect(c, &TSlotCycle::LeftAlone, this,
+        [this, slot](const QString& reason) { emit SlotLeftAlone(slot, reason); });
     connect(c, &TSlotCycle::Started, this, [this, slot](const QString& port) { emit SlotStarted(slot, port); });
     connect(c, &TSlotCycle::StatusChanged, this, [this, slot](const QString& status) { emit SlotStatus(slot, status); });
     connect(c, &TSlotCycle::ProgressMoved, this,
@@ -65,6 +67,14 @@ TSlotCycle& TStationRun::Cycle(const QString& slot)
     connect(c, &TSlotCycle::Removed, this, [this, slot] { emit SlotRemoved(slot); });
     connect(c, &TSlotCycle::StateChanged, this, &TStationRun::Changed);
     return *c;
+}
+
+QString TStationRun::HolderOf(const QString& device, const QString& asking) const
+{
+    for (const auto& [slot, cycle] : Cycles)
+        if (slot != asking && cycle->HoldsDevice() && cycle->Device() == device)
+            return slot;
+    return QString();
 }
 
 void TStationRun::OnFinished(const TCycleEnd& end)

@@ -22,7 +22,9 @@ struct TStationSettings {
 // is plugged in, each device on its own thread, so one slot failing, hanging
 // or being unplugged disturbs no other. Tells what happens in every slot as
 // signals on the main thread, and ends (Ended) after --count cycles, or when
-// stopped, once every running cycle has ended.
+// stopped, once every running cycle has ended. A device gets one cycle
+// however many slots lead to it: while one slot's cycle holds it, the others
+// leave it alone.
 class TStationRun : public QObject {
     Q_OBJECT
 public:
@@ -48,6 +50,10 @@ public:
 signals:
     void SlotAttached(const QString& slot);
     void SlotWaiting(const QString& slot);
+    // The slot's device is left alone until it is removed, for the reason given.
+    void SlotLeftAlone(const QString& slot, const QString& reason);
+    // A path among the slots that is no device; told once, never watched.
+    void SlotNotADevice(const QString& slot, const QString& what);
     void SlotStarted(const QString& slot, const QString& port);
     void SlotStatus(const QString& slot, const QString& status);
     void SlotProgress(const QString& slot, const QString& step, const QString& unit, int position, int maximum);
@@ -60,6 +66,8 @@ signals:
 private:
     TSlotCycle& Cycle(const QString& slot);
     bool MayBegin();
+    // The slot other than asking whose cycle holds the device; empty when none.
+    QString HolderOf(const QString& device, const QString& asking) const;
     bool LimitReached() const { return Settings.Count > 0 && Finished() >= Settings.Count; }
     void OnFinished(const TCycleEnd& end);
     void EndWhenIdle();

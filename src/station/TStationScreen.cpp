@@ -14,6 +14,8 @@ QString StateWord(TSlotCycle::TState state, const TCycleEnd* last)
     case TSlotCycle::Waiting: return QStringLiteral("waiting");
     case TSlotCycle::Updating: return QStringLiteral("updating");
     case TSlotCycle::Held: return QStringLiteral("held");
+    case TSlotCycle::Skipped:
+        return QStringLiteral("skipped");
     case TSlotCycle::Done:
         if (!last) break;
         return last->Result == TCycleEnd::Passed ? QStringLiteral("PASSED")
@@ -34,6 +36,7 @@ TStationScreen::TStationScreen(TStationRun& run, const QString& packageLine, TOu
                                const TOutputWriter* events)
     : Run(run), Events(events), PackageLine(packageLine), Live(live), Block(output)
 {
+    connect(&run, &TStationRun::SlotNotADevice, this, &TStationScreen::NotADevice);
     if (Live) {
         RedrawTimer.setSingleShot(true);
         RedrawTimer.setInterval(RedrawIntervalMs);
@@ -45,6 +48,7 @@ TStationScreen::TStationScreen(TStationRun& run, const QString& packageLine, TOu
         Redraw();
         return;
     }
+    connect(&run, &TStationRun::SlotLeftAlone, this, &TStationScreen::Plain);
     connect(&run, &TStationRun::SlotAttached, this, [this](const QString& slot) { Plain(slot, QStringLiteral("attached")); });
     connect(&run, &TStationRun::SlotWaiting, this,
             [this](const QString& slot) { Plain(slot, QStringLiteral("waiting for the device to answer")); });
@@ -63,6 +67,11 @@ void TStationScreen::Note(const QString& text)
     if (Live) Redraw();
 }
 
+void TStationScreen::NotADevice(const QString& slot, const QString& what)
+{
+    Note(QStringLiteral("%1: %2, not a device; left alone").arg(slot, what));
+}
+
 void TStationScreen::Changed()
 {
     if (!RedrawTimer.isActive()) RedrawTimer.start();
@@ -72,7 +81,8 @@ QString TStationScreen::Totals(int passed, int failed, int stopped, qint64 elaps
 {
     QString text = QStringLiteral("passed %1  failed %2").arg(passed).arg(failed);
     if (stopped > 0) text += QStringLiteral("  stopped %1").arg(stopped);
-    const int finished = passed + failed + stopped;
+    // A stopped cycle delivered no device.
+    const int finished = passed + failed;
     if (finished > 0 && elapsedMs > 0)
         text += QStringLiteral("  %1 devices/h").arg(double(finished) * 3600000.0 / double(elapsedMs), 0, 'f', 0);
     else
@@ -97,6 +107,8 @@ QString TStationScreen::SlotText(const TSlotCycle& cycle)
     case TSlotCycle::Done:
         return last && !last->Reason.isEmpty() ? text + QStringLiteral("  ") + last->Reason.trimmed() : text.trimmed();
     case TSlotCycle::Held: return text + QStringLiteral("  not started: the station is ending");
+    case TSlotCycle::Skipped:
+        return text + QStringLiteral("  ") + cycle.SkipReason();
     case TSlotCycle::Empty:
         return last ? text + QStringLiteral("  last: ") + EndText(*last) : text;
     default: return text;

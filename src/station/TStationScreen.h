@@ -36,13 +36,15 @@ public:
     // The last picture, then the totals.
     void Finish();
 
-    // "passed 3  failed 1  120 devices/h", then "  events lost 5" when some were.
+    // "passed 3  failed 1  120 devices/h": the devices that passed or failed
+    // in an hour, at the rate since the start; then "  events lost 5" when some were.
     static QString Totals(int passed, int failed, int stopped, qint64 elapsedMs, int lostEvents = 0);
     // A slot's line: state and detail.
     static QString SlotText(const TSlotCycle& cycle);
 
 private:
     void Plain(const QString& slot, const QString& text);
+    void NotADevice(const QString& slot, const QString& what);
     void Changed();
     void Redraw(TOutputWriter::TKind kind = TOutputWriter::Redraw);
     QString RunTotals() const;
