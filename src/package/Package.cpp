@@ -5,6 +5,7 @@
 #include "package/TPackageFile.h"
 #include "view/TOperatorView.h"
 
+#include <QFileInfo>
 #include <algorithm>
 
 const char* const DefaultCaption = "ORVEX - Обновление Talyn & Talyn-S v.1.00";
@@ -34,6 +35,22 @@ bool ReadDescription(const TIniFile& ini, FWP_TYPE& package)
     package.Date = ini.ReadString(CommonSection, "DATE");
     package.Text = ini.ReadString(CommonSection, "TEXT");
     return true;
+}
+
+// Why a file gave no description, in the operator's words; empty for a read
+// that failed on the way (the system gives no more to say).
+QString ReadFailureReason(const TPackageFile& contents)
+{
+    switch (contents.State()) {
+    case TPackageFile::TState::CannotOpen:
+        return QFileInfo::exists(contents.Path()) ? QStringLiteral("   Нет доступа к файлу.")
+                                                  : QStringLiteral("   Файл не найден.");
+    case TPackageFile::TState::Ready:
+        return contents.Bytes().isEmpty()
+                   ? QStringLiteral("   Файл пуст.")
+                   : QStringLiteral("   Это не пакет обновления: нет раздела [COMMON] с ключом VERS.");
+    default: return QString();
+    }
 }
 
 }  // namespace
@@ -75,6 +92,8 @@ bool OpenPackage(const std::shared_ptr<const TPackageFile>& contents, FWP_TYPE& 
     }
     if (!read) {
         view.AddFailureLine(TFailureCause::Package, QStringLiteral("   Ошибка при чтении файла!"));
+        const QString reason = ReadFailureReason(*contents);
+        if (!reason.isEmpty()) view.AddFailureLine(TFailureCause::Package, reason);
         view.AddLine(QString());
         return false;
     }

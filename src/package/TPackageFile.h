@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <string>
@@ -51,6 +52,8 @@ public:
     // The first header line of the section (name without brackets), or null.
     const THeader* FindHeader(std::string_view section) const;
     bool HasSection(const QString& section) const;
+    // The names of the sections the file holds, in file order, each once.
+    QStringList SectionNames() const;
 
 private:
     void IndexHeaders();
