@@ -5,7 +5,6 @@
 #include "package/TPackageFile.h"
 #include "view/TOperatorView.h"
 
-#include <QFileInfo>
 #include <algorithm>
 
 const char* const DefaultCaption = "ORVEX - Обновление Talyn & Talyn-S v.1.00";
@@ -42,9 +41,8 @@ bool ReadDescription(const TIniFile& ini, FWP_TYPE& package)
 QString ReadFailureReason(const TPackageFile& contents)
 {
     switch (contents.State()) {
-    case TPackageFile::TState::CannotOpen:
-        return QFileInfo::exists(contents.Path()) ? QStringLiteral("   Нет доступа к файлу.")
-                                                  : QStringLiteral("   Файл не найден.");
+    case TPackageFile::TState::Missing: return QStringLiteral("   Файл не найден.");
+    case TPackageFile::TState::CannotOpen: return QStringLiteral("   Нет доступа к файлу.");
     case TPackageFile::TState::Ready:
         return contents.Bytes().isEmpty()
                    ? QStringLiteral("   Файл пуст.")

@@ -21,6 +21,9 @@ bool TPackageFile::Read(const QString& path)
     case TRegularFileRead::Ready:
         state = TState::Ready;
         break;
+    case TRegularFileRead::Missing:
+        state = TState::Missing;
+        break;
     case TRegularFileRead::CannotOpen:
         state = TState::CannotOpen;
         break;

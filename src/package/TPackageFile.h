@@ -22,7 +22,8 @@ public:
     enum class TState {
         Unread, // nothing read yet
         Ready, // the whole file is held
-        CannotOpen, // missing, or not allowed to be opened
+        Missing, // no such file
+        CannotOpen, // not allowed to be opened
         NotRegular, // a FIFO, a device, a folder: refused without reading
         ReadFailed, // a read error, or a file larger than MaxBytes
     };
