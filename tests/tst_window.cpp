@@ -671,7 +671,8 @@ void TstWindow::openPackageSuccessThenFailure()
 
     const QString missing = Dir->filePath("missing.fwp");
     QVERIFY(!form->OpenPackage(missing));
-    QCOMPARE(form->LogLines(), (QStringList{U("Открываю файл: ") + missing, U("   Ошибка при чтении файла!"), ""}));
+    QCOMPARE(form->LogLines(),
+             (QStringList{U("Открываю файл: ") + missing, U("   Ошибка при чтении файла!"), U("   Файл не найден."), ""}));
     QCOMPARE(form->windowTitle(), StartCaption);
     QCOMPARE(ToolbarState(*form), QString("EED-"));
     QVERIFY(form->Session().Package().FileName.isEmpty());
@@ -828,10 +829,14 @@ void TstWindow::infoCommand_data()
                                                 U("   Дата создания: 12.11.2026"), ""};
     const QStringList bootLines{U("Считываю информацию о контроллере..."), U("   ЗЕЛТОРН в режиме загрузчика!"),
                                 U("   Дополнительная информация недоступна.")};
-    QTest::newRow("boot loader, right fuses") << true << QByteArray("\xD1\x00\xFC", 3) << bootLines + QStringList{""};
+    // Left in its boot loader, as it was found.
+    const QString left = U("   ЗЕЛТОРН оставлен в режиме загрузчика: микропрограмма может быть записана не полностью, "
+                           "нужно ОБНОВЛЕНИЕ.");
+    QTest::newRow("boot loader, right fuses")
+        << true << QByteArray("\xD1\x00\xFC", 3) << bootLines + QStringList{left, ""};
     QTest::newRow("boot loader, wrong fuses")
         << true << QByteArray("\xD1\x01\xFC", 3)
-        << bootLines + QStringList{U("ВНИМАНИЕ! Установлено не верное значение FUSE и LOCK битов!"), ""};
+        << bootLines + QStringList{U("ВНИМАНИЕ! Установлено не верное значение FUSE и LOCK битов!"), left, ""};
 }
 
 void TstWindow::infoCommand()
@@ -863,7 +868,12 @@ void TstWindow::infoCommand()
     QVERIFY(!form->Session().Occupied());
     QVERIFY(!FlasherHoldsPort(sim));
     QCOMPARE(Progress(*form)->value(), 0);
-    QTRY_COMPARE(LastFrame(sim), QByteArray("X"));  // the device was released
+    if (bootLoader) {
+        QCOMPARE(sim.FrameCount("X"), 0);  // not released: still in its boot loader
+        QVERIFY(sim.InBootLoader());
+    } else {
+        QTRY_COMPARE(LastFrame(sim), QByteArray("X"));  // the device was released
+    }
     QCOMPARE(form->Session().PortName(), sim.PortPath());
 }
 
