@@ -13,6 +13,9 @@
 #include "TSimProgram.h"
 #include "TalynProcess.h"
 #include "TestSupport.h"
+#include "cli/FleetCommand.h"
+#include "cli/TCliOptions.h"
+#include "cli/TConsoleView.h"
 
 Q_DECLARE_METATYPE(TSimOptions)
 
@@ -66,6 +69,7 @@ private slots:
     void refusals_data();
     void refusals();
     void infoLeavesTheBootLoaderAlone();
+    void infoOnEveryPortLeavesTheBootLoaderAlone();
     void fileThatMayNotBeRead();
 };
 
@@ -232,6 +236,34 @@ void TPackageRefusalsTest::infoLeavesTheBootLoaderAlone()
     QVERIFY(again.Stop());
     const QByteArray told = again.Process.readAllStandardError();
     QVERIFY2(told.contains("boot loader"), told.constData());
+}
+
+// `info --all` first asks every port who answers, then reads each device:
+// neither the search nor the information sends "X" to a device in its boot
+// loader, while the one in its application firmware is released as ever.
+void TPackageRefusalsTest::infoOnEveryPortLeavesTheBootLoaderAlone()
+{
+    TSimOptions bootLoader;
+    bootLoader.StartInBootLoader = true;
+    TDeviceSimulator application, inBootLoader(bootLoader);
+    QVERIFY(application.Start() && inBootLoader.Start());
+    TCliOptions options;
+    QString error;
+    QVERIFY(ParseCliOptions({QStringLiteral("info"), QStringLiteral("--all")}, options, &error));
+    FILE* out = std::tmpfile();
+    FILE* err = std::tmpfile();
+    {
+        TConsoleView view(out, err, false);
+        const QStringList system{application.PortPath(), inBootLoader.PortPath()};
+        QCOMPARE(RunFleetCommand(options, view, [&] { return system; }), 0);
+    }
+    std::fclose(out);
+    std::fclose(err);
+
+    QCOMPARE(inBootLoader.FrameCount("X"), 0);
+    QVERIFY(inBootLoader.InBootLoader());
+    QCOMPARE(FramesSeen(inBootLoader), QStringLiteral("PFLASH n PFLASH n n L"));  // the search, then the information
+    QTRY_COMPARE(application.FrameCount("X"), 2);  // released after the search and after the information
 }
 
 // A package file there but not to be read says so, and nothing else follows.
