@@ -13,9 +13,6 @@
 #include "TSimProgram.h"
 #include "TalynProcess.h"
 #include "TestSupport.h"
-#include "cli/FleetCommand.h"
-#include "cli/TCliOptions.h"
-#include "cli/TConsoleView.h"
 
 Q_DECLARE_METATYPE(TSimOptions)
 
@@ -247,18 +244,10 @@ void TPackageRefusalsTest::infoOnEveryPortLeavesTheBootLoaderAlone()
     bootLoader.StartInBootLoader = true;
     TDeviceSimulator application, inBootLoader(bootLoader);
     QVERIFY(application.Start() && inBootLoader.Start());
-    TCliOptions options;
-    QString error;
-    QVERIFY(ParseCliOptions({QStringLiteral("info"), QStringLiteral("--all")}, options, &error));
-    FILE* out = std::tmpfile();
-    FILE* err = std::tmpfile();
-    {
-        TConsoleView view(out, err, false);
-        const QStringList system{application.PortPath(), inBootLoader.PortPath()};
-        QCOMPARE(RunFleetCommand(options, view, [&] { return system; }), 0);
-    }
-    std::fclose(out);
-    std::fclose(err);
+    const QStringList system{application.PortPath(), inBootLoader.PortPath()};
+    const TRun run = RunFleetInProcess({QStringLiteral("info"), QStringLiteral("--all")}, [&] { return system; });
+    QCOMPARE(run.Status, 0);
+    QVERIFY(run.Out.contains(LeftInBootLoader));
 
     QCOMPARE(inBootLoader.FrameCount("X"), 0);
     QVERIFY(inBootLoader.InBootLoader());
