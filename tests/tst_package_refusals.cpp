@@ -112,7 +112,8 @@ void TPackageRefusalsTest::refusals_data()
         << "verify" << "update_every_media_broken.fwp" << plain << 1
         << QStringList{QStringLiteral("ПРОВЕРКА начата, ожидайте..."), QStringLiteral("Загружаю файл медиа данных ..."),
                        QStringLiteral("  Ошибка CRC в строке 20"), QStringLiteral("   ОШИБКА! Не могу загрузить данные."),
-                       QString(), QStringLiteral("ПРОВЕРКА завершена с ошибками!"), QString()}
+                       QString(), QStringLiteral("   Микропрограмма не проверяется: загрузчик не даёт прочитать её обратно."),
+                       QStringLiteral("ПРОВЕРКА завершена с ошибками!"), QString()}
         << "" << "";
     // Several devices: the package is read once, and none of them is touched.
     QTest::newRow("CORE broken, two devices")

@@ -22,6 +22,10 @@ std::unique_ptr<TSerialPort> PortOrDefault(std::unique_ptr<TSerialPort> port)
 constexpr int LockedCommands[] = {CommandOpen, CommandInfo, CommandFullUpdate};
 
 QString VerifyFailed() { return QStringLiteral("ПРОВЕРКА завершена с ошибками!"); }
+QString FirmwareNotVerified()
+{
+    return QStringLiteral("   Микропрограмма не проверяется: загрузчик не даёт прочитать её обратно.");
+}
 
 // Records a command from its first line to its last way out.
 class TRecordedCommand {
@@ -202,6 +206,7 @@ bool TUpdateSession::VerifyCommand()
     TRecordedCommand record(Recorder, DeviceFinder, QStringLiteral("verify"));
     View.AddStepLine(QStringLiteral("ПРОВЕРКА начата, ожидайте..."));
     if (!PreparePackage(QStringLiteral("verify"))) {
+        View.AddLine(FirmwareNotVerified());
         View.AddStepLine(VerifyFailed());
         View.AddLine(QString());
         return false;
@@ -237,7 +242,7 @@ bool TUpdateSession::VerifyMediaStep()
     const bool same = verify.VerifyMediaData(Images()) && !LinkLayer.CancelRequested();
     Recorder.EndStep();
     if (verify.Result().Pages > 0) Recorder.AddComparison(verify.Result());
-    View.AddLine(QStringLiteral("   Микропрограмма не проверяется: загрузчик не даёт прочитать её обратно."));
+    View.AddLine(FirmwareNotVerified());
     return same;
 }
 
