@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Makes docs/window.png: the real window on an X server (Xvfb, the xcb
 # platform, not offscreen) after a package was opened and the Info command ran
-# against the device simulator. The window is saved as Qt draws it (client
+# against the device simulator; and docs/window-damaged-package.png: the
+# window after it opened a package whose CORE is damaged. The window is saved as Qt draws it (client
 # area; the title bar belongs to the window manager, of which Xvfb has none).
 #   scripts/screenshot.sh [build-dir]     (default: build)
 set -euo pipefail
@@ -10,6 +11,6 @@ scripts/install-deps.sh
 dir="${1:-build}"
 cmake -S . -B "$dir" >/dev/null
 cmake --build "$dir" -j "$(nproc)" --target tst_window_look
-TALYN_SCREENSHOT="$PWD/docs/window.png" QT_QPA_PLATFORM=xcb \
-  xvfb-run -a -s "-screen 0 1280x1024x24" "$dir/tests/tst_window_look"
-echo "docs/window.png written"
+TALYN_SCREENSHOT="$PWD/docs/window.png" TALYN_SCREENSHOT_DAMAGED="$PWD/docs/window-damaged-package.png" \
+  QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24" "$dir/tests/tst_window_look"
+echo "docs/window.png and docs/window-damaged-package.png written"

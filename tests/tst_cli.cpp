@@ -59,6 +59,9 @@ const QString NotConnectedBox =
     QStringLiteral("ОШИБКА! Контроллер не подключен к компьютеру.\nПроверьте кабель, питание и повторите снова.\n");
 const QString FailedBox = QStringLiteral(
     "Обновление завершено с ошибками!\nРабота ЗЕЛТОРНа будет неправильной.\nПовторите процесс обновления заново!\n");
+const QString UnchangedLine = QStringLiteral("ЗЕЛТОРН не изменён: в него ничего не записано.");
+// The box of a failed update that sent the device no block and no page.
+const QString UnchangedBox = QStringLiteral("Обновление завершено с ошибками!\n") + UnchangedLine + QStringLiteral("\n");
 const QString SuccessLine = QStringLiteral("ОБНОВЛЕНИЕ завершено успешно!");
 
 }  // namespace
@@ -193,8 +196,8 @@ void TCliTest::unsizableImage_data()
 
 // A length no image can have is the loader's Length line error, found before
 // anything is allocated; the command fails with its usual lines and status 1,
-// and the device is not touched: the media image is checked before the
-// boot loader's "B" too.
+// and the device is not even searched: the package cannot serve the update
+// on any chip.
 void TCliTest::unsizableImage()
 {
     QFETCH(QString, section);
@@ -211,13 +214,13 @@ void TCliTest::unsizableImage()
 
     const TRun run = RunTalyn({QStringLiteral("update"), package, QStringLiteral("--port"), sim.PortPath()});
     QCOMPARE(run.Status, 1);
-    QCOMPARE(run.Err, FailedBox);
+    QCOMPARE(run.Err, UnchangedBox);
     const int error = run.Out.indexOf(QStringLiteral("  ОШИБКА! Ошибка в строке \"Length = ...\"!"));
     QVERIFY2(error > 0, qPrintable(run.Out.join('|')));
     QCOMPARE(run.Out.at(error + 1), QStringLiteral("   ОШИБКА! Не могу загрузить данные."));
-    QCOMPARE(run.Out.mid(run.Out.size() - 2), QStringList({QStringLiteral("Обновление завершено с ошибками!"), QString()}));
-    QCOMPARE(sim.FrameCount("B"), 0);
-    QCOMPARE(sim.FrameCount("W"), 0);
+    QCOMPARE(run.Out.mid(run.Out.size() - 3),
+             QStringList({QStringLiteral("Обновление завершено с ошибками!"), UnchangedLine, QString()}));
+    QVERIFY(sim.Trace().empty());
     QCOMPARE(run.Out, WindowLog(QStringLiteral("update"), package, sim.PortPath()));
 }
 
@@ -234,7 +237,10 @@ void TCliTest::info_data()
                                  << 0;
     QTest::newRow("boot loader") << true << QByteArray()
                                  << QStringList{QStringLiteral("   ЗЕЛТОРН в режиме загрузчика!"),
-                                                QStringLiteral("   Дополнительная информация недоступна."), QString()}
+                                                QStringLiteral("   Дополнительная информация недоступна."),
+                                                QStringLiteral("   ЗЕЛТОРН оставлен в режиме загрузчика: микропрограмма "
+                                                               "может быть записана не полностью, нужно ОБНОВЛЕНИЕ."),
+                                                QString()}
                                  << 0;
     QTest::newRow("no answer to v")
         << false << QByteArray("v")
@@ -261,6 +267,12 @@ void TCliTest::info()
     QVERIFY(run.Out.size() >= 2);
     QCOMPARE(run.Out.first(), QStringLiteral("ЗЕЛТОРН Lite Version обнаружен на порту ") + sim.PortPath());
     QCOMPARE(run.Out.mid(run.Out.size() - expected.size()), expected);
+    if (bootLoader) {
+        // Left in its boot loader: the program has ended, and no "X" came.
+        QCOMPARE(sim.FrameCount("X"), 0);
+        QVERIFY(sim.InBootLoader());
+        return;
+    }
     QTRY_VERIFY_WITH_TIMEOUT(!sim.Trace().empty() && sim.Trace().back().Text == "X", 10000);  // released
 }
 
@@ -358,7 +370,7 @@ void TCliTest::quiet_data()
     QTest::newRow("media image damaged")
         << "bad image" << 1
         << QStringList{QStringLiteral("  Ошибка CRC в строке %1"), QStringLiteral("   ОШИБКА! Не могу загрузить данные."),
-                       QStringLiteral("Обновление завершено с ошибками!")};
+                       UnchangedLine};
 }
 
 // -q: the errors and the final line only.
@@ -395,7 +407,7 @@ void TCliTest::quiet()
     else if (fault == QLatin1String("no device"))
         QVERIFY2(run.Err.startsWith(NotConnectedBox), qPrintable(run.Err));
     else
-        QCOMPARE(run.Err, FailedBox);
+        QCOMPARE(run.Err, fault == QLatin1String("bad image") ? UnchangedBox : FailedBox);
 }
 
 std::unique_ptr<TDeviceSimulator> TCliTest::StartInMediaPages(QProcess& process,

@@ -34,6 +34,8 @@ namespace {
 
 const QString NotConnected = QStringLiteral("ОШИБКА! ЗЕЛТОРН не подключен к компьютеру.");
 const QString UpdateFailed = QStringLiteral("Обновление завершено с ошибками!");
+// The last line of a failed update that sent no block and no page.
+const QString UpdateUnchanged = QStringLiteral("ЗЕЛТОРН не изменён: в него ничего не записано.");
 const QString VerifyFailed = QStringLiteral("ПРОВЕРКА завершена с ошибками!");
 const QString Exchange = QStringLiteral("   ОШИБКА при работе с контроллером!");
 const QString Interrupted = QStringLiteral("Прервано пользователем!");
@@ -133,17 +135,17 @@ void TFailureCausesTest::eachCause_data()
                                      << TFailureCause::DeviceExchange << Exchange << QStringList{Exchange};
     QTest::newRow("a damaged media image")
         << "update" << TSimOptions() << "damaged" << TFailureCause::Package << "%1"
-        << QStringList{QStringLiteral("%1"), QStringLiteral("   ОШИБКА! Не могу загрузить данные."), UpdateFailed};
+        << QStringList{QStringLiteral("%1"), QStringLiteral("   ОШИБКА! Не могу загрузить данные."), UpdateUnchanged};
     QTest::newRow("no boot loader") << "update" << with([](TSimOptions& o) { o.IdentityAfterBoot = "NOBODY"; }) << ""
                                     << TFailureCause::BootLoaderEntry << bootLoaderEntry
-                                    << QStringList{bootLoaderEntry, UpdateFailed};
+                                    << QStringList{bootLoaderEntry, UpdateUnchanged};
     QTest::newRow("a failed query, then no boot loader")
         << "update" << with([](TSimOptions& o) { o.DropCommand = "v"; o.DropNth = 1; o.IdentityAfterBoot = "NOBODY"; }) << ""
-        << TFailureCause::BootLoaderEntry << bootLoaderEntry << QStringList{Exchange, bootLoaderEntry, UpdateFailed};
+        << TFailureCause::BootLoaderEntry << bootLoaderEntry << QStringList{Exchange, bootLoaderEntry, UpdateUnchanged};
     QTest::newRow("fuse and lock bits not told")
         << "firmware" << with([](TSimOptions& o) { o.FuseLockBytes = 2; }) << "" << TFailureCause::FuseLock
         << "   ОШИБКА! Ошибка при работе с контроллером."
-        << QStringList{QStringLiteral("   ОШИБКА! Ошибка при работе с контроллером."), UpdateFailed};
+        << QStringList{QStringLiteral("   ОШИБКА! Ошибка при работе с контроллером."), UpdateUnchanged};
     QTest::newRow("a block refused")
         << "firmware" << with([](TSimOptions& o) { o.NakCommand = "W"; o.NakNth = 2; o.NakCount = 3; }) << ""
         << TFailureCause::BlockRefused << "   ОШИБКА загрузки данных."

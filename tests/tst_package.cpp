@@ -16,6 +16,10 @@ QString Fixture(const char* name) { return QStringLiteral(TALYN_TEST_DATA "/") +
 
 const QString Default = QString::fromUtf8(DefaultCaption);
 const QString ReadError = QStringLiteral("   Ошибка при чтении файла!");
+const QString NotFound = QStringLiteral("   Файл не найден.");
+const QString NotAPackage = QStringLiteral("   Это не пакет обновления: нет раздела [COMMON] с ключом VERS.");
+// A section the package holds that does not load: named before the loader's line.
+QString Damaged(const char* section) { return QStringLiteral("   ОШИБКА! Раздел [%1] повреждён:").arg(QLatin1String(section)); }
 // A FIFO, a device or a folder: the loader's open error, then the open's own.
 const QStringList Refused{QStringLiteral("  ОШИБКА! Не могу открыть файл!"), QStringLiteral("   Ошибка при открытии файла!"),
                           QString()};
@@ -110,14 +114,18 @@ void TestPackage::OpensWithVersionOnly()
 void TestPackage::OpenFails_data()
 {
     QTest::addColumn<QString>("path");
-    QTest::newRow("file that does not exist") << Fixture("no_such_package.fwp");
-    QTest::newRow("VERS of blanks") << Fixture("description_blank_vers.fwp");
-    QTest::newRow("no COMMON section") << Fixture("check_no_description.fwp");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("file that does not exist") << Fixture("no_such_package.fwp") << NotFound;
+    QTest::newRow("VERS of blanks") << Fixture("description_blank_vers.fwp") << NotAPackage;
+    QTest::newRow("no COMMON section") << Fixture("check_no_description.fwp") << NotAPackage;
+    QTest::newRow("an image file") << Fixture("image_without_description.hex") << NotAPackage;
+    QTest::newRow("empty file") << Fixture("empty_file.fwp") << QStringLiteral("   Файл пуст.");
 }
 
 void TestPackage::OpenFails()
 {
     QFETCH(QString, path);
+    QFETCH(QString, reason);
     TRecordingView view;
     view.Caption = QStringLiteral("ORVEX - earlier.fwp");
     view.Enabled[CommandFullUpdate] = true;
@@ -125,7 +133,7 @@ void TestPackage::OpenFails()
     package.FileName = QStringLiteral("earlier.fwp");
     package.Contents = std::make_shared<TPackageFile>();
     QVERIFY(!OpenPackage(path, package, view));
-    QCOMPARE(view.Lines, (QStringList{Opening(path), ReadError, QString()}));
+    QCOMPARE(view.Lines, (QStringList{Opening(path), ReadError, reason, QString()}));
     QCOMPARE(view.Caption, Default);
     QCOMPARE(view.Caption, QStringLiteral("ORVEX - Обновление Talyn & Talyn-S v.1.00"));
     QVERIFY(!view.CommandEnabled(CommandFullUpdate));
@@ -162,7 +170,7 @@ void TestPackage::FailedOpenAfterSuccessLeavesNoPackage()
     QVERIFY(OpenPackage(Fixture("description_cp1251.fwp"), package, view));
     const QString bad = Fixture("description_blank_vers.fwp");
     QVERIFY(!OpenPackage(bad, package, view));
-    QCOMPARE(view.Lines, (QStringList{Opening(bad), ReadError, QString()}));
+    QCOMPARE(view.Lines, (QStringList{Opening(bad), ReadError, NotAPackage, QString()}));
     QCOMPARE(view.Caption, Default);
     QVERIFY(!view.CommandEnabled(CommandFullUpdate));
     QCOMPARE(package.FileName, QString());
@@ -246,28 +254,35 @@ void TestPackage::Check_data()
 
     // What the update would refuse, or should.
     QTest::newRow("Length $7FFFFFFF") << Fixture("check_length_7fffffff.fwp") << false << 1
-                                      << described + QStringList{lengthError, noMedia};
+                                      << described + QStringList{Damaged("CORE"), lengthError, noMedia};
     QTest::newRow("negative length") << Fixture("check_negative_length.fwp") << false << 1
-                                     << described + QStringList{lengthError, noMedia};
+                                     << described + QStringList{Damaged("CORE"), lengthError, noMedia};
     QTest::newRow("CORE with data past its last whole block")
         << Fixture("check_core_tail_not_blank.fwp") << false << 1
-        << described + QStringList{QStringLiteral("  ОШИБКА! Размер прошивки не кратен 69 байтам!"), noMedia};
+        << described + QStringList{Damaged("CORE"), QStringLiteral("  ОШИБКА! Размер прошивки не кратен 69 байтам!"), noMedia};
     QTest::newRow("CORE without a whole block")
         << Fixture("check_core_without_whole_block.fwp") << false << 1
-        << described + QStringList{QStringLiteral("  ОШИБКА! В прошивке нет ни одного блока!"), noMedia};
+        << described + QStringList{Damaged("CORE"), QStringLiteral("  ОШИБКА! В прошивке нет ни одного блока!"), noMedia};
     QTest::newRow("media larger than its chip") << Fixture("check_media_above_chip.fwp") << false << 1
-                                                << described + QStringList{core, lengthError};
+                                                << described + QStringList{core, Damaged("FLASH2C"), lengthError};
     QTest::newRow("no CORE, media of no bytes")
         << Fixture("check_empty_image.fwp") << false << 1
         << described + QStringList{QStringLiteral("  ОШИБКА! Файл FLASH не найден!"),
+                                   QStringLiteral("  В пакете нет раздела [CORE]; в нём есть: FLASH3C."),
+                                   Damaged("FLASH3C"),
                                    QStringLiteral("  ОШИБКА! Размер медиа данных не соответствует памяти FLASH!")};
     QTest::newRow("checksum error in one section")
         << Fixture("check_bad_checksum_in_flash34.fwp") << false << 1
-        << described + QStringList{core, QStringLiteral("  Ошибка CRC в строке 13")};
-    QTest::newRow("no description, sections still checked")
-        << Fixture("check_no_description.fwp") << false << 1 << QStringList{ReadError, QString(), core, noMedia};
+        << described + QStringList{core, Damaged("FLASH34"), QStringLiteral("  Ошибка CRC в строке 13")};
+    // A file that is no package says why, and nothing else about it follows.
+    QTest::newRow("no description") << Fixture("check_no_description.fwp") << false << 1
+                                    << QStringList{ReadError, NotAPackage, QString()};
+    QTest::newRow("an image file") << Fixture("image_without_description.hex") << false << 1
+                                   << QStringList{ReadError, NotAPackage, QString()};
+    QTest::newRow("empty file") << Fixture("empty_file.fwp") << false << 1
+                                << QStringList{ReadError, QStringLiteral("   Файл пуст."), QString()};
     QTest::newRow("file that does not exist") << Fixture("no_such_package.fwp") << false << 1
-                                              << QStringList{ReadError, QString()};
+                                              << QStringList{ReadError, NotFound, QString()};
     for (const auto& [row, kind] : NotRegularFileKinds()) QTest::newRow(row) << kind << false << 1 << Refused;
 
     // What the loader passes over but is almost always damage: told, and
@@ -316,8 +331,8 @@ void TestPackage::CheckDumpFolderThatCannotBeMade()
     QTemporaryDir dir;
     const QString blocker = WriteFile(dir.filePath(QStringLiteral("file")), "x");
     TRecordingView view;
-    QCOMPARE(RunCheck(Fixture("check_no_description.fwp"), {blocker, false}, view), 1);
-    QCOMPARE(view.Lines.mid(3), (QStringList{QStringLiteral("CORE: 69 bytes"),
+    QCOMPARE(RunCheck(Fixture("check_firmware_only.fwp"), {blocker, false}, view), 1);
+    QCOMPARE(view.Lines.mid(7), (QStringList{QStringLiteral("CORE: 69 bytes"),
                                              QStringLiteral("  ОШИБКА! Не могу записать файл ") +
                                                  QDir::toNativeSeparators(blocker + QStringLiteral("/CORE.bin")),
                                              QStringLiteral("media: no FLASH2C, FLASH34 or FLASH3C section; the "

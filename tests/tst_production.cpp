@@ -366,25 +366,9 @@ void TProductionTest::allAnsweringPorts()
     QStringList system{nothing};
     for (int i = 0; i < devices; ++i) system << bench.Port(i);
 
-    TCliOptions options;
-    QString error;
-    QVERIFY(ParseCliOptions({QStringLiteral("info"), QStringLiteral("--all")}, options, &error));
-    FILE* out = std::tmpfile();
-    FILE* err = std::tmpfile();
-    {
-        TConsoleView view(out, err, false);
-        QCOMPARE(RunFleetCommand(options, view, [&] { return system; }), status);
-    }
-    const auto contents = [](FILE* file) {
-        std::rewind(file);
-        QByteArray bytes;
-        char buffer[4096];
-        size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, qsizetype(n));
-        std::fclose(file);
-        return SplitLines(bytes);
-    };
-    const QStringList outLines = contents(out), errLines = contents(err);
+    const TRun run = RunFleetInProcess({QStringLiteral("info"), QStringLiteral("--all")}, [&] { return system; });
+    QCOMPARE(run.Status, status);
+    const QStringList outLines = run.Out, errLines = SplitLines(run.Err.toUtf8());
     if (devices == 0) {
         QCOMPARE(errLines, QStringList{last.arg(nothing)});
         return;

@@ -6,11 +6,11 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <csignal>
 #include <memory>
 
 #include "PackageWriter.h"
 #include "SimFiles.h"
+#include "TSimProgram.h"
 #include "TalynProcess.h"
 
 namespace {
@@ -18,50 +18,10 @@ namespace {
 constexpr int FirmwareBlocks = 20;
 constexpr int MediaPages = 12;
 constexpr int PageBytes = 528;
-constexpr int SimStartMs = 30000;
 
 const QString SuccessLine = QStringLiteral("ОБНОВЛЕНИЕ завершено успешно!");
 const QString FailedLine = QStringLiteral("Обновление завершено с ошибками!");
 const QString BootLoaderLine = QStringLiteral("   ЗЕЛТОРН в режиме загрузчика!");
-
-// The real talyn-sim, serving on the pty it prints first.
-class TSimProgram {
-public:
-    bool Start(const QStringList& arguments)
-    {
-        Process.start(QStringLiteral(TALYN_SIM_PATH), arguments);
-        if (!Process.waitForStarted(SimStartMs)) return false;
-        while (!Process.canReadLine())
-            if (!Process.waitForReadyRead(SimStartMs)) return false;
-        Port = QString::fromLocal8Bit(Process.readLine()).trimmed();
-        return Port.startsWith(QLatin1String("/dev/"));
-    }
-    // Ends it as an operator would (SIGTERM), so it writes its files.
-    bool Stop()
-    {
-        ::kill(pid_t(Process.processId()), SIGTERM);
-        return Ended();
-    }
-    // True when it ended normally with status 0 (by itself or after Stop()).
-    bool Ended()
-    {
-        return Process.waitForFinished(TalynRunTimeoutMs) && Process.exitStatus() == QProcess::NormalExit &&
-               Process.exitCode() == 0;
-    }
-
-    QProcess Process;
-    QString Port;
-};
-
-int RunProgram(const QString& program, const QStringList& arguments, QByteArray* output = nullptr)
-{
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, arguments);
-    if (!process.waitForFinished(TalynRunTimeoutMs)) return -1;
-    if (output) *output = process.readAll();
-    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-}
 
 }  // namespace
 

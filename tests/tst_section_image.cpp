@@ -428,7 +428,7 @@ void TestSectionImage::SectionsPresent()
 
     TPackageFile missing;
     QVERIFY(!missing.Read(Dir.filePath(QStringLiteral("missing.fwp"))));
-    QVERIFY(missing.State() == TPackageFile::TState::CannotOpen);
+    QVERIFY(missing.State() == TPackageFile::TState::Missing);
     QVERIFY(!missing.HasSection(section));
 }
 

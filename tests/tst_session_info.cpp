@@ -51,20 +51,24 @@ void TstSessionInfo::Info_data()
     QTest::newRow("application sending slowly")
         << slow << InfoApplication("2.15.3-slow-build", "12.11.2026 07:45:00") << true << patient;
 
+    // A device in its boot loader is left there: its release would start a
+    // firmware an update cut short may have left half written.
     TSimOptions boot;
     boot.StartInBootLoader = true;
-    QTest::newRow("boot loader, right fuses") << boot << InfoBootLoader() << true << quick;
+    QTest::newRow("boot loader, right fuses") << boot << InfoBootLoader() + QStringList{LeftInBootLoader()} << true
+                                              << quick;
 
     TSimOptions wrongFuses = boot;
     wrongFuses.FuseLock = {0xD1, 0x00, 0xFD};
-    QTest::newRow("boot loader, wrong fuses") << wrongFuses << InfoBootLoader() + QStringList{FuseWarning()} << true << quick;
+    QTest::newRow("boot loader, wrong fuses")
+        << wrongFuses << InfoBootLoader() + QStringList{FuseWarning(), LeftInBootLoader()} << true << quick;
 
     TSimOptions shortFuses = boot;
     shortFuses.FuseLockBytes = 2;
-    QTest::newRow("boot loader, two-byte L") << shortFuses
-                                             << InfoBootLoader() +
-                                                    QStringList{QStringLiteral("   ОШИБКА при работе с контроллером!")}
-                                             << false << quick;
+    QTest::newRow("boot loader, two-byte L")
+        << shortFuses
+        << InfoBootLoader() + QStringList{QStringLiteral("   ОШИБКА при работе с контроллером!"), LeftInBootLoader()}
+        << false << quick;
 
     TSimOptions silentVersion;
     silentVersion.DropCommand = "v";
@@ -93,6 +97,12 @@ void TstSessionInfo::Info()
     QCOMPARE(rig.View.Position, 0);
     QCOMPARE(rig.View.Enabled, (std::array<bool, 4>{false, true, true, false}));
     QVERIFY(rig.View.EnableChanges > 0);  // the lock was taken
+    if (options.StartInBootLoader) {
+        // Left as it was found: no "X" at all, and the port closed.
+        QCOMPARE(rig.Sim.FrameCount("X"), 0);
+        QVERIFY(rig.Sim.InBootLoader());
+        return;
+    }
     // The device was released: the last frame it saw is "X".
     QTRY_VERIFY(!rig.Sim.Trace().empty() && rig.Sim.Trace().back().Text == "X");
 }
@@ -115,6 +125,10 @@ void TstSessionInfo::NoDevice()
     TUpdateSession session(view, {}, QuickTimings());
     session.Finder().SetPortName(QStringLiteral("/dev/talyn-no-such-port"));
     session.Finder().SetPortList([] { return QStringList(); });
+    // A package that serves every command: the search is what fails.
+    QVERIFY(session.OpenPackage(QStringLiteral(TALYN_TEST_DATA "/valid_core_and_flash2c.fwp")));
+    view.ClearLog();
+    view.EnableChanges = 0;
 
     const bool ok = command == 0 ? session.InfoCommand()
                     : command == 1 ? session.FullUpdateCommand()

@@ -149,21 +149,22 @@ void TstUpdateCommands::Update_data()
         << badHex << int(WholeBlocks) << false << QString() << true
         << app + firmwareDone + MediaHead(0x2C) + QStringList{Loaded()} + Success() << QStringLiteral("w=4 r=5") << false;
 
-    // Everything the update will write is loaded and checked before the
-    // boot loader's "B": a package that cannot be written as a whole leaves
-    // the device untouched.
+    // Everything the command needs whatever the chip is loaded and checked
+    // before the device is searched: a package that cannot serve it sends
+    // the device no frame at all.
     const QStringList loadingFirmware{QStringLiteral("Загружаю файл прошивки ...")};
     const QString lengthError = QStringLiteral("  ОШИБКА! Ошибка в строке \"Length = ...\"!");
+    const QString none = QStringLiteral("none");
     QTest::newRow("CORE shorter than a block, blank")
         << plain << int(TinyBlankCore) << false << QString() << false
-        << app + loadingFirmware + QStringList{QStringLiteral("  ОШИБКА! В прошивке нет ни одного блока!")} +
-               CannotLoad() + Failure()
-        << QStringLiteral("B=0 W=0 X=1") << false;
+        << QStringList{FullStart()} + loadingFirmware +
+               QStringList{QStringLiteral("  ОШИБКА! В прошивке нет ни одного блока!")} + CannotLoad() + Unchanged()
+        << none << false;
 
     QTest::newRow("media image larger than the chip")
         << plain << int(HugeMedia) << false << QString() << false
-        << app + loadingFirmware + QStringList{lengthError} + CannotLoad() + Failure()
-        << QStringLiteral("B=0 W=0 w=0 X=1") << false;
+        << QStringList{FullStart()} + loadingFirmware + QStringList{lengthError} + CannotLoad() + Unchanged() << none
+        << false;
 
     TSimOptions silentVersion;
     silentVersion.DropCommand = "v";
@@ -176,27 +177,37 @@ void TstUpdateCommands::Update_data()
 
     QTest::newRow("CORE that cannot be sized")
         << plain << int(UnsizableCore) << false << QString() << false
-        << app + loadingFirmware + QStringList{lengthError} + CannotLoad() + Failure() << QStringLiteral("B=0 W=0 X=1") << false;
+        << QStringList{FullStart()} + loadingFirmware + QStringList{lengthError} + CannotLoad() + Unchanged() << none
+        << false;
 
-    QTest::newRow("CORE missing") << plain << int(NoCore) << false << QString() << false
-                                  << app + QStringList{QStringLiteral("Загружаю файл прошивки ..."),
-                                                       QStringLiteral("  ОШИБКА! Файл FLASH не найден!")} +
-                                         CannotLoad() + Failure()
-                                  << QStringLiteral("PFLASH=1 B=0 W=0 w=0 X=1") << false;
+    QTest::newRow("CORE missing")
+        << plain << int(NoCore) << false << QString() << false
+        << QStringList{FullStart()} + loadingFirmware +
+               QStringList{QStringLiteral("  ОШИБКА! Файл FLASH не найден!"),
+                           QStringLiteral("  В пакете нет раздела [CORE]; в нём есть: FLASH2C.")} +
+               CannotLoad() + Unchanged()
+        << none << false;
+    QTest::newRow("firmware only, CORE missing")
+        << plain << int(NoCore) << true << QString() << false
+        << QStringList{FirmwareStart()} + loadingFirmware +
+               QStringList{QStringLiteral("  ОШИБКА! Файл FLASH не найден!"),
+                           QStringLiteral("  В пакете нет раздела [CORE]; в нём есть: FLASH2C.")} +
+               CannotLoad() + Unchanged()
+        << none << false;
 
     QTest::newRow("CORE with data past the last block")
         << plain << int(OddTail) << false << QString() << false
-        << app + QStringList{QStringLiteral("Загружаю файл прошивки ..."),
-                             QStringLiteral("  ОШИБКА! Размер прошивки не кратен 69 байтам!")} +
-               CannotLoad() + Failure()
-        << QStringLiteral("PFLASH=1 B=0 W=0 X=1") << false;
+        << QStringList{FullStart()} + loadingFirmware +
+               QStringList{QStringLiteral("  ОШИБКА! Размер прошивки не кратен 69 байтам!")} + CannotLoad() +
+               Unchanged()
+        << none << false;
 
     TSimOptions notBoot;
     notBoot.IdentityAfterBoot = "RZ_UNIT";
     QTest::newRow("no boot loader after B")
         << notBoot << int(WholeBlocks) << false << QString() << false
         << app + FirmwareHead() + QStringList{QStringLiteral("   ОШИБКА! Не могу войти в режим загрузчика.")} +
-               Failure()
+               Unchanged()
         << QStringLiteral("B=1 L=0 W=0 X=1") << false;
 
     TSimOptions nakThrice = nakTwice;
@@ -216,11 +227,15 @@ void TstUpdateCommands::Update_data()
                Failure()
         << QStringLiteral("w=2 r=2 X=3") << false;
 
+    // The media section of the chip found is judged once the chip is known,
+    // before the boot loader is entered.
     const QString noSection = QStringLiteral("  ОШИБКА! Файл FLASH не найден!");
     QTest::newRow("no media section for the chip")
         << plain << int(OtherMedia) << false << QString() << false
-        << app + loadingFirmware + QStringList{noSection} + CannotLoad() + Failure()
-        << QStringLiteral("B=0 W=0 w=0 X=1") << false;
+        << app + loadingFirmware +
+               QStringList{noSection, QStringLiteral("  В пакете нет раздела [FLASH2C]; в нём есть: CORE, FLASH34.")} +
+               CannotLoad() + Unchanged()
+        << QStringLiteral("c=1 B=0 W=0 w=0 X=1") << false;
 
     // Only the firmware is written: the media sections are not looked at.
     QTest::newRow("firmware only, no media section for the chip")
@@ -228,18 +243,21 @@ void TstUpdateCommands::Update_data()
         << QStringList{FirmwareStart(), Found} + InfoApplication() + firmwareDone + Success()
         << QStringLiteral("W=4 w=0 X=2") << false;
 
-    // A device in its boot loader has not told its chip: every media section
-    // there must load, and one at least must be there.
+    // A package with no media section that loads serves no full update on
+    // any chip: refused before the search, a device in its boot loader too.
     TSimOptions boot;
     boot.StartInBootLoader = true;
     QTest::newRow("boot loader, no media section at all")
         << boot << int(CoreOnly) << false << QString() << false
-        << start + InfoBootLoader() + loadingFirmware + QStringList{noSection} + CannotLoad() + Failure()
-        << QStringLiteral("B=0 W=0 X=1") << false;
+        << QStringList{FullStart()} + loadingFirmware +
+               QStringList{noSection, QStringLiteral("  В пакете нет ни одного из разделов [FLASH2C], [FLASH34], "
+                                                     "[FLASH3C]; в нём есть: CORE.")} +
+               CannotLoad() + Unchanged()
+        << none << false;
     QTest::newRow("boot loader, a media section larger than its chip")
         << boot << int(HugeMedia) << false << QString() << false
-        << start + InfoBootLoader() + loadingFirmware + QStringList{lengthError} + CannotLoad() + Failure()
-        << QStringLiteral("B=0 W=0 X=1") << false;
+        << QStringList{FullStart()} + loadingFirmware + QStringList{lengthError} + CannotLoad() + Unchanged() << none
+        << false;
 
     // The probe of a boot loader does not ask for the chip; the media step does.
     TSimOptions unknownChip;
@@ -284,11 +302,11 @@ void TstUpdateCommands::Update_data()
 
     QTest::newRow("stopped during the information query")
         << plain << int(WholeBlocks) << false << QStringLiteral("line:") + InfoStart() << false
-        << start + QStringList{InfoStart(), stopped} + Failure() << QStringLiteral("n=2 v=0 B=0 W=0 X=1") << false;
+        << start + QStringList{InfoStart(), stopped} + Unchanged() << QStringLiteral("n=2 v=0 B=0 W=0 X=1") << false;
 
     QTest::newRow("stopped while the boot loader is entered")
         << plain << int(WholeBlocks) << false << QStringLiteral("line:Обновление микропрограммы...") << false
-        << app + FirmwareHead() + QStringList{stopped} + Failure() << QStringLiteral("B=0 W=0 X=1") << false;
+        << app + FirmwareHead() + QStringList{stopped} + Unchanged() << QStringLiteral("B=0 W=0 X=1") << false;
 
     // The firmware step's last wait (the boot loader's "X") sees the stop
     // after every block was taken: the update still ends there.
@@ -339,12 +357,16 @@ void TstUpdateCommands::Update()
     QCOMPARE(ok, result);
     lines.replaceInStrings(Found, rig.FoundLine());
     QCOMPARE(rig.View.Lines, lines);
-    QCOMPARE(rig.View.Boxes, result ? QStringList() : QStringList{FailureBox()});
+    // A failed update that wrote nothing says so in its box too.
+    const QString box = lines.contains(UnchangedLine()) ? UnchangedBox() : FailureBox();
+    QCOMPARE(rig.View.Boxes, result ? QStringList() : QStringList{box});
     QVERIFY(!rig.Session.Busy());
     QVERIFY(!rig.Session.Link().Port().IsOpen());
     QCOMPARE(rig.View.Position, 0);
     QCOMPARE(rig.View.Enabled, (std::array<bool, 4>{false, true, true, true}));
-    for (const auto& [command, count] : TSessionRig::ParseCounts(frames))
+    if (frames == QLatin1String("none"))
+        QVERIFY2(rig.Sim.Trace().empty(), "the device saw a frame");  // the port was never opened
+    for (const auto& [command, count] : TSessionRig::ParseCounts(frames == QLatin1String("none") ? QString() : frames))
         QTRY_COMPARE_WITH_TIMEOUT(rig.Sim.FrameCount(command), count, 5000);
 
     if (!result) return;
@@ -457,7 +479,7 @@ void TstUpdateCommands::FaultMatrix_data()
     silentFuses.DropCount = 99;
     QTest::newRow("boot loader never answers L")
         << silentFuses << false
-        << FirmwareHead() + QStringList{QStringLiteral("   ОШИБКА! Ошибка при работе с контроллером.")} + Failure()
+        << FirmwareHead() + QStringList{QStringLiteral("   ОШИБКА! Ошибка при работе с контроллером.")} + Unchanged()
         << int(HoldsNothingChecked) << QStringLiteral("B=1 L=1 W=0 X=1");
 
     TSimOptions staysInBootLoader;

@@ -287,6 +287,9 @@ private slots:
 
     void openPackageThroughDialog();
     void openPackageSuccessThenFailure();
+    void damagedPackageAtOpen_data();
+    void damagedPackageAtOpen();
+    void packageRefusedForTheChipFound();
 
     void lockSavesAndRestoresStates_data();
     void lockSavesAndRestoresStates();
@@ -671,10 +674,91 @@ void TstWindow::openPackageSuccessThenFailure()
 
     const QString missing = Dir->filePath("missing.fwp");
     QVERIFY(!form->OpenPackage(missing));
-    QCOMPARE(form->LogLines(), (QStringList{U("Открываю файл: ") + missing, U("   Ошибка при чтении файла!"), ""}));
+    QCOMPARE(form->LogLines(),
+             (QStringList{U("Открываю файл: ") + missing, U("   Ошибка при чтении файла!"), U("   Файл не найден."), ""}));
     QCOMPARE(form->windowTitle(), StartCaption);
     QCOMPARE(ToolbarState(*form), QString("EED-"));
     QVERIFY(form->Session().Package().FileName.isEmpty());
+}
+
+// The open lines of the fixtures made to show a package refused.
+QStringList RefusalFixtureLines(const QString& path)
+{
+    return {U("Открываю файл: ") + path, U("  Имя: Пакет для проверки"), U("  Версия: 1.00 от 01.01.2027"),
+            U("  Производство: ООО «Орвекс»"), U("  Назначение: Проверочный пакет"), U("Файл загружен успешно."), ""};
+}
+
+void TstWindow::damagedPackageAtOpen_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QStringList>("lines");  // after the open lines, once the images are loaded
+    QTest::addColumn<QString>("toolbar");
+    const QString cannot = U("  ОШИБКА! Файл FLASH не найден!");
+    QTest::newRow("CORE broken") << "update_core_bad_checksum.fwp"
+                                 << QStringList{U("   ОШИБКА! Раздел [CORE] повреждён:"), U("  Ошибка CRC в строке 12"), ""}
+                                 << "EED-";
+    QTest::newRow("CORE missing") << "update_core_missing.fwp"
+                                  << QStringList{cannot, U("  В пакете нет раздела [CORE]; в нём есть: FLASH2C, FLASH3C."), ""}
+                                  << "EED-";
+    QTest::newRow("every media section broken")
+        << "update_every_media_broken.fwp"
+        << QStringList{U("   ОШИБКА! Раздел [FLASH2C] повреждён:"), U("  Ошибка CRC в строке 20"),
+                       U("   ОШИБКА! Раздел [FLASH34] повреждён:"), U("  Ошибка CRC в строке 42"), ""}
+        << "EED-";
+    // Whole, for a chip of one type: the device found decides.
+    QTest::newRow("one media section, whole") << "update_no_media_for_2c_chip.fwp" << QStringList() << "EEE-";
+}
+
+// The images are loaded when the package is opened, away from the window's
+// thread: each section that does not load is told in the log, and a package
+// that can serve no update leaves the full update disabled.
+void TstWindow::damagedPackageAtOpen()
+{
+    QFETCH(QString, fixture);
+    QFETCH(QStringList, lines);
+    QFETCH(QString, toolbar);
+    const QString path = QStringLiteral(TALYN_TEST_DATA "/") + fixture;
+    TDeviceSimulator sim;
+    QVERIFY(sim.Start());
+    auto form = ShownForm();
+    QVERIFY(form);
+    UseSimulator(*form, sim);
+
+    QVERIFY(form->OpenPackage(path));
+    QTRY_VERIFY(form->Session().Package().Images);  // the images have been judged
+    QCOMPARE(form->LogLines(), RefusalFixtureLines(path) + lines);
+    QCOMPARE(ToolbarState(*form), toolbar);
+    if (toolbar == QLatin1String("EED-"))
+        QVERIFY(!ClickAndWait(*form, "ToolFullFlash"));  // nothing starts
+    QVERIFY(sim.Trace().empty());
+}
+
+// The chip found has no media section in the package: the update fails
+// before the boot loader is entered, and the box says the device is unchanged.
+void TstWindow::packageRefusedForTheChipFound()
+{
+    TDeviceSimulator sim;  // a chip of 528-byte pages: FLASH2C
+    QVERIFY(sim.Start());
+    auto form = ShownForm();
+    QVERIFY(form);
+    UseSimulator(*form, sim);
+    TDialogWatcher watcher(*form);
+    const QString path = QStringLiteral(TALYN_TEST_DATA "/update_no_media_for_2c_chip.fwp");
+    QVERIFY(form->OpenPackage(path));
+    QTRY_VERIFY(form->Session().Package().Images);
+
+    QVERIFY(ClickAndWait(*form, "ToolFullFlash"));
+
+    const QStringList tail{U("  ОШИБКА! Файл FLASH не найден!"), U("  В пакете нет раздела [FLASH2C]; в нём есть: CORE, FLASH3C."),
+                           U("   ОШИБКА! Не могу загрузить данные."), "", "", U("Обновление завершено с ошибками!"),
+                           U("ЗЕЛТОРН не изменён: в него ничего не записано."), ""};
+    const QStringList lines = form->LogLines();
+    QVERIFY2(lines.size() > tail.size() && lines.mid(lines.size() - tail.size()) == tail, qPrintable(lines.join('\n')));
+    QCOMPARE(watcher.Boxes.size(), 1);
+    QCOMPARE(watcher.Boxes.at(0).Text, U("Обновление завершено с ошибками!\nЗЕЛТОРН не изменён: в него ничего не записано."));
+    QCOMPARE(sim.FrameCount("B"), 0);
+    QCOMPARE(sim.FrameCount("W"), 0);
+    QTRY_COMPARE(LastFrame(sim), QByteArray("X"));  // released as it was
 }
 
 void TstWindow::lockSavesAndRestoresStates_data()
@@ -828,10 +912,14 @@ void TstWindow::infoCommand_data()
                                                 U("   Дата создания: 12.11.2026"), ""};
     const QStringList bootLines{U("Считываю информацию о контроллере..."), U("   ЗЕЛТОРН в режиме загрузчика!"),
                                 U("   Дополнительная информация недоступна.")};
-    QTest::newRow("boot loader, right fuses") << true << QByteArray("\xD1\x00\xFC", 3) << bootLines + QStringList{""};
+    // Left in its boot loader, as it was found.
+    const QString left = U("   ЗЕЛТОРН оставлен в режиме загрузчика: микропрограмма может быть записана не полностью, "
+                           "нужно ОБНОВЛЕНИЕ.");
+    QTest::newRow("boot loader, right fuses")
+        << true << QByteArray("\xD1\x00\xFC", 3) << bootLines + QStringList{left, ""};
     QTest::newRow("boot loader, wrong fuses")
         << true << QByteArray("\xD1\x01\xFC", 3)
-        << bootLines + QStringList{U("ВНИМАНИЕ! Установлено не верное значение FUSE и LOCK битов!"), ""};
+        << bootLines + QStringList{U("ВНИМАНИЕ! Установлено не верное значение FUSE и LOCK битов!"), left, ""};
 }
 
 void TstWindow::infoCommand()
@@ -863,7 +951,12 @@ void TstWindow::infoCommand()
     QVERIFY(!form->Session().Occupied());
     QVERIFY(!FlasherHoldsPort(sim));
     QCOMPARE(Progress(*form)->value(), 0);
-    QTRY_COMPARE(LastFrame(sim), QByteArray("X"));  // the device was released
+    if (bootLoader) {
+        QCOMPARE(sim.FrameCount("X"), 0);  // not released: still in its boot loader
+        QVERIFY(sim.InBootLoader());
+    } else {
+        QTRY_COMPARE(LastFrame(sim), QByteArray("X"));  // the device was released
+    }
     QCOMPARE(form->Session().PortName(), sim.PortPath());
 }
 

@@ -3,7 +3,9 @@
 // toolbar pictures fit the design size, nothing is clipped.
 //
 // With TALYN_SCREENSHOT set to a file name, the window is also saved there as
-// a PNG (scripts/screenshot.sh runs this under Xvfb for docs/window.png).
+// a PNG (scripts/screenshot.sh runs this under Xvfb for docs/window.png); with
+// TALYN_SCREENSHOT_DAMAGED, the window that opened a damaged package
+// (docs/window-damaged-package.png).
 
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -25,7 +27,33 @@ class TstWindowLook : public QObject {
 
 private slots:
     void afterOpenAndInfo();
+    void afterOpeningADamagedPackage();
 };
+
+namespace {
+
+// Every line fits the log's width: the log has no horizontal scroll bar.
+void VerifyLinesFit(TMainForm& form)
+{
+    auto* memo = form.findChild<QPlainTextEdit*>("Memo");
+    const QFontMetrics metrics(memo->font());
+    const int textWidth = memo->viewport()->width() - 2 * int(memo->document()->documentMargin());
+    for (const QString& line : form.LogLines())
+        QVERIFY2(metrics.horizontalAdvance(line) <= textWidth,
+                 qPrintable(QString("clipped (%1 > %2 px): %3").arg(metrics.horizontalAdvance(line)).arg(textWidth).arg(line)));
+}
+
+// Saves the window as a PNG to the file the variable names, if any.
+void SaveWhenAsked(TMainForm& form, const char* variable)
+{
+    const QString shot = qEnvironmentVariable(variable);
+    if (shot.isEmpty()) return;
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY2(form.grab().save(shot, "PNG"), qPrintable(shot));
+    qInfo("window saved to %s (%s platform)", qPrintable(shot), qPrintable(QGuiApplication::platformName()));
+}
+
+}  // namespace
 
 void TstWindowLook::afterOpenAndInfo()
 {
@@ -57,13 +85,8 @@ void TstWindowLook::afterOpenAndInfo()
     QCOMPARE(lines.size(), 12);  // the package's seven lines, then the search and the information
     QCOMPARE(lines.at(10), QString::fromUtf8("   Дата создания: 12.11.2026"));
 
-    // Every line fits the log's width: the log has no horizontal scroll bar.
-    auto* memo = form.findChild<QPlainTextEdit*>("Memo");
-    const QFontMetrics metrics(memo->font());
-    const int textWidth = memo->viewport()->width() - 2 * int(memo->document()->documentMargin());
-    for (const QString& line : lines)
-        QVERIFY2(metrics.horizontalAdvance(line) <= textWidth,
-                 qPrintable(QString("clipped (%1 > %2 px): %3").arg(metrics.horizontalAdvance(line)).arg(textWidth).arg(line)));
+    VerifyLinesFit(form);
+    if (QTest::currentTestFailed()) return;
 
     auto* group = form.findChild<QGroupBox*>("GroupBox1");
     QVERIFY(QFontMetrics(group->font()).horizontalAdvance(group->title()) < group->width() / 2);
@@ -77,12 +100,32 @@ void TstWindowLook::afterOpenAndInfo()
     }
     QVERIFY(form.findChild<QProgressBar*>("Progress")->isVisible());
 
-    const QString shot = qEnvironmentVariable("TALYN_SCREENSHOT");
-    if (!shot.isEmpty()) {
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
-        QVERIFY2(form.grab().save(shot, "PNG"), qPrintable(shot));
-        qInfo("window saved to %s (%s platform)", qPrintable(shot), qPrintable(QGuiApplication::platformName()));
-    }
+    SaveWhenAsked(form, "TALYN_SCREENSHOT");
+}
+
+// A package whose CORE has a wrong checksum: once its images are loaded, the
+// log names the damaged section and the loader's line, every line fits, and
+// the full update stays disabled.
+void TstWindowLook::afterOpeningADamagedPackage()
+{
+    QTemporaryDir dir(QDir::tempPath() + "/fw-XXXXXX");
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("Talyn-S.fwp");
+    QVERIFY(QFile::copy(QStringLiteral(TALYN_TEST_DATA "/update_core_bad_checksum.fwp"), path));
+    TMainForm form(dir.filePath("talyn-flasher.INI"));
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+    QVERIFY(form.OpenPackage(path));
+    QTRY_VERIFY(form.Session().Package().Images);
+    const QStringList lines = form.LogLines();
+    QCOMPARE(lines.mid(7), (QStringList{QString::fromUtf8("   ОШИБКА! Раздел [CORE] повреждён:"),
+                                        QString::fromUtf8("  Ошибка CRC в строке 12"), QString()}));
+    QVERIFY(!form.findChild<QToolButton*>("ToolFullFlash")->isEnabled());
+    VerifyLinesFit(form);
+    if (QTest::currentTestFailed()) return;
+
+    SaveWhenAsked(form, "TALYN_SCREENSHOT_DAMAGED");
 }
 
 QTEST_MAIN(TstWindowLook)

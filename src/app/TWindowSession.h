@@ -5,11 +5,14 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "app/TQueuedView.h"
 #include "fleet/TDeviceWorker.h"
 #include "package/Package.h"
+#include "update/PackagePreflight.h"
 
+class QThread;
 class TFleetRun;
 class TOperatorView;
 
@@ -27,6 +30,9 @@ public:
     ~TWindowSession() override;
 
     // Opens a package on the window's thread, reporting to the window's view.
+    // Its images are then loaded and checked on a thread of their own; when
+    // they are ready, the log tells each section that does not load, and the
+    // full update is disabled when the package cannot serve it.
     bool OpenPackage(const QString& path);
     const FWP_TYPE& Package() const { return Job.Package; }
 
@@ -55,9 +61,17 @@ signals:
 
 private:
     void Finish();
+    // Loads the open package's images away from the window's thread.
+    void JudgeImages();
+    // Shows what the load found, unless another package was opened since;
+    // while a command runs, once it has ended.
+    void TakeVerdict(const std::shared_ptr<const TPackageFile>& contents, const QStringList& lines,
+                     const TPackageVerdict& verdict);
 
     TOperatorView& View;
     TDeviceJob Job;
     TQueuedView Relay;  // outlives the run, whose thread reports to it
     std::unique_ptr<TFleetRun> Run;
+    std::function<void()> VerdictAfterRun;  // a verdict that came while a command ran
+    std::vector<std::unique_ptr<QThread>> Judges;  // loads under way, waited for at destruction
 };

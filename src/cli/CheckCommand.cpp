@@ -53,7 +53,7 @@ public:
     {
         VAR_ARRAY image;
         THexWarnings warnings;
-        const bool loaded = LoadCheckedImage(package, section, image, View, &warnings);
+        const bool loaded = LoadJudgedImage(package, section, image, View, &warnings);
         if (loaded) View.AddLine(QStringLiteral("%1: %2 bytes").arg(section).arg(image.size()));
         for (const THexWarning& warning : warnings.List) View.AddLine(WarningLine(section, warning));
         const long long untold = warnings.Total - qsizetype(warnings.List.size());
@@ -88,7 +88,9 @@ int RunCheck(const QString& packagePath, const TCheckOptions& options, TOperator
     package->Read(packagePath);
     FWP_TYPE description;
     const bool described = OpenPackage(package, description, view);
-    if (package->State() != TPackageFile::TState::Ready) return 1;  // nothing to look into
+    // A file that is no package (or none at all) has said why: nothing of
+    // it is looked into.
+    if (!described) return 1;
 
     // CORE is checked whether it is there or not: every command that writes
     // needs it. A media section is checked when it is there: the device's
@@ -110,5 +112,5 @@ int RunCheck(const QString& packagePath, const TCheckOptions& options, TOperator
         view.AddLine(QStringLiteral("media: no %1 or %2 section; the package serves %3 only")
                          .arg(media.join(QStringLiteral(", ")), last, served.join(QStringLiteral(", "))));
     }
-    return described && check.Passed() ? 0 : 1;
+    return check.Passed() ? 0 : 1;
 }

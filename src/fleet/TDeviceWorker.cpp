@@ -49,9 +49,14 @@ bool TDeviceWorker::RunJob(TUpdateSession& session)
             emit Noted(QStringLiteral("talyn: passed over %1: %2").arg(port, reason));
         });
     if (Job.Command == QLatin1String("probe")) {
-        // The search, so that a stop request ends it like any other.
+        // The search, so that a stop request ends it like any other. A
+        // device found in its boot loader is left there: its release would
+        // start a firmware that may be half written.
         const bool found = session.Finder().EnsureConnected();
-        session.Finder().Disconnect();
+        if (session.Finder().FoundBootLoader())
+            session.Finder().CloseLine();
+        else
+            session.Finder().Disconnect();
         return found;
     }
     session.UsePackage(Job.Package);

@@ -36,6 +36,21 @@ bool ReadDescription(const TIniFile& ini, FWP_TYPE& package)
     return true;
 }
 
+// Why a file gave no description, in the operator's words; empty for a read
+// that failed on the way (the system gives no more to say).
+QString ReadFailureReason(const TPackageFile& contents)
+{
+    switch (contents.State()) {
+    case TPackageFile::TState::Missing: return QStringLiteral("   Файл не найден.");
+    case TPackageFile::TState::CannotOpen: return QStringLiteral("   Нет доступа к файлу.");
+    case TPackageFile::TState::Ready:
+        return contents.Bytes().isEmpty()
+                   ? QStringLiteral("   Файл пуст.")
+                   : QStringLiteral("   Это не пакет обновления: нет раздела [COMMON] с ключом VERS.");
+    default: return QString();
+    }
+}
+
 }  // namespace
 
 bool OpenPackage(const QString& path, FWP_TYPE& package, TOperatorView& view)
@@ -75,6 +90,8 @@ bool OpenPackage(const std::shared_ptr<const TPackageFile>& contents, FWP_TYPE& 
     }
     if (!read) {
         view.AddFailureLine(TFailureCause::Package, QStringLiteral("   Ошибка при чтении файла!"));
+        const QString reason = ReadFailureReason(*contents);
+        if (!reason.isEmpty()) view.AddFailureLine(TFailureCause::Package, reason);
         view.AddLine(QString());
         return false;
     }

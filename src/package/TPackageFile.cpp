@@ -21,6 +21,9 @@ bool TPackageFile::Read(const QString& path)
     case TRegularFileRead::Ready:
         state = TState::Ready;
         break;
+    case TRegularFileRead::Missing:
+        state = TState::Missing;
+        break;
     case TRegularFileRead::CannotOpen:
         state = TState::CannotOpen;
         break;
@@ -75,4 +78,14 @@ bool TPackageFile::HasSection(const QString& section) const
 {
     const QByteArray name = section.toUtf8();
     return FindHeader(std::string_view(name.constData(), size_t(name.size()))) != nullptr;
+}
+
+QStringList TPackageFile::SectionNames() const
+{
+    QStringList names;
+    for (const THeader& header : Headers) {
+        const QString name = QString::fromUtf8(header.Name.data(), qsizetype(header.Name.size()));
+        if (!names.contains(name)) names << name;
+    }
+    return names;
 }

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <string>
@@ -21,7 +22,8 @@ public:
     enum class TState {
         Unread, // nothing read yet
         Ready, // the whole file is held
-        CannotOpen, // missing, or not allowed to be opened
+        Missing, // no such file
+        CannotOpen, // not allowed to be opened
         NotRegular, // a FIFO, a device, a folder: refused without reading
         ReadFailed, // a read error, or a file larger than MaxBytes
     };
@@ -51,6 +53,8 @@ public:
     // The first header line of the section (name without brackets), or null.
     const THeader* FindHeader(std::string_view section) const;
     bool HasSection(const QString& section) const;
+    // The names of the sections the file holds, in file order, each once.
+    QStringList SectionNames() const;
 
 private:
     void IndexHeaders();

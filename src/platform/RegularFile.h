@@ -6,7 +6,8 @@
 
 enum class TRegularFileRead {
     Ready, // the whole file is read
-    CannotOpen, // missing, or not allowed to be opened
+    Missing, // no such file, or no such folder on its way
+    CannotOpen, // there, but not allowed to be opened (or not looked at)
     NotRegular, // a FIFO or pipe, a device (/dev/zero, NUL, CON), a folder: refused without reading
     ReadFailed, // a read error, or a file larger than the limit
 };

@@ -12,7 +12,7 @@ TRegularFileRead ReadRegularFile(const QString& path, qint64 maxBytes, QByteArra
     const QByteArray name = QFile::encodeName(path);
     struct stat info { };
     if (::stat(name.constData(), &info) != 0)
-        return TRegularFileRead::CannotOpen;
+        return errno == ENOENT || errno == ENOTDIR ? TRegularFileRead::Missing : TRegularFileRead::CannotOpen;
     if (!S_ISREG(info.st_mode))
         return TRegularFileRead::NotRegular;
 

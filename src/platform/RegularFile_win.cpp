@@ -31,9 +31,17 @@ TRegularFileRead ReadRegularFile(const QString& path, qint64 maxBytes, QByteArra
     // disk is read.
     THandle file { CreateFileW(name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr) };
-    if (file.Value == INVALID_HANDLE_VALUE)
-        // A pipe whose every instance is taken is there, and no file either.
-        return GetLastError() == ERROR_PIPE_BUSY ? TRegularFileRead::NotRegular : TRegularFileRead::CannotOpen;
+    if (file.Value == INVALID_HANDLE_VALUE) {
+        switch (GetLastError()) {
+        case ERROR_PIPE_BUSY: // a pipe whose every instance is taken is there, and no file either
+            return TRegularFileRead::NotRegular;
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+            return TRegularFileRead::Missing;
+        default:
+            return TRegularFileRead::CannotOpen;
+        }
+    }
     BY_HANDLE_FILE_INFORMATION info {};
     if (GetFileType(file.Value) != FILE_TYPE_DISK || !GetFileInformationByHandle(file.Value, &info)
         || (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))

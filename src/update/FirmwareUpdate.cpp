@@ -11,7 +11,7 @@
 
 bool TFirmwareUpdate::LoadFirmware(const TImageSource& images)
 {
-    View.AddStepLine(QStringLiteral("Загружаю файл прошивки ..."));
+    View.AddStepLine(UpdateText::LoadingFirmware());
     Image = TakeCheckedImage(images, FirmwareSection(), View);
     if (Image) return true;
     ReportCannotLoad(View);

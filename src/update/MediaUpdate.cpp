@@ -31,7 +31,7 @@ bool EnterProgrammingMode(TLink& link, TDeviceFinder& finder, TOperatorView& vie
 int TakeMediaImage(const TImageSource& images, const TMediaImages* prepared, const TDeviceFinder& finder,
                    TSharedImage& image, TOperatorView& view)
 {
-    view.AddStepLine(QStringLiteral("Загружаю файл медиа данных ..."));
+    view.AddStepLine(UpdateText::LoadingMedia());
     const int type = finder.FlashType();
     const auto ready = prepared ? prepared->find(type) : TMediaImages::const_iterator();
     image = prepared && ready != prepared->end() ? ready->second : TakeChipImage(images, type, view);

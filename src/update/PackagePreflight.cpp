@@ -6,6 +6,8 @@
 #include "package/HexImageLoader.h"
 #include "package/TPackageFile.h"
 #include "update/UpdateConstants.h"
+#include "update/UpdateTexts.h"
+#include "view/TLineView.h"
 #include "view/TOperatorView.h"
 
 namespace {
@@ -49,6 +51,78 @@ bool CheckMediaImage(const VAR_ARRAY& image, const TFlashType& chip, TOperatorVi
         return false;
     }
     return true;
+}
+
+// The sections a package holds besides its description, as a line names them.
+QString HeldSections(const TPackageFile& package)
+{
+    QStringList held = package.SectionNames();
+    held.removeIf([](const QString& name) { return name.compare(QLatin1String("COMMON"), Qt::CaseInsensitive) == 0; });
+    if (held.isEmpty()) return QStringLiteral("в нём нет ни одного раздела с образом.");
+    return QStringLiteral("в нём есть: %1.").arg(held.join(QStringLiteral(", ")));
+}
+
+// After the loader's "not found": what is missing, and what the package holds.
+void ReportMissingSection(const TPackageFile& package, const QString& section, TOperatorView& view)
+{
+    view.AddFailureLine(TFailureCause::Package,
+                        QStringLiteral("  В пакете нет раздела [%1]; %2").arg(section, HeldSections(package)));
+}
+
+void ReportNoMediaSection(const TPackageFile& package, TOperatorView& view)
+{
+    QStringList media;
+    for (int type = 0; type < FlashTypeCount; ++type) media << QStringLiteral("[%1]").arg(MediaSectionName(type));
+    view.AddFailureLine(TFailureCause::Package, HexLoadErrorLine({THexLoadError::SectionNotFound}));
+    view.AddFailureLine(TFailureCause::Package, QStringLiteral("  В пакете нет ни одного из разделов %1; %2")
+                                                    .arg(media.join(QStringLiteral(", ")), HeldSections(package)));
+}
+
+// Holds the failure lines of a load, to be told only if it matters, and in
+// the place they belong.
+class TLinesHeld : public TLineView {
+public:
+    void AddFailureLine(TFailureCause cause, const QString& line) override
+    {
+        Causes[Lines.size()] = cause;
+        AddLine(line);
+    }
+
+    void TellOn(TOperatorView& view) const
+    {
+        for (qsizetype i = 0; i < Lines.size(); ++i) {
+            const auto cause = Causes.find(i);
+            if (cause == Causes.end())
+                view.AddLine(Lines[i]);
+            else
+                view.AddFailureLine(cause->second, Lines[i]);
+        }
+    }
+
+private:
+    std::map<qsizetype, TFailureCause> Causes;  // of the failure lines, by their place
+};
+
+// The first media section in the chip table's order that loads, kept in
+// loaded; false, with the lines of the first that did not (or of none
+// there at all) in held, when none does.
+bool KeepFirstMediaImage(const TImageSource& source, TPackageImages& loaded, TLinesHeld& held)
+{
+    bool anyThere = false;
+    for (int type = 0; type < FlashTypeCount; ++type) {
+        const QString section = MediaSectionName(type);
+        if (!source.Package.HasSection(section)) continue;
+        TLinesHeld attempt;
+        TSharedImage image = TakeCheckedImage(source, section, attempt);
+        if (image) {
+            loaded[section] = std::move(image);
+            return true;
+        }
+        if (!anyThere) held = attempt;
+        anyThere = true;
+    }
+    if (!anyThere) ReportNoMediaSection(source.Package, held);
+    return false;
 }
 
 }  // namespace
@@ -113,7 +187,11 @@ bool CheckFirmwareTail(const VAR_ARRAY& image, TOperatorView& view)
 bool LoadCheckedImage(const TPackageFile& package, const QString& section, VAR_ARRAY& image, TOperatorView& view,
                       THexWarnings* warnings)
 {
-    if (LoadSectionImage(package, section, image, view, SectionCeiling(section), warnings) < 0) return false;
+    if (LoadSectionImage(package, section, image, view, SectionCeiling(section), warnings) < 0) {
+        if (package.State() == TPackageFile::TState::Ready && !package.HasSection(section))
+            ReportMissingSection(package, section, view);
+        return false;
+    }
     const int type = FlashTypeOfSection(section);
     return type < 0 ? CheckFirmwareImage(image, view) : CheckMediaImage(image, FlashTypes[type], view);
 }
@@ -150,6 +228,51 @@ bool PrepareMediaImages(const TImageSource& source, int knownType, TMediaImages&
         images.emplace(type, std::move(image));
     }
     if (!images.empty()) return true;
-    view.AddFailureLine(TFailureCause::Package, HexLoadErrorLine({THexLoadError::SectionNotFound}));
+    ReportNoMediaSection(source.Package, view);
+    return false;
+}
+
+bool LoadJudgedImage(const TPackageFile& package, const QString& section, VAR_ARRAY& image, TOperatorView& view,
+                     THexWarnings* warnings)
+{
+    TLinesHeld held;
+    if (LoadCheckedImage(package, section, image, held, warnings)) return true;
+    if (package.HasSection(section))
+        view.AddFailureLine(TFailureCause::Package, QStringLiteral("   ОШИБКА! Раздел [%1] повреждён:").arg(section));
+    held.TellOn(view);
+    return false;
+}
+
+TPackageVerdict JudgePackageImages(const TPackageFile& package, TOperatorView& view)
+{
+    TPackageVerdict verdict;
+    bool anyMedia = false;
+    for (const QString& section : ImageSections()) {
+        const bool isMedia = IsMediaSection(section);
+        if (isMedia && !package.HasSection(section)) continue;
+        auto image = std::make_shared<VAR_ARRAY>();
+        if (!LoadJudgedImage(package, section, *image, view)) continue;
+        anyMedia = anyMedia || isMedia;
+        verdict.Loaded.emplace(section, std::move(image));
+    }
+    verdict.ServesUpdate = anyMedia && verdict.Loaded.count(FirmwareSection()) > 0;
+    return verdict;
+}
+
+bool PreflightCommand(const TImageSource& source, const TImageNeeds& needs, TPackageImages& loaded,
+                      TOperatorView& view)
+{
+    TLinesHeld held;
+    bool ready = true;
+    if (needs.Firmware) {
+        TSharedImage core = TakeCheckedImage(source, FirmwareSection(), held);
+        ready = core != nullptr;
+        if (ready) loaded[FirmwareSection()] = std::move(core);
+    }
+    if (ready && needs.Media) ready = KeepFirstMediaImage(source, loaded, held);
+    if (ready) return true;
+    view.AddStepLine(needs.Firmware ? UpdateText::LoadingFirmware() : UpdateText::LoadingMedia());
+    held.TellOn(view);
+    ReportCannotLoad(view);
     return false;
 }

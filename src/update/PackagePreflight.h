@@ -57,9 +57,26 @@ bool CheckFirmwareTail(const VAR_ARRAY& image, TOperatorView& view);
 // that writes it does. CORE: at least one whole block ("  ОШИБКА! В прошивке
 // нет ни одного блока!" otherwise) and the tail rule. A media section: an
 // image of no bytes, or of more pages than its chip holds, fails with
-// "  ОШИБКА! Размер медиа данных не соответствует памяти FLASH!".
+// "  ОШИБКА! Размер медиа данных не соответствует памяти FLASH!". A section
+// the package does not hold gets, after the loader's line, the line that
+// names it and the sections the package holds.
 bool LoadCheckedImage(const TPackageFile& package, const QString& section, VAR_ARRAY& image, TOperatorView& view,
                       THexWarnings* warnings = nullptr);
+// The same, as the package is judged when it is opened: a section the
+// package holds that does not load is named first, "   ОШИБКА! Раздел
+// [NAME] повреждён:", then the loader's or the check's line follows.
+bool LoadJudgedImage(const TPackageFile& package, const QString& section, VAR_ARRAY& image, TOperatorView& view,
+                     THexWarnings* warnings = nullptr);
+
+// What a package opened can serve, once every image section was loaded.
+struct TPackageVerdict {
+    TPackageImages Loaded;  // the images that loaded and passed, by section
+    bool ServesUpdate = false;  // CORE and at least one media image among them
+};
+// Loads and judges CORE, whether the package holds it or not, and every
+// media section it holds: silent for those that pass, the judged lines for
+// the others.
+TPackageVerdict JudgePackageImages(const TPackageFile& package, TOperatorView& view);
 
 // Where a command takes its images from: the package's bytes, and the images
 // loaded ahead of the run (none: each is loaded when it is needed).
@@ -84,3 +101,13 @@ using TMediaImages = std::map<int, TSharedImage>;
 // section present, at least one of which must be there. Silent when they
 // pass; false after the loader's or the check's line.
 bool PrepareMediaImages(const TImageSource& source, int knownType, TMediaImages& images, TOperatorView& view);
+
+// Before the device is looked for: loads and checks what the command needs
+// whatever the device's chip, CORE when it writes the firmware, and, when it
+// writes or compares the media, at least one media section that loads (the
+// first in the chip table's order). Silent when they pass, the images that
+// loaded added to loaded. Otherwise false after the heading of the step
+// that takes the failing image, the loader's or the check's line and the
+// cannot-load lines.
+bool PreflightCommand(const TImageSource& source, const TImageNeeds& needs, TPackageImages& loaded,
+                      TOperatorView& view);

@@ -26,7 +26,11 @@ bool Accepted(const QByteArray& command, bool ok, const QByteArray& reply)
 
 }  // namespace
 
-void TFactsRecorder::FrameSent(const QByteArray& command) { ++Counts[command].Sent; }
+void TFactsRecorder::FrameSent(const QByteArray& command)
+{
+    ++Counts[command].Sent;
+    if (command == DeviceCommand::WriteBlock || command == DeviceCommand::WritePage) Written = true;
+}
 
 void TFactsRecorder::ReplyEnded(const QByteArray& command, bool ok, const QByteArray& reply)
 {
@@ -50,6 +54,7 @@ void TFactsRecorder::BeginCommand(const QString& command)
 {
     Facts = TRunFacts();
     FailedInStep = false;
+    Written = false;
     Facts.Command = command;
     Facts.Start = QDateTime::currentDateTimeUtc();
 }

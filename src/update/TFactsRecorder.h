@@ -35,6 +35,8 @@ public:
     void EndSearch(const std::vector<TPassedPort>& passedOver, bool notFound);
 
     const TRunFacts& RunFacts() const { return Facts; }
+    // Whether the command sent the device a firmware block or a media page.
+    bool DeviceWritten() const { return Written; }
 
 private:
     struct TCount {
@@ -49,4 +51,5 @@ private:
     QString Step;
     QElapsedTimer StepClock;
     bool FailedInStep = false;  // a failure of the step last begun stands
+    bool Written = false;  // a "W" or "w" frame went out in this command
 };

@@ -21,6 +21,12 @@ std::unique_ptr<TSerialPort> PortOrDefault(std::unique_ptr<TSerialPort> port)
 
 constexpr int LockedCommands[] = {CommandOpen, CommandInfo, CommandFullUpdate};
 
+QString VerifyFailed() { return QStringLiteral("ПРОВЕРКА завершена с ошибками!"); }
+QString FirmwareNotVerified()
+{
+    return QStringLiteral("   Микропрограмма не проверяется: загрузчик не даёт прочитать её обратно.");
+}
+
 // Records a command from its first line to its last way out.
 class TRecordedCommand {
 public:
@@ -99,6 +105,13 @@ bool TUpdateSession::InfoCommand()
     if (!SearchDevice()) return false;
     LockControls();
     const bool ok = ReadInfoStep();
+    if (DeviceFinder.FoundBootLoader()) {
+        // Its release would start a firmware that an update cut short may
+        // have left half written: the device stays as it was found.
+        View.AddLine(QStringLiteral("   ЗЕЛТОРН оставлен в режиме загрузчика: микропрограмма может быть записана "
+                                    "не полностью, нужно ОБНОВЛЕНИЕ."));
+        LeaveAsFound = true;
+    }
     UnlockControls();
     return ok;
 }
@@ -110,9 +123,14 @@ bool TUpdateSession::FirmwareUpdateCommand() { return RunUpdate(false); }
 bool TUpdateSession::RunUpdate(bool withMedia)
 {
     if (Occupied()) return false;
-    TRecordedCommand record(Recorder, DeviceFinder, withMedia ? QStringLiteral("update") : QStringLiteral("firmware"));
+    const QString command = withMedia ? QStringLiteral("update") : QStringLiteral("firmware");
+    TRecordedCommand record(Recorder, DeviceFinder, command);
     View.AddStepLine(withMedia ? QStringLiteral("ОБНОВЛЕНИЕ начато, ожидайте...")
                                : QStringLiteral("ОБНОВЛЕНИЕ микропрограммы начато, ожидайте..."));
+    if (!PreparePackage(command)) {
+        ReportUpdateFailure();
+        return false;
+    }
     if (!SearchDevice()) return false;
     LockControls();
     try {
@@ -154,6 +172,14 @@ bool TUpdateSession::RunUpdate(bool withMedia)
     }
 }
 
+bool TUpdateSession::PreparePackage(const QString& command)
+{
+    TPackageImages loaded = Pkg.Images ? *Pkg.Images : TPackageImages();
+    const bool ready = PreflightCommand(Images(), ImagesNeeded(command), loaded, View);
+    Pkg.Images = std::make_shared<const TPackageImages>(std::move(loaded));
+    return ready;
+}
+
 TImageSource TUpdateSession::Images() const
 {
     static const TPackageFile none;  // no package open: every section is missing
@@ -179,6 +205,12 @@ bool TUpdateSession::VerifyCommand()
     if (Occupied()) return false;
     TRecordedCommand record(Recorder, DeviceFinder, QStringLiteral("verify"));
     View.AddStepLine(QStringLiteral("ПРОВЕРКА начата, ожидайте..."));
+    if (!PreparePackage(QStringLiteral("verify"))) {
+        View.AddLine(FirmwareNotVerified());
+        View.AddStepLine(VerifyFailed());
+        View.AddLine(QString());
+        return false;
+    }
     if (!SearchDevice()) return false;
     LockControls();
     // A query that failed does not stop the comparison, unless it failed
@@ -186,7 +218,7 @@ bool TUpdateSession::VerifyCommand()
     const bool stopped = !ReadInfoStep() && LinkLayer.CancelRequested();
     const bool same = !stopped && VerifyMediaStep();
     View.AddStepLine(same ? QStringLiteral("ПРОВЕРКА завершена: медиа данные ЗЕЛТОРНа совпадают с пакетом.")
-                          : QStringLiteral("ПРОВЕРКА завершена с ошибками!"));
+                          : VerifyFailed());
     UnlockControls();
     return same;
 }
@@ -210,15 +242,28 @@ bool TUpdateSession::VerifyMediaStep()
     const bool same = verify.VerifyMediaData(Images()) && !LinkLayer.CancelRequested();
     Recorder.EndStep();
     if (verify.Result().Pages > 0) Recorder.AddComparison(verify.Result());
-    View.AddLine(QStringLiteral("   Микропрограмма не проверяется: загрузчик не даёт прочитать её обратно."));
+    View.AddLine(FirmwareNotVerified());
     return same;
 }
 
 void TUpdateSession::ReportUpdateFailure()
 {
-    UnlockControls();
+    // The line that ends the device's part; none was begun when the package
+    // was refused before the search.
+    if (IsBusy)
+        UnlockControls();
+    else
+        View.AddLine(QString());
     const QString failed = QStringLiteral("Обновление завершено с ошибками!");
     View.AddStepLine(failed);
+    if (!Recorder.DeviceWritten()) {
+        // Not a block, not a page went out: the device is as it was.
+        const QString unchanged = QStringLiteral("ЗЕЛТОРН не изменён: в него ничего не записано.");
+        View.AddLine(unchanged);
+        View.AddLine(QString());
+        View.ShowErrorBox(failed + QLatin1Char('\r') + unchanged);
+        return;
+    }
     View.AddLine(QString());
     View.ShowErrorBox(failed + QLatin1Char('\r') + QStringLiteral("Работа ЗЕЛТОРНа будет неправильной.") +
                       QLatin1Char('\r') + QStringLiteral("Повторите процесс обновления заново!"));

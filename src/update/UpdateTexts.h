@@ -12,6 +12,9 @@ class TOperatorView;
 // Log texts and small checks shared by the update procedures.
 namespace UpdateText {
 inline QString FileLoaded() { return QStringLiteral("   Файл загружен успешно."); }
+// The headings of the steps that take an image from the package.
+inline QString LoadingFirmware() { return QStringLiteral("Загружаю файл прошивки ..."); }
+inline QString LoadingMedia() { return QStringLiteral("Загружаю файл медиа данных ..."); }
 inline QString DataLoaded() { return QStringLiteral("   Данные успешно загружены в ЗЕЛТОРН."); }
 inline QString Interrupted() { return InterruptedLine(); }
 inline QString LoadingFailed() { return QStringLiteral("   ОШИБКА загрузки данных."); }

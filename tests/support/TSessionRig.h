@@ -94,6 +94,11 @@ inline QStringList InfoBootLoader()
     return {InfoStart(), QStringLiteral("   ЗЕЛТОРН в режиме загрузчика!"),
             QStringLiteral("   Дополнительная информация недоступна.")};
 }
+inline QString LeftInBootLoader()
+{
+    return QStringLiteral("   ЗЕЛТОРН оставлен в режиме загрузчика: микропрограмма может быть записана не полностью, "
+                          "нужно ОБНОВЛЕНИЕ.");
+}
 inline QString FullStart() { return QStringLiteral("ОБНОВЛЕНИЕ начато, ожидайте..."); }
 inline QString FirmwareStart() { return QStringLiteral("ОБНОВЛЕНИЕ микропрограммы начато, ожидайте..."); }
 inline QStringList FirmwareHead()
@@ -116,6 +121,13 @@ inline QStringList MediaHead(int density, const QString& heading = QStringLitera
 inline QString Loaded() { return QStringLiteral("   Данные успешно загружены в ЗЕЛТОРН."); }
 inline QStringList Success() { return {QStringLiteral("ОБНОВЛЕНИЕ завершено успешно!"), QString()}; }
 inline QStringList Failure() { return {QString(), QStringLiteral("Обновление завершено с ошибками!"), QString()}; }
+inline QString UnchangedLine() { return QStringLiteral("ЗЕЛТОРН не изменён: в него ничего не записано."); }
+// A failed update that sent the device no block and no page.
+inline QStringList Unchanged()
+{
+    return {QString(), QStringLiteral("Обновление завершено с ошибками!"), UnchangedLine(), QString()};
+}
+inline QString UnchangedBox() { return QStringLiteral("Обновление завершено с ошибками!\r") + UnchangedLine(); }
 inline QString ControllerError() { return QStringLiteral("   ОШИБКА при работе с контроллером!"); }
 inline QString FuseWarning() { return QStringLiteral("ВНИМАНИЕ! Установлено не верное значение FUSE и LOCK битов!"); }
 inline QString NoDeviceBox()

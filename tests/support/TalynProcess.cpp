@@ -1,5 +1,24 @@
 #include "TalynProcess.h"
 
+#include <cstdio>
+
+#include "cli/FleetCommand.h"
+#include "cli/TCliOptions.h"
+#include "cli/TConsoleView.h"
+
+namespace {
+QByteArray ReadAndClose(FILE* file)
+{
+    std::rewind(file);
+    QByteArray bytes;
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, qsizetype(n));
+    std::fclose(file);
+    return bytes;
+}
+}  // namespace
+
 QStringList SplitLines(const QByteArray& bytes)
 {
     QStringList lines = QString::fromUtf8(bytes).split(QLatin1Char('\n'));
@@ -37,4 +56,24 @@ TRun RunTalyn(const QStringList& arguments, const std::function<void()>& childSe
     if (childSetup) process.setChildProcessModifier(childSetup);
     StartTalyn(process, arguments);
     return FinishTalyn(process);
+}
+
+TRun RunFleetInProcess(const QStringList& arguments, const std::function<QStringList()>& systemPorts)
+{
+    TRun run;
+    TCliOptions options;
+    QString error;
+    if (!ParseCliOptions(arguments, options, &error)) {
+        run.Err = error;
+        return run;
+    }
+    FILE* out = std::tmpfile();
+    FILE* err = std::tmpfile();
+    {
+        TConsoleView view(out, err, false);
+        run.Status = RunFleetCommand(options, view, systemPorts);
+    }
+    run.Out = SplitLines(ReadAndClose(out));
+    run.Err = QString::fromUtf8(ReadAndClose(err));
+    return run;
 }

@@ -24,3 +24,6 @@ void StartTalyn(QProcess& process, const QStringList& arguments);
 TRun FinishTalyn(QProcess& process);
 // childSetup runs in the child between fork and exec.
 TRun RunTalyn(const QStringList& arguments, const std::function<void()>& childSetup = {});
+// A device command of `talyn` run in this process, the system's serial ports
+// being systemPorts (no terminal); Status -1 when the arguments do not parse.
+TRun RunFleetInProcess(const QStringList& arguments, const std::function<QStringList()>& systemPorts);
