@@ -43,4 +43,9 @@ void TCommandLedger::Stop()
     if (Writer) Writer->Stop();
 }
 
+void TCommandLedger::SetAside()
+{
+    if (Writer) Writer->SetAside();
+}
+
 bool TCommandLedger::Finish() { return !Writer || Writer->Finish(); }
