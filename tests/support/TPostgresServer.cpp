@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QProcess>
 #include <QUrl>
+#include <cerrno>
 #include <csignal>
 #include <pwd.h>
 #include <unistd.h>
@@ -145,8 +146,10 @@ bool TPostgresServer::Pause(QString* error)
 bool TPostgresServer::Resume(QString* error)
 {
     bool resumed = true;
+    // A child that had ended before the stop is reaped once the postmaster
+    // goes on: gone is as good as resumed.
     for (int process : Paused)
-        if (::kill(process, SIGCONT) != 0) resumed = false;
+        if (::kill(process, SIGCONT) != 0 && errno != ESRCH) resumed = false;
     Paused.clear();
     if (!resumed) *error = QStringLiteral("a stopped server process could not be resumed");
     return resumed;
