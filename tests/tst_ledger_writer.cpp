@@ -13,9 +13,13 @@
 #include <QTimer>
 #include <QUuid>
 #include <QtTest>
+#include <fcntl.h>
 #include <memory>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include "TPostgresServer.h"
+#include "ledger/TJsonLinesSink.h"
 #include "ledger/TLedgerWriter.h"
 #include "ledger/TPostgresSink.h"
 
@@ -50,6 +54,7 @@ private slots:
     void quitSetsAsideWithoutWaiting();
     void openServesStopAndBound_data();
     void openServesStopAndBound();
+    void sinkTellsItsOwnReason();
 
 private:
     std::unique_ptr<TLedgerWriter> MakeWriter(const TLedgerBounds& bounds);
@@ -217,6 +222,29 @@ void TLedgerWriterTest::openServesStopAndBound()
     QVERIFY(!writer->Open(&error));
     QCOMPARE(error, why);
     writer.reset();
+}
+
+// A sink's own wait as long as the record's bound (another program's lock on
+// a JSON Lines file) ends first, and its reason is the one the operator reads.
+void TLedgerWriterTest::sinkTellsItsOwnReason()
+{
+    const QString path = Dir->filePath(QStringLiteral("runs.jsonl"));
+    const int held = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT, 0644);
+    QVERIFY(held >= 0);
+    QCOMPARE(::flock(held, LOCK_EX), 0);  // another program's lock, for the whole case
+    TLedgerBounds bounds;
+    bounds.WriteMs = TJsonLinesSink::LockWaitMs;
+    TLedgerWriter writer(std::make_unique<TJsonLinesSink>(path), bounds);
+    connect(&writer, &TLedgerWriter::Warning, &writer, [this](const QString& text) { Warnings << text; });
+    QString why;
+    QVERIFY2(writer.Open(&why), qPrintable(why));
+    writer.Append(Record("locked out"));
+    QVERIFY(!writer.Finish());
+    ::close(held);
+    QCOMPARE(Warnings, QStringList{QStringLiteral("talyn: cannot write to the report %1: another program held its "
+                                                  "lock for 10 s; the record was kept in %1.unsent.jsonl.")
+                                       .arg(path)});
+    QCOMPARE(FallbackSlots(path + ".unsent.jsonl"), QStringList{Tag + "-locked out"});
 }
 
 QTEST_GUILESS_MAIN(TLedgerWriterTest)

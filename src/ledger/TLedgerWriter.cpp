@@ -57,8 +57,8 @@ struct TLedgerWriter::TShared {
 
 // The sink's thread: opens the ledger and writes the records one at a time.
 // Only the keeper decides that a record took too long.
-void TLedgerWriter::ServeSink(std::shared_ptr<TShared> shared, std::unique_ptr<TLedgerSink> sink, int writeMs,
-                              QString name, QString fallback)
+void TLedgerWriter::ServeSink(std::shared_ptr<TShared> shared, std::unique_ptr<TLedgerSink> sink,
+                              TLedgerBounds bounds, QString name, QString fallback)
 {
     TShared& s = *shared;
     std::unique_lock<std::mutex> lock(s.Mutex);
@@ -87,7 +87,7 @@ void TLedgerWriter::ServeSink(std::shared_ptr<TShared> shared, std::unique_ptr<T
         if (s.StopRequested) gate->Stop();
         s.InFlight = record;
         s.InFlightGate = gate;
-        s.Deadline = TClock::now() + std::chrono::milliseconds(writeMs);
+        s.Deadline = TClock::now() + std::chrono::milliseconds(bounds.WriteMs + bounds.OwnReasonMs);
         s.InFlightTaken = false;
         s.Writing = true;
         s.Changed.notify_all();
@@ -129,7 +129,7 @@ TLedgerWriter::TLedgerWriter(std::unique_ptr<TLedgerSink> sink, TLedgerBounds bo
       LedgerName(sink->Name()),
       LedgerFile(sink->LocalFile()),
       Fallback(sink->FallbackFile()),
-      SinkThread(ServeSink, Shared, std::move(sink), bounds.WriteMs, LedgerName, Fallback),
+      SinkThread(ServeSink, Shared, std::move(sink), bounds, LedgerName, Fallback),
       KeepThread([this] { Keep(); })
 {
 }

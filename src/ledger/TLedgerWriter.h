@@ -16,6 +16,10 @@ struct TLedgerBounds {
     // One record. Past it the record goes whole to the fallback file, and the
     // later ones follow it there until the ledger answers again.
     int WriteMs = 10000;
+    // A sink's own wait of the same length (another program's lock on the
+    // file, SQLite's busy wait, PostgreSQL's connect time-out) ends first and
+    // gives its own reason: the record is taken back this much later.
+    int OwnReasonMs = 500;
 };
 
 // Writes the records of device runs into a ledger on a thread of its own, so
@@ -65,8 +69,8 @@ signals:
 
 private:
     struct TShared;
-    static void ServeSink(std::shared_ptr<TShared> shared, std::unique_ptr<TLedgerSink> sink, int writeMs, QString name,
-                          QString fallback);
+    static void ServeSink(std::shared_ptr<TShared> shared, std::unique_ptr<TLedgerSink> sink, TLedgerBounds bounds,
+                          QString name, QString fallback);
     void Keep();
     void KeepAside(const QJsonObject& record, const QString& why);
 
