@@ -1,8 +1,8 @@
 // What a PostgreSQL ledger that stops answering (its server stopped with
 // SIGSTOP) costs the program, against a real server:
 //   (a) a record's bound: from the record queued to it kept in the fallback
-//       file, with the real bound (10 s) and with a short one, beside the
-//       bound;
+//       file, with the real bound (10 s, and half a second for a sink's own
+//       reason) and with a short one, beside the bound;
 //   (b) a quit (a second stop signal): from SetAside() to every record kept
 //       and the writer gone, although a call still waits on the server;
 //   (c) the opening: from a stop request to Open() returning, while the
@@ -105,10 +105,9 @@ public:
 
     // (a): one record into a server that has just stopped answering; the
     // process's CPU time meanwhile in *cpuMs.
-    double BoundSample(int boundMs, double* cpuMs = nullptr)
+    double BoundSample(const TLedgerBounds& bounds, double* cpuMs = nullptr)
     {
-        TLedgerBounds bounds;
-        bounds.WriteMs = boundMs;
+        const int boundMs = bounds.WriteMs + bounds.OwnReasonMs;
         auto writer = Writer(bounds);
         const QString fallback = writer->FallbackFile();
         const int before = FallbackLines(fallback);
@@ -226,14 +225,19 @@ int main(int argc, char** argv)
     if (!bench.Start()) return 1;
 
     const TLedgerBounds real;
-    std::printf("(a) a record into a silent server, to the fallback file (bound %d ms):\n", real.WriteMs);
+    std::printf("(a) a record into a silent server, to the fallback file (bound %d ms, then %d ms for a sink's own "
+                "reason):\n",
+                real.WriteMs, real.OwnReasonMs);
     double cpuMs = 0;
-    Print("    the real bound", {bench.BoundSample(real.WriteMs, &cpuMs)});
+    Print("    the real bound", {bench.BoundSample(real, &cpuMs)});
     std::printf("    CPU time of the whole bench meanwhile (a look every %d ms included): %.1f ms\n", LookEveryMs,
                 cpuMs);
     std::vector<double> bound, quit, open, program;
-    for (int i = 0; i < samples; ++i) bound.push_back(bench.BoundSample(ShortBoundMs));
-    Print("    a bound of 200 ms", bound);
+    TLedgerBounds quick;
+    quick.WriteMs = ShortBoundMs;
+    quick.OwnReasonMs = 0;
+    for (int i = 0; i < samples; ++i) bound.push_back(bench.BoundSample(quick));
+    Print("    a bound of 200 ms, none for a sink's own reason", bound);
     for (int i = 0; i < samples; ++i) quit.push_back(bench.QuitSample());
     Print("(b) quit with two records waiting, to the writer gone", quit);
     for (int i = 0; i < samples; ++i) open.push_back(bench.OpenSample());
