@@ -10,6 +10,7 @@
 //   (d) the real `talyn update` with three devices: from the second Ctrl+C
 //       to the program's end.
 // Usage: bench_ledger [--samples N]
+#include <sys/resource.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -23,7 +24,6 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
-#include <sys/resource.h>
 #include <vector>
 
 #include "PackageWriter.h"
@@ -225,9 +225,10 @@ int main(int argc, char** argv)
     if (!bench.Start()) return 1;
 
     const TLedgerBounds real;
-    std::printf("(a) a record into a silent server, to the fallback file (bound %d ms, then %d ms for a sink's own "
-                "reason):\n",
-                real.WriteMs, real.OwnReasonMs);
+    std::printf(
+        "(a) a record into a silent server, to the fallback file (bound %d ms, then %d ms for a sink's own "
+        "reason):\n",
+        real.WriteMs, real.OwnReasonMs);
     double cpuMs = 0;
     Print("    the real bound", {bench.BoundSample(real, &cpuMs)});
     std::printf("    CPU time of the whole bench meanwhile (a look every %d ms included): %.1f ms\n", LookEveryMs,

@@ -3,6 +3,9 @@
 // confirmed by the server or kept whole in the fallback file, once, and the
 // writer never keeps its owner waiting past its bounds.
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -13,10 +16,7 @@
 #include <QTimer>
 #include <QUuid>
 #include <QtTest>
-#include <fcntl.h>
 #include <memory>
-#include <sys/file.h>
-#include <unistd.h>
 
 #include "TPostgresServer.h"
 #include "ledger/TJsonLinesSink.h"
@@ -190,8 +190,9 @@ void TLedgerWriterTest::quitSetsAsideWithoutWaiting()
     QVERIFY(!writer->Finish());
     QCOMPARE(FallbackSlots(Fallback()), (QStringList{Tag + "-first", Tag + "-second"}));
     for (const QString& warning : Warnings)
-        QVERIFY2(warning.contains(": the program was asked to quit before it answered; the record was kept in "),
-                 qPrintable(warning));
+        QVERIFY2(
+            warning.contains(": the program was asked to quit before the record was written; the record was kept in "),
+            qPrintable(warning));
     writer.reset();  // returns, though a call still waits on the server
 
     QVERIFY2(Server.Resume(&why), qPrintable(why));
@@ -201,8 +202,8 @@ void TLedgerWriterTest::quitSetsAsideWithoutWaiting()
 
 void TLedgerWriterTest::openServesStopAndBound_data()
 {
-    QTest::addColumn<bool>("stop");     // a stop request comes while the server does not answer
-    QTest::addColumn<QString>("why");   // what Open() says
+    QTest::addColumn<bool>("stop");    // a stop request comes while the server does not answer
+    QTest::addColumn<QString>("why");  // what Open() says
     QTest::newRow("a stop request") << true << "the stop was asked before it answered";
     QTest::newRow("the bound") << false << "it did not answer within 0.3 s";
 }

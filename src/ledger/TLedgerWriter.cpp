@@ -57,8 +57,8 @@ struct TLedgerWriter::TShared {
 
 // The sink's thread: opens the ledger and writes the records one at a time.
 // Only the keeper decides that a record took too long.
-void TLedgerWriter::ServeSink(std::shared_ptr<TShared> shared, std::unique_ptr<TLedgerSink> sink,
-                              TLedgerBounds bounds, QString name, QString fallback)
+void TLedgerWriter::ServeSink(std::shared_ptr<TShared> shared, std::unique_ptr<TLedgerSink> sink, TLedgerBounds bounds,
+                              QString name, QString fallback)
 {
     TShared& s = *shared;
     std::unique_lock<std::mutex> lock(s.Mutex);
@@ -238,7 +238,7 @@ void TLedgerWriter::Keep()
 {
     TShared& s = *Shared;
     const QString silentWhy = QStringLiteral("it has not answered since an earlier record");
-    const QString quitWhy = QStringLiteral("the program was asked to quit before it answered");
+    const QString quitWhy = QStringLiteral("the program was asked to quit before the record was written");
     std::unique_lock<std::mutex> lock(s.Mutex);
     for (;;) {
         if (s.Writing && !s.InFlightTaken && (s.Quitting || TClock::now() >= s.Deadline)) {
