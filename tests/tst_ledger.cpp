@@ -104,6 +104,7 @@ private slots:
     void ledgerRefusedAtStart();
     void serverLostDuringRun();
     void serverSilentDuringRun();
+    void stopWhileTheLedgerConnects();
     void doubleInterruptKeepsEveryRecord_data();
     void doubleInterruptKeepsEveryRecord();
     void passwordOutsideTheTarget_data();
@@ -382,6 +383,42 @@ void TLedgerTest::serverSilentDuringRun()
     QVERIFY(look.Opened);
     // The program's connection ended with it; its insert was never committed.
     QCOMPARE(look.Rows("talyn_runs").size(), 0);
+}
+
+// Whether the process holds a socket (the ledger's connection being made).
+bool HoldsSocket(qint64 pid)
+{
+    const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
+    for (const QString& fd : fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+        if (QFile::symLinkTarget(fds.filePath(fd)).contains(QLatin1String("socket:"))) return true;
+    return false;
+}
+
+// Ctrl+C while the connection to a server that does not answer is being
+// made: the program takes it at once and ends before touching a device.
+void TLedgerTest::stopWhileTheLedgerConnects()
+{
+    TPostgresServer server;
+    QString error;
+    QVERIFY2(server.Start(&error), qPrintable(error));
+    QVERIFY2(server.Pause(&error), qPrintable(error));
+    const QString package = WritePackageFile(2);
+    TDeviceSimulator sim;
+    QVERIFY(sim.Start());
+    QProcess process;
+    StartTalyn(process, {"update", package, "--port", sim.PortPath(), "--report", server.Target()});
+    QVERIFY(process.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(HoldsSocket(process.processId()) || process.state() == QProcess::NotRunning,
+                             TalynRunTimeoutMs);
+    QCOMPARE(::kill(pid_t(process.processId()), SIGINT), 0);
+    const TRun run = FinishTalyn(process);
+    // The stop, not the connect time-out, ended the opening.
+    QCOMPARE(run.Status, 1);
+    QCOMPARE(run.Err, QStringLiteral("talyn: stopping; press Ctrl+C again to quit at once.\n"
+                                     "talyn: cannot write the report %1: the stop was asked before it answered; no "
+                                     "device was touched.\n")
+                          .arg(server.Target()));
+    QCOMPARE(sim.TotalFrameCount(), 0);
 }
 
 void TLedgerTest::doubleInterruptKeepsEveryRecord_data()
