@@ -8,7 +8,9 @@
 //   (c) the opening: from a stop request to Open() returning, while the
 //       server does not answer the connection;
 //   (d) the real `talyn update` with three devices: from the second Ctrl+C
-//       to the program's end.
+//       to the program's end;
+//   (e) the real `talyn update`: from a Ctrl+C while the ledger's connection
+//       is made to the program's end.
 // Usage: bench_ledger [--samples N]
 #include <sys/resource.h>
 #include <QCoreApplication>
@@ -206,6 +208,33 @@ public:
         return ms;
     }
 
+    // (e): the real program, Ctrl+C while it connects to the stopped server.
+    double StopWhileConnectingSample()
+    {
+        QString error;
+        Server.Pause(&error);
+        QProcess process;
+        process.setWorkingDirectory(Dir.path());
+        process.start(QStringLiteral(TALYN_CLI_PATH),
+                      {"update", Dir.filePath("bench.fwp"), "--port", "/dev/null", "--report", Server.Target()});
+        process.waitForStarted();
+        const QDir fds(QStringLiteral("/proc/%1/fd").arg(process.processId()));
+        WaitFor(
+            [&] {
+                for (const QString& fd : fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+                    if (QFile::symLinkTarget(fds.filePath(fd)).contains(QLatin1String("socket:"))) return true;
+                return false;
+            },
+            60000);
+        QElapsedTimer clock;
+        clock.start();
+        ::kill(pid_t(process.processId()), SIGINT);
+        process.waitForFinished(60000);
+        const double ms = double(clock.nsecsElapsed()) / 1e6;
+        Server.Resume(&error);
+        return ms;
+    }
+
 private:
     TPostgresServer Server;
     QTemporaryDir Dir;
@@ -245,5 +274,8 @@ int main(int argc, char** argv)
     Print("(c) a stop during the opening, to Open() returning", open);
     for (int i = 0; i < std::min(samples, 5); ++i) program.push_back(bench.QuitProgramSample());
     Print("(d) talyn update, 3 devices: second Ctrl+C to the end", program);
+    std::vector<double> connecting;
+    for (int i = 0; i < std::min(samples, 5); ++i) connecting.push_back(bench.StopWhileConnectingSample());
+    Print("(e) talyn update: Ctrl+C while connecting, to the end", connecting);
     return 0;
 }
