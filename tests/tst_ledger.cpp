@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QFileDevice>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
@@ -15,6 +16,7 @@
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <csignal>
 #include <memory>
 #include <unistd.h>
 
@@ -39,15 +41,18 @@ TPostgresServer& Server()
 // A connection of the test's own to a database ledger, to look at its rows.
 class TLedgerLook {
 public:
-    explicit TLedgerLook(const QString& target) : Name(QStringLiteral("look-%1").arg(++Made))
+    // server: the PostgreSQL server of a case of its own, or the test's one.
+    explicit TLedgerLook(const QString& target, const TPostgresServer* server = nullptr)
+        : Name(QStringLiteral("look-%1").arg(++Made))
     {
         if (target.startsWith(QLatin1String("sqlite:"))) {
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), Name);
             db.setDatabaseName(target.mid(7));
         } else {
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), Name);
-            db.setHostName(Server().SocketFolder());
-            db.setPort(Server().Port());
+            const TPostgresServer& looked = server ? *server : Server();
+            db.setHostName(looked.SocketFolder());
+            db.setPort(looked.Port());
             db.setUserName(QLatin1String(TPostgresServer::User));
             db.setDatabaseName(QLatin1String(TPostgresServer::Database));
         }
@@ -165,6 +170,12 @@ private slots:
     void historyOfWhatIsNoLedgerFile();
     void missingSqlDriver_data();
     void missingSqlDriver();
+    void serverSilentDuringRun();
+    void stopWhileTheLedgerConnects();
+    void doubleInterruptKeepsEveryRecord_data();
+    void doubleInterruptKeepsEveryRecord();
+    void passwordOutsideTheTarget_data();
+    void passwordOutsideTheTarget();
 
 private:
     QString Target(const QString& kind) const;
@@ -717,6 +728,219 @@ void TLedgerTest::missingSqlDriver()
     QCOMPARE(process.exitCode(), 1);
     QCOMPARE(process.readAllStandardOutput(), QByteArray());
     QCOMPARE(QString::fromUtf8(process.readAllStandardError()), message.arg(Dir->path()));
+}
+
+// The server stops answering (SIGSTOP on all its processes) while a device
+// is written: the run ends once the record's bound has passed, with the
+// record whole in the fallback file; when the server goes on, it never
+// commits that record as well.
+void TLedgerTest::serverSilentDuringRun()
+{
+    TPostgresServer server;
+    QString error;
+    QVERIFY2(server.Start(&error), qPrintable(error));
+    const QString package = WritePackageFile(150);
+    TSimOptions slow;
+    slow.LineRate = 100000;
+    TDeviceSimulator sim(slow);
+    QVERIFY(sim.Start());
+
+    QProcess process;
+    process.setWorkingDirectory(Dir->path());
+    StartTalyn(process, {"update", package, "--port", sim.PortPath(), "--report", server.Target()});
+    QVERIFY(process.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(sim.FrameCount("w") >= 1 || process.state() == QProcess::NotRunning, TalynRunTimeoutMs);
+    QVERIFY2(process.state() == QProcess::Running, process.readAllStandardError().constData());
+    QVERIFY2(server.Pause(&error), qPrintable(error));
+    const TRun run = FinishTalyn(process);
+
+    QCOMPARE(run.Status, 1);
+    QCOMPARE(run.Out.value(run.Out.size() - 2), QStringLiteral("ОБНОВЛЕНИЕ завершено успешно!"));
+    const QString fallback = Dir->filePath("talyn-report-unsent.jsonl");
+    QCOMPARE(run.Err, QStringLiteral("talyn: cannot write to the report %1: it did not answer within 10 s; the record "
+                                     "was kept in %2.\n")
+                          .arg(server.Target(), fallback));
+    const QList<QJsonObject> records = JsonLines(fallback);
+    QCOMPARE(records.size(), 1);
+    QCOMPARE(records[0].value("result").toString(), QStringLiteral("ok"));
+    QCOMPARE(records[0].value("port").toString(), sim.PortPath());
+
+    QVERIFY2(server.Resume(&error), qPrintable(error));
+    TLedgerLook look(server.Target(), &server);
+    QVERIFY(look.Opened);
+    // The program's connection ended with it; its insert was never committed.
+    QCOMPARE(look.Rows("talyn_runs").size(), 0);
+}
+
+// Whether the process holds a socket (the ledger's connection being made).
+bool HoldsSocket(qint64 pid)
+{
+    const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
+    for (const QString& fd : fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+        if (QFile::symLinkTarget(fds.filePath(fd)).contains(QLatin1String("socket:"))) return true;
+    return false;
+}
+
+// Ctrl+C while the connection to a server that does not answer is being
+// made: the program takes it at once and ends before touching a device.
+void TLedgerTest::stopWhileTheLedgerConnects()
+{
+    TPostgresServer server;
+    QString error;
+    QVERIFY2(server.Start(&error), qPrintable(error));
+    QVERIFY2(server.Pause(&error), qPrintable(error));
+    const QString package = WritePackageFile(2);
+    TDeviceSimulator sim;
+    QVERIFY(sim.Start());
+    QProcess process;
+    StartTalyn(process, {"update", package, "--port", sim.PortPath(), "--report", server.Target()});
+    QVERIFY(process.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(HoldsSocket(process.processId()) || process.state() == QProcess::NotRunning,
+                             TalynRunTimeoutMs);
+    QCOMPARE(::kill(pid_t(process.processId()), SIGINT), 0);
+    const TRun run = FinishTalyn(process);
+    // The stop, not the connect time-out, ended the opening.
+    QCOMPARE(run.Status, 1);
+    QCOMPARE(run.Err, QStringLiteral("talyn: stopping; press Ctrl+C again to quit at once.\n"
+                                     "talyn: cannot write the report %1: the stop was asked before it answered; no "
+                                     "device was touched.\n")
+                          .arg(server.Target()));
+    QCOMPARE(sim.TotalFrameCount(), 0);
+}
+
+void TLedgerTest::doubleInterruptKeepsEveryRecord_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("silent");  // the server stops answering before the signals
+    QTest::newRow("JSON Lines") << "jsonl" << false;
+    QTest::newRow("PostgreSQL, answering") << "postgresql" << false;
+    QTest::newRow("PostgreSQL, silent") << "postgresql" << true;
+}
+
+// Ctrl+C twice, quickly, while three devices are written: the program ends
+// with 130 once the devices have ended their stop, and every device's record
+// is in the ledger or in its fallback file, once.
+void TLedgerTest::doubleInterruptKeepsEveryRecord()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, silent);
+    TPostgresServer server;
+    QString error;
+    QString target = Target(kind);
+    QString fallback = target + ".unsent.jsonl";
+    if (kind == "postgresql") {
+        QVERIFY2(server.Start(&error), qPrintable(error));
+        target = server.Target();
+        fallback = Dir->filePath("talyn-report-unsent.jsonl");
+    }
+    const QString package = WritePackageFile(150);
+    TSimOptions slow;
+    slow.LineRate = 100000;
+    std::vector<std::unique_ptr<TDeviceSimulator>> sims;
+    QStringList arguments{"update", package, "--report", target};
+    for (int i = 0; i < 3; ++i) {
+        sims.push_back(std::make_unique<TDeviceSimulator>(slow));
+        QVERIFY(sims.back()->Start());
+        arguments << "--port" << sims.back()->PortPath();
+    }
+    QProcess process;
+    process.setWorkingDirectory(Dir->path());
+    StartTalyn(process, arguments);
+    QVERIFY(process.waitForStarted());
+    const auto allWriting = [&] {
+        for (const auto& sim : sims)
+            if (sim->FrameCount("w") < 1) return false;
+        return true;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(allWriting() || process.state() == QProcess::NotRunning, TalynRunTimeoutMs);
+    QVERIFY2(process.state() == QProcess::Running, process.readAllStandardError().constData());
+    if (silent) QVERIFY2(server.Pause(&error), qPrintable(error));
+    const pid_t pid = pid_t(process.processId());
+    QCOMPARE(::kill(pid, SIGINT), 0);
+    process.setReadChannel(QProcess::StandardError);
+    QTRY_VERIFY_WITH_TIMEOUT(process.peek(1 << 16).contains("talyn: stopping") ||
+                                 process.state() == QProcess::NotRunning,
+                             TalynRunTimeoutMs);
+    QCOMPARE(::kill(pid, SIGINT), 0);
+    const TRun run = FinishTalyn(process);
+    QVERIFY2(run.Status == 128 + SIGINT, qPrintable(QString::number(run.Status) + "\n" + run.Err));
+
+    QStringList kept;
+    for (const QJsonObject& record : JsonLines(fallback)) kept << record.value("port").toString();
+    if (kind == "jsonl") {
+        for (const QJsonObject& record : JsonLines(target)) kept << record.value("port").toString();
+    } else {
+        QVERIFY2(server.Resume(&error), qPrintable(error));
+        TLedgerLook look(target, &server);
+        QVERIFY(look.Opened);
+        for (const QVariantMap& row : look.Rows("talyn_runs")) kept << row.value("slot").toString();
+    }
+    kept.sort();
+    QStringList ports;
+    for (const auto& sim : sims) ports << sim->PortPath();
+    ports.sort();
+    QCOMPARE(kept, ports);
+}
+
+void TLedgerTest::passwordOutsideTheTarget_data()
+{
+    QTest::addColumn<QString>("where");  // where the password is kept
+    QTest::addColumn<bool>("known");     // whether it is the server's
+    QTest::newRow("PGPASSWORD") << "PGPASSWORD" << true;
+    QTest::newRow("PGPASSFILE") << "PGPASSFILE" << true;
+    QTest::newRow("~/.pgpass") << "HOME" << true;
+    QTest::newRow("a wrong one in PGPASSWORD") << "PGPASSWORD" << false;
+    QTest::newRow("nowhere") << "" << false;
+}
+
+// A server that asks for a password: the target names none, and the password
+// comes from the environment or the standard password file; it is never shown.
+void TLedgerTest::passwordOutsideTheTarget()
+{
+    QFETCH(QString, where);
+    QFETCH(bool, known);
+    const QString password = QStringLiteral("s3cret-line");
+    TPostgresServer server;
+    QString error;
+    QVERIFY2(server.Start(&error, password), qPrintable(error));
+    const QString given = known ? password : QStringLiteral("not-it");
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("PGPASSWORD");
+    environment.remove("PGPASSFILE");
+    environment.insert("HOME", Dir->path());  // no ~/.pgpass but the case's own
+    if (where == "PGPASSWORD") environment.insert("PGPASSWORD", given);
+    if (where == "PGPASSFILE" || where == "HOME") {
+        const QString file = Dir->filePath(where == "HOME" ? ".pgpass" : "line.pgpass");
+        QFile pgpass(file);
+        QVERIFY(pgpass.open(QIODevice::WriteOnly));
+        pgpass.write(QStringLiteral("*:*:*:%1:%2\n").arg(QLatin1String(TPostgresServer::User), given).toUtf8());
+        pgpass.close();
+        // The file is read only when no one else may read it.
+        QVERIFY(pgpass.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        if (where == "PGPASSFILE") environment.insert("PGPASSFILE", file);
+    }
+    TDeviceSimulator sim;
+    QVERIFY(sim.Start());
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    StartTalyn(process, {"info", "--port", sim.PortPath(), "--report", server.Target()});
+    const TRun run = FinishTalyn(process);
+    QVERIFY2(!run.Err.contains(password) && !run.Out.join('\n').contains(password), qPrintable(run.Err));
+    if (!known) {
+        QCOMPARE(run.Status, 1);
+        QVERIFY2(run.Err.startsWith(QStringLiteral("talyn: cannot write the report %1: ").arg(server.Target())) &&
+                     run.Err.endsWith("; no device was touched.\n"),
+                 qPrintable(run.Err));
+        QCOMPARE(sim.TotalFrameCount(), 0);
+        return;
+    }
+    QVERIFY2(run.Status == 0 && run.Err.isEmpty(), qPrintable(run.Err));
+    QProcess history;
+    history.setProcessEnvironment(environment);
+    StartTalyn(history, {"history", "--report", server.Target()});
+    const TRun listed = FinishTalyn(history);
+    QVERIFY2(listed.Status == 0, qPrintable(listed.Err));
+    QCOMPARE(listed.Out.last(), QStringLiteral("runs 1, passed 1, failed 0, yield 100.0%"));
 }
 
 QTEST_GUILESS_MAIN(TLedgerTest)

@@ -24,6 +24,7 @@
 #include <unistd.h>
 
 #include "PackageWriter.h"
+#include "TPostgresServer.h"
 #include "TTerminalCapture.h"
 #include "TalynProcess.h"
 #include "TestSupport.h"
@@ -235,6 +236,13 @@ private slots:
     void pathsThatAreNoDevice();
     void totals_data();
     void totals();
+    void silentLedgerNeverStopsTheLine();
+    void doubleInterruptKeepsRunningCycles();
+
+private:
+    // The slots of the records in the station's ledger and in the fallback
+    // file of a PostgreSQL ledger, sorted.
+    static QStringList KeptSlots(TStationRig& rig);
 };
 
 // A scenario is a list of steps:
@@ -977,6 +985,85 @@ void TStationTest::totals()
     QFETCH(QString, totals);
     constexpr qint64 Hour = 3600000;
     QCOMPARE(TStationScreen::Totals(passed, failed, stopped, Hour), totals);
+}
+
+QStringList TStationTest::KeptSlots(TStationRig& rig)
+{
+    QStringList kept;
+    QString why;
+    for (const QJsonObject& record : rig.LedgerRecords(&why)) kept << record.value(QStringLiteral("slot")).toString();
+    if (!why.isEmpty()) kept << QStringLiteral("(ledger: %1)").arg(why);
+    const std::unique_ptr<TLedgerSink> fallback =
+        MakeLedgerSink(rig.Dir.filePath(QStringLiteral("talyn-report-unsent.jsonl")), &why);
+    QList<QJsonObject> aside;
+    if (fallback->Read({}, &aside, &why))
+        for (const QJsonObject& record : aside) kept << record.value(QStringLiteral("slot")).toString();
+    kept.sort();
+    return kept;
+}
+
+// The PostgreSQL ledger stops answering (SIGSTOP on the server) while the
+// station runs: the cycles go on, each record the ledger does not take in
+// its time goes whole to the fallback file, SIGTERM ends the station, and
+// every cycle's record is in the ledger or in that file, once.
+void TStationTest::silentLedgerNeverStopsTheLine()
+{
+    TPostgresServer server;
+    QString error;
+    QVERIFY2(server.Start(&error), qPrintable(error));
+    TStationRig rig(4, 69 * 10);
+    QVERIFY(rig.Written);
+    rig.Ledger = server.Target();
+    rig.Station.setWorkingDirectory(rig.Dir.path());  // where the fallback file goes
+    rig.Start({});
+    QVERIFY(rig.Station.waitForStarted());
+    QVERIFY(rig.Plug("a", {}));
+    QVERIFY2(rig.WaitUntil([&] { return rig.Count("a", QStringLiteral("finished")) == 1; }), rig.Said("a").constData());
+    QVERIFY2(server.Pause(&error), qPrintable(error));
+    for (const QString name : {"b", "c"}) {
+        QVERIFY(rig.Plug(name, {}));
+        QVERIFY2(rig.WaitUntil([&] { return rig.Count(name, QStringLiteral("finished")) == 1; }),
+                 rig.Said(name).constData());
+    }
+    QCOMPARE(::kill(pid_t(rig.Station.processId()), SIGTERM), 0);
+    QVERIFY2(rig.WaitUntil([&] { return rig.Station.state() == QProcess::NotRunning; }),
+             rig.Said(QStringLiteral("the end")).constData());
+    QCOMPARE(rig.Station.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(rig.Station.exitCode(), 1);  // not every record reached the ledger
+    QVERIFY2(rig.Err.contains(QStringLiteral(": it did not answer within 10 s; the record was kept in ")),
+             rig.Said(QStringLiteral("the warning")).constData());
+
+    QVERIFY2(server.Resume(&error), qPrintable(error));
+    QCOMPARE(KeptSlots(rig), (QStringList{rig.Slot("a"), rig.Slot("b"), rig.Slot("c")}));
+}
+
+// Two Ctrl+C in quick succession while two devices are being updated: the
+// station ends with 130 once the cycles have ended their stop, and both
+// cycles' records are kept.
+void TStationTest::doubleInterruptKeepsRunningCycles()
+{
+    TPostgresServer server;
+    QString error;
+    QVERIFY2(server.Start(&error), qPrintable(error));
+    TStationRig rig(60, 69 * 10);
+    QVERIFY(rig.Written);
+    rig.Ledger = server.Target();
+    rig.Station.setWorkingDirectory(rig.Dir.path());
+    rig.Start({});
+    QVERIFY(rig.Station.waitForStarted());
+    for (const QString name : {"a", "b"}) QVERIFY(rig.Plug(name, {"--line-rate", "100000"}));
+    for (const QString name : {"a", "b"})
+        QVERIFY2(rig.WaitUntil([&] { return rig.InPages(name); }), rig.Said(name).constData());
+    const pid_t pid = pid_t(rig.Station.processId());
+    QCOMPARE(::kill(pid, SIGINT), 0);
+    QVERIFY2(rig.WaitUntil([&] { return rig.Err.contains(QStringLiteral("talyn: stopping")); }),
+             rig.Said(QStringLiteral("the note")).constData());
+    QCOMPARE(::kill(pid, SIGINT), 0);
+    QVERIFY2(rig.WaitUntil([&] { return rig.Station.state() == QProcess::NotRunning; }),
+             rig.Said(QStringLiteral("the end")).constData());
+    QCOMPARE(rig.Station.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(rig.Station.exitCode(), 128 + SIGINT);
+    QCOMPARE(KeptSlots(rig), (QStringList{rig.Slot("a"), rig.Slot("b")}));
 }
 
 QTEST_GUILESS_MAIN(TStationTest)
