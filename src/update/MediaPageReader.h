@@ -20,16 +20,20 @@ class TMediaPageReader {
 public:
     TMediaPageReader(TLink& link, int pageSize);
 
-    // Reads a page: up to three attempts, each a whole page of hex digits
-    // within its wait (a page that comes late is read again), and no attempt
-    // once a stop is asked for. True with the page in Page(). False without a
-    // line when the operator asked to stop; throws TSilentAbort when every
-    // attempt failed or the device stopped answering.
-    bool ReadOrAbort(int page);
+    // Reads a page and compares it with the image's page: up to three
+    // attempts, each a whole page of hex digits within its wait (a page that
+    // comes late is read again), and no attempt once a stop is asked for. A
+    // page that differs is believed only when the barrier then finds nothing
+    // more on the line: a stray byte ahead of the answer would have shifted
+    // it, and the page is read again. True with the page in Page() and the
+    // comparison in Matches(). False without a line when the operator asked
+    // to stop; throws TSilentAbort when every attempt failed or the device
+    // stopped answering.
+    bool ReadOrAbort(const VAR_ARRAY& image, int page);
     const QByteArray& Page() const { return Bytes; }
     // True when the page last read equals the image's page: its bytes, and
     // 0xFF past the image's end.
-    bool Equals(const VAR_ARRAY& image, int page);
+    bool Matches() const { return Same; }
 
 private:
     TLink& Link;
@@ -37,4 +41,5 @@ private:
     uint8_t Header[PageHeaderSize] = {};
     QByteArray Bytes;
     std::vector<uint8_t> Expected;
+    bool Same = false;
 };
