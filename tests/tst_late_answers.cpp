@@ -116,22 +116,26 @@ void TstLateAnswers::Matrix_data()
                                                        << Written(Firmware) << "W=4 w=0 n=4 X=2";
 
     // The read of the page before the differing one comes late: the pages
-    // after it are each compared with their own answer.
+    // after it are each compared with their own answer. A page that differs
+    // is believed only once a barrier has found nothing more on the line:
+    // one "n" more for each.
     QTest::newRow("verify, the read before the differing page 600 ms late")
         << int(Verify) << Late("r", ChangedPage, 600, Differs) << false << Verified(ChangedNamed(), false)
-        << "r=5 w=0 W=0 n=4";
+        << "r=5 w=0 W=0 n=5";
     QTest::newRow("verify, an equal device, a read-back 1 s late")
         << int(Verify) << Late("r", 2, 1000, Equal) << true << Verified(AllSame(), true) << "r=5 w=0 W=0 n=4";
     QTest::newRow("verify, the first read-back 1.5 s late")
-        << int(Verify) << Late("r", 1, 1500, Differs) << false << Verified(ChangedNamed(), false) << "r=5 w=0 W=0 n=4";
+        << int(Verify) << Late("r", 1, 1500, Differs) << false << Verified(ChangedNamed(), false)
+        << "r=5 w=0 W=0 n=5";
 
-    // Only the differing page is written, whatever comes late.
+    // Only the differing page is written, whatever comes late (its first
+    // read is believed after a barrier).
     QTest::newRow("skip, the read before the differing page 600 ms late")
-        << int(SkipUnchanged) << Late("r", ChangedPage, 600, Differs) << true << Written(SkipUnchanged, SkipCounts(1))
-        << "W=4 w=1 r=6 n=5";
+        << int(SkipUnchanged) << Late("r", ChangedPage, 600, Differs) << true
+        << Written(SkipUnchanged, SkipCounts(1)) << "W=4 w=1 r=6 n=6";
     QTest::newRow("skip, the write of the differing page 1.5 s late")
         << int(SkipUnchanged) << Late("w", 1, 1500, Differs) << true << Written(SkipUnchanged, SkipCounts(1))
-        << "W=4 w=1 r=5 n=5";
+        << "W=4 w=1 r=5 n=6";
     QTest::newRow("skip, an equal device, the last read 1 s late")
         << int(SkipUnchanged) << Late("r", Pages, 1000, Equal) << true << Written(SkipUnchanged, SkipCounts(0))
         << "W=4 w=0 r=5 n=5";
