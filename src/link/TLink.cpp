@@ -96,9 +96,10 @@ bool TLink::SettleAnswer()
 {
     if (InWait)
         return false;
-    const bool settled = SendBarrier();
-    ReportReply(settled);
-    return settled;
+    if (SendBarrier())
+        return true;
+    ReportReply(false);
+    return false;
 }
 
 bool TLink::SendBarrier()

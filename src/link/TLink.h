@@ -76,8 +76,12 @@ public:
     // what the wait got, that is the whole of what the device said to the
     // last frame. False when the barrier cannot go out (a stop request, the
     // line lost, a wait running) or gets no answer: what the device did with
-    // the frame cannot be told.
+    // the frame cannot be told. The observer hears of the frame's answer
+    // only from ReportSettled, once the caller has judged it.
     bool SettleAnswer();
+    // Tells the observer the last frame's answer as the barrier settled it,
+    // and whether the caller took it.
+    void ReportSettled(bool taken) { ReportReply(taken); }
     void RestartTimeout();
 
     bool SendChecked(const QByteArray& command, const uint8_t* data, int count, int expected);

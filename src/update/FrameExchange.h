@@ -51,15 +51,13 @@ template <typename TSend, typename TJudge> bool ExchangeFrame(TLink& link, TSend
         if (!link.SettleAnswer())
             return false;
         const bool alone = whole && link.RxBuffer().size() == inTime;
-        switch (judge(link.RxBuffer(), alone ? TAnswerKnown::InTimeAndAlone : TAnswerKnown::Settled)) {
-        case TAnswerVerdict::Taken:
+        const TAnswerVerdict verdict =
+            judge(link.RxBuffer(), alone ? TAnswerKnown::InTimeAndAlone : TAnswerKnown::Settled);
+        link.ReportSettled(verdict == TAnswerVerdict::Taken);
+        if (verdict == TAnswerVerdict::Taken)
             return true;
-        case TAnswerVerdict::Ambiguous:
+        if (verdict == TAnswerVerdict::Ambiguous)
             return false;
-        case TAnswerVerdict::Unsure:
-        case TAnswerVerdict::Again:
-            break;
-        }
     }
     return false;
 }
