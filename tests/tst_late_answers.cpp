@@ -1,11 +1,10 @@
 // Answers that come late, by 600 ms, 1 s and 1.5 s, to a firmware block, a
 // page write and a read-back, in every command that sends them; and answers
 // that never come. The session runs with the quick timings: every answer here
-// comes well inside the barrier's bound of 2 s, or well after it. Against the simulated device over a pseudo-terminal: the device
-// must end exact (or verify must name exactly the pages that differ), no frame
+// comes well inside the barrier's bound of 2 s, or well after it. Against the simulated device over a
+// pseudo-terminal: the device must end exact (or verify must name exactly the pages that differ), no frame
 // may go out more often than the device needed, and success is told only
 // when it is true.
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include "PackageWriter.h"
@@ -163,16 +162,10 @@ void TstLateAnswers::Matrix()
     QFETCH(QStringList, tail);
     QFETCH(QString, frames);
 
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString path = dir.filePath(QStringLiteral("late.fwp"));
-    QVERIFY(WritePackage(path, Package()));
     const QByteArray before = options.FlashContents;
-
     TSessionRig rig(options);
     QVERIFY(rig.Started);
-    QVERIFY(rig.Session.OpenPackage(path));
-    rig.View.ClearLog();
+    QVERIFY(rig.OpenPackage(Package()));
     rig.Session.SetSkipUnchanged(mode == SkipUnchanged);
 
     const bool ok = mode == Verify     ? rig.Session.VerifyCommand()

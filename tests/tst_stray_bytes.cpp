@@ -5,10 +5,8 @@
 // sent twice is stored twice: every row must end with the device exact, or
 // with a failed update and its lines, never with a success and a wrong
 // device.
-#include <QTemporaryDir>
 #include <QtTest>
 
-#include "PackageWriter.h"
 #include "TSessionRig.h"
 
 using namespace SessionText;
@@ -142,15 +140,9 @@ void TstStrayBytes::Update()
     QFETCH(QStringList, tail);
     QFETCH(int, blockFrames);
 
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString path = dir.filePath(QStringLiteral("stray.fwp"));
-    QVERIFY(WritePackage(path, Package()));
-
     TSessionRig rig(options);
     QVERIFY(rig.Started);
-    QVERIFY(rig.Session.OpenPackage(path));
-    rig.View.ClearLog();
+    QVERIFY(rig.OpenPackage(Package()));
 
     QCOMPARE(rig.Session.FullUpdateCommand(), result);
     QCOMPARE(rig.View.Lines, (QStringList { FullStart(), rig.FoundLine() } + InfoApplication() + tail));
