@@ -70,10 +70,7 @@ private slots:
             { "the last block", "W", BlockCount } });
     }
     void Blocks() { Update(); }
-    void Pages_data()
-    {
-        StrayRows({ { "a page write", "w", StrayPage }, { "a read-back", "r", StrayPage } });
-    }
+    void Pages_data();
     void Pages() { Update(); }
     void RejectedBlocks_data();
     void RejectedBlocks() { Update(); }
@@ -107,6 +104,22 @@ void TstStrayBytes::StrayRows(const std::vector<std::tuple<const char*, QByteArr
             QTest::addRow("%s after %s", name, what)
                 << StrayBeside(command, nth, QByteArray(), stray) << true << Written() << BlockCount;
         }
+    }
+}
+
+void TstStrayBytes::Pages_data()
+{
+    StrayRows({ { "a page write", "w", StrayPage }, { "a read-back", "r", StrayPage } });
+    // The read-back's first piece ends where a page's digits would: a hex
+    // digit ahead of them makes a whole page of digits, shifted by one, in
+    // its own wait. It is read again, not taken for the page.
+    for (const auto& [name, stray] :
+        std::vector<std::pair<const char*, QByteArray>> { { "\"0\"", "0" }, { "\"F\"", "F" } }) {
+        TSimOptions options = StrayBeside("r", StrayPage, stray, QByteArray());
+        options.ChunkSize = 2 * PageBytes;
+        options.ChunkDelayMs = 5;
+        QTest::addRow("%s before a read-back, its first piece a page long", name)
+            << options << true << Written() << BlockCount;
     }
 }
 
