@@ -127,14 +127,13 @@ void TstLateAnswers::Matrix_data()
         << int(Verify) << Late("r", 1, 1500, Differs) << false << Verified(ChangedNamed(), false)
         << "r=5 w=0 W=0 n=5";
 
-    // Only the differing page is written, whatever comes late (its first
-    // read is believed after a barrier).
+    // Only the differing page is written, whatever comes late.
     QTest::newRow("skip, the read before the differing page 600 ms late")
         << int(SkipUnchanged) << Late("r", ChangedPage, 600, Differs) << true
-        << Written(SkipUnchanged, SkipCounts(1)) << "W=4 w=1 r=6 n=6";
+        << Written(SkipUnchanged, SkipCounts(1)) << "W=4 w=1 r=6 n=5";
     QTest::newRow("skip, the write of the differing page 1.5 s late")
         << int(SkipUnchanged) << Late("w", 1, 1500, Differs) << true << Written(SkipUnchanged, SkipCounts(1))
-        << "W=4 w=1 r=5 n=6";
+        << "W=4 w=1 r=5 n=5";
     QTest::newRow("skip, an equal device, the last read 1 s late")
         << int(SkipUnchanged) << Late("r", Pages, 1000, Equal) << true << Written(SkipUnchanged, SkipCounts(0))
         << "W=4 w=0 r=5 n=5";

@@ -23,7 +23,7 @@ TMediaPageReader::TMediaPageReader(TLink& link, int pageSize)
 {
 }
 
-bool TMediaPageReader::ReadOrAbort(const VAR_ARRAY& image, int page)
+bool TMediaPageReader::ReadOrAbort(const VAR_ARRAY& image, int page, TDifference difference)
 {
     PutPageHeader(Header, page, PageSize);
     ImagePage(image, page, PageSize, Expected.data());
@@ -35,7 +35,7 @@ bool TMediaPageReader::ReadOrAbort(const VAR_ARRAY& image, int page)
             return known == TAnswerKnown::InTime ? TAnswerVerdict::Unsure : TAnswerVerdict::Again;
         Same = Bytes.size() == PageSize
             && std::memcmp(Bytes.constData(), Expected.data(), Expected.size()) == 0;
-        if (Same || known == TAnswerKnown::InTimeAndAlone)
+        if (Same || known == TAnswerKnown::InTimeAndAlone || difference == TDifference::Rewritten)
             return TAnswerVerdict::Taken;
         return TAnswerVerdict::Unsure;
     };

@@ -86,7 +86,7 @@ bool TMediaUpdate::WriteMediaPages(const VAR_ARRAY& image, uint16_t firstPage, i
         // With SkipUnchanged a page the device already holds is left alone.
         bool holds = false;
         if (SkipUnchanged) {
-            if (!reader.ReadOrAbort(image, p))
+            if (!reader.ReadOrAbort(image, p, TMediaPageReader::TDifference::Rewritten))
                 return false;
             holds = reader.Matches();
             if (holds) ++Unchanged;
