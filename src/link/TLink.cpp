@@ -83,27 +83,43 @@ TLink::TLateReply TLink::SettleLateReply(int expected, bool takeLate)
 {
     if (InWait || !LateReplyPossible || expected <= 0)
         return TLateReply::NotWhole;
+    if (!SendBarrier()) {
+        ReportReply(false);
+        return TLateReply::Unsettled;
+    }
+    const bool whole = takeLate && Rx.size() == expected && !(Rx.size() == 1 && Rx.at(0) == FrameStart);
+    ReportReply(whole);
+    return whole ? TLateReply::Whole : TLateReply::NotWhole;
+}
+
+bool TLink::SettleAnswer()
+{
+    if (InWait)
+        return false;
+    if (SendBarrier())
+        return true;
+    ReportReply(false);
+    return false;
+}
+
+bool TLink::SendBarrier()
+{
     LateReplyPossible = false;
     static const QByteArray query = DeviceCommand::Identity;
     static const QByteArray barrier = FrameStart + query + FrameEnd;
     // Bytes that came since the wait ended are the frame's: nothing is
     // discarded before the barrier goes out.
     if (Cancel || !Comm1->Write(barrier))
-        return TLateReply::Unsettled;
+        return false;
     if (Observer)
         Observer->FrameSent(query);
     TimeOut.setInterval(Timing.BarrierTimeoutMs);
     const bool settled = CollectReply(TUntil::Identity, 0);
     if (Observer)
         Observer->ReplyEnded(query, settled, settled ? Rx.right(IdentityLength) : QByteArray());
-    if (!settled) {
-        ReportReply(false);
-        return TLateReply::Unsettled;
-    }
-    Rx.chop(IdentityLength);
-    const bool whole = takeLate && Rx.size() == expected && !(Rx.size() == 1 && Rx.at(0) == FrameStart);
-    ReportReply(whole);
-    return whole ? TLateReply::Whole : TLateReply::NotWhole;
+    if (settled)
+        Rx.chop(IdentityLength);
+    return settled;
 }
 
 bool TLink::CollectReply(TUntil until, int expected)

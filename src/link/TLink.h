@@ -71,6 +71,17 @@ public:
     // other wait (complete, refused, stopped, line lost) nothing is sent and
     // the result is NotWhole.
     TLateReply SettleLateReply(int expected, bool takeLate = true);
+    // Sends the barrier now, however the last wait ended, and appends to
+    // RxBuffer everything that arrives before the device's identity: with
+    // what the wait got, that is the whole of what the device said to the
+    // last frame. False when the barrier cannot go out (a stop request, the
+    // line lost, a wait running) or gets no answer: what the device did with
+    // the frame cannot be told. The observer hears of the frame's answer
+    // only from ReportSettled, once the caller has judged it.
+    bool SettleAnswer();
+    // Tells the observer the last frame's answer as the barrier settled it,
+    // and whether the caller took it.
+    void ReportSettled(bool taken) { ReportReply(taken); }
     void RestartTimeout();
 
     bool SendChecked(const QByteArray& command, const uint8_t* data, int count, int expected);
@@ -107,6 +118,9 @@ private:
     // At the end of a Quiet wait: true, with the timer set again, while the
     // device is still sending and the reply's time is not up.
     bool StillSending();
+    // Sends the barrier and waits for the identity, keeping in RxBuffer what
+    // came before it. False when it could not be sent or got no answer.
+    bool SendBarrier();
     // Tells the observer how the wait for the current frame ended.
     void ReportReply(bool ok);
 

@@ -2,11 +2,11 @@
 
 #include "link/TLink.h"
 #include "update/DeviceInfo.h"
-#include "update/FrameExchange.h"
 #include "update/PackagePreflight.h"
 #include "update/TSilentAbort.h"
 #include "update/UpdateConstants.h"
 #include "update/UpdateTexts.h"
+#include "update/WriteAnswer.h"
 #include "view/TOperatorView.h"
 
 bool TFirmwareUpdate::LoadFirmware(const TImageSource& images)
@@ -70,9 +70,11 @@ bool TFirmwareUpdate::WriteFirmwareBlocks(const VAR_ARRAY& image, int count)
     for (int b = 0; b < count; ++b) {
         const uint8_t* block = image.data() + size_t(b) * FirmwareBlockSize;
         const bool accepted = ExchangeFrame(
-            Link, DoneReplyLength, TLateAnswer::Taken,
-            [&] { return Link.SendChecked(DeviceCommand::WriteBlock, block, FirmwareBlockSize, DoneReplyLength); },
-            IsDoneReply);
+            Link,
+            [&] {
+                return Link.SendChecked(DeviceCommand::WriteBlock, block, FirmwareBlockSize, DoneReplyLength);
+            },
+            JudgeBlockAnswer);
         if (!accepted) return false;
         View.StepProgress();
     }

@@ -86,8 +86,9 @@ bool TMediaUpdate::WriteMediaPages(const VAR_ARRAY& image, uint16_t firstPage, i
         // With SkipUnchanged a page the device already holds is left alone.
         bool holds = false;
         if (SkipUnchanged) {
-            if (!reader.ReadOrAbort(p)) return false;
-            holds = reader.Equals(image, p);
+            if (!reader.ReadOrAbort(image, p, TMediaPageReader::TDifference::Rewritten))
+                return false;
+            holds = reader.Matches();
             if (holds) ++Unchanged;
         }
         if (!holds && !writer.WriteOrAbort(image, p, View)) return false;

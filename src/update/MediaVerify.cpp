@@ -36,12 +36,12 @@ bool TMediaVerify::ComparePages(const TImageSource& images)
     View.SetProgressMaximum(pages + 1);
     TMediaPageReader reader(Link, Finder.PageSize());
     for (int p = 0; p < pages; ++p) {
-        if (!reader.ReadOrAbort(p)) {
+        if (!reader.ReadOrAbort(*image, p)) {
             View.AddFailureLine(TFailureCause::Stopped, UpdateText::Interrupted());
             return false;
         }
         ++Compared.Read;
-        if (!reader.Equals(*image, p)) {
+        if (!reader.Matches()) {
             ++Compared.Differing;
             if (int(Compared.FirstDiffering.size()) < PagesNamed) Compared.FirstDiffering.push_back(p);
         }

@@ -6,6 +6,7 @@
 #include "link/HexCodec.h"
 #include "update/DeviceInfo.h"
 #include "update/UpdateTexts.h"
+#include "update/WriteAnswer.h"
 
 namespace {
 
@@ -19,7 +20,8 @@ bool IsHexText(const QByteArray& reply)
 bool Accepted(const QByteArray& command, bool ok, const QByteArray& reply)
 {
     if (!ok) return false;
-    if (command == DeviceCommand::WriteBlock || command == DeviceCommand::WritePage) return IsDoneReply(reply);
+    if (command == DeviceCommand::WriteBlock || command == DeviceCommand::WritePage)
+        return DoneAnswerOf(reply) == TDoneAnswer::Stored;
     if (command == DeviceCommand::ReadPage) return IsHexText(reply);
     return true;
 }
@@ -28,13 +30,21 @@ bool Accepted(const QByteArray& command, bool ok, const QByteArray& reply)
 
 void TFactsRecorder::FrameSent(const QByteArray& command)
 {
-    ++Counts[command].Sent;
+    TCount& count = Counts[command];
+    ++count.Sent;
+    count.Open = true;
     if (command == DeviceCommand::WriteBlock || command == DeviceCommand::WritePage) Written = true;
 }
 
 void TFactsRecorder::ReplyEnded(const QByteArray& command, bool ok, const QByteArray& reply)
 {
-    if (Accepted(command, ok, reply)) ++Counts[command].Accepted;
+    // A frame's answer may be told again once the barrier has settled it:
+    // each frame counts as accepted once at most.
+    TCount& count = Counts[command];
+    if (count.Open && Accepted(command, ok, reply)) {
+        ++count.Accepted;
+        count.Open = false;
+    }
     if (!ok) return;
     TDeviceFacts& device = Facts.Device;
     if (command == DeviceCommand::Identity && device.Identity.isEmpty() &&

@@ -42,6 +42,7 @@ private:
     struct TCount {
         int Sent = 0;
         int Accepted = 0;
+        bool Open = false; // the last frame sent has not had an answer taken yet
     };
     // Frames of a command in the current step.
     TCount Count(const char* command) const;
