@@ -169,6 +169,10 @@ inline void CheckReply(const uint8_t* data, size_t size)
         && port.PieceTime(expected - 1) < timings.ReplyTimeoutMs;
     if (inTime && !ok && !LoneEsc(reply.left(expected)))
         std::abort();
+    // A reply of any length that came whole at once is taken whole.
+    const bool atOnce = expected == 0 && !reply.isEmpty() && (gap == 0 || reply.size() <= piece);
+    if (atOnce && !LoneEsc(reply) && (!ok || rx != reply))
+        std::abort();
     CheckDecoders(rx);
 
     if (!ok) {
