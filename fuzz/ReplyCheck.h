@@ -19,7 +19,6 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
-#include <QMetaObject>
 
 #include <algorithm>
 #include <cstddef>
