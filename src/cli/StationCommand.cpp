@@ -15,6 +15,7 @@
 #include "station/TStationEvents.h"
 #include "station/TStationRun.h"
 #include "station/TStationScreen.h"
+#include "view/ShownText.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ QString PackageLine(const TPackageSummary& package)
     QString line = package.Description.Name;
     if (!package.Description.Version.isEmpty()) line += QLatin1Char(' ') + package.Description.Version;
     if (line.isEmpty()) line = QFileInfo(package.Path).fileName();
-    return line + QStringLiteral("  sha256 ") + QString::fromLatin1(package.Sha256.left(12));
+    return ShownText(line) + QStringLiteral("  sha256 ") + QString::fromLatin1(package.Sha256.left(12));
 }
 
 }  // namespace

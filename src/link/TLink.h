@@ -1,14 +1,13 @@
 #pragma once
 
 #include <QByteArray>
-#include <QElapsedTimer>
 #include <QObject>
-#include <QTimer>
 #include <cstdint>
 #include <memory>
 
 #include "link/DeviceTimings.h"
 #include "link/Protocol.h"
+#include "link/TLinkClock.h"
 #include "platform/TSerialPort.h"
 
 // Told of every frame the link sends and of how each reply wait ended, for a
@@ -49,6 +48,9 @@ public:
     // gives shorter ones.
     explicit TLink(std::unique_ptr<TSerialPort> port, const TDeviceTimings& timings = TDeviceTimings(),
                    QObject* parent = nullptr);
+    // On a clock of the caller's (a harness that owns the time); the system's otherwise.
+    TLink(std::unique_ptr<TSerialPort> port, std::unique_ptr<TLinkClock> clock,
+        const TDeviceTimings& timings = TDeviceTimings(), QObject* parent = nullptr);
     ~TLink() override;
 
     TSerialPort& Port() { return *Comm1; }
@@ -126,7 +128,8 @@ private:
 
     const TDeviceTimings Timing;
     std::unique_ptr<TSerialPort> Comm1;
-    QTimer TimeOut;
+    std::unique_ptr<TLinkClock> Clock; // the reply timer and the time
+    int TimeoutMs = 0; // the reply timer's interval
     QByteArray Rx;
     QByteArray Frame; // the frame being sent, built in place and kept for the next
     QByteArray FrameCommand; // the command of Frame, for the observer
@@ -136,8 +139,8 @@ private:
     bool Cancel = false;
     bool InWait = false;
     bool LateReplyPossible = false; // the last frame's wait ran out short of its reply
-    QElapsedTimer WaitClock;        // since the current wait began
-    QElapsedTimer LastByteClock;    // since bytes last arrived
+    qint64 WaitStartMs = 0; // when the current wait began
+    qint64 LastByteMs = 0; // when bytes last arrived
 };
 
 // A pause that dispatches nothing.

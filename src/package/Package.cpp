@@ -3,6 +3,7 @@
 #include "package/HexImageLoader.h"
 #include "package/TIniFile.h"
 #include "package/TPackageFile.h"
+#include "view/ShownText.h"
 #include "view/TOperatorView.h"
 
 #include <algorithm>
@@ -66,7 +67,7 @@ bool OpenPackage(const std::shared_ptr<const TPackageFile>& contents, FWP_TYPE& 
     view.SetCaption(QString::fromUtf8(DefaultCaption));
     view.ClearLog();
     view.SetCommandEnabled(CommandFullUpdate, false);
-    view.AddLine(QStringLiteral("Открываю файл: ") + path);
+    view.AddLine(QStringLiteral("Открываю файл: ") + ShownText(path));
 
     // A FIFO, a device or a folder is no package: refused as a file that
     // cannot be opened, without waiting on it.
@@ -98,10 +99,12 @@ bool OpenPackage(const std::shared_ptr<const TPackageFile>& contents, FWP_TYPE& 
 
     package.FileName = path;
     package.Contents = contents;
-    view.AddLine(QStringLiteral("  Имя: ") + package.Name);
-    view.AddLine(QStringLiteral("  Версия: ") + package.Version + QStringLiteral(" от ") + package.Date);
-    view.AddLine(QStringLiteral("  Производство: ") + package.Maker);
-    view.AddLine(QStringLiteral("  Назначение: ") + package.Text);
+    // The description is the package's text: shown, never obeyed.
+    view.AddLine(QStringLiteral("  Имя: ") + ShownText(package.Name));
+    view.AddLine(QStringLiteral("  Версия: ") + ShownText(package.Version) + QStringLiteral(" от ")
+        + ShownText(package.Date));
+    view.AddLine(QStringLiteral("  Производство: ") + ShownText(package.Maker));
+    view.AddLine(QStringLiteral("  Назначение: ") + ShownText(package.Text));
     view.SetCommandEnabled(CommandFullUpdate, true);
     view.AddLine(QStringLiteral("Файл загружен успешно."));
     view.AddLine(QString());

@@ -1,6 +1,7 @@
 #include "station/TStationScreen.h"
 
 #include "station/TStationRun.h"
+#include "view/ShownText.h"
 
 namespace {
 
@@ -59,7 +60,12 @@ TStationScreen::TStationScreen(TStationRun& run, const QString& packageLine, TOu
     connect(&run, &TStationRun::SlotRemoved, this, [this](const QString& slot) { Plain(slot, QStringLiteral("removed")); });
 }
 
-void TStationScreen::Plain(const QString& slot, const QString& text) { Block.WriteAbove(slot + QStringLiteral(": ") + text); }
+// A slot's name is a file's name, and may hold anything: each line shows it
+// on that line alone.
+void TStationScreen::Plain(const QString& slot, const QString& text)
+{
+    Block.WriteAbove(ShownText(slot + QStringLiteral(": ") + text));
+}
 
 void TStationScreen::Note(const QString& text)
 {
@@ -125,8 +131,9 @@ void TStationScreen::Redraw(TOutputWriter::TKind kind)
         const TCycleEnd* last = cycle->Last();
         const bool failed = cycle->State() == TSlotCycle::Done && last && last->Result != TCycleEnd::Passed;
         const int rank = cycle->Busy() || cycle->State() == TSlotCycle::Settling ? 0 : failed ? 1 : 2;
-        lines.push_back({cycle->Slot().leftJustified(width) + QStringLiteral("  ") + SlotText(*cycle), rank,
-                         StateWord(cycle->State(), last).toLower()});
+        lines.push_back(
+            { ShownText(cycle->Slot().leftJustified(width) + QStringLiteral("  ") + SlotText(*cycle)), rank,
+                StateWord(cycle->State(), last).toLower() });
     }
     if (lines.empty()) lines.push_back({QStringLiteral("(no device in any slot yet)"), 2, QString()});
     Block.Draw({PackageLine + QStringLiteral("  ") + RunTotals()}, lines, kind);

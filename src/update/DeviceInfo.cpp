@@ -5,6 +5,7 @@
 #include "update/TSilentAbort.h"
 #include "update/UpdateConstants.h"
 #include "update/UpdateTexts.h"
+#include "view/ShownText.h"
 #include "view/TOperatorView.h"
 
 bool FuseLockIsExpected(const QByteArray& reply)
@@ -12,13 +13,7 @@ bool FuseLockIsExpected(const QByteArray& reply)
     return reply == QByteArray(reinterpret_cast<const char*>(ExpectedFuseLock.data()), int(ExpectedFuseLock.size()));
 }
 
-QString ShownDeviceText(const QByteArray& reply)
-{
-    QString text = DecodeText(reply);
-    for (QChar& c : text)
-        if (c.category() == QChar::Other_Control) c = QLatin1Char('?');
-    return text;
-}
+QString ShownDeviceText(const QByteArray& reply) { return ShownText(DecodeText(reply)); }
 
 bool ReadDeviceInfo(TLink& link, TOperatorView& view)
 {
