@@ -188,7 +188,7 @@ void TShownTextTest::stationSlotAndHeader()
     const TRun run = FinishTalyn(station);
     device.terminate();
     QVERIFY(device.waitForFinished(WaitMs));
-    QCOMPARE(run.Status, 0);
+    QVERIFY2(run.Status == 0, qPrintable(run.Err + run.Out.join(QLatin1Char(10))));
 
     if (live) {
         // Each event is one line of JSON that names the slot as it is.
