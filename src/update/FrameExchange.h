@@ -1,7 +1,7 @@
 #pragma once
 
 #include "link/TLink.h"
-#include "update/UpdateConstants.h"
+#include "link/Protocol.h"
 
 // Whether a late answer, once the barrier has settled the line, may be taken
 // for its frame or the frame is sent again.

@@ -3,7 +3,7 @@
 #include "link/TLink.h"
 #include "update/FrameExchange.h"
 #include "update/TSilentAbort.h"
-#include "update/UpdateConstants.h"
+#include "link/Protocol.h"
 #include "update/UpdateTexts.h"
 #include "view/TOperatorView.h"
 
