@@ -24,7 +24,8 @@
 namespace {
 
 constexpr char RefusedSizeVariable[] = "TALYN_TEST_REFUSED_NEW_SIZE";
-// The media step's first allocation of a page's size is refused.
+// The media step's first allocation of a page's size is refused; this is
+// what the handler is told.
 const QString RefusedWhat = QStringLiteral("std::bad_alloc");
 
 // A package of two firmware blocks and two media pages.
@@ -59,7 +60,7 @@ protected:
     }
 };
 
-}  // namespace
+} // namespace
 
 // From the allocator linked in: refuses operator new of that size on the
 // devices' threads of this process (0: none).
@@ -72,7 +73,7 @@ public:
     explicit TRefusedSize(int size) { RefuseDeviceThreadNew(size_t(size)); }
     ~TRefusedSize() { RefuseDeviceThreadNew(0); }
 };
-}  // namespace
+} // namespace
 
 class TstUnhandledFailure : public QObject {
     Q_OBJECT
@@ -103,15 +104,15 @@ void TstUnhandledFailure::commandLineSaysSoAndEndsWithOne()
     environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(TALYN_REFUSED_NEW_LIBRARY));
     environment.insert(QString::fromLatin1(RefusedSizeVariable), QString::number(sim.PageSize()));
     process.setProcessEnvironment(environment);
-    StartTalyn(process, {QStringLiteral("update"), package, QStringLiteral("--port"), sim.PortPath()});
+    StartTalyn(process, { QStringLiteral("update"), package, QStringLiteral("--port"), sim.PortPath() });
     const TRun run = FinishTalyn(process);
 
     QCOMPARE(run.Status, UnhandledFailureStatus);
     QCOMPARE(run.Err, QStringLiteral("talyn: internal error: %1\n").arg(RefusedWhat));
-    // The firmware went in; the media step was cut at its start, not reported as a failed update.
+    // The firmware went in; the media step, with the port open, was cut by
+    // the exception, not reported as an update that failed.
     QVERIFY(sim.FirmwareWhole());
-    QVERIFY(!run.Out.contains(QStringLiteral("ОБНОВЛЕНИЕ завершено успешно!")));
-    QVERIFY(!run.Out.contains(QStringLiteral("Обновление медиа данных...")) || sim.FrameCount("w") == 0);
+    QCOMPARE(run.Out.last(), QStringLiteral("Обновление медиа данных..."));
 }
 
 void TstUnhandledFailure::windowShowsItsBoxAndReleasesThePort()
@@ -122,7 +123,7 @@ void TstUnhandledFailure::windowShowsItsBoxAndReleasesThePort()
     QVERIFY(sim.Start());
 
     bool ended = false;
-    HandleUnhandledFailuresWith({ShowUnhandledFailureBox, [&] { ended = true; }});
+    HandleUnhandledFailuresWith({ ShowUnhandledFailureBox, [&] { ended = true; } });
     TMainForm form(Dir->filePath(QStringLiteral("talyn-flasher.INI")));
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -145,7 +146,7 @@ void TstUnhandledFailure::windowShowsItsBoxAndReleasesThePort()
 
     // The window's session has let the port go: another program opens it and
     // finds the device there.
-    const TRun info = RunTalyn({QStringLiteral("info"), QStringLiteral("--port"), sim.PortPath()});
+    const TRun info = RunTalyn({ QStringLiteral("info"), QStringLiteral("--port"), sim.PortPath() });
     QCOMPARE(info.Status, 0);
 }
 

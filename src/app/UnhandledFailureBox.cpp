@@ -11,15 +11,17 @@ namespace {
 TMainForm* MainForm()
 {
     for (QWidget* widget : QApplication::topLevelWidgets())
-        if (auto* form = qobject_cast<TMainForm*>(widget)) return form;
+        if (auto* form = qobject_cast<TMainForm*>(widget))
+            return form;
     return nullptr;
 }
 
-}  // namespace
+} // namespace
 
 QString UnhandledFailureBoxText(const QString& what)
 {
-    return QStringLiteral("Внутренняя ошибка программы: %1.\nРабота с контроллером прекращена, порт закрыт.").arg(what);
+    return QStringLiteral("Внутренняя ошибка программы: %1.\nРабота с контроллером прекращена, порт закрыт.")
+        .arg(what);
 }
 
 void ShowUnhandledFailureBox(const QString& what)

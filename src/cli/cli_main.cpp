@@ -10,11 +10,12 @@ int main(int argc, char* argv[])
     QCoreApplication::setApplicationName(QStringLiteral("talyn"));
     // An exception no step handles: one line on standard error, the devices
     // released, and the status UnhandledFailureStatus.
-    HandleUnhandledFailuresWith({[](const QString& what) {
-                                     const QString line = QStringLiteral("talyn: internal error: %1\n").arg(what);
+    HandleUnhandledFailuresWith({ [](const QString& what) {
+                                     const QString line
+                                         = QStringLiteral("talyn: internal error: %1\n").arg(what);
                                      std::fputs(line.toUtf8().constData(), stderr);
                                      std::fflush(stderr);
                                  },
-                                 [] { QCoreApplication::exit(UnhandledFailureStatus); }});
+        [] { QCoreApplication::exit(UnhandledFailureStatus); } });
     return RunUnderHandler([] { return RunTalyn(QCoreApplication::arguments().mid(1)); });
 }

@@ -8,8 +8,8 @@
 namespace {
 
 TUnhandledFailureHandling Handling;
-bool Seen = false;      // main thread only
-bool Reporting = false;  // main thread only: the handler is running
+bool Seen = false; // main thread only
+bool Reporting = false; // main thread only: the handler is running
 // An exception a slot threw on a device's thread, until its job ends.
 thread_local std::exception_ptr DeviceThreadFailure;
 
@@ -19,7 +19,7 @@ bool OnMainThread()
     return !app || QThread::currentThread() == app->thread();
 }
 
-}  // namespace
+} // namespace
 
 void HandleUnhandledFailuresWith(TUnhandledFailureHandling handling) { Handling = std::move(handling); }
 
@@ -38,17 +38,21 @@ QString UnhandledFailureText(const std::exception_ptr& failure)
 void HandleUnhandledFailure(const std::exception_ptr& failure)
 {
     if (!OnMainThread()) {
-        if (!DeviceThreadFailure) DeviceThreadFailure = failure;
+        if (!DeviceThreadFailure)
+            DeviceThreadFailure = failure;
         return;
     }
     // One report: an exception while reporting or releasing is not told again.
-    if (Seen || Reporting) return;
+    if (Seen || Reporting)
+        return;
     Reporting = true;
-    if (Handling.Report) Handling.Report(UnhandledFailureText(failure));
+    if (Handling.Report)
+        Handling.Report(UnhandledFailureText(failure));
     TFleetRun::StopEveryRun();
     Seen = true;
     Reporting = false;
-    if (Handling.End) Handling.End();
+    if (Handling.End)
+        Handling.End();
 }
 
 bool UnhandledFailureSeen() { return Seen; }
@@ -82,7 +86,8 @@ std::exception_ptr RunDeviceJob(const std::function<void()>& job)
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!failure) failure = DeviceThreadFailure;
+    if (!failure)
+        failure = DeviceThreadFailure;
     DeviceThreadFailure = nullptr;
     return failure;
 }

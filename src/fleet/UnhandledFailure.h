@@ -49,10 +49,12 @@ std::exception_ptr RunDeviceJob(const std::function<void()>& job);
 
 // The application of a program: every event it delivers, on any thread, is
 // delivered under the handler.
-template <class TApplication>
-class TGuardedApplication : public TApplication {
+template <class TApplication> class TGuardedApplication : public TApplication {
 public:
-    TGuardedApplication(int& argc, char** argv) : TApplication(argc, argv) {}
+    TGuardedApplication(int& argc, char** argv)
+        : TApplication(argc, argv)
+    {
+    }
     bool notify(QObject* receiver, QEvent* event) override
     {
         return DeliverUnderHandler([&] { return TApplication::notify(receiver, event); });

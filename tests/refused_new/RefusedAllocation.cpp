@@ -15,7 +15,7 @@
 namespace {
 
 constexpr char DeviceThreadPrefix[] = "device";
-constexpr size_t ThreadNameRoom = 16;  // the system's limit, with its end
+constexpr size_t ThreadNameRoom = 16; // the system's limit, with its end
 
 // The size refused; until set, TALYN_TEST_REFUSED_NEW_SIZE's (0: none).
 std::atomic<size_t>& RefusedSize()
@@ -29,23 +29,28 @@ std::atomic<size_t>& RefusedSize()
 
 bool Refuses(size_t size)
 {
-    if (size == 0 || size != RefusedSize().load()) return false;
+    if (size == 0 || size != RefusedSize().load())
+        return false;
     char name[ThreadNameRoom] = {};
-    if (pthread_getname_np(pthread_self(), name, sizeof name) != 0) return false;
+    if (pthread_getname_np(pthread_self(), name, sizeof name) != 0)
+        return false;
     return std::strncmp(name, DeviceThreadPrefix, sizeof DeviceThreadPrefix - 1) == 0;
 }
 
-}  // namespace
+} // namespace
 
 void RefuseDeviceThreadNew(size_t size) { RefusedSize().store(size); }
 
 void* operator new(size_t size)
 {
-    if (Refuses(size)) throw std::bad_alloc();
+    if (Refuses(size))
+        throw std::bad_alloc();
     for (;;) {
-        if (void* block = std::malloc(size ? size : 1)) return block;
+        if (void* block = std::malloc(size ? size : 1))
+            return block;
         const std::new_handler handler = std::get_new_handler();
-        if (!handler) throw std::bad_alloc();
+        if (!handler)
+            throw std::bad_alloc();
         handler();
     }
 }
