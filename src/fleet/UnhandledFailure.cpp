@@ -10,7 +10,9 @@ namespace {
 TUnhandledFailureHandling Handling;
 bool Seen = false; // main thread only
 bool Reporting = false; // main thread only: the handler is running
-// An exception a slot threw on a device's thread, until its job ends.
+// On a device's thread, while its job runs: an exception a slot of the
+// thread threw, until the job ends.
+thread_local bool InDeviceJob = false;
 thread_local std::exception_ptr DeviceThreadFailure;
 
 bool OnMainThread()
@@ -37,9 +39,16 @@ QString UnhandledFailureText(const std::exception_ptr& failure)
 
 void HandleUnhandledFailure(const std::exception_ptr& failure)
 {
-    if (!OnMainThread()) {
+    if (InDeviceJob) {
         if (!DeviceThreadFailure)
             DeviceThreadFailure = failure;
+        return;
+    }
+    if (!OnMainThread()) {
+        // Another thread of the program (a writer's): the main thread handles it.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [failure] { HandleUnhandledFailure(failure); },
+            Qt::QueuedConnection);
         return;
     }
     // One report: an exception while reporting or releasing is not told again.
@@ -81,11 +90,13 @@ bool DeliverUnderHandler(const std::function<bool()>& deliver)
 std::exception_ptr RunDeviceJob(const std::function<void()>& job)
 {
     std::exception_ptr failure;
+    InDeviceJob = true;
     try {
         job();
     } catch (...) {
         failure = std::current_exception();
     }
+    InDeviceJob = false;
     if (!failure)
         failure = DeviceThreadFailure;
     DeviceThreadFailure = nullptr;

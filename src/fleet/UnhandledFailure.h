@@ -31,7 +31,8 @@ QString UnhandledFailureText(const std::exception_ptr& failure);
 // The program's handler: on the main thread it reports the first exception,
 // stops every device run still going and waits until each has released its
 // device, then ends the program. On a device's thread it keeps the exception
-// for the run, which hands it to the main thread when the device's job ends.
+// for the run, which hands it to the main thread when the device's job ends;
+// on any other thread it hands it to the main thread at once.
 void HandleUnhandledFailure(const std::exception_ptr& failure);
 // True once the main thread handled an exception: the program's status is then
 // UnhandledFailureStatus, whatever the command would have returned.
