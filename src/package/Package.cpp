@@ -3,10 +3,9 @@
 #include "package/HexImageLoader.h"
 #include "package/TIniFile.h"
 #include "package/TPackageFile.h"
+#include "platform/PathNames.h"
 #include "view/ShownText.h"
 #include "view/TOperatorView.h"
-
-#include <algorithm>
 
 const char* const DefaultCaption = "ORVEX - Обновление Talyn & Talyn-S v.1.00";
 
@@ -15,14 +14,7 @@ namespace {
 const QByteArray CommonSection = "COMMON";
 
 // The file name with its extension, without its folders (or drive, on Windows).
-QString FileNamePart(const QString& path)
-{
-    qsizetype cut = path.lastIndexOf(QLatin1Char('/'));
-#ifdef Q_OS_WIN
-    cut = std::max({cut, path.lastIndexOf(QLatin1Char('\\')), path.lastIndexOf(QLatin1Char(':'))});
-#endif
-    return path.mid(cut + 1);
-}
+QString FileNamePart(const QString& path) { return path.mid(FileNameStart(path)); }
 
 // Reads the description keys into the package; false when "VERS" is empty.
 bool ReadDescription(const TIniFile& ini, FWP_TYPE& package)
@@ -83,13 +75,7 @@ bool OpenPackage(const std::shared_ptr<const TPackageFile>& contents, FWP_TYPE& 
 
     // A file that is missing or cannot be read has no description: its
     // bytes are empty, and the empty VERS fails the open.
-    bool read = false;
-    try {
-        read = ReadDescription(TIniFile::FromBytes(contents->Bytes()), package);
-    } catch (...) {
-        read = false;
-    }
-    if (!read) {
+    if (!ReadDescription(TIniFile::FromBytes(contents->Bytes()), package)) {
         view.AddFailureLine(TFailureCause::Package, QStringLiteral("   Ошибка при чтении файла!"));
         const QString reason = ReadFailureReason(*contents);
         if (!reason.isEmpty()) view.AddFailureLine(TFailureCause::Package, reason);

@@ -3,7 +3,7 @@
 #include "link/TLink.h"
 #include "package/TIniFile.h"
 #include "update/TSilentAbort.h"
-#include "update/UpdateConstants.h"
+#include "link/Protocol.h"
 #include "update/UpdateTexts.h"
 #include "view/ShownText.h"
 #include "view/TOperatorView.h"
@@ -33,7 +33,7 @@ bool ReadDeviceInfo(TLink& link, TOperatorView& view)
             view.AddLine(QStringLiteral("   Дата создания: ") + ShownDeviceText(link.RxBuffer()));
         }
         return true;
-    } catch (...) {
+    } catch (const TSilentAbort&) {
         ReportStepFailed(link, view, TFailureCause::DeviceExchange,
                          QStringLiteral("   ОШИБКА при работе с контроллером!"));
         return false;

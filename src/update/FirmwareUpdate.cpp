@@ -4,7 +4,7 @@
 #include "update/DeviceInfo.h"
 #include "update/PackagePreflight.h"
 #include "update/TSilentAbort.h"
-#include "update/UpdateConstants.h"
+#include "link/Protocol.h"
 #include "update/UpdateTexts.h"
 #include "update/WriteAnswer.h"
 #include "view/TOperatorView.h"
@@ -53,7 +53,7 @@ bool TFirmwareUpdate::UpdateFirmware()
         Sleep(Link.Timings().LeaveBootLoaderPauseMs);
         View.AddLine(UpdateText::DataLoaded());
         return true;
-    } catch (...) {
+    } catch (const TSilentAbort&) {
         ReportStepFailed(Link, View, failing, QStringLiteral("   ОШИБКА! Ошибка при работе с контроллером."));
         return false;
     }

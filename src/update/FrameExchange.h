@@ -1,7 +1,7 @@
 #pragma once
 
 #include "link/TLink.h"
-#include "update/UpdateConstants.h"
+#include "link/Protocol.h"
 
 // How much is known of an answer when it is judged.
 enum class TAnswerKnown {

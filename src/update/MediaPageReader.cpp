@@ -7,7 +7,7 @@
 #include "link/TLink.h"
 #include "update/FrameExchange.h"
 #include "update/TSilentAbort.h"
-#include "update/UpdateConstants.h"
+#include "link/Protocol.h"
 #include "update/UpdateTexts.h"
 
 void ImagePage(const VAR_ARRAY& image, int page, int pageSize, uint8_t* out)

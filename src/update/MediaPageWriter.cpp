@@ -2,7 +2,7 @@
 
 #include "link/TLink.h"
 #include "update/TSilentAbort.h"
-#include "update/UpdateConstants.h"
+#include "link/Protocol.h"
 #include "update/UpdateTexts.h"
 #include "update/WriteAnswer.h"
 #include "view/TOperatorView.h"

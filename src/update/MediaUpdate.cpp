@@ -5,7 +5,7 @@
 #include "link/TDeviceFinder.h"
 #include "link/TLink.h"
 #include "update/TSilentAbort.h"
-#include "update/UpdateConstants.h"
+#include "link/Protocol.h"
 #include "update/UpdateTexts.h"
 #include "update/MediaPageWriter.h"
 #include "view/TOperatorView.h"
@@ -64,7 +64,7 @@ bool TMediaUpdate::UpdateMediaData(const TImageSource& images, const TMediaImage
         if (SkipUnchanged)
             View.AddLine(QStringLiteral("   Страниц записано: %1, уже были верны: %2.").arg(pages - Unchanged).arg(Unchanged));
         return true;
-    } catch (...) {
+    } catch (const TSilentAbort&) {
         ReportStepFailed(Link, View, failing, QStringLiteral("   ОШИБКА при работе с контроллером!"));
         return false;
     }

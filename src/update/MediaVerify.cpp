@@ -6,6 +6,7 @@
 #include "link/TDeviceFinder.h"
 #include "update/MediaPageReader.h"
 #include "update/MediaUpdate.h"
+#include "update/TSilentAbort.h"
 #include "update/UpdateTexts.h"
 #include "view/TOperatorView.h"
 
@@ -13,7 +14,7 @@ bool TMediaVerify::VerifyMediaData(const TImageSource& images)
 {
     try {
         return ComparePages(images);
-    } catch (...) {
+    } catch (const TSilentAbort&) {
         // A stop request fails every exchange at once: then the stop is the cause.
         ReportStepFailed(Link, View, TFailureCause::DeviceExchange,
                          QStringLiteral("   ОШИБКА при работе с контроллером!"));
