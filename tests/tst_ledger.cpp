@@ -76,6 +76,16 @@ public:
         }
         return rows;
     }
+    // Runs one statement, with its values bound in order when it has any.
+    bool Run(const QString& statement, const QVariantList& values = {}) const
+    {
+        QSqlQuery query(QSqlDatabase::database(Name));
+        // PostgreSQL prepares no CREATE.
+        if (values.isEmpty()) return query.exec(statement);
+        if (!query.prepare(statement)) return false;
+        for (const QVariant& value : values) query.addBindValue(value);
+        return query.exec();
+    }
     bool Opened = false;
 
     QString Name;
@@ -176,6 +186,8 @@ private slots:
     void doubleInterruptKeepsEveryRecord();
     void passwordOutsideTheTarget_data();
     void passwordOutsideTheTarget();
+    void versionOneLedgerUpgraded_data();
+    void versionOneLedgerUpgraded();
 
 private:
     QString Target(const QString& kind) const;
@@ -941,6 +953,91 @@ void TLedgerTest::passwordOutsideTheTarget()
     const TRun listed = FinishTalyn(history);
     QVERIFY2(listed.Status == 0, qPrintable(listed.Err));
     QCOMPARE(listed.Out.last(), QStringLiteral("runs 1, passed 1, failed 0, yield 100.0%"));
+}
+
+
+void TLedgerTest::versionOneLedgerUpgraded_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("SQLite") << "sqlite";
+    QTest::newRow("PostgreSQL") << "postgresql";
+}
+
+// A ledger of the first version (no socket column) is read as it is, and
+// upgraded in place by the next program that writes into it: every row it
+// held stays as it was, and the new record takes its place beside them.
+void TLedgerTest::versionOneLedgerUpgraded()
+{
+    QFETCH(QString, kind);
+    TPostgresServer server;  // a database of its own, without the test's tables
+    QString error;
+    const bool postgres = kind == QLatin1String("postgresql");
+    if (postgres) QVERIFY2(server.Start(&error), qPrintable(error));
+    const QString target = postgres ? server.Target() : Target(kind);
+    TLedgerLook look(target, &server);
+    QVERIFY(look.Opened);
+
+    // The tables as the first version made them.
+    const QString id = postgres ? "BIGSERIAL PRIMARY KEY" : "INTEGER PRIMARY KEY AUTOINCREMENT";
+    const QString json = postgres ? "JSONB" : "TEXT";
+    const QStringList oldColumns{"start_time",  "end_time",       "station",      "slot",        "command",
+                                 "result",      "failure",        "device_version", "device_date",
+                                 "package_sha256", "package_name", "package_vers"};
+    QString columns;
+    for (const QString& name : oldColumns) columns += QStringLiteral(", %1 TEXT").arg(name);
+    QVERIFY(look.Run("CREATE TABLE talyn_schema (version INTEGER NOT NULL)"));
+    QVERIFY(look.Run("INSERT INTO talyn_schema (version) VALUES (1)"));
+    QVERIFY(look.Run(QStringLiteral("CREATE TABLE talyn_runs (id %1%2, record %3 NOT NULL)").arg(id, columns, json)));
+    QVERIFY(look.Run("CREATE INDEX talyn_runs_start ON talyn_runs (start_time)"));
+    const QList<QByteArray> oldLines{
+        RecordLine("2026-12-16T05:44:11.260Z", "/dev/ttyUSB0", "ok", {{"station", "line2-pc"}}),
+        RecordLine("2026-12-16T05:44:12.000Z", "slots/s1", "failed",
+                   {{"station", "line2-pc"}, {"failure", "   ОШИБКА! Ошибка записи данных."}})};
+    for (const QByteArray& line : oldLines) {
+        const QJsonObject record = QJsonDocument::fromJson(line).object();
+        QVariantList values;
+        for (const QString& name : oldColumns) {
+            const QString value = LedgerColumnValues(record).at(LedgerColumnNames().indexOf(name));
+            values << (value.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(value));
+        }
+        values << QString::fromUtf8(line.trimmed());
+        QVERIFY(look.Run(QStringLiteral("INSERT INTO talyn_runs (%1, record) VALUES (%2%3)")
+                             .arg(oldColumns.join(", "), QStringLiteral("?, ").repeated(int(oldColumns.size())),
+                                  postgres ? "CAST(? AS JSONB)" : "?"),
+                         values));
+    }
+    const QList<QVariantMap> before = look.Rows("talyn_runs");
+    QCOMPARE(before.size(), 2);
+
+    // history reads the first version as it is, and leaves it so.
+    const TRun read = RunTalyn({"history", "--report", target});
+    QVERIFY2(read.Status == 0, qPrintable(read.Err));
+    QCOMPARE(read.Out.last(), QStringLiteral("runs 2, passed 1, failed 1, yield 50.0%"));
+    QCOMPARE(look.Rows("talyn_schema").first().value("version").toInt(), 1);
+
+    TDeviceSimulator sim;
+    QVERIFY(sim.Start());
+    const TRun run = RunTalyn({"info", "--port", sim.PortPath(), "--report", target});
+    QVERIFY2(run.Status == 0 && run.Err.isEmpty(), qPrintable(run.Err));
+
+    const QList<QVariantMap> schema = look.Rows("talyn_schema");
+    QCOMPARE(schema.size(), 1);
+    QCOMPARE(schema.first().value("version").toInt(), LedgerSchemaVersion);
+    const QList<QVariantMap> after = look.Rows("talyn_runs");
+    QCOMPARE(after.size(), 3);
+    for (int i = 0; i < before.size(); ++i) {
+        QVERIFY(after[i].value("socket").isNull());
+        for (auto field = before[i].cbegin(); field != before[i].cend(); ++field)
+            QCOMPARE(after[i].value(field.key()).toString(), field.value().toString());
+    }
+    QCOMPARE(after[2].value("slot").toString(), sim.PortPath());
+    const TRun all = RunTalyn({"history", "--report", target});
+    QCOMPARE(all.Out.last(), QStringLiteral("runs 3, passed 2, failed 1, yield 66.7%"));
+
+    // The next program finds the second version and changes nothing.
+    QVERIFY(RunTalyn({"info", "--port", sim.PortPath(), "--report", target}).Status == 0);
+    QCOMPARE(look.Rows("talyn_schema"), schema);
+    QCOMPARE(look.Rows("talyn_runs").size(), 4);
 }
 
 QTEST_GUILESS_MAIN(TLedgerTest)
