@@ -65,28 +65,13 @@ QString SummaryText(int runs, int passed)
 // A cycle time in seconds: to the tenth in the table, to the millisecond in CSV.
 QString Seconds(qint64 ms, int decimals) { return QString::number(double(ms) / 1000.0, 'f', decimals); }
 
-QString GroupName(TShiftGroup by)
-{
-    switch (by) {
-    case TShiftGroup::Socket:
-        return QStringLiteral("socket");
-    case TShiftGroup::Reason:
-        return QStringLiteral("reason");
-    case TShiftGroup::Hour:
-        return QStringLiteral("hour");
-    case TShiftGroup::Day:
-        return QStringLiteral("day");
-    }
-    return QString();
-}
-
 // The rows of the report, in the order of the header, with the header
 // first: the table's (cycle times in seconds with their unit, a blank cell
 // as -) or the CSV's (bare seconds, a blank cell empty).
 std::vector<QStringList> ReportRows(const std::vector<TShiftRow>& report, TShiftGroup by, bool csv)
 {
     std::vector<QStringList> rows;
-    const QString group = GroupName(by);
+    const QString group = ShiftGroupName(by);
     rows.push_back(csv ? QStringList{group, QStringLiteral("runs"), QStringLiteral("passed"), QStringLiteral("failed"),
                                      QStringLiteral("yield"), QStringLiteral("median_s"), QStringLiteral("p95_s")}
                        : QStringList{group.toUpper(), QStringLiteral("RUNS"), QStringLiteral("PASSED"),

@@ -56,18 +56,30 @@ TShiftRow RowOf(const QString& group, TGroupRuns& runs)
 
 }  // namespace
 
+namespace {
+
+const std::pair<const char*, TShiftGroup> GroupNames[] = {{"socket", TShiftGroup::Socket},
+                                                          {"reason", TShiftGroup::Reason},
+                                                          {"hour", TShiftGroup::Hour},
+                                                          {"day", TShiftGroup::Day}};
+
+}  // namespace
+
 bool ReadShiftGroup(const QString& name, TShiftGroup* group)
 {
-    static const std::pair<const char*, TShiftGroup> names[] = {{"socket", TShiftGroup::Socket},
-                                                                {"reason", TShiftGroup::Reason},
-                                                                {"hour", TShiftGroup::Hour},
-                                                                {"day", TShiftGroup::Day}};
-    for (const auto& [text, value] : names)
+    for (const auto& [text, value] : GroupNames)
         if (name == QLatin1String(text)) {
             *group = value;
             return true;
         }
     return false;
+}
+
+QString ShiftGroupName(TShiftGroup group)
+{
+    for (const auto& [text, value] : GroupNames)
+        if (value == group) return QLatin1String(text);
+    return QString();
 }
 
 qint64 CycleMs(const QJsonObject& record)

@@ -12,6 +12,8 @@ enum class TShiftGroup { Socket, Reason, Hour, Day };
 // The group a name asks for ("socket", "reason", "hour", "day"); false for
 // any other name.
 bool ReadShiftGroup(const QString& name, TShiftGroup* group);
+// The name of a group, as ReadShiftGroup reads it.
+QString ShiftGroupName(TShiftGroup group);
 
 // One group's figures. The cycle times are of the runs whose record has both
 // its start and its end; Timed is how many, and the figures are 0 without any.
