@@ -980,8 +980,9 @@ void TLedgerTest::versionOneLedgerUpgraded_data()
 }
 
 // A ledger of the first version (no socket column) is read as it is, and
-// upgraded in place by the next program that writes into it: every row it
-// held stays as it was, and the new record takes its place beside them.
+// upgraded in place by the next programs that write into it, two at once:
+// every row it held stays as it was, the column is added once, and the new
+// records take their place beside the old ones.
 void TLedgerTest::versionOneLedgerUpgraded()
 {
     QFETCH(QString, kind);
@@ -1031,29 +1032,35 @@ void TLedgerTest::versionOneLedgerUpgraded()
     QCOMPARE(read.Out.last(), QStringLiteral("runs 2, passed 1, failed 1, yield 50.0%"));
     QCOMPARE(look.Rows("talyn_schema").first().value("version").toInt(), 1);
 
-    TDeviceSimulator sim;
+    // Two programs open it at once: one upgrades it, the other finds it upgraded.
+    TDeviceSimulator sim, other;
     QVERIFY(sim.Start());
-    const TRun run = RunTalyn({"info", "--port", sim.PortPath(), "--report", target});
-    QVERIFY2(run.Status == 0 && run.Err.isEmpty(), qPrintable(run.Err));
+    QVERIFY(other.Start());
+    QProcess first, second;
+    StartTalyn(first, {"info", "--port", sim.PortPath(), "--report", target});
+    StartTalyn(second, {"info", "--port", other.PortPath(), "--report", target});
+    const TRun a = FinishTalyn(first), b = FinishTalyn(second);
+    QVERIFY2(a.Status == 0 && a.Err.isEmpty() && b.Status == 0 && b.Err.isEmpty(), qPrintable(a.Err + b.Err));
 
     const QList<QVariantMap> schema = look.Rows("talyn_schema");
     QCOMPARE(schema.size(), 1);
     QCOMPARE(schema.first().value("version").toInt(), LedgerSchemaVersion);
     const QList<QVariantMap> after = look.Rows("talyn_runs");
-    QCOMPARE(after.size(), 3);
+    QCOMPARE(after.size(), 4);
     for (int i = 0; i < before.size(); ++i) {
         QVERIFY(after[i].value("socket").isNull());
         for (auto field = before[i].cbegin(); field != before[i].cend(); ++field)
             QCOMPARE(after[i].value(field.key()).toString(), field.value().toString());
     }
-    QCOMPARE(after[2].value("slot").toString(), sim.PortPath());
+    QCOMPARE(QSet<QString>({after[2].value("slot").toString(), after[3].value("slot").toString()}),
+             QSet<QString>({sim.PortPath(), other.PortPath()}));
     const TRun all = RunTalyn({"history", "--report", target});
-    QCOMPARE(all.Out.last(), QStringLiteral("runs 3, passed 2, failed 1, yield 66.7%"));
+    QCOMPARE(all.Out.last(), QStringLiteral("runs 4, passed 3, failed 1, yield 75.0%"));
 
     // The next program finds the second version and changes nothing.
     QVERIFY(RunTalyn({"info", "--port", sim.PortPath(), "--report", target}).Status == 0);
     QCOMPARE(look.Rows("talyn_schema"), schema);
-    QCOMPARE(look.Rows("talyn_runs").size(), 4);
+    QCOMPARE(look.Rows("talyn_runs").size(), 5);
 }
 
 
