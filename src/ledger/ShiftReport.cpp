@@ -27,9 +27,10 @@ QString GroupOf(const QJsonObject& record, TShiftGroup by)
     case TShiftGroup::Hour:
     case TShiftGroup::Day: {
         const QDateTime start = RecordTime(record, "start");
-        if (!start.isValid()) return QString();
-        return start.toString(by == TShiftGroup::Hour ? QStringLiteral("yyyy-MM-ddTHH:00Z")
-                                                      : QStringLiteral("yyyy-MM-dd"));
+        if (!start.isValid())
+            return QString();
+        return start.toString(
+            by == TShiftGroup::Hour ? QStringLiteral("yyyy-MM-ddTHH:00Z") : QStringLiteral("yyyy-MM-dd"));
     }
     }
     return QString();
@@ -43,9 +44,10 @@ struct TGroupRuns {
 
 TShiftRow RowOf(const QString& group, TGroupRuns& runs)
 {
-    TShiftRow row{group, runs.Runs, runs.Passed, int(runs.Times.size()), 0, 0};
+    TShiftRow row { group, runs.Runs, runs.Passed, int(runs.Times.size()), 0, 0 };
     std::vector<qint64>& times = runs.Times;
-    if (times.empty()) return row;
+    if (times.empty())
+        return row;
     std::sort(times.begin(), times.end());
     const size_t count = times.size();
     row.MedianMs = count % 2 ? times[count / 2] : (times[count / 2 - 1] + times[count / 2]) / 2;
@@ -54,16 +56,14 @@ TShiftRow RowOf(const QString& group, TGroupRuns& runs)
     return row;
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
-const std::pair<const char*, TShiftGroup> GroupNames[] = {{"socket", TShiftGroup::Socket},
-                                                          {"reason", TShiftGroup::Reason},
-                                                          {"hour", TShiftGroup::Hour},
-                                                          {"day", TShiftGroup::Day}};
+const std::pair<const char*, TShiftGroup> GroupNames[] = { { "socket", TShiftGroup::Socket },
+    { "reason", TShiftGroup::Reason }, { "hour", TShiftGroup::Hour }, { "day", TShiftGroup::Day } };
 
-}  // namespace
+} // namespace
 
 bool ReadShiftGroup(const QString& name, TShiftGroup* group)
 {
@@ -78,14 +78,16 @@ bool ReadShiftGroup(const QString& name, TShiftGroup* group)
 QString ShiftGroupName(TShiftGroup group)
 {
     for (const auto& [text, value] : GroupNames)
-        if (value == group) return QLatin1String(text);
+        if (value == group)
+            return QLatin1String(text);
     return QString();
 }
 
 qint64 CycleMs(const QJsonObject& record)
 {
     const QDateTime start = RecordTime(record, "start"), end = RecordTime(record, "end");
-    if (!start.isValid() || !end.isValid() || end < start) return -1;
+    if (!start.isValid() || !end.isValid() || end < start)
+        return -1;
     return start.msecsTo(end);
 }
 
@@ -97,12 +99,14 @@ std::vector<TShiftRow> ShiftReport(const QList<QJsonObject>& records, TShiftGrou
         ++runs.Runs;
         runs.Passed += record.value(QLatin1String("result")).toString() == QLatin1String("ok") ? 1 : 0;
         const qint64 ms = CycleMs(record);
-        if (ms >= 0) runs.Times.push_back(ms);
+        if (ms >= 0)
+            runs.Times.push_back(ms);
     }
     std::vector<TShiftRow> rows;
-    for (auto& [group, runs] : groups) rows.push_back(RowOf(group, runs));
+    for (auto& [group, runs] : groups)
+        rows.push_back(RowOf(group, runs));
     if (by == TShiftGroup::Reason)
-        std::stable_sort(rows.begin(), rows.end(),
-                         [](const TShiftRow& a, const TShiftRow& b) { return a.Runs > b.Runs; });
+        std::stable_sort(
+            rows.begin(), rows.end(), [](const TShiftRow& a, const TShiftRow& b) { return a.Runs > b.Runs; });
     return rows;
 }

@@ -18,12 +18,12 @@ QString ShiftGroupName(TShiftGroup group);
 // One group's figures. The cycle times are of the runs whose record has both
 // its start and its end; Timed is how many, and the figures are 0 without any.
 struct TShiftRow {
-    QString Group;  // the socket, the reason, the hour or the day; empty = none
+    QString Group; // the socket, the reason, the hour or the day; empty = none
     int Runs = 0;
-    int Passed = 0;  // stopped runs count as failed
+    int Passed = 0; // stopped runs count as failed
     int Timed = 0;
-    qint64 MedianMs = 0;  // the middle cycle time (the mean of the two middle ones for an even count)
-    qint64 P95Ms = 0;     // the cycle time 95 runs of 100 stay within (nearest rank)
+    qint64 MedianMs = 0; // the middle cycle time (the mean of the two middle ones for an even count)
+    qint64 P95Ms = 0; // the cycle time 95 runs of 100 stay within (nearest rank)
 };
 
 // One row per group: sockets (the socket's label, or the slot of a record

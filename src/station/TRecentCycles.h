@@ -15,7 +15,10 @@ public:
     // its start; a test's that it moves itself).
     using TClock = std::function<qint64()>;
 
-    explicit TRecentCycles(TClock clock) : Now(std::move(clock)) {}
+    explicit TRecentCycles(TClock clock)
+        : Now(std::move(clock))
+    {
+    }
 
     // A cycle finished now.
     void Add();
@@ -24,5 +27,5 @@ public:
 
 private:
     TClock Now;
-    mutable std::deque<qint64> Finished;  // oldest first; those past the window are let go when counted
+    mutable std::deque<qint64> Finished; // oldest first; those past the window are let go when counted
 };
