@@ -76,6 +76,16 @@ public:
         }
         return rows;
     }
+    // Runs one statement, with its values bound in order when it has any.
+    bool Run(const QString& statement, const QVariantList& values = {}) const
+    {
+        QSqlQuery query(QSqlDatabase::database(Name));
+        // PostgreSQL prepares no CREATE.
+        if (values.isEmpty()) return query.exec(statement);
+        if (!query.prepare(statement)) return false;
+        for (const QVariant& value : values) query.addBindValue(value);
+        return query.exec();
+    }
     bool Opened = false;
 
     QString Name;
@@ -176,6 +186,12 @@ private slots:
     void doubleInterruptKeepsEveryRecord();
     void passwordOutsideTheTarget_data();
     void passwordOutsideTheTarget();
+    void versionOneLedgerUpgraded_data();
+    void historyByGroup_data();
+    void historyByGroup();
+    void historyByRefused_data();
+    void historyByRefused();
+    void versionOneLedgerUpgraded();
 
 private:
     QString Target(const QString& kind) const;
@@ -248,6 +264,18 @@ void TLedgerTest::sameRecordInEveryLedger()
              qPrintable(all.Out[1]));
     QVERIFY2(all.Out[2].contains(column(bad.PortPath(), "failed  ОШИБКА!")), qPrintable(all.Out[2]));
     QCOMPARE(all.Out[4], QStringLiteral("runs 2, passed 1, failed 1, yield 50.0%"));
+
+    // The shift's report of the same runs, one row per slot (they have no socket).
+    const TRun bySocket = RunTalyn({"history", "--report", target, "--since", since, "--by", "socket", "-q"});
+    QCOMPARE(bySocket.Out.size(), 5);
+    QVERIFY2(bySocket.Out[0].startsWith("SOCKET") && bySocket.Out[0].endsWith("MEDIAN  P95"),
+             qPrintable(bySocket.Out[0]));
+    QVERIFY(bySocket.Out.filter(QRegularExpression(QRegularExpression::escape(good.PortPath()) +
+                                                   " +1 +1 +0 +100.0% +\\d+\\.\\d s +\\d+\\.\\d s$"))
+                .size() == 1);
+    QVERIFY(bySocket.Out.filter(QRegularExpression(QRegularExpression::escape(bad.PortPath()) + " +1 +0 +1 +0.0% "))
+                .size() == 1);
+    QCOMPARE(bySocket.Out[4], all.Out[4]);
 
     const TRun failed = RunTalyn({"history", "--report", target, "--since", since, "--failed"});
     QCOMPARE(failed.Out.size(), 4);
@@ -941,6 +969,187 @@ void TLedgerTest::passwordOutsideTheTarget()
     const TRun listed = FinishTalyn(history);
     QVERIFY2(listed.Status == 0, qPrintable(listed.Err));
     QCOMPARE(listed.Out.last(), QStringLiteral("runs 1, passed 1, failed 0, yield 100.0%"));
+}
+
+
+void TLedgerTest::versionOneLedgerUpgraded_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("SQLite") << "sqlite";
+    QTest::newRow("PostgreSQL") << "postgresql";
+}
+
+// A ledger of the first version (no socket column) is read as it is, and
+// upgraded in place by the next programs that write into it, two at once:
+// every row it held stays as it was, the column is added once, and the new
+// records take their place beside the old ones.
+void TLedgerTest::versionOneLedgerUpgraded()
+{
+    QFETCH(QString, kind);
+    TPostgresServer server;  // a database of its own, without the test's tables
+    QString error;
+    const bool postgres = kind == QLatin1String("postgresql");
+    if (postgres) QVERIFY2(server.Start(&error), qPrintable(error));
+    const QString target = postgres ? server.Target() : Target(kind);
+    TLedgerLook look(target, &server);
+    QVERIFY(look.Opened);
+
+    // The tables as the first version made them.
+    const QString id = postgres ? "BIGSERIAL PRIMARY KEY" : "INTEGER PRIMARY KEY AUTOINCREMENT";
+    const QString json = postgres ? "JSONB" : "TEXT";
+    const QStringList oldColumns{"start_time",  "end_time",       "station",      "slot",        "command",
+                                 "result",      "failure",        "device_version", "device_date",
+                                 "package_sha256", "package_name", "package_vers"};
+    QString columns;
+    for (const QString& name : oldColumns) columns += QStringLiteral(", %1 TEXT").arg(name);
+    QVERIFY(look.Run("CREATE TABLE talyn_schema (version INTEGER NOT NULL)"));
+    QVERIFY(look.Run("INSERT INTO talyn_schema (version) VALUES (1)"));
+    QVERIFY(look.Run(QStringLiteral("CREATE TABLE talyn_runs (id %1%2, record %3 NOT NULL)").arg(id, columns, json)));
+    QVERIFY(look.Run("CREATE INDEX talyn_runs_start ON talyn_runs (start_time)"));
+    const QList<QByteArray> oldLines{
+        RecordLine("2026-12-16T05:44:11.260Z", "/dev/ttyUSB0", "ok", {{"station", "line2-pc"}}),
+        RecordLine("2026-12-16T05:44:12.000Z", "slots/s1", "failed",
+                   {{"station", "line2-pc"}, {"failure", "   ОШИБКА! Ошибка записи данных."}})};
+    for (const QByteArray& line : oldLines) {
+        const QJsonObject record = QJsonDocument::fromJson(line).object();
+        QVariantList values;
+        for (const QString& name : oldColumns) {
+            const QString value = LedgerColumnValues(record).at(LedgerColumnNames().indexOf(name));
+            values << (value.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(value));
+        }
+        values << QString::fromUtf8(line.trimmed());
+        QVERIFY(look.Run(QStringLiteral("INSERT INTO talyn_runs (%1, record) VALUES (%2%3)")
+                             .arg(oldColumns.join(", "), QStringLiteral("?, ").repeated(int(oldColumns.size())),
+                                  postgres ? "CAST(? AS JSONB)" : "?"),
+                         values));
+    }
+    const QList<QVariantMap> before = look.Rows("talyn_runs");
+    QCOMPARE(before.size(), 2);
+
+    // history reads the first version as it is, and leaves it so.
+    const TRun read = RunTalyn({"history", "--report", target});
+    QVERIFY2(read.Status == 0, qPrintable(read.Err));
+    QCOMPARE(read.Out.last(), QStringLiteral("runs 2, passed 1, failed 1, yield 50.0%"));
+    QCOMPARE(look.Rows("talyn_schema").first().value("version").toInt(), 1);
+
+    // Two programs open it at once: one upgrades it, the other finds it upgraded.
+    TDeviceSimulator sim, other;
+    QVERIFY(sim.Start());
+    QVERIFY(other.Start());
+    QProcess first, second;
+    StartTalyn(first, {"info", "--port", sim.PortPath(), "--report", target});
+    StartTalyn(second, {"info", "--port", other.PortPath(), "--report", target});
+    const TRun a = FinishTalyn(first), b = FinishTalyn(second);
+    QVERIFY2(a.Status == 0 && a.Err.isEmpty() && b.Status == 0 && b.Err.isEmpty(), qPrintable(a.Err + b.Err));
+
+    const QList<QVariantMap> schema = look.Rows("talyn_schema");
+    QCOMPARE(schema.size(), 1);
+    QCOMPARE(schema.first().value("version").toInt(), LedgerSchemaVersion);
+    const QList<QVariantMap> after = look.Rows("talyn_runs");
+    QCOMPARE(after.size(), 4);
+    for (int i = 0; i < before.size(); ++i) {
+        QVERIFY(after[i].value("socket").isNull());
+        for (auto field = before[i].cbegin(); field != before[i].cend(); ++field)
+            QCOMPARE(after[i].value(field.key()).toString(), field.value().toString());
+    }
+    QCOMPARE(QSet<QString>({after[2].value("slot").toString(), after[3].value("slot").toString()}),
+             QSet<QString>({sim.PortPath(), other.PortPath()}));
+    const TRun all = RunTalyn({"history", "--report", target});
+    QCOMPARE(all.Out.last(), QStringLiteral("runs 4, passed 3, failed 1, yield 75.0%"));
+
+    // The next program finds the second version and changes nothing.
+    QVERIFY(RunTalyn({"info", "--port", sim.PortPath(), "--report", target}).Status == 0);
+    QCOMPARE(look.Rows("talyn_schema"), schema);
+    QCOMPARE(look.Rows("talyn_runs").size(), 5);
+}
+
+
+// A shift's runs: socket A1 with twenty cycles of 1 to 20 s (the last two
+// failing for two reasons), and a record of slot slots/s2 without a socket,
+// without an end, on the next day.
+namespace {
+
+QByteArray ShiftLines()
+{
+    QByteArray lines;
+    const QDateTime first = QDateTime::fromString("2027-01-01T06:59:00.000Z", Qt::ISODateWithMs);
+    for (int i = 1; i <= 20; ++i) {
+        const QDateTime start = first.addSecs(60 * i);
+        QJsonObject fields{{"socket", "A1"}, {"end", start.addSecs(i).toString(Qt::ISODateWithMs)}};
+        const QString result = i <= 17 ? "ok" : "failed";
+        if (i > 17) fields.insert("failure", i == 20 ? "   ОШИБКА! Ошибка записи данных." : "no answer within 30 s");
+        lines += RecordLine(start.toString(Qt::ISODateWithMs), "slots/s1", result, fields);
+    }
+    lines += RecordLine("2027-01-02T00:30:00.000Z", "slots/s2", "stopped");
+    return lines;
+}
+
+}  // namespace
+
+void TLedgerTest::historyByGroup_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("out");
+
+    const QString summary = "runs 21, passed 17, failed 4, yield 81.0%";
+    QTest::newRow("socket, the slot without one")
+        << QStringList{"--by", "socket"}
+        << QStringList{"SOCKET    RUNS  PASSED  FAILED  YIELD  MEDIAN  P95", "A1        20    17      3       85.0%  10.5 s  19.0 s",
+                       "slots/s2  1     0       1       0.0%   -       -", "", summary};
+    QTest::newRow("reason, most frequent first")
+        << QStringList{"--by", "reason"}
+        << QStringList{"REASON                         RUNS  PASSED  FAILED  YIELD  MEDIAN  P95",
+                       "-                              18    17      1       94.4%  9.0 s   17.0 s",
+                       "no answer within 30 s          2     0       2       0.0%   18.5 s  19.0 s",
+                       "ОШИБКА! Ошибка записи данных.  1     0       1       0.0%   20.0 s  20.0 s", "", summary};
+    QTest::newRow("hour in UTC")
+        << QStringList{"--by", "hour"}
+        << QStringList{"HOUR               RUNS  PASSED  FAILED  YIELD  MEDIAN  P95",
+                       "2027-01-01T07:00Z  20    17      3       85.0%  10.5 s  19.0 s",
+                       "2027-01-02T00:00Z  1     0       1       0.0%   -       -", "", summary};
+    QTest::newRow("day, within --since")
+        << QStringList{"--by", "day", "--since", "2027-01-02T00:00Z"}
+        << QStringList{"DAY         RUNS  PASSED  FAILED  YIELD  MEDIAN  P95", "2027-01-02  1     0       1       0.0%   -       -",
+                       "", "runs 1, passed 0, failed 1, yield 0.0%"};
+    QTest::newRow("day as CSV")
+        << QStringList{"--by", "day", "--csv"}
+        << QStringList{"day,runs,passed,failed,yield,median_s,p95_s", "2027-01-01,20,17,3,85.0,10.500,19.000",
+                       "2027-01-02,1,0,1,0.0,,"};
+}
+
+// talyn history --by: one row per group, with its runs, yield and the
+// median and 95th percentile of its cycle times, then the summary.
+void TLedgerTest::historyByGroup()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, out);
+    const QString path = Dir->filePath(QStringLiteral("shift.jsonl"));
+    WriteBytes(path, ShiftLines());
+    const TRun run = RunTalyn(QStringList{"history", "--report", path, "-q"} + arguments);
+    QVERIFY2(run.Status == 0, qPrintable(run.Err));
+    QCOMPARE(run.Out, out);
+}
+
+void TLedgerTest::historyByRefused_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("err");
+    QTest::newRow("unknown group") << QStringList{"--by", "week"}
+                                   << "talyn: option '--by' takes socket, reason, hour or day, not 'week'.";
+    QTest::newRow("with --failed") << QStringList{"--by", "socket", "--failed"}
+                                   << "talyn: '--by' and '--failed' cannot be used together.";
+    QTest::newRow("twice") << QStringList{"--by", "socket", "--by", "day"}
+                           << "talyn: option '--by' is given more than once.";
+}
+
+void TLedgerTest::historyByRefused()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, err);
+    const TRun run = RunTalyn(QStringList{"history", "--report", Dir->filePath("none.jsonl")} + arguments);
+    QCOMPARE(run.Status, 2);
+    QCOMPARE(run.Err, err + " Try 'talyn --help'.\n");
+    QVERIFY(run.Out.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TLedgerTest)

@@ -136,9 +136,21 @@ bool TSqlSink::MakeTables(QString* error)
                            .arg(LedgerSchemaVersion);
                 return false;
             }
-            return true;
+            return version.toInt() == LedgerSchemaVersion || Upgrade(version.toInt(), why);
         },
         nullptr, error);
+}
+
+bool TSqlSink::Upgrade(int version, QString* error)
+{
+    // Version 1 kept no socket: its rows keep theirs as they are, with an
+    // empty socket (their records have none).
+    QSqlQuery query(QSqlDatabase::database(ConnectionName, false));
+    if (version == 1 &&
+        !Run(query, QStringLiteral("ALTER TABLE talyn_runs ADD COLUMN %1 TEXT").arg(QLatin1String(LedgerSocketColumn)),
+             {}, error))
+        return false;
+    return Run(query, QStringLiteral("UPDATE talyn_schema SET version = ?"), {LedgerSchemaVersion}, error);
 }
 
 bool TSqlSink::Open(QString* error) { return Connect(error) && MakeTables(error); }

@@ -40,7 +40,12 @@ protected:
 
 private:
     bool Connect(QString* error);
+    // Makes the tables when missing, or upgrades those of an earlier
+    // version, within one transaction.
     bool MakeTables(QString* error);
+    // Brings the tables of that earlier version to this program's, inside
+    // the transaction of MakeTables.
+    bool Upgrade(int version, QString* error);
     // Runs the statements of one transaction after those of begin; rolls
     // back on a failure, and in place of the commit when the record's gate
     // (if any) was withdrawn meanwhile.

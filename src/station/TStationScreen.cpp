@@ -83,14 +83,13 @@ void TStationScreen::Changed()
     if (!RedrawTimer.isActive()) RedrawTimer.start();
 }
 
-QString TStationScreen::Totals(int passed, int failed, int stopped, qint64 elapsedMs, int lostEvents)
+QString TStationScreen::Totals(int passed, int failed, int stopped, int lastHour, int lostEvents)
 {
     QString text = QStringLiteral("passed %1  failed %2").arg(passed).arg(failed);
     if (stopped > 0) text += QStringLiteral("  stopped %1").arg(stopped);
     // A stopped cycle delivered no device.
-    const int finished = passed + failed;
-    if (finished > 0 && elapsedMs > 0)
-        text += QStringLiteral("  %1 devices/h").arg(double(finished) * 3600000.0 / double(elapsedMs), 0, 'f', 0);
+    if (passed + failed > 0)
+        text += QStringLiteral("  %1 devices/h").arg(lastHour);
     else
         text += QStringLiteral("  -- devices/h");
     if (lostEvents > 0) text += QStringLiteral("  events lost %1").arg(lostEvents);
@@ -99,7 +98,7 @@ QString TStationScreen::Totals(int passed, int failed, int stopped, qint64 elaps
 
 QString TStationScreen::RunTotals() const
 {
-    return Totals(Run.Passed(), Run.Failed(), Run.Stopped(), Run.ElapsedMs(), Events ? Events->Lost() : 0);
+    return Totals(Run.Passed(), Run.Failed(), Run.Stopped(), Run.DevicesLastHour(), Events ? Events->Lost() : 0);
 }
 
 QString TStationScreen::SlotText(const TSlotCycle& cycle)
