@@ -36,7 +36,7 @@ timed_update() {
   build/talyn-sim compare "$out/bench.fwp" --firmware "$out/firmware.bin" --flash "$out/flash.bin" >/dev/null ||
     fail "after $*, the device does not hold the package"
   awk -v a="$began" -v b="$ended" -v s0="$server_before" -v s1="$server_after" -v t="$ticks" \
-    '{ printf "%.2f %.2f %.2f", b - a, $1 + $2, (s1 - s0) / t }' "$out/cpu"
+    '{ printf "%.2f %.2f %.2f\n", b - a, $1 + $2, (s1 - s0) / t }' "$out/cpu"
 }
 
 target=1.05
