@@ -13,6 +13,8 @@ make_prefix
 map_com7
 
 rounds="${TALYN_BENCH_ROUNDS:-3}"
+# The Windows program under test (another build of it, to compare).
+exe="${TALYN_BENCH_EXE:-build-windows/talyn.exe}"
 # 445 firmware blocks and 1024 media pages of 528 bytes: about 26 s of line.
 build/talyn-sim make-package "$out/bench.fwp" --media-bytes $((1024 * 528))
 
@@ -44,7 +46,7 @@ linux_times=()
 wine_times=()
 for round in $(seq "$rounds"); do
   read -r linux linux_cpu _ < <(timed_update build/talyn update "$out/bench.fwp" --port "$port_link")
-  read -r windows wine_cpu server_cpu < <(timed_update wine build-windows/talyn.exe update "$out/bench.fwp" --port COM7)
+  read -r windows wine_cpu server_cpu < <(timed_update wine "$exe" update "$out/bench.fwp" --port COM7)
   echo "round $round: Linux talyn $linux s (processor $linux_cpu s)," \
     "talyn.exe under Wine $windows s (processor $wine_cpu s, the Wine server $server_cpu s):" \
     "$(awk -v l="$linux" -v w="$windows" 'BEGIN { printf "%.3f", w / l }')x"
@@ -61,6 +63,6 @@ echo "update of 445 blocks + 1024 pages at 100,000 bytes/s, best of $rounds:" \
 size() { stat -c %s "$1" | awk '{ printf "%.1f MB (%d bytes)", $1 / 1048576, $1 }'; }
 echo "installer build-windows/talyn-flasher-$version-win64.exe: $(size "build-windows/talyn-flasher-$version-win64.exe")"
 echo "zip build-windows/talyn-flasher-$version-win64.zip: $(size "build-windows/talyn-flasher-$version-win64.zip")"
-for exe in talyn.exe talyn-flasher.exe; do
-  echo "$exe (stripped, as installed): $(size "build-windows/zip/talyn-flasher-$version-win64/$exe")"
+for program in talyn.exe talyn-flasher.exe; do
+  echo "$program (stripped, as installed): $(size "build-windows/zip/talyn-flasher-$version-win64/$program")"
 done
