@@ -12,31 +12,44 @@ cd "$(dirname "$0")/.."
 make_prefix
 map_com7
 
-rounds="${TALYN_BENCH_ROUNDS:-2}"
+rounds="${TALYN_BENCH_ROUNDS:-3}"
+# The Windows program under test (another build of it, to compare).
+exe="${TALYN_BENCH_EXE:-build-windows/talyn.exe}"
 # 445 firmware blocks and 1024 media pages of 528 bytes: about 26 s of line.
 build/talyn-sim make-package "$out/bench.fwp" --media-bytes $((1024 * 528))
 
-# One update; prints its wall time in seconds, fails unless the device then
-# holds the package.
+ticks=$(getconf CLK_TCK)
+# Processor time the Wine server has used so far, in clock ticks.
+server_ticks() { awk '{ print $14 + $15 }' "/proc/$wineserver_pid/stat" 2>/dev/null || echo 0; }
+
+# One update; prints its wall time and the processor time of the program and
+# of the Wine server meanwhile, in seconds; fails unless the device then holds
+# the package.
 timed_update() {
   start_sim
-  local began ended status=0
+  local began ended status=0 server_before server_after
+  server_before=$(server_ticks)
   began=$EPOCHREALTIME
-  "$@" >"$out/run.out" 2>"$out/run.err" || status=$?
+  /usr/bin/time -f "%U %S" -o "$out/cpu" "$@" >"$out/run.out" 2>"$out/run.err" || status=$?
   ended=$EPOCHREALTIME
+  server_after=$(server_ticks)
   stop_sim
   [ "$status" -eq 0 ] || { cat "$out/run.out" "$out/run.err" >&2; fail "$* ended with status $status"; }
   build/talyn-sim compare "$out/bench.fwp" --firmware "$out/firmware.bin" --flash "$out/flash.bin" >/dev/null ||
     fail "after $*, the device does not hold the package"
-  awk -v a="$began" -v b="$ended" 'BEGIN { printf "%.2f", b - a }'
+  awk -v a="$began" -v b="$ended" -v s0="$server_before" -v s1="$server_after" -v t="$ticks" \
+    '{ printf "%.2f %.2f %.2f\n", b - a, $1 + $2, (s1 - s0) / t }' "$out/cpu"
 }
 
+target=1.05
 linux_times=()
 wine_times=()
 for round in $(seq "$rounds"); do
-  linux=$(timed_update build/talyn update "$out/bench.fwp" --port "$port_link")
-  windows=$(timed_update wine build-windows/talyn.exe update "$out/bench.fwp" --port COM7)
-  echo "round $round: Linux talyn $linux s, talyn.exe under Wine $windows s"
+  read -r linux linux_cpu _ < <(timed_update build/talyn update "$out/bench.fwp" --port "$port_link")
+  read -r windows wine_cpu server_cpu < <(timed_update wine "$exe" update "$out/bench.fwp" --port COM7)
+  echo "round $round: Linux talyn $linux s (processor $linux_cpu s)," \
+    "talyn.exe under Wine $windows s (processor $wine_cpu s, the Wine server $server_cpu s):" \
+    "$(awk -v l="$linux" -v w="$windows" 'BEGIN { printf "%.3f", w / l }')x"
   linux_times+=("$linux")
   wine_times+=("$windows")
 done
@@ -45,26 +58,11 @@ linux=$(best "${linux_times[@]}")
 windows=$(best "${wine_times[@]}")
 echo "update of 445 blocks + 1024 pages at 100,000 bytes/s, best of $rounds:" \
   "Linux talyn $linux s, talyn.exe under Wine $windows s:" \
-  "$(awk -v l="$linux" -v w="$windows" 'BEGIN { printf "%.3f", w / l }')x (target <= 1.10x)"
-
-# Where Wine's serial path spends its time: the CPU of the Wine process and of
-# the Wine server during one update, beside the Linux program's.
-start_sim
-/usr/bin/time -f "%U %S" -o "$out/cpu-linux" build/talyn update "$out/bench.fwp" --port "$port_link" >/dev/null 2>&1
-stop_sim
-start_sim
-server_before=$(awk '{ print $14 + $15 }' "/proc/$wineserver_pid/stat" 2>/dev/null || echo 0)
-/usr/bin/time -f "%U %S" -o "$out/cpu-wine" wine build-windows/talyn.exe update "$out/bench.fwp" --port COM7 >/dev/null 2>&1
-server_after=$(awk '{ print $14 + $15 }' "/proc/$wineserver_pid/stat" 2>/dev/null || echo 0)
-stop_sim
-ticks=$(getconf CLK_TCK)
-echo "CPU for one update: Linux talyn $(awk '{ printf "%.2f", $1 + $2 }' "$out/cpu-linux") s," \
-  "talyn.exe under Wine $(awk '{ printf "%.2f", $1 + $2 }' "$out/cpu-wine") s," \
-  "the Wine server $(awk -v a="$server_before" -v b="$server_after" -v t="$ticks" 'BEGIN { printf "%.2f", (b - a) / t }') s"
+  "$(awk -v l="$linux" -v w="$windows" 'BEGIN { printf "%.3f", w / l }')x (target <= ${target}x)"
 
 size() { stat -c %s "$1" | awk '{ printf "%.1f MB (%d bytes)", $1 / 1048576, $1 }'; }
 echo "installer build-windows/talyn-flasher-$version-win64.exe: $(size "build-windows/talyn-flasher-$version-win64.exe")"
 echo "zip build-windows/talyn-flasher-$version-win64.zip: $(size "build-windows/talyn-flasher-$version-win64.zip")"
-for exe in talyn.exe talyn-flasher.exe; do
-  echo "$exe (stripped, as installed): $(size "build-windows/zip/talyn-flasher-$version-win64/$exe")"
+for program in talyn.exe talyn-flasher.exe; do
+  echo "$program (stripped, as installed): $(size "build-windows/zip/talyn-flasher-$version-win64/$program")"
 done

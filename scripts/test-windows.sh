@@ -59,6 +59,9 @@ build/talyn-sim compare "$out/sample.fwp" --firmware "$out/firmware.bin" --flash
 step "Ctrl+C in the middle of the media pages"
 build/talyn-sim make-package "$out/long.fwp" --media-bytes $((400 * 528))
 start_sim
+# The output file is there before the watch below starts, whichever of the
+# two the shell runs first.
+: >"$out/stop.out"
 wine build-windows/talyn.exe update "$out/long.fwp" --port COM7 >"$out/stop.out" 2>"$out/stop.err" &
 talyn_pid=$!
 # The pages begin with this line; the signal goes to the Wine process, whose

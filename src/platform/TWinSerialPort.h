@@ -13,9 +13,10 @@
 // The port is opened for overlapped I/O, so that the read the reader thread
 // keeps pending never holds a write back (a handle opened for plain I/O runs
 // one call at a time). Each thread still simply waits for its own call: the
-// reader thread for a read of the next byte (then it takes whatever came
-// with it), a write for its bytes to reach the driver. Closing the port wakes
-// the reader thread and cancels its read.
+// reader thread for one read that takes all that has arrived (a read that
+// finds nothing is followed by a wait for the next byte, where the driver
+// does not itself hold it until one comes), a write for its bytes to reach
+// the driver. Closing the port wakes the reader thread and cancels its call.
 // The reader thread keeps what it read and tells the thread that owns the
 // port by DataReceived, as QSerialPort's readyRead does on Linux. A read or a
 // write that fails (the adapter was unplugged) marks the line lost: IsOpen()

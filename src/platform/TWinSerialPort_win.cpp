@@ -1,7 +1,6 @@
 #include "platform/TWinSerialPort.h"
 
 #include <QMetaObject>
-#include <algorithm>
 #include <windows.h>
 
 #include "platform/WinErrorText.h"
@@ -20,23 +19,24 @@ bool Finish(HANDLE port, OVERLAPPED& call, BOOL started, DWORD& moved)
     return GetOverlappedResult(port, &call, &moved, TRUE) != 0;
 }
 
-// One read on the reader thread; waits[0] is the read's event, waits[1] the
-// stop. False when the port is closing or the read failed (error then holds
-// why, 0 when closing).
-bool ReadOrStop(HANDLE port, const HANDLE (&waits)[2], char* into, DWORD count, DWORD& got, DWORD& error)
+// One overlapped call on the reader thread, started by start(call, moved);
+// waits[0] is the call's event, waits[1] the stop. False when the port is
+// closing or the call failed (error then holds why, 0 when closing).
+template <typename TStart>
+bool CallOrStop(HANDLE port, const HANDLE (&waits)[2], TStart start, DWORD& moved, DWORD& error)
 {
     OVERLAPPED call {};
     call.hEvent = waits[0];
-    got = 0;
+    moved = 0;
     error = 0;
-    BOOL done = ReadFile(port, into, count, &got, &call);
+    BOOL done = start(call, moved);
     if (!done && GetLastError() == ERROR_IO_PENDING) {
         if (WaitForMultipleObjects(2, waits, FALSE, INFINITE) != WAIT_OBJECT_0) {
             CancelIoEx(port, &call);
-            GetOverlappedResult(port, &call, &got, TRUE);
+            GetOverlappedResult(port, &call, &moved, TRUE);
             return false;
         }
-        done = GetOverlappedResult(port, &call, &got, FALSE);
+        done = GetOverlappedResult(port, &call, &moved, FALSE);
     }
     if (!done)
         error = GetLastError();
@@ -61,8 +61,8 @@ bool TWinSerialPort::Open(const QString& devicePath, qint32 baudRate)
     // Exclusive by nature: a port that another program holds is refused
     // with "access denied". Windows lets every user open a COM port, so
     // that is never a matter of permission.
-    const HANDLE port = CreateFileW(reinterpret_cast<const wchar_t*>(devicePath.utf16()), GENERIC_READ | GENERIC_WRITE,
-        0, nullptr, OPEN_EXISTING, FILE_FLAG_OVERLAPPED, nullptr);
+    const HANDLE port = CreateFileW(reinterpret_cast<const wchar_t*>(devicePath.utf16()),
+        GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_FLAG_OVERLAPPED, nullptr);
     if (port == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
         TPortRefusal kind = TPortRefusal::Other;
@@ -139,23 +139,28 @@ bool TWinSerialPort::Configure(qint32 baudRate)
         dcb.fDtrControl = DTR_CONTROL_DISABLE;
         dcb.fRtsControl = RTS_CONTROL_DISABLE;
         if (!SetCommState(port, &dcb)) {
-            LastError = QStringLiteral("the line settings were refused (%1)").arg(WinErrorText(GetLastError()));
+            LastError
+                = QStringLiteral("the line settings were refused (%1)").arg(WinErrorText(GetLastError()));
             return false;
         }
         EscapeCommFunction(port, SETDTR);
         EscapeCommFunction(port, SETRTS);
     }
 
-    // A read waits until it has all it asked for, with no time-out: the
-    // reader thread asks for one byte, then for what came with it. (The mode
-    // that returns "as soon as any byte is there" is not honoured by Wine,
-    // which holds such a read for its whole time-out.) A write gives up
+    // A read takes what has arrived and returns at once. A write gives up
     // after WriteTimeoutMs.
     COMMTIMEOUTS timeouts {};
+    timeouts.ReadIntervalTimeout = MAXDWORD;
+    timeouts.ReadTotalTimeoutMultiplier = 0;
+    timeouts.ReadTotalTimeoutConstant = 0;
     timeouts.WriteTotalTimeoutMultiplier = 0;
     timeouts.WriteTotalTimeoutConstant = WriteTimeoutMs;
     if (!SetCommTimeouts(port, &timeouts)) {
         LastError = QStringLiteral("the time-outs were refused (%1)").arg(WinErrorText(GetLastError()));
+        return false;
+    }
+    if (!SetCommMask(port, EV_RXCHAR)) {
+        LastError = QStringLiteral("the line's events were refused (%1)").arg(WinErrorText(GetLastError()));
         return false;
     }
     PurgeComm(port, PURGE_RXCLEAR | PURGE_TXCLEAR);
@@ -245,26 +250,22 @@ void TWinSerialPort::ReadLoop(quint64 generation)
 {
     const HANDLE port = AsHandle(Handle);
     const HANDLE waits[] = { AsHandle(ReadDone), AsHandle(StopReading) };
-    const auto read = [&](char* into, DWORD count, DWORD& got, DWORD& error) {
-        return ReadOrStop(port, waits, into, count, got, error);
-    };
 
     char bytes[InBufSize];
+    DWORD events = 0;
+    const auto readArrived
+        = [&](OVERLAPPED& call, DWORD& moved) { return ReadFile(port, bytes, sizeof bytes, &moved, &call); };
+    const auto awaitByte = [&](OVERLAPPED& call, DWORD&) { return WaitCommEvent(port, &events, &call); };
+    bool waitFirst = false; // the last read found nothing
     for (;;) {
-        // The read waits for the first byte, however long that takes; what
-        // came with it is then in the driver's queue and read at once.
+        // One read per arrival takes all that came. A read that found
+        // nothing is followed by a wait for the next byte; where the driver
+        // itself holds an empty read until a byte arrives, that wait is never
+        // needed.
         DWORD got = 0;
         DWORD error = 0;
-        bool ok = read(bytes, 1, got, error);
-        if (ok && got == 1) {
-            COMSTAT status {};
-            DWORD lineErrors = 0;
-            if (ClearCommError(port, &lineErrors, &status) && status.cbInQue > 0) {
-                DWORD more = 0;
-                ok = read(bytes + 1, std::min<DWORD>(status.cbInQue, sizeof bytes - 1), more, error);
-                got += more;
-            }
-        }
+        const bool ok = waitFirst ? CallOrStop(port, waits, awaitByte, got, error)
+                                  : CallOrStop(port, waits, readArrived, got, error);
         if (WaitForSingleObject(waits[1], 0) == WAIT_OBJECT_0)
             return;
         if (!ok) {
@@ -275,8 +276,14 @@ void TWinSerialPort::ReadLoop(quint64 generation)
             MarkLost(WinErrorText(error), generation);
             return;
         }
+        if (waitFirst) {
+            waitFirst = false;
+            continue;
+        }
         if (got > 0)
             HandOver(bytes, got);
+        else
+            waitFirst = true;
     }
 }
 
