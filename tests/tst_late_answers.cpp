@@ -167,7 +167,7 @@ void TstLateAnswers::Matrix()
 
     TSessionRig rig(options);
     QVERIFY(rig.Started);
-    QVERIFY(rig.Session.OpenPackage(path));
+    QVERIFY(rig.OpenPackage(path));
     rig.View.ClearLog();
     rig.Session.SetSkipUnchanged(mode == SkipUnchanged);
 
