@@ -242,17 +242,17 @@ void TMainForm::ApplySettings()
 
 void TMainForm::PresetOpenDialog(const QString& lastName)
 {
-    if (lastName.isEmpty()) {
-        DialogFolder = QCoreApplication::applicationDirPath() + "/FLASH";
-        DialogFileName.clear();
-    } else {
-        SplitLastName(lastName, &DialogFolder, &DialogFileName);
-    }
+    QString folder;
+    QString fileName;
+    if (lastName.isEmpty())
+        folder = QCoreApplication::applicationDirPath() + "/FLASH";
+    else
+        SplitLastName(lastName, &folder, &fileName);
     // A folder that does not exist leaves the dialog in the current folder.
-    if (!DialogFolder.isEmpty())
-        FileDialog->setDirectory(DialogFolder);
-    if (!DialogFileName.isEmpty())
-        FileDialog->selectFile(DialogFileName);
+    if (!folder.isEmpty())
+        FileDialog->setDirectory(folder);
+    if (!fileName.isEmpty())
+        FileDialog->selectFile(fileName);
 }
 
 QSize TMainForm::OuterSize() const { return size() + QSize(FrameWidth, FrameHeight); }
@@ -443,14 +443,6 @@ void TMainForm::ClearLog()
 {
     Memo->clear();
     LineCount = 0;
-}
-
-QStringList TMainForm::LogLines() const
-{
-    QStringList lines;
-    for (QTextBlock block = Memo->document()->begin(); LineCount > 0 && block.isValid(); block = block.next())
-        lines << block.text();
-    return lines;
 }
 
 void TMainForm::BeginProgress(const QString&, int, int maximum)

@@ -69,11 +69,6 @@ public:
     int ShowMessageBox(const QString& text, QMessageBox::Icon icon, QMessageBox::StandardButtons buttons);
 
     QFileDialog* OpenDialog() const { return FileDialog; }
-    // The open dialog's presets from start-up: its initial folder and file name.
-    const QString& InitialDir() const { return DialogFolder; }
-    const QString& InitialFileName() const { return DialogFileName; }
-    // The lines of the log, as appended.
-    QStringList LogLines() const;
 
     // TOperatorView
     void AddLine(const QString& line) override;
@@ -135,8 +130,6 @@ private:
     QPlainTextEdit* Memo = nullptr;
     QProgressBar* Progress = nullptr;
     QFileDialog* FileDialog = nullptr;
-    QString DialogFolder;
-    QString DialogFileName;
 
     std::array<bool, 3> SavedEnabled{};  // the locked commands' states before the lock
     bool Locked = false;
