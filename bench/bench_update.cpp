@@ -61,20 +61,18 @@ class TBenchView : public TOperatorView {
 public:
     void AddLine(const QString& line) override { Lines << line; }
     void ClearLog() override { Lines.clear(); }
-    void SetProgressMaximum(int) override {}
-    void SetProgressPosition(int position) override { Position = position; }
-    int ProgressPosition() const override { return Position; }
-    void StepProgress() override
+    void ShowProgress(int position, int) override
     {
-        ++Position;
+        Position = position;
         if (InPages) {
             PagesEnd = TClock::now();
             PagesCpuEnd = ThreadCpuSeconds();
             PagesProcessCpuEnd = ProcessCpuSeconds();
         }
     }
-    void DescribeProgress(const QString& unit, int) override
+    void BeginProgress(const QString& unit, int, int) override
     {
+        Position = 0;
         InPages = unit == QLatin1String("pages");
         if (InPages) {
             PagesBegin = TClock::now();
@@ -83,9 +81,8 @@ public:
         }
     }
     void ShowErrorBox(const QString& text) override { Lines << QStringLiteral("[box] ") + text; }
-    void SetCaption(const QString&) override {}
-    bool CommandEnabled(int command) const override { return Enabled[size_t(command)]; }
-    void SetCommandEnabled(int command, bool enabled) override { Enabled[size_t(command)] = enabled; }
+    void ShowBusy() override {}
+    void ShowIdle() override { Position = 0; }
 
     QStringList Lines;
     int Position = 0;
@@ -93,7 +90,6 @@ public:
     TClock::time_point PagesBegin, PagesEnd;
     double PagesCpuBegin = 0, PagesCpuEnd = 0;
     double PagesProcessCpuBegin = 0, PagesProcessCpuEnd = 0;
-    std::array<bool, 4> Enabled{false, true, true, false};
 };
 
 struct TRun {
@@ -118,10 +114,12 @@ TRun RunFullUpdate(const QString& package, const TSimOptions& options)
     TUpdateSession session(view);
     session.Finder().SetPortName(sim.PortPath());
     session.Finder().SetPortList([] { return QStringList(); });
-    if (!session.OpenPackage(package)) {
+    FWP_TYPE description;
+    if (!OpenPackage(package, description, view)) {
         std::fprintf(stderr, "%s\n", qPrintable(view.Lines.join('\n')));
         return run;
     }
+    session.UsePackage(description);
     const double cpu0 = ProcessCpuSeconds(), main0 = ThreadCpuSeconds();
     const auto t0 = TClock::now();
     run.Ok = session.FullUpdateCommand();

@@ -104,7 +104,7 @@ int main(int argc, char** argv)
     form.ToolFullFlashClick();
     loop.exec();
     if (!ok) {
-        std::fprintf(stderr, "bench_window: the update failed:\n%s\n", qPrintable(form.LogLines().join('\n')));
+        std::fprintf(stderr, "bench_window: the update failed:\n%s\n", qPrintable(form.findChild<QPlainTextEdit*>("Memo")->toPlainText()));
         return 1;
     }
     tick.stop();

@@ -21,6 +21,7 @@
 #include "BuildConfig.h"
 #include "TTerminalCapture.h"
 #include "TalynProcess.h"
+#include "SessionPackage.h"
 #include "TestSupport.h"
 #include "update/TUpdateSession.h"
 
@@ -38,7 +39,7 @@ QStringList WindowLog(const QString& command, const QString& package, const QStr
     session.Finder().SetPortList([] { return QStringList(); });
     if (command == QLatin1String("info")) {
         session.InfoCommand();
-    } else if (session.OpenPackage(package)) {
+    } else if (OpenPackageFor(session, package, view)) {
         if (command == QLatin1String("update"))
             session.FullUpdateCommand();
         else

@@ -129,7 +129,7 @@ void TMediaVerifyTest::verify()
     if (device == QLatin1String("zero tail")) options.FlashContents = Media + QByteArray(pageSize, '\0');
     TSessionRig rig(options);
     QVERIFY(rig.Started);
-    QVERIFY(rig.Session.OpenPackage(package));
+    QVERIFY(rig.OpenPackage(package));
     rig.View.ClearLog();
 
     const bool same = rig.Session.VerifyCommand();
@@ -168,7 +168,7 @@ void TMediaVerifyTest::verifyStopsWithoutAnotherRead()
     options.FlashContents = Media;
     TSessionRig rig(options);
     QVERIFY(rig.Started);
-    QVERIFY(rig.Session.OpenPackage(package));
+    QVERIFY(rig.OpenPackage(package));
     rig.View.OnStep = [&](const QString& unit, int position) {
         if (unit == QLatin1String("pages") && position == 3) rig.Session.RequestCancel();
     };
@@ -212,7 +212,7 @@ void TMediaVerifyTest::verifyLeavesABootLoaderAlone()
         QVERIFY2(run.Out.size() > tail.size(), qPrintable(run.Out.join('\n')));
         QCOMPARE(run.Out.mid(run.Out.size() - tail.size()), tail);
     } else {
-        QVERIFY(rig.Session.OpenPackage(package));
+        QVERIFY(rig.OpenPackage(package));
         rig.View.ClearLog();
         QVERIFY(!rig.Session.VerifyCommand());
         QCOMPARE(rig.View.Lines, (QStringList{VerifyStart, rig.FoundLine()} + SessionText::InfoBootLoader() + tail));
@@ -315,7 +315,7 @@ void TMediaVerifyTest::skipUnchanged()
     options.CorruptAlways = true;
     TSessionRig rig(options);
     QVERIFY(rig.Started);
-    QVERIFY(rig.Session.OpenPackage(package));
+    QVERIFY(rig.OpenPackage(package));
     rig.View.ClearLog();
     rig.Session.SetSkipUnchanged(true);
 

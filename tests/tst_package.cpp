@@ -80,8 +80,7 @@ void TestPackage::OpensWindows1251Description()
     QCOMPARE(view.Lines, Description(path, QStringLiteral("Талын-С, основная прошивка"),
                                      QStringLiteral("1.00 от 12.03.2009"), QStringLiteral("ООО \"Орвекс\""),
                                      QStringLiteral("Обновление прошивки и звуков")));
-    QCOMPARE(view.Caption, QStringLiteral("ORVEX - description_cp1251.fwp"));
-    QVERIFY(view.CommandEnabled(CommandFullUpdate));
+    QCOMPARE(PackageCaption(package), QStringLiteral("ORVEX - description_cp1251.fwp"));
     QCOMPARE(package.FileName, path);
     QVERIFY(package.Contents);
     QCOMPARE(package.Contents->Path(), path);
@@ -127,16 +126,12 @@ void TestPackage::OpenFails()
     QFETCH(QString, path);
     QFETCH(QString, reason);
     TRecordingView view;
-    view.Caption = QStringLiteral("ORVEX - earlier.fwp");
-    view.Enabled[CommandFullUpdate] = true;
     FWP_TYPE package;
     package.FileName = QStringLiteral("earlier.fwp");
     package.Contents = std::make_shared<TPackageFile>();
     QVERIFY(!OpenPackage(path, package, view));
     QCOMPARE(view.Lines, (QStringList{Opening(path), ReadError, reason, QString()}));
-    QCOMPARE(view.Caption, Default);
-    QCOMPARE(view.Caption, QStringLiteral("ORVEX - Обновление Talyn & Talyn-S v.1.00"));
-    QVERIFY(!view.CommandEnabled(CommandFullUpdate));
+    QCOMPARE(Default, QStringLiteral("ORVEX - Обновление Talyn & Talyn-S v.1.00"));
     QCOMPARE(package.FileName, QString());
     QVERIFY(!package.Contents);
 }
@@ -150,16 +145,12 @@ void TestPackage::OpenRefusesWhatIsNotARegularFile()
     QFETCH(QString, kind);
     const QString path = NotRegularFilePath(kind, Dir.path());
     TRecordingView view;
-    view.Caption = QStringLiteral("ORVEX - earlier.fwp");
-    view.Enabled[CommandFullUpdate] = true;
     FWP_TYPE package;
     package.FileName = QStringLiteral("earlier.fwp");
     bool opened = true;
     QVERIFY(FinishesWithoutFifoWriter(path, 10000, [&] { opened = OpenPackage(path, package, view); }));
     QVERIFY(!opened);
     QCOMPARE(view.Lines, QStringList{Opening(path)} + Refused);
-    QCOMPARE(view.Caption, Default);
-    QVERIFY(!view.CommandEnabled(CommandFullUpdate));
     QCOMPARE(package.FileName, QStringLiteral("earlier.fwp"));
 }
 
@@ -171,8 +162,6 @@ void TestPackage::FailedOpenAfterSuccessLeavesNoPackage()
     const QString bad = Fixture("description_blank_vers.fwp");
     QVERIFY(!OpenPackage(bad, package, view));
     QCOMPARE(view.Lines, (QStringList{Opening(bad), ReadError, NotAPackage, QString()}));
-    QCOMPARE(view.Caption, Default);
-    QVERIFY(!view.CommandEnabled(CommandFullUpdate));
     QCOMPARE(package.FileName, QString());
 }
 
@@ -200,7 +189,7 @@ void TestPackage::RelativePathKeptAsGiven()
     QVERIFY(opened);
     QCOMPARE(package.FileName, relative);
     QCOMPARE(view.Lines.first(), Opening(relative));
-    QCOMPARE(view.Caption, QStringLiteral("ORVEX - description_vers_only.fwp"));
+    QCOMPARE(PackageCaption(package), QStringLiteral("ORVEX - description_vers_only.fwp"));
 }
 
 void TestPackage::CheckReportsEverySection()

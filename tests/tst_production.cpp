@@ -20,6 +20,7 @@
 #include "TDeviceSimulator.h"
 #include "TTerminalCapture.h"
 #include "TalynProcess.h"
+#include "SessionPackage.h"
 #include "TestSupport.h"
 #include "cli/FleetCommand.h"
 #include "cli/TCliOptions.h"
@@ -123,7 +124,7 @@ QStringList SessionLog(const QString& command, const QString& package, const QSt
     TUpdateSession session(view);
     session.Finder().SetPortName(port);
     session.Finder().SetPortList([] { return QStringList(); });
-    if (session.OpenPackage(package)) {
+    if (OpenPackageFor(session, package, view)) {
         view.ClearLog();
         if (command == QLatin1String("update")) session.FullUpdateCommand();
     }

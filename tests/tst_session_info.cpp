@@ -86,17 +86,16 @@ void TstSessionInfo::Info()
     QFETCH(TDeviceTimings, timings);
     TSessionRig rig(options, timings);
     QVERIFY(rig.Started);
-    rig.View.Enabled = {false, true, true, false};
 
     QCOMPARE(rig.Session.InfoCommand(), result);
 
     QCOMPARE(rig.View.Lines, QStringList{rig.FoundLine()} + lines + QStringList{QString()});
     QVERIFY(rig.View.Boxes.isEmpty());
-    QVERIFY(!rig.Session.Busy());
+    QVERIFY(!rig.View.Busy);
     QVERIFY(!rig.Session.Link().Port().IsOpen());
     QCOMPARE(rig.View.Position, 0);
-    QCOMPARE(rig.View.Enabled, (std::array<bool, 4>{false, true, true, false}));
-    QVERIFY(rig.View.EnableChanges > 0);  // the lock was taken
+    QCOMPARE(rig.View.BusyReports, 1);  // the device was held, once
+    QCOMPARE(rig.View.IdleReports, 1);
     if (options.StartInBootLoader) {
         // Left as it was found: no "X" at all, and the port closed.
         QCOMPARE(rig.Sim.FrameCount("X"), 0);
@@ -126,9 +125,8 @@ void TstSessionInfo::NoDevice()
     session.Finder().SetPortName(QStringLiteral("/dev/talyn-no-such-port"));
     session.Finder().SetPortList([] { return QStringList(); });
     // A package that serves every command: the search is what fails.
-    QVERIFY(session.OpenPackage(QStringLiteral(TALYN_TEST_DATA "/valid_core_and_flash2c.fwp")));
+    QVERIFY(OpenPackageFor(session, QStringLiteral(TALYN_TEST_DATA "/valid_core_and_flash2c.fwp"), view));
     view.ClearLog();
-    view.EnableChanges = 0;
 
     const bool ok = command == 0 ? session.InfoCommand()
                     : command == 1 ? session.FullUpdateCommand()
@@ -136,8 +134,8 @@ void TstSessionInfo::NoDevice()
     QVERIFY(!ok);
     QCOMPARE(view.Lines, lines);
     QCOMPARE(view.Boxes, QStringList{NoDeviceBox()});
-    QCOMPARE(view.EnableChanges, 0);  // nothing was locked
-    QVERIFY(!session.Busy());
+    QCOMPARE(view.BusyReports, 0);  // the device was never held
+    QCOMPARE(view.IdleReports, 0);
     QVERIFY(!session.Link().Port().IsOpen());
     QVERIFY(session.Finder().PortName().isEmpty());
 }

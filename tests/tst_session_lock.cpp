@@ -1,87 +1,103 @@
-// The busy lock of the update session: saved states, idempotence, what the
-// release does, and what a stop or close request does while it is held.
+// The busy lock: the window saves its toolbar's states when the session says
+// it is busy and gives them back when it is idle, and the session tells busy
+// only while it holds the device.
+#include <QAction>
+#include <QProgressBar>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "TSessionRig.h"
+#include "app/TMainForm.h"
+
+namespace {
+
+// The states of Open, Info and the full update, as the toolbar shows them.
+QVector<bool> Commands(const TMainForm& form)
+{
+    QVector<bool> states;
+    for (const char* name : { "ToolOpen", "ToolInfo", "ToolFullFlash" })
+        states << form.findChild<QAction*>(QString::fromLatin1(name))->isEnabled();
+    return states;
+}
+
+void SetCommands(TMainForm& form, const QVector<bool>& states)
+{
+    int i = 0;
+    for (const char* name : { "ToolOpen", "ToolInfo", "ToolFullFlash" })
+        form.findChild<QAction*>(QString::fromLatin1(name))->setEnabled(states.at(i++));
+}
+
+} // namespace
 
 class TstSessionLock : public QObject {
     Q_OBJECT
 private slots:
-    void LockSavesAndUnlockRestores_data();
-    void LockSavesAndUnlockRestores();
+    void init();
+    void BusySavesAndIdleRestores_data();
+    void BusySavesAndIdleRestores();
     void SecondLockKeepsTheFirstStates();
     void UnlockWithoutLockChangesNothing();
     void CancelOnlyWhileOccupied();
-    void CloseRefusedWhileBusy();
+
+private:
+    std::unique_ptr<QTemporaryDir> Dir;
 };
 
-void TstSessionLock::LockSavesAndUnlockRestores_data()
+void TstSessionLock::init() { Dir = std::make_unique<QTemporaryDir>(); }
+
+void TstSessionLock::BusySavesAndIdleRestores_data()
 {
-    QTest::addColumn<bool>("open");
-    QTest::addColumn<bool>("info");
-    QTest::addColumn<bool>("full");
-    QTest::newRow("no package open") << true << true << false;
-    QTest::newRow("package open") << true << true << true;
-    QTest::newRow("all disabled") << false << false << false;
-    QTest::newRow("only the update") << false << false << true;
+    QTest::addColumn<QVector<bool>>("states");
+    QTest::newRow("no package open") << QVector<bool> { true, true, false };
+    QTest::newRow("package open") << QVector<bool> { true, true, true };
+    QTest::newRow("all disabled") << QVector<bool> { false, false, false };
+    QTest::newRow("only the update") << QVector<bool> { false, false, true };
 }
 
-void TstSessionLock::LockSavesAndUnlockRestores()
+void TstSessionLock::BusySavesAndIdleRestores()
 {
-    QFETCH(bool, open);
-    QFETCH(bool, info);
-    QFETCH(bool, full);
-    TWatchingView view;
-    TUpdateSession session(view);
-    view.Enabled = {false, open, info, full};
+    QFETCH(QVector<bool>, states);
+    TMainForm form(Dir->filePath(QStringLiteral("talyn.ini")));
+    SetCommands(form, states);
+    auto* bar = form.findChild<QProgressBar*>(QStringLiteral("Progress"));
 
-    session.LockControls();
-    QVERIFY(session.Busy());
-    QVERIFY(session.Occupied());
-    QCOMPARE(view.Enabled, (std::array<bool, 4>{false, false, false, false}));
-    QVERIFY(view.Lines.isEmpty());
+    TOperatorView& view = form;
+    view.ShowBusy();
+    QCOMPARE(Commands(form), (QVector<bool> { false, false, false }));
+    view.BeginProgress(QStringLiteral("pages"), 528, 9);
+    view.ShowProgress(7, 9);
+    QCOMPARE(bar->value(), 7);
+    QCOMPARE(bar->maximum(), 9);
 
-    view.Position = 7;
-    session.UnlockControls();
-    QVERIFY(!session.Busy());
-    QCOMPARE(view.Enabled, (std::array<bool, 4>{false, open, info, full}));
-    QCOMPARE(view.Position, 0);
-    QCOMPARE(view.Lines, QStringList{QString()});  // the operation's closing empty line
-    QVERIFY(!session.Link().Port().IsOpen());
+    view.ShowIdle();
+    QCOMPARE(Commands(form), states);
+    QCOMPARE(bar->value(), 0);
 }
 
 void TstSessionLock::SecondLockKeepsTheFirstStates()
 {
-    TWatchingView view;
-    TUpdateSession session(view);
-    view.Enabled = {false, true, true, false};
+    TMainForm form(Dir->filePath(QStringLiteral("talyn.ini")));
+    SetCommands(form, { true, true, false });
 
-    session.LockControls();
-    view.SetCommandEnabled(CommandFullUpdate, true);  // changed behind the lock's back
-    const int changes = view.EnableChanges;
-    session.LockControls();  // held already: nothing is saved or disabled again
-    QCOMPARE(view.EnableChanges, changes);
-    QVERIFY(view.Enabled[CommandFullUpdate]);
+    form.LockControls();
+    form.findChild<QAction*>(QStringLiteral("ToolFullFlash"))
+        ->setEnabled(true); // changed behind the lock's back
+    form.LockControls(); // held already: nothing is saved or disabled again
+    QCOMPARE(Commands(form), (QVector<bool> { false, false, true }));
 
-    session.UnlockControls();  // one release undoes any number of locks
-    QVERIFY(!session.Busy());
-    QCOMPARE(view.Enabled, (std::array<bool, 4>{false, true, true, false}));
-    session.UnlockControls();
-    QCOMPARE(view.Lines, QStringList{QString()});
+    form.UnlockControls(); // one release undoes any number of locks
+    QCOMPARE(Commands(form), (QVector<bool> { true, true, false }));
+    form.UnlockControls();
+    QCOMPARE(Commands(form), (QVector<bool> { true, true, false }));
 }
 
 void TstSessionLock::UnlockWithoutLockChangesNothing()
 {
-    TWatchingView view;
-    TUpdateSession session(view);
-    view.Enabled = {false, true, false, true};
-    view.Position = 5;
+    TMainForm form(Dir->filePath(QStringLiteral("talyn.ini")));
+    SetCommands(form, { true, false, true });
 
-    session.UnlockControls();
-    QCOMPARE(view.EnableChanges, 0);
-    QCOMPARE(view.Enabled, (std::array<bool, 4>{false, true, false, true}));
-    QCOMPARE(view.Position, 5);
-    QVERIFY(view.Lines.isEmpty());
+    form.UnlockControls();
+    QCOMPARE(Commands(form), (QVector<bool> { true, false, true }));
 }
 
 void TstSessionLock::CancelOnlyWhileOccupied()
@@ -89,26 +105,10 @@ void TstSessionLock::CancelOnlyWhileOccupied()
     TWatchingView view;
     TUpdateSession session(view);
 
-    session.RequestCancel();  // nothing waits on the device
+    session.RequestCancel(); // nothing waits on the device
     QVERIFY(!session.Link().CancelRequested());
-
-    session.LockControls();
-    session.RequestCancel();
-    QVERIFY(session.Link().CancelRequested());
-    session.UnlockControls();
+    QCOMPARE(view.BusyReports, 0);
 }
 
-void TstSessionLock::CloseRefusedWhileBusy()
-{
-    TWatchingView view;
-    TUpdateSession session(view);
-
-    session.LockControls();
-    QVERIFY(!session.CloseQuery());
-    QVERIFY(session.Busy());
-    session.UnlockControls();
-    QVERIFY(session.CloseQuery());
-}
-
-QTEST_GUILESS_MAIN(TstSessionLock)
+QTEST_MAIN(TstSessionLock)
 #include "tst_session_lock.moc"

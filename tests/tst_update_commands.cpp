@@ -336,8 +336,7 @@ void TstUpdateCommands::Update()
 
     TSessionRig rig(options, timings);
     QVERIFY(rig.Started);
-    QVERIFY(rig.Session.OpenPackage(path));
-    QCOMPARE(rig.View.Enabled, (std::array<bool, 4>{false, true, true, true}));
+    QVERIFY(rig.OpenPackage(path));
     rig.View.ClearLog();
     if (!stopAt.isEmpty()) {
         const QStringList at = stopAt.split(QLatin1Char(':'));
@@ -360,10 +359,12 @@ void TstUpdateCommands::Update()
     // A failed update that wrote nothing says so in its box too.
     const QString box = lines.contains(UnchangedLine()) ? UnchangedBox() : FailureBox();
     QCOMPARE(rig.View.Boxes, result ? QStringList() : QStringList{box});
-    QVERIFY(!rig.Session.Busy());
+    QVERIFY(!rig.View.Busy);
     QVERIFY(!rig.Session.Link().Port().IsOpen());
     QCOMPARE(rig.View.Position, 0);
-    QCOMPARE(rig.View.Enabled, (std::array<bool, 4>{false, true, true, true}));
+    // The device was held at most once, and let go as often.
+    QVERIFY(rig.View.BusyReports <= 1);
+    QCOMPARE(rig.View.IdleReports, rig.View.BusyReports);
     if (frames == QLatin1String("none"))
         QVERIFY2(rig.Sim.Trace().empty(), "the device saw a frame");  // the port was never opened
     for (const auto& [command, count] : TSessionRig::ParseCounts(frames == QLatin1String("none") ? QString() : frames))
@@ -514,7 +515,7 @@ void TstUpdateCommands::FaultMatrix()
     sinceStart.start();
     TSessionRig rig(options, TDeviceTimings());
     QVERIFY(rig.Started);
-    QVERIFY(rig.Session.OpenPackage(path));
+    QVERIFY(rig.OpenPackage(path));
     rig.View.ClearLog();
 
     const bool ok = rig.Session.FullUpdateCommand();

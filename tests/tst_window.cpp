@@ -29,6 +29,7 @@
 #include "PackageWriter.h"
 #include "SimFiles.h"
 #include "TDeviceSimulator.h"
+#include "WindowLog.h"
 #include "app/TMainForm.h"
 #include "TestSupport.h"
 #include "package/Package.h"
@@ -236,7 +237,7 @@ bool ClickAndWait(TMainForm& form, const char* button)
 void OnLogLine(TMainForm& form, const QString& line, std::function<void()> action)
 {
     QObject::connect(Memo(form)->document(), &QTextDocument::contentsChanged, &form, [&form, line, action] {
-        const QStringList lines = form.LogLines();
+        const QStringList lines = LogLines(form);
         if (!lines.isEmpty() && lines.last() == line)
             action();
     });
@@ -361,7 +362,12 @@ std::unique_ptr<TMainForm> TstWindow::FormReadyToUpdate(const TDeviceSimulator& 
 
 void TstWindow::startUpWithoutSettingsFile()
 {
+    // The dialog opens in the program's FLASH folder when there is one.
+    const QString flash = QCoreApplication::applicationDirPath() + "/FLASH";
+    const bool made = !QFileInfo::exists(flash) && QDir().mkpath(flash);
     auto form = ShownForm();
+    if (made)
+        QDir().rmdir(flash);
     QVERIFY(form);
 
     QCOMPARE(form->windowTitle(), U("ORVEX - Обновление Talyn & Talyn-S v.1.00"));
@@ -401,7 +407,7 @@ void TstWindow::startUpWithoutSettingsFile()
     QCOMPARE(memo->horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
     QVERIFY(memo->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff);
     QVERIFY(memo->toPlainText().isEmpty());
-    QVERIFY(form->LogLines().isEmpty());
+    QVERIFY(LogLines(*form).isEmpty());
 
     QProgressBar* bar = Progress(*form);
     QCOMPARE(bar->minimum(), 0);
@@ -413,9 +419,9 @@ void TstWindow::startUpWithoutSettingsFile()
     QVERIFY(form->Session().PortName().isEmpty());
     QVERIFY(!form->Session().Occupied());
 
-    QCOMPARE(form->InitialDir(), QCoreApplication::applicationDirPath() + "/FLASH");
-    QVERIFY(form->InitialFileName().isEmpty());
     QFileDialog* dialog = form->OpenDialog();
+    QCOMPARE(dialog->directory().absolutePath(), flash);
+    QCOMPARE(dialog->selectedFiles(), QStringList{flash});  // no file is preset
     QCOMPARE(dialog->windowTitle(), U("Выбери файл с прошивкой для ЗЕЛТОРНа"));
     QCOMPARE(dialog->nameFilters(), QStringList{U("Файлы прошивок ЗЕЛТОРН LITE (*.fwp)")});
 
@@ -615,8 +621,6 @@ void TstWindow::openDialogPresetFromLastName()
     QVERIFY(QDir().mkpath(folder));
     auto form = ShownForm("[PARAMS]\nLAST_NAME=" + folder.toUtf8() + "/last.fwp\n");
     QVERIFY(form);
-    QCOMPARE(form->InitialDir(), folder + "/");
-    QCOMPARE(form->InitialFileName(), QString("last.fwp"));
     QCOMPARE(form->OpenDialog()->directory().absolutePath(), folder);
     QCOMPARE(form->OpenDialog()->selectedFiles(), QStringList{folder + "/last.fwp"});
 }
@@ -634,7 +638,7 @@ void TstWindow::openPackageThroughDialog()
 
     // Cancelled: nothing happens.
     Button(*form, "ToolOpen")->click();
-    QVERIFY(form->LogLines().isEmpty());
+    QVERIFY(LogLines(*form).isEmpty());
     QCOMPARE(form->windowTitle(), StartCaption);
 
     // Chosen: the package opens.
@@ -646,7 +650,7 @@ void TstWindow::openPackageThroughDialog()
         QTest::keyClick(edit, Qt::Key_Return);
     };
     Button(*form, "ToolOpen")->click();
-    QCOMPARE(form->LogLines(), PackageLines(path, contents.Description));
+    QCOMPARE(LogLines(*form), PackageLines(path, contents.Description));
     QCOMPARE(form->windowTitle(), QString("ORVEX - chosen.fwp"));
     QCOMPARE(ToolbarState(*form), QString("EEE-"));
     QVERIFY(watcher.Boxes.isEmpty());
@@ -664,17 +668,17 @@ void TstWindow::openPackageSuccessThenFailure()
     QVERIFY(form);
 
     QVERIFY(form->OpenPackage(path));
-    QCOMPARE(form->LogLines(), PackageLines(path, contents.Description));
+    QCOMPARE(LogLines(*form), PackageLines(path, contents.Description));
     QCOMPARE(form->windowTitle(), QString("ORVEX - good.fwp"));
     QCOMPARE(ToolbarState(*form), QString("EEE-"));
 
     // The same file again: the same seven lines.
     QVERIFY(form->OpenPackage(path));
-    QCOMPARE(form->LogLines().size(), 7);
+    QCOMPARE(LogLines(*form).size(), 7);
 
     const QString missing = Dir->filePath("missing.fwp");
     QVERIFY(!form->OpenPackage(missing));
-    QCOMPARE(form->LogLines(),
+    QCOMPARE(LogLines(*form),
              (QStringList{U("Открываю файл: ") + missing, U("   Ошибка при чтении файла!"), U("   Файл не найден."), ""}));
     QCOMPARE(form->windowTitle(), StartCaption);
     QCOMPARE(ToolbarState(*form), QString("EED-"));
@@ -726,7 +730,7 @@ void TstWindow::damagedPackageAtOpen()
 
     QVERIFY(form->OpenPackage(path));
     QTRY_VERIFY(form->Session().Package().Images);  // the images have been judged
-    QCOMPARE(form->LogLines(), RefusalFixtureLines(path) + lines);
+    QCOMPARE(LogLines(*form), RefusalFixtureLines(path) + lines);
     QCOMPARE(ToolbarState(*form), toolbar);
     if (toolbar == QLatin1String("EED-"))
         QVERIFY(!ClickAndWait(*form, "ToolFullFlash"));  // nothing starts
@@ -752,7 +756,7 @@ void TstWindow::packageRefusedForTheChipFound()
     const QStringList tail{U("  ОШИБКА! Файл FLASH не найден!"), U("  В пакете нет раздела [FLASH2C]; в нём есть: CORE, FLASH3C."),
                            U("   ОШИБКА! Не могу загрузить данные."), "", "", U("Обновление завершено с ошибками!"),
                            U("ЗЕЛТОРН не изменён: в него ничего не записано."), ""};
-    const QStringList lines = form->LogLines();
+    const QStringList lines = LogLines(*form);
     QVERIFY2(lines.size() > tail.size() && lines.mid(lines.size() - tail.size()) == tail, qPrintable(lines.join('\n')));
     QCOMPARE(watcher.Boxes.size(), 1);
     QCOMPARE(watcher.Boxes.at(0).Text, U("Обновление завершено с ошибками!\nЗЕЛТОРН не изменён: в него ничего не записано."));
@@ -782,7 +786,7 @@ void TstWindow::lockSavesAndRestoresStates()
     if (packageOpen)
         QVERIFY(form->OpenPackage(MakePackage(Dir->path(), "p.fwp", 0x2C, 69, 528)));
     const QString free = ToolbarState(*form);
-    const QStringList log = form->LogLines();
+    const QStringList log = LogLines(*form);
 
     // Clicks that slip through while the lock is held are refused; so is closing.
     QString locked;
@@ -801,7 +805,7 @@ void TstWindow::lockSavesAndRestoresStates()
     QCOMPARE(sim.FrameCount("v"), 1);  // one information query only
     QCOMPARE(ToolbarState(*form), free);
     QCOMPARE(Progress(*form)->value(), 0);
-    const QStringList lines = form->LogLines();
+    const QStringList lines = LogLines(*form);
     QCOMPARE(lines.mid(0, log.size()), log);
     QCOMPARE(lines.last(), QString());
     QVERIFY(form->close());
@@ -828,7 +832,7 @@ void TstWindow::escapeAsksOnlyARunningOperationToStop()
     });
     QVERIFY(ClickAndWait(*form, "ToolInfo"));
     QCOMPARE(keys.Pressed, (QList<int>{Qt::Key_Escape, Qt::Key_A}));  // the window took the second Esc
-    const QStringList lines = form->LogLines();
+    const QStringList lines = LogLines(*form);
     QVERIFY2(lines.contains(U("Прервано пользователем!")), qPrintable(lines.join('\n')));
     QVERIFY(!lines.contains(U("   Дата создания: 12.11.2026")));
     QCOMPARE(lines.last(), QString());
@@ -865,7 +869,7 @@ void TstWindow::logScrollsToNewestLine()
     form->AddLine(QString());  // an empty first line is a line too
     for (int i = 1; i < 200; ++i)
         form->AddLine(QString("line %1").arg(i));
-    const QStringList lines = form->LogLines();
+    const QStringList lines = LogLines(*form);
     QCOMPARE(lines.size(), 200);
     QCOMPARE(lines.first(), QString());
     QCOMPARE(lines.last(), QString("line 199"));
@@ -873,7 +877,7 @@ void TstWindow::logScrollsToNewestLine()
     QVERIFY(bar->maximum() > 0);
     QCOMPARE(bar->value(), bar->maximum());
     form->ClearLog();
-    QVERIFY(form->LogLines().isEmpty());
+    QVERIFY(LogLines(*form).isEmpty());
 }
 
 // A line wider than the log stays one line and brings up a horizontal scroll
@@ -893,7 +897,7 @@ void TstWindow::longLineScrollsSideways()
     form->AddLine(wide);
     QTRY_VERIFY(sideways->isVisible());
     QVERIFY(sideways->maximum() > 0);
-    QCOMPARE(form->LogLines().last(), wide);
+    QCOMPARE(LogLines(*form).last(), wide);
     QCOMPARE(memo->document()->lastBlock().layout()->lineCount(), 1);  // not wrapped
 
     form->ClearLog();
@@ -944,7 +948,7 @@ void TstWindow::infoCommand()
 
     QVERIFY(ClickAndWait(*form, "ToolInfo"));
 
-    QCOMPARE(form->LogLines(), QStringList{U("ЗЕЛТОРН Lite Version обнаружен на порту ") + sim.PortPath()} + lines);
+    QCOMPARE(LogLines(*form), QStringList{U("ЗЕЛТОРН Lite Version обнаружен на порту ") + sim.PortPath()} + lines);
     QVERIFY(watcher.Boxes.isEmpty());
     QCOMPARE(lockedState, QString("DDD-"));
     QCOMPARE(ToolbarState(*form), QString("EED-"));
@@ -970,7 +974,7 @@ void TstWindow::infoWithoutDevice()
 
     QVERIFY(ClickAndWait(*form, "ToolInfo"));
 
-    QCOMPARE(form->LogLines(), (QStringList{U("ОШИБКА! ЗЕЛТОРН не подключен к компьютеру."), ""}));
+    QCOMPARE(LogLines(*form), (QStringList{U("ОШИБКА! ЗЕЛТОРН не подключен к компьютеру."), ""}));
     QCOMPARE(watcher.Boxes.size(), 1);
     const TSeenBox& box = watcher.Boxes.at(0);
     QCOMPARE(box.Title, StartCaption);
@@ -1025,7 +1029,7 @@ void TstWindow::portHintAfterNotConnected()
 
     QVERIFY(ClickAndWait(*form, "ToolInfo"));
 
-    const QStringList lines = form->LogLines();
+    const QStringList lines = LogLines(*form);
     QCOMPARE(lines.size(), 4);
     QCOMPARE(lines.mid(0, 2), (QStringList{U("ОШИБКА! ЗЕЛТОРН не подключен к компьютеру."), ""}));
     QVERIFY2(lines.at(2).startsWith(hint.arg(port)), qPrintable(lines.at(2)));
@@ -1048,7 +1052,7 @@ void TstWindow::commandsAndCloseRefusedDuringSearch()
     // this comes before anything the command reports.
     bool searching = false, closed = true;
     QTimer::singleShot(0, form.get(), [&] {
-        searching = form->Session().Occupied() && ToolbarState(*form) == "EED-" && form->LogLines().isEmpty();
+        searching = form->Session().Occupied() && ToolbarState(*form) == "EED-" && LogLines(*form).isEmpty();
         form->ToolOpenClick();
         form->ToolInfoClick();
         closed = form->close();
@@ -1060,7 +1064,7 @@ void TstWindow::commandsAndCloseRefusedDuringSearch()
     QVERIFY(form->isVisible());
     QCOMPARE(watcher.FileDialogs, 0);
     QCOMPARE(sim.FrameCount("v"), 1);  // one information query only
-    const QStringList lines = form->LogLines();
+    const QStringList lines = LogLines(*form);
     QCOMPARE(lines.size(), 5);
     QCOMPARE(lines.first(), U("ЗЕЛТОРН Lite Version обнаружен на порту ") + sim.PortPath());
     QCOMPARE(ReadBytes(SettingsPath), QByteArray("[Window]\nWidth=500\n"));
@@ -1085,7 +1089,7 @@ void TstWindow::fullUpdateWritesPackageImages()
 
     QVERIFY(ClickAndWait(*form, "ToolFullFlash"));
 
-    const QStringList lines = form->LogLines();
+    const QStringList lines = LogLines(*form);
     QVERIFY2(lines.size() >= 2, qPrintable(lines.join('\n')));
     QCOMPARE(lines.mid(lines.size() - 2), (QStringList{U("ОБНОВЛЕНИЕ завершено успешно!"), ""}));
     QVERIFY(watcher.Boxes.isEmpty());
@@ -1139,7 +1143,7 @@ void TstWindow::escapeStopsMediaUpdate()
     QVERIFY(ClickAndWait(*form, "ToolFullFlash"));
 
     QVERIFY(pressed);
-    const QStringList lines = form->LogLines();
+    const QStringList lines = LogLines(*form);
     const QStringList stopped{U("Прервано пользователем!"), "", U("Обновление завершено с ошибками!"), ""};
     QVERIFY2(lines.size() >= 4 && lines.mid(lines.size() - 4) == stopped, qPrintable(lines.mid(lines.size() - 12).join('\n')));
     QCOMPARE(watcher.Boxes.size(), 1);
@@ -1190,7 +1194,7 @@ void TstWindow::updateCutOffInTheBlocksRecovers()
     UseSimulator(*form, sim);
 
     QVERIFY(ClickAndWait(*form, "ToolFullFlash"));
-    const QStringList lines = form->LogLines();
+    const QStringList lines = LogLines(*form);
     QVERIFY2(lines.contains(U("   ЗЕЛТОРН в режиме загрузчика!")), qPrintable(lines.join('\n')));
     QCOMPARE(lines.mid(lines.size() - 2), (QStringList{U("ОБНОВЛЕНИЕ завершено успешно!"), ""}));
     QCOMPARE(watcher.Boxes.size(), 1);
@@ -1225,18 +1229,18 @@ void TstWindow::windowServedWhileTheUpdatePauses()
     for (const QString& line : {StartLine, StepDoneLine})
         OnLogLine(*form, line, [&, line] {
             const size_t index = pauses.size();
-            pauses.push_back({line, FramesSeen(sim), int(form->LogLines().size())});
+            pauses.push_back({line, FramesSeen(sim), int(LogLines(*form).size())});
             QMetaObject::invokeMethod(
                 form.get(),
                 [&, index] {
                     pauses[index].FramesServed = FramesSeen(sim);
-                    pauses[index].LinesServed = int(form->LogLines().size());
+                    pauses[index].LinesServed = int(LogLines(*form).size());
                 },
                 Qt::QueuedConnection);
         });
 
     QVERIFY(ClickAndWait(*form, "ToolFullFlash"));
-    const QStringList lines = form->LogLines();
+    const QStringList lines = LogLines(*form);
     QCOMPARE(lines.mid(lines.size() - 2), (QStringList{SuccessLine, ""}));
 
     // The search's pause, and the pauses after the firmware and after the
@@ -1282,7 +1286,7 @@ void TstWindow::escapeTakenWhileTheUpdatePauses()
     QCOMPARE(takenAt, pressedAt);
     QVERIFY(keys.Pressed.isEmpty());  // taken by the window, not by the log
     QCOMPARE(sim.FrameCount("w"), 0);
-    const QStringList lines = form->LogLines();
+    const QStringList lines = LogLines(*form);
     QVERIFY2(lines.size() >= 4, qPrintable(lines.join('\n')));
     QCOMPARE(lines.mid(lines.size() - 4),
              (QStringList{U("Прервано пользователем!"), "", U("Обновление завершено с ошибками!"), ""}));

@@ -17,6 +17,7 @@
 #include "BuildConfig.h"
 #include "PackageWriter.h"
 #include "TDeviceSimulator.h"
+#include "WindowLog.h"
 #include "TestSupport.h"
 #include "app/FlasherIdentity.h"
 #include "app/TFlasherCommandLine.h"
@@ -132,11 +133,11 @@ void TstWindowDesktop::startedWithPackageArguments()
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
 
     if (!opened) {
-        QVERIFY(form->LogLines().isEmpty());
+        QVERIFY(LogLines(*form).isEmpty());
         QCOMPARE(form->windowTitle(), U(DefaultCaption));
         return;
     }
-    const QStringList lines = form->LogLines();
+    const QStringList lines = LogLines(*form);
     QCOMPARE(lines.first(), U("Открываю файл: ") + PackagePath);
     QCOMPARE(lines.count(U("Открываю файл: ") + PackagePath), 1);
     QVERIFY(lines.contains(U("  Имя: ") + Description.Name));
@@ -187,11 +188,11 @@ void TstWindowDesktop::droppedPackage()
     QCOMPARE(DragAndDrop(*form, urls), taken);
     if (taken) {
         // As the Open button would: the description in the log, the package's caption.
-        QCOMPARE(form->LogLines().first(), U("Открываю файл: ") + PackagePath);
-        QVERIFY(form->LogLines().contains(U("Файл загружен успешно.")));
+        QCOMPARE(LogLines(*form).first(), U("Открываю файл: ") + PackagePath);
+        QVERIFY(LogLines(*form).contains(U("Файл загружен успешно.")));
         QCOMPARE(form->windowTitle(), QStringLiteral("ORVEX - dropped pkg.fwp"));
     } else {
-        QVERIFY(form->LogLines().isEmpty());
+        QVERIFY(LogLines(*form).isEmpty());
         QCOMPARE(form->windowTitle(), U(DefaultCaption));
         QVERIFY(form->Session().Package().FileName.isEmpty());
     }

@@ -20,6 +20,7 @@
 
 #include "PackageWriter.h"
 #include "TDeviceSimulator.h"
+#include "WindowLog.h"
 #include "app/TMainForm.h"
 
 class TstWindowLook : public QObject {
@@ -38,7 +39,7 @@ void VerifyLinesFit(TMainForm& form)
     auto* memo = form.findChild<QPlainTextEdit*>("Memo");
     const QFontMetrics metrics(memo->font());
     const int textWidth = memo->viewport()->width() - 2 * int(memo->document()->documentMargin());
-    for (const QString& line : form.LogLines())
+    for (const QString& line : LogLines(form))
         QVERIFY2(metrics.horizontalAdvance(line) <= textWidth,
                  qPrintable(QString("clipped (%1 > %2 px): %3").arg(metrics.horizontalAdvance(line)).arg(textWidth).arg(line)));
 }
@@ -81,7 +82,7 @@ void TstWindowLook::afterOpenAndInfo()
     QSignalSpy ended(&form.Session(), &TWindowSession::Ended);
     form.findChild<QToolButton*>("ToolInfo")->click();
     QVERIFY(ended.wait(60000));
-    const QStringList lines = form.LogLines();
+    const QStringList lines = LogLines(form);
     QCOMPARE(lines.size(), 12);  // the package's seven lines, then the search and the information
     QCOMPARE(lines.at(10), QString::fromUtf8("   Дата создания: 12.11.2026"));
 
@@ -118,7 +119,7 @@ void TstWindowLook::afterOpeningADamagedPackage()
 
     QVERIFY(form.OpenPackage(path));
     QTRY_VERIFY(form.Session().Package().Images);
-    const QStringList lines = form.LogLines();
+    const QStringList lines = LogLines(form);
     QCOMPARE(lines.mid(7), (QStringList{QString::fromUtf8("   ОШИБКА! Раздел [CORE] повреждён:"),
                                         QString::fromUtf8("  Ошибка CRC в строке 12"), QString()}));
     QVERIFY(!form.findChild<QToolButton*>("ToolFullFlash")->isEnabled());

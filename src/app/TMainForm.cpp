@@ -19,7 +19,6 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
-#include <QTextBlock>
 #include <QTextCursor>
 #include <QToolBar>
 #include <QToolButton>
@@ -57,6 +56,7 @@ TMainForm::TMainForm(const QString& settingsPath, QWidget* parent)
 {
     BuildControls();
     FormCreate();
+    connect(&UpdateSession, &TWindowSession::UpdateRefused, this, [this] { ToolFullFlash->setEnabled(false); });
     // Key presses reach the window before its controls, so Esc can stop a
     // running operation whichever control has the focus.
     qApp->installEventFilter(this);
@@ -208,19 +208,7 @@ void TMainForm::AddToolSeparator(const char* name, int width)
     ToolBar1->addWidget(gap);
 }
 
-QAction* TMainForm::CommandAction(int command) const
-{
-    switch (command) {
-    case CommandOpen:
-        return ToolOpen;
-    case CommandInfo:
-        return ToolInfo;
-    case CommandFullUpdate:
-        return ToolFullFlash;
-    default:
-        return nullptr;
-    }
-}
+std::array<QAction*, 3> TMainForm::LockedCommands() const { return {ToolOpen, ToolInfo, ToolFullFlash}; }
 
 // ---------------------------------------------------------------------------
 // Start-up, placement and close
@@ -249,17 +237,17 @@ void TMainForm::ApplySettings()
 
 void TMainForm::PresetOpenDialog(const QString& lastName)
 {
-    if (lastName.isEmpty()) {
-        DialogFolder = QCoreApplication::applicationDirPath() + "/FLASH";
-        DialogFileName.clear();
-    } else {
-        SplitLastName(lastName, &DialogFolder, &DialogFileName);
-    }
+    QString folder;
+    QString fileName;
+    if (lastName.isEmpty())
+        folder = QCoreApplication::applicationDirPath() + "/FLASH";
+    else
+        SplitLastName(lastName, &folder, &fileName);
     // A folder that does not exist leaves the dialog in the current folder.
-    if (!DialogFolder.isEmpty())
-        FileDialog->setDirectory(DialogFolder);
-    if (!DialogFileName.isEmpty())
-        FileDialog->selectFile(DialogFileName);
+    if (!folder.isEmpty())
+        FileDialog->setDirectory(folder);
+    if (!fileName.isEmpty())
+        FileDialog->selectFile(fileName);
 }
 
 QSize TMainForm::OuterSize() const { return size() + QSize(FrameWidth, FrameHeight); }
@@ -315,6 +303,17 @@ void TMainForm::showEvent(QShowEvent* event)
         CentreOnDesktop();
     }
     QMainWindow::showEvent(event);
+}
+
+bool TMainForm::OpenPackage(const QString& path)
+{
+    setWindowTitle(Utf8(DefaultCaption));
+    ToolFullFlash->setEnabled(false);
+    if (!UpdateSession.OpenPackage(path))
+        return false;
+    ToolFullFlash->setEnabled(true);
+    setWindowTitle(PackageCaption(UpdateSession.Package()));
+    return true;
 }
 
 void TMainForm::ShowAndOpen(const QStringList& packages)
@@ -393,7 +392,7 @@ void TMainForm::dropEvent(QDropEvent* event)
         return;
     }
     event->acceptProposedAction();
-    UpdateSession.OpenPackage(DraggedFile(event));
+    OpenPackage(DraggedFile(event));
 }
 
 // ---------------------------------------------------------------------------
@@ -408,7 +407,7 @@ void TMainForm::ToolOpenClick()
         return;
     const QStringList files = FileDialog->selectedFiles();
     if (!files.isEmpty())
-        UpdateSession.OpenPackage(files.first());
+        OpenPackage(files.first());
 }
 
 void TMainForm::ToolInfoClick() { UpdateSession.Start(QStringLiteral("info")); }
@@ -438,19 +437,47 @@ void TMainForm::ClearLog()
     LineCount = 0;
 }
 
-QStringList TMainForm::LogLines() const
+void TMainForm::BeginProgress(const QString&, int, int maximum)
 {
-    QStringList lines;
-    for (QTextBlock block = Memo->document()->begin(); LineCount > 0 && block.isValid(); block = block.next())
-        lines << block.text();
-    return lines;
+    Progress->setValue(0);
+    Progress->setMaximum(maximum);
 }
 
-void TMainForm::SetProgressMaximum(int maximum) { Progress->setMaximum(maximum); }
+void TMainForm::ShowProgress(int position, int maximum)
+{
+    Progress->setMaximum(maximum);
+    Progress->setValue(position);
+}
 
-void TMainForm::SetProgressPosition(int position) { Progress->setValue(position); }
+void TMainForm::ShowBusy() { LockControls(); }
 
-int TMainForm::ProgressPosition() const { return Progress->value(); }
+void TMainForm::ShowIdle()
+{
+    UnlockControls();
+    Progress->setValue(0);
+}
+
+void TMainForm::LockControls()
+{
+    if (Locked)
+        return;  // the states kept by the first lock stay
+    const std::array<QAction*, 3> commands = LockedCommands();
+    for (size_t i = 0; i < commands.size(); ++i) {
+        SavedEnabled[i] = commands[i]->isEnabled();
+        commands[i]->setEnabled(false);
+    }
+    Locked = true;
+}
+
+void TMainForm::UnlockControls()
+{
+    if (!Locked)
+        return;
+    const std::array<QAction*, 3> commands = LockedCommands();
+    for (size_t i = 0; i < commands.size(); ++i)
+        commands[i]->setEnabled(SavedEnabled[i]);
+    Locked = false;
+}
 
 void TMainForm::ShowErrorBox(const QString& text) { ShowMessageBox(text, QMessageBox::Critical, QMessageBox::Ok); }
 
@@ -460,18 +487,4 @@ int TMainForm::ShowMessageBox(const QString& text, QMessageBox::Icon icon, QMess
     QMessageBox box(icon, windowTitle(), QString(text).replace(QChar('\r'), QChar('\n')), buttons, this);
     box.setObjectName("MessageBox");
     return box.exec();
-}
-
-void TMainForm::SetCaption(const QString& caption) { setWindowTitle(caption); }
-
-bool TMainForm::CommandEnabled(int command) const
-{
-    const QAction* action = CommandAction(command);
-    return action && action->isEnabled();
-}
-
-void TMainForm::SetCommandEnabled(int command, bool enabled)
-{
-    if (QAction* action = CommandAction(command))
-        action->setEnabled(enabled);
 }

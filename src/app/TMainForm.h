@@ -6,6 +6,7 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <array>
 
 #include "app/TWindowSession.h"
 #include "view/TOperatorView.h"
@@ -47,7 +48,10 @@ public:
     TWindowSession& Session() { return UpdateSession; }
     const QString& SettingsPath() const { return SettingsFile; }
 
-    bool OpenPackage(const QString& path) { return UpdateSession.OpenPackage(path); }
+    // Opens a package as Open does: the caption names it and the full update
+    // is enabled once its description was read; the default caption and the
+    // full update disabled otherwise.
+    bool OpenPackage(const QString& path);
 
     // Start-up: shows the window and, when packages were named on the command
     // line, brings it to the front and opens the first; the rest are ignored.
@@ -65,22 +69,23 @@ public:
     int ShowMessageBox(const QString& text, QMessageBox::Icon icon, QMessageBox::StandardButtons buttons);
 
     QFileDialog* OpenDialog() const { return FileDialog; }
-    // The open dialog's presets from start-up: its initial folder and file name.
-    const QString& InitialDir() const { return DialogFolder; }
-    const QString& InitialFileName() const { return DialogFileName; }
-    // The lines of the log, as appended.
-    QStringList LogLines() const;
 
     // TOperatorView
     void AddLine(const QString& line) override;
     void ClearLog() override;
-    void SetProgressMaximum(int maximum) override;
-    void SetProgressPosition(int position) override;
-    int ProgressPosition() const override;
+    void BeginProgress(const QString& unit, int bytesPerStep, int maximum) override;
+    void ShowProgress(int position, int maximum) override;
     void ShowErrorBox(const QString& text) override;
-    void SetCaption(const QString& caption) override;
-    bool CommandEnabled(int command) const override;
-    void SetCommandEnabled(int command, bool enabled) override;
+    // Busy locks the toolbar's commands; idle unlocks them and sets the bar
+    // back to 0.
+    void ShowBusy() override;
+    void ShowIdle() override;
+
+    // The toolbar's lock: Open, Info and the full update are disabled, and
+    // their states before are kept; unlocking gives them back. A second lock
+    // while locked changes nothing; one unlock undoes it.
+    void LockControls();
+    void UnlockControls();
 
 public slots:
     void ToolOpenClick();
@@ -106,7 +111,8 @@ private:
     void ApplySettings();
     void PresetOpenDialog(const QString& lastName);
     void CentreOnDesktop();
-    QAction* CommandAction(int command) const;
+    // The commands the toolbar's lock disables: Open, Info, the full update.
+    std::array<QAction*, 3> LockedCommands() const;
     // The local file a drag carries (the first one), or empty.
     static QString DraggedFile(const QDropEvent* event);
     bool TakesDrop(const QDropEvent* event) const;
@@ -124,9 +130,9 @@ private:
     QPlainTextEdit* Memo = nullptr;
     QProgressBar* Progress = nullptr;
     QFileDialog* FileDialog = nullptr;
-    QString DialogFolder;
-    QString DialogFileName;
 
+    std::array<bool, 3> SavedEnabled{};  // the locked commands' states before the lock
+    bool Locked = false;
     int LineCount = 0;  // lines appended since the log was last cleared
     bool Placed = false;  // centred at the first showing
 };

@@ -2,13 +2,10 @@
 
 #include <utility>
 
-TQueuedView::TQueuedView(TOperatorView& target, QObject* parent) : QObject(parent), Target(target) {}
-
-void TQueuedView::TakeStates()
+TQueuedView::TQueuedView(TOperatorView& target, QObject* parent)
+    : QObject(parent)
+    , Target(target)
 {
-    for (int command : {CommandOpen, CommandInfo, CommandFullUpdate})
-        Enabled.at(size_t(command)) = Target.CommandEnabled(command);
-    Position = Target.ProgressPosition();
 }
 
 void TQueuedView::After(std::function<void()> action) { Post(std::move(action)); }
@@ -22,14 +19,15 @@ void TQueuedView::Post(std::function<void()> report)
 {
     // Posted events reach the window's thread in the order they were posted.
     QMetaObject::invokeMethod(
-        this, [this, report = std::move(report)]() mutable { Deliver(std::move(report)); }, Qt::QueuedConnection);
+        this, [this, report = std::move(report)]() mutable { Deliver(std::move(report)); },
+        Qt::QueuedConnection);
 }
 
 void TQueuedView::Deliver(std::function<void()> report)
 {
     Pending.push_back(std::move(report));
     if (Delivering)
-        return;  // an open box: shown when it is closed
+        return; // an open box: shown when it is closed
     Delivering = true;
     while (!Pending.empty()) {
         const std::function<void()> next = std::move(Pending.front());
@@ -49,20 +47,15 @@ void TQueuedView::ClearLog()
     Hand([](TOperatorView& view) { view.ClearLog(); });
 }
 
-void TQueuedView::SetProgressMaximum(int maximum)
+void TQueuedView::BeginProgress(const QString& unit, int bytesPerStep, int maximum)
 {
-    Hand([maximum](TOperatorView& view) { view.SetProgressMaximum(maximum); });
+    Hand([unit, bytesPerStep, maximum](
+             TOperatorView& view) { view.BeginProgress(unit, bytesPerStep, maximum); });
 }
 
-void TQueuedView::SetProgressPosition(int position)
+void TQueuedView::ShowProgress(int position, int maximum)
 {
-    Position = position;
-    Hand([position](TOperatorView& view) { view.SetProgressPosition(position); });
-}
-
-void TQueuedView::DescribeProgress(const QString& unit, int bytesPerStep)
-{
-    Hand([unit, bytesPerStep](TOperatorView& view) { view.DescribeProgress(unit, bytesPerStep); });
+    Hand([position, maximum](TOperatorView& view) { view.ShowProgress(position, maximum); });
 }
 
 void TQueuedView::ShowErrorBox(const QString& text)
@@ -70,13 +63,12 @@ void TQueuedView::ShowErrorBox(const QString& text)
     Hand([text](TOperatorView& view) { view.ShowErrorBox(text); });
 }
 
-void TQueuedView::SetCaption(const QString& caption)
+void TQueuedView::ShowBusy()
 {
-    Hand([caption](TOperatorView& view) { view.SetCaption(caption); });
+    Hand([](TOperatorView& view) { view.ShowBusy(); });
 }
 
-void TQueuedView::SetCommandEnabled(int command, bool enabled)
+void TQueuedView::ShowIdle()
 {
-    Enabled.at(size_t(command)) = enabled;
-    Hand([command, enabled](TOperatorView& view) { view.SetCommandEnabled(command, enabled); });
+    Hand([](TOperatorView& view) { view.ShowIdle(); });
 }

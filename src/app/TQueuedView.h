@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QObject>
-#include <array>
 #include <deque>
 #include <functional>
 
@@ -12,10 +11,7 @@
 // window's thread, so that no wait or pause of the command ever holds the
 // window. Lives on the window's thread; its reports are made on the device's.
 //
-// The command's questions (is a command enabled, where does the bar stand)
-// are answered here, on the device's thread, from the window's states taken
-// before the command started and kept up to date with what the command set
-// since: nothing else changes them while a command runs.
+// It keeps no state of the window's: every report carries what it tells.
 //
 // The error box is modal: while it is open, reports that come after it wait,
 // and are shown once it is closed, as they would be if the command itself
@@ -25,9 +21,6 @@ class TQueuedView : public QObject, public TOperatorView {
 public:
     explicit TQueuedView(TOperatorView& target, QObject* parent = nullptr);
 
-    // On the window's thread, before a command starts: the states its
-    // questions are answered from.
-    void TakeStates();
     // Runs `action` on the window's thread after every report handed over
     // so far has been shown (and its box closed); never before it returns.
     void After(std::function<void()> action);
@@ -35,14 +28,11 @@ public:
     // TOperatorView, on the device's thread.
     void AddLine(const QString& line) override;
     void ClearLog() override;
-    void SetProgressMaximum(int maximum) override;
-    void SetProgressPosition(int position) override;
-    int ProgressPosition() const override { return Position; }
-    void DescribeProgress(const QString& unit, int bytesPerStep) override;
+    void BeginProgress(const QString& unit, int bytesPerStep, int maximum) override;
+    void ShowProgress(int position, int maximum) override;
     void ShowErrorBox(const QString& text) override;
-    void SetCaption(const QString& caption) override;
-    bool CommandEnabled(int command) const override { return Enabled.at(size_t(command)); }
-    void SetCommandEnabled(int command, bool enabled) override;
+    void ShowBusy() override;
+    void ShowIdle() override;
 
 private:
     // From any thread: queues a report to the window's view.
@@ -54,8 +44,6 @@ private:
     void Deliver(std::function<void()> report);
 
     TOperatorView& Target;
-    std::array<bool, 4> Enabled{};  // indexed 1..3 like the commands
-    int Position = 0;
     std::deque<std::function<void()>> Pending;
     bool Delivering = false;
 };

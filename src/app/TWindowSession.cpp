@@ -65,7 +65,7 @@ void TWindowSession::TakeVerdict(const std::shared_ptr<const TPackageFile>& cont
     // The commands then take the images from here, parsed once.
     Job.Package.Images = std::make_shared<const TPackageImages>(verdict.Loaded);
     if (!verdict.ServesUpdate)
-        View.SetCommandEnabled(CommandFullUpdate, false);
+        emit UpdateRefused();
 }
 
 bool TWindowSession::Start(const QString& command)
@@ -74,7 +74,6 @@ bool TWindowSession::Start(const QString& command)
         return false;
     TDeviceJob job = Job;
     job.Command = command;
-    Relay.TakeStates();
     Run = std::make_unique<TFleetRun>(job, QStringList{Job.Port});
     Run->Worker(0).ReportTo(Relay);
     // The end is told after every report of the command has reached the window.

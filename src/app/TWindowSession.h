@@ -31,8 +31,8 @@ public:
 
     // Opens a package on the window's thread, reporting to the window's view.
     // Its images are then loaded and checked on a thread of their own; when
-    // they are ready, the log tells each section that does not load, and the
-    // full update is disabled when the package cannot serve it.
+    // they are ready, the log tells each section that does not load, and
+    // UpdateRefused is told when the package cannot serve the full update.
     bool OpenPackage(const QString& path);
     const FWP_TYPE& Package() const { return Job.Package; }
 
@@ -58,6 +58,8 @@ signals:
     // After everything the command reported has been shown; ok when it
     // succeeded.
     void Ended(bool ok);
+    // The open package's images cannot serve the full update.
+    void UpdateRefused();
 
 private:
     void Finish();

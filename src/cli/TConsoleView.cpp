@@ -80,11 +80,18 @@ void TConsoleView::Finish()
     Answer.clear();
 }
 
-void TConsoleView::DescribeProgress(const QString& unit, int bytesPerStep) { Progress.Describe(unit, bytesPerStep); }
+void TConsoleView::BeginProgress(const QString& unit, int bytesPerStep, int maximum)
+{
+    MoveBar(0);
+    Progress.Describe(unit, bytesPerStep);
+    Progress.SetMaximum(maximum);
+}
 
-void TConsoleView::SetProgressMaximum(int maximum) { Progress.SetMaximum(maximum); }
+void TConsoleView::ShowProgress(int position, int) { MoveBar(position); }
 
-void TConsoleView::SetProgressPosition(int position)
+void TConsoleView::ShowIdle() { MoveBar(0); }
+
+void TConsoleView::MoveBar(int position)
 {
     const bool due = Progress.MoveTo(position);
     if (!BarAllowed || Level == Quiet) return;

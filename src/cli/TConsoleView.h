@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <QStringList>
-#include <array>
 #include <cstdio>
 
 #include "platform/OutputWriter.h"
@@ -38,18 +37,16 @@ public:
     void AddFailureLine(TFailureCause cause, const QString& line) override;
     // The lines already printed stay on the console.
     void ClearLog() override {}
-    // Called right before the progress maximum is set: what one step is.
-    void DescribeProgress(const QString& unit, int bytesPerStep) override;
-    void SetProgressMaximum(int maximum) override;
-    void SetProgressPosition(int position) override;
-    int ProgressPosition() const override { return Progress.Position(); }
+    // The bar is timed from the transfer's beginning.
+    void BeginProgress(const QString& unit, int bytesPerStep, int maximum) override;
+    void ShowProgress(int position, int maximum) override;
     // On a terminal that shows the log too, the box leaves out a first line
     // that the log has just shown (the step's failure line).
     void ShowErrorBox(const QString& text) override;
-    // The console has no caption.
-    void SetCaption(const QString&) override {}
-    bool CommandEnabled(int command) const override { return Enabled.at(command); }
-    void SetCommandEnabled(int command, bool enabled) override { Enabled.at(command) = enabled; }
+    // The console takes no commands while one runs: busy changes nothing,
+    // idle clears the bar.
+    void ShowBusy() override {}
+    void ShowIdle() override;
 
     // A line of the command line's own on standard error (hints, the ports
     // passed over), printed in every verbosity.
@@ -70,6 +67,8 @@ public:
 private:
     void WriteLine(FILE* stream, const QString& text);
     void Put(FILE* stream, const QByteArray& bytes);
+    // Moves the bar to position and draws it when that is due.
+    void MoveBar(int position);
     void DrawBar();
     // Blanks the bar's line: the terminal's whole width where it is known,
     // so that nothing the terminal itself put there (the ^C it echoes) stays
@@ -86,7 +85,6 @@ private:
     int AnswerLines = 1;
     QString LastShown;  // the last non-empty line standard output showed
     QStringList Answer;  // the last non-empty log lines since the last failure line, for the quiet mode
-    std::array<bool, 4> Enabled{false, true, true, false};  // indexed 1..3 like the commands
 
     TProgressState Progress;
     int BarWidth = 0;          // characters of the bar now on the terminal, 0 = none

@@ -19,55 +19,64 @@ void TDeviceLog::AddStepLine(const QString& line)
 
 void TDeviceLog::AddFailureLine(TFailureCause cause, const QString& line) { Append(line, cause); }
 
-void TDeviceLog::DescribeProgress(const QString& unit, int bytesPerStep)
+void TDeviceLog::BeginProgress(const QString& unit, int bytesPerStep, int maximum)
 {
+    MoveBar(0);
     Progress.Describe(unit, bytesPerStep);
-    emit ProgressDescribed(unit, bytesPerStep);
-}
-
-void TDeviceLog::SetProgressMaximum(int maximum)
-{
     Progress.SetMaximum(maximum);
     InTransfer = true;
-    emit ProgressMaximumSet(maximum);
+    emit ProgressBegun(unit, bytesPerStep, maximum);
 }
 
-void TDeviceLog::SetProgressPosition(int position)
+void TDeviceLog::ShowProgress(int position, int maximum)
+{
+    MoveBar(position);
+    emit ProgressShown(position, maximum);
+}
+
+void TDeviceLog::MoveBar(int position)
 {
     if (Progress.MoveTo(position) && InTransfer) {
         TellStatus();
         emit TransferMoved(Step, Progress.StepUnit(), position, Progress.MaximumPosition());
     }
-    emit ProgressMoved(position);
 }
 
-void TDeviceLog::ShowErrorBox(const QString& text)
+void TDeviceLog::ShowErrorBox(const QString& text) { emit ErrorBoxShown(text); }
+
+void TDeviceLog::ShowBusy() { emit BusyShown(); }
+
+void TDeviceLog::ShowIdle()
 {
-    Box = text;
-    emit ErrorBoxShown(text);
+    MoveBar(0);
+    emit IdleShown();
 }
 
 void TDeviceLog::TellStatus()
 {
     QString status = Step;
-    if (InTransfer && Progress.Showing()) status += QStringLiteral("  ") + Progress.Text(GaugeWidth);
+    if (InTransfer && Progress.Showing())
+        status += QStringLiteral("  ") + Progress.Text(GaugeWidth);
     emit StatusChanged(status);
 }
 
 void ShowRunOn(TDeviceLog& log, TOperatorView& view, QObject* context)
 {
-    QObject::connect(&log, &TDeviceLog::LineAdded, context, [&view](const QString& line, TFailureCause cause) {
-        if (cause == TFailureCause::None)
-            view.AddLine(line);
-        else
-            view.AddFailureLine(cause, line);
-    });
-    QObject::connect(&log, &TDeviceLog::ProgressDescribed, context,
-                     [&view](const QString& unit, int bytesPerStep) { view.DescribeProgress(unit, bytesPerStep); });
-    QObject::connect(&log, &TDeviceLog::ProgressMaximumSet, context,
-                     [&view](int maximum) { view.SetProgressMaximum(maximum); });
-    QObject::connect(&log, &TDeviceLog::ProgressMoved, context,
-                     [&view](int position) { view.SetProgressPosition(position); });
-    QObject::connect(&log, &TDeviceLog::ErrorBoxShown, context,
-                     [&view](const QString& text) { view.ShowErrorBox(text); });
+    QObject::connect(
+        &log, &TDeviceLog::LineAdded, context, [&view](const QString& line, TFailureCause cause) {
+            if (cause == TFailureCause::None)
+                view.AddLine(line);
+            else
+                view.AddFailureLine(cause, line);
+        });
+    QObject::connect(&log, &TDeviceLog::ProgressBegun, context,
+        [&view](const QString& unit, int bytesPerStep, int maximum) {
+            view.BeginProgress(unit, bytesPerStep, maximum);
+        });
+    QObject::connect(&log, &TDeviceLog::ProgressShown, context,
+        [&view](int position, int maximum) { view.ShowProgress(position, maximum); });
+    QObject::connect(
+        &log, &TDeviceLog::ErrorBoxShown, context, [&view](const QString& text) { view.ShowErrorBox(text); });
+    QObject::connect(&log, &TDeviceLog::BusyShown, context, [&view] { view.ShowBusy(); });
+    QObject::connect(&log, &TDeviceLog::IdleShown, context, [&view] { view.ShowIdle(); });
 }

@@ -2,13 +2,12 @@
 
 #include <QObject>
 #include <QStringList>
-#include <array>
 
 #include "view/TOperatorView.h"
 #include "view/TProgressState.h"
 
 // The operator view of one device's run, used on the device's thread: keeps
-// the device's whole log and the text of its error box, and tells everything
+// the device's whole log, and tells everything
 // as signals, which reach the main thread queued: each line, the progress of
 // a transfer, the error box, and the device's state for its live line: the
 // step it is in ("Обновление медиа данных...") and, at most every
@@ -22,27 +21,24 @@ public:
     void AddStepLine(const QString& line) override;
     void AddFailureLine(TFailureCause cause, const QString& line) override;
     // The log of a device run is kept whole.
-    void ClearLog() override {}
-    void DescribeProgress(const QString& unit, int bytesPerStep) override;
-    void SetProgressMaximum(int maximum) override;
-    void SetProgressPosition(int position) override;
-    int ProgressPosition() const override { return Progress.Position(); }
+    void ClearLog() override { }
+    void BeginProgress(const QString& unit, int bytesPerStep, int maximum) override;
+    void ShowProgress(int position, int maximum) override;
     void ShowErrorBox(const QString& text) override;
-    void SetCaption(const QString&) override {}
-    bool CommandEnabled(int command) const override { return Enabled.at(size_t(command)); }
-    void SetCommandEnabled(int command, bool enabled) override { Enabled.at(size_t(command)) = enabled; }
+    void ShowBusy() override;
+    void ShowIdle() override;
 
     const QStringList& Lines() const { return Log; }
-    const QString& ErrorBox() const { return Box; }
 
 signals:
     // Every line; cause is None unless the line says why the run fails.
     void LineAdded(const QString& line, TFailureCause cause);
     void StatusChanged(const QString& status);
-    void ProgressDescribed(const QString& unit, int bytesPerStep);
-    void ProgressMaximumSet(int maximum);
-    void ProgressMoved(int position);
+    void ProgressBegun(const QString& unit, int bytesPerStep, int maximum);
+    void ProgressShown(int position, int maximum);
     void ErrorBoxShown(const QString& text);
+    void BusyShown();
+    void IdleShown();
     // A transfer's position, told as often as the status: the step it is
     // in, what one step of it is ("pages"), the position and the maximum
     // (one step past the last block or page).
@@ -51,16 +47,17 @@ signals:
 private:
     void Append(const QString& line, TFailureCause cause);
     void TellStatus();
+    // Moves the bar; the live line is told when that is due in a transfer.
+    void MoveBar(int position);
 
     QStringList Log;
-    QString Box;
-    QString Step;  // the line that opened the current step
-    std::array<bool, 4> Enabled{false, true, true, false};
-    bool InTransfer = false;  // a transfer's bar stands on the live line
+    QString Step; // the line that opened the current step
+    bool InTransfer = false; // a transfer's bar stands on the live line
     TProgressState Progress;
 };
 
 // Shows a device's run on a view of the receiving thread as that view would
 // show a run of its own: every line, the progress and the error box, in the
-// order the run told them. context: the receiver, which ends the showing.
+// order the run told them, and when it was busy and idle. context: the
+// receiver, which ends the showing.
 void ShowRunOn(TDeviceLog& log, TOperatorView& view, QObject* context);

@@ -11,7 +11,13 @@ bool RunCommandOn(TUpdateSession& session, const QString& command)
     return false;
 }
 
-TDeviceWorker::TDeviceWorker(TDeviceJob job) : Job(std::move(job)) { Result.Port = Job.Port; }
+TDeviceWorker::TDeviceWorker(TDeviceJob job) : Job(std::move(job))
+{
+    Result.Port = Job.Port;
+    // The device's view lives where its reports are made: it moves with the
+    // worker to the device's thread and back.
+    DeviceLog.setParent(this);
+}
 
 void TDeviceWorker::Run()
 {

@@ -94,8 +94,6 @@ public:
     bool TimedOut() const { return TimedOutFlag; }
     bool CancelRequested() const { return Cancel; }
     void SetCancelRequested(bool cancel) { Cancel = cancel; }
-    // True while a reply wait is in progress (a second one is refused).
-    bool Waiting() const { return InWait; }
     // Null for none; the observer must outlive the link or be unset first.
     void SetObserver(TExchangeObserver* observer) { Observer = observer; }
 
@@ -137,7 +135,7 @@ private:
     qint32 Baud = 1000000;
     bool TimedOutFlag = false;
     bool Cancel = false;
-    bool InWait = false;
+    bool InWait = false; // a reply wait is in progress: a second one is refused
     bool LateReplyPossible = false; // the last frame's wait ran out short of its reply
     qint64 WaitStartMs = 0; // when the current wait began
     qint64 LastByteMs = 0; // when bytes last arrived

@@ -56,9 +56,7 @@ bool OpenPackage(const QString& path, FWP_TYPE& package, TOperatorView& view)
 bool OpenPackage(const std::shared_ptr<const TPackageFile>& contents, FWP_TYPE& package, TOperatorView& view)
 {
     const QString& path = contents->Path();
-    view.SetCaption(QString::fromUtf8(DefaultCaption));
     view.ClearLog();
-    view.SetCommandEnabled(CommandFullUpdate, false);
     view.AddLine(QStringLiteral("Открываю файл: ") + ShownText(path));
 
     // A FIFO, a device or a folder is no package: refused as a file that
@@ -91,9 +89,9 @@ bool OpenPackage(const std::shared_ptr<const TPackageFile>& contents, FWP_TYPE& 
         + ShownText(package.Date));
     view.AddLine(QStringLiteral("  Производство: ") + ShownText(package.Maker));
     view.AddLine(QStringLiteral("  Назначение: ") + ShownText(package.Text));
-    view.SetCommandEnabled(CommandFullUpdate, true);
     view.AddLine(QStringLiteral("Файл загружен успешно."));
     view.AddLine(QString());
-    view.SetCaption(QStringLiteral("ORVEX - ") + FileNamePart(package.FileName));
     return true;
 }
+
+QString PackageCaption(const FWP_TYPE& package) { return QStringLiteral("ORVEX - ") + FileNamePart(package.FileName); }

@@ -28,11 +28,11 @@ struct FWP_TYPE {
 // The window's caption before any package is open.
 extern const char* const DefaultCaption;  // UTF-8
 
-// Opens a package: sets the default caption, clears the log, disables the
-// full update, reads the description and logs it, then enables the full
-// update and names the file in the caption. False after any failure, which
-// is already logged. Raises nothing. The file is read once, whole; a file that
+// Opens a package: clears the log, reads the description into package and
+// logs it. False after any failure, which is already logged. Raises nothing. The file is read once, whole; a file that
 // is not a regular file (a FIFO, a device, a folder) is refused at once.
 bool OpenPackage(const QString& path, FWP_TYPE& package, TOperatorView& view);
 // The same for a package file already read; its path is the one shown.
 bool OpenPackage(const std::shared_ptr<const TPackageFile>& contents, FWP_TYPE& package, TOperatorView& view);
+// The window's caption while the package is open: "ORVEX - " and its file name.
+QString PackageCaption(const FWP_TYPE& package);

@@ -61,9 +61,7 @@ bool TFirmwareUpdate::UpdateFirmware()
 
 bool TFirmwareUpdate::WriteFirmwareBlocks(const VAR_ARRAY& image, int count)
 {
-    View.SetProgressPosition(0);
-    View.DescribeProgress(QStringLiteral("blocks"), FirmwareBlockSize);
-    View.SetProgressMaximum(count + 1);
+    View.BeginProgress(QStringLiteral("blocks"), FirmwareBlockSize, count + 1);
     if (count <= 0) return true;
     if (size_t(count) > image.size() / FirmwareBlockSize) return false;  // more blocks than the image holds
 
@@ -76,7 +74,7 @@ bool TFirmwareUpdate::WriteFirmwareBlocks(const VAR_ARRAY& image, int count)
             },
             JudgeBlockAnswer);
         if (!accepted) return false;
-        View.StepProgress();
+        View.ShowProgress(b + 1, count + 1);
     }
     return true;
 }

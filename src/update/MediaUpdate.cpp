@@ -73,9 +73,7 @@ bool TMediaUpdate::UpdateMediaData(const TImageSource& images, const TMediaImage
 bool TMediaUpdate::WriteMediaPages(const VAR_ARRAY& image, uint16_t firstPage, int count)
 {
     const int pageSize = Finder.PageSize();
-    View.SetProgressPosition(0);
-    View.DescribeProgress(QStringLiteral("pages"), pageSize);
-    View.SetProgressMaximum(count + 1);
+    View.BeginProgress(QStringLiteral("pages"), pageSize, count + 1);
     if (count < 0 || int(firstPage) + count > MaxMediaPages || pageSize <= 0) return false;
 
     TMediaPageWriter writer(Link, pageSize);
@@ -92,7 +90,7 @@ bool TMediaUpdate::WriteMediaPages(const VAR_ARRAY& image, uint16_t firstPage, i
             if (holds) ++Unchanged;
         }
         if (!holds && !writer.WriteOrAbort(image, p, View)) return false;
-        View.StepProgress();
+        View.ShowProgress(i + 1, count + 1);
     }
     return true;
 }

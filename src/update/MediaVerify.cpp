@@ -32,9 +32,7 @@ bool TMediaVerify::ComparePages(const TImageSource& images)
     Compared.Pages = pages;
 
     View.AddStepLine(QStringLiteral("Сверяю медиа данные с пакетом..."));
-    View.SetProgressPosition(0);
-    View.DescribeProgress(QStringLiteral("pages"), Finder.PageSize());
-    View.SetProgressMaximum(pages + 1);
+    View.BeginProgress(QStringLiteral("pages"), Finder.PageSize(), pages + 1);
     TMediaPageReader reader(Link, Finder.PageSize());
     for (int p = 0; p < pages; ++p) {
         if (!reader.ReadOrAbort(*image, p)) {
@@ -46,7 +44,7 @@ bool TMediaVerify::ComparePages(const TImageSource& images)
             ++Compared.Differing;
             if (int(Compared.FirstDiffering.size()) < PagesNamed) Compared.FirstDiffering.push_back(p);
         }
-        View.StepProgress();
+        View.ShowProgress(p + 1, pages + 1);
     }
     if (Compared.Differing == 0) {
         View.AddLine(QStringLiteral("   Все страницы совпадают с пакетом: %1 из %1.").arg(pages));

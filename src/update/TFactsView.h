@@ -7,7 +7,11 @@
 // view, and records every failure line with its cause in the run's facts.
 class TFactsView : public TOperatorView {
 public:
-    TFactsView(TOperatorView& view, TFactsRecorder& recorder) : View(view), Recorder(recorder) {}
+    TFactsView(TOperatorView& view, TFactsRecorder& recorder)
+        : View(view)
+        , Recorder(recorder)
+    {
+    }
 
     void AddLine(const QString& line) override { View.AddLine(line); }
     void AddStepLine(const QString& line) override { View.AddStepLine(line); }
@@ -17,18 +21,14 @@ public:
         View.AddFailureLine(cause, line);
     }
     void ClearLog() override { View.ClearLog(); }
-    void SetProgressMaximum(int maximum) override { View.SetProgressMaximum(maximum); }
-    void SetProgressPosition(int position) override { View.SetProgressPosition(position); }
-    int ProgressPosition() const override { return View.ProgressPosition(); }
-    void StepProgress() override { View.StepProgress(); }
-    void DescribeProgress(const QString& unit, int bytesPerStep) override
+    void BeginProgress(const QString& unit, int bytesPerStep, int maximum) override
     {
-        View.DescribeProgress(unit, bytesPerStep);
+        View.BeginProgress(unit, bytesPerStep, maximum);
     }
+    void ShowProgress(int position, int maximum) override { View.ShowProgress(position, maximum); }
     void ShowErrorBox(const QString& text) override { View.ShowErrorBox(text); }
-    void SetCaption(const QString& caption) override { View.SetCaption(caption); }
-    bool CommandEnabled(int command) const override { return View.CommandEnabled(command); }
-    void SetCommandEnabled(int command, bool enabled) override { View.SetCommandEnabled(command, enabled); }
+    void ShowBusy() override { View.ShowBusy(); }
+    void ShowIdle() override { View.ShowIdle(); }
 
 private:
     TOperatorView& View;

@@ -19,8 +19,6 @@ std::unique_ptr<TSerialPort> PortOrDefault(std::unique_ptr<TSerialPort> port)
     return port;
 }
 
-constexpr int LockedCommands[] = {CommandOpen, CommandInfo, CommandFullUpdate};
-
 QString VerifyFailed() { return QStringLiteral("ПРОВЕРКА завершена с ошибками!"); }
 QString FirmwareNotVerified()
 {
@@ -53,31 +51,25 @@ TUpdateSession::TUpdateSession(TOperatorView& view, std::unique_ptr<TSerialPort>
 
 TUpdateSession::~TUpdateSession() = default;
 
-bool TUpdateSession::OpenPackage(const QString& path) { return ::OpenPackage(path, Pkg, View); }
-
-void TUpdateSession::LockControls()
+void TUpdateSession::HoldDevice()
 {
-    if (IsBusy) return;  // the states saved by the first lock stay
-    for (int command : LockedCommands) {
-        SavedEnabled[size_t(command)] = View.CommandEnabled(command);
-        View.SetCommandEnabled(command, false);
-    }
+    if (IsBusy) return;  // held already: one release ends it
     IsBusy = true;
+    View.ShowBusy();
 }
 
-void TUpdateSession::UnlockControls()
+void TUpdateSession::ReleaseDevice()
 {
     if (!IsBusy) return;
-    for (int command : LockedCommands) View.SetCommandEnabled(command, SavedEnabled[size_t(command)]);
     // Free before the device is released, so a failing release leaves the
-    // lock free and the commands restored.
+    // lock free.
     IsBusy = false;
     if (LeaveAsFound)
         DeviceFinder.CloseLine();
     else
         DeviceFinder.Disconnect();
     LeaveAsFound = false;
-    View.SetProgressPosition(0);
+    View.ShowIdle();
     View.AddLine(QString());
 }
 
@@ -103,7 +95,7 @@ bool TUpdateSession::InfoCommand()
     if (Occupied()) return false;
     TRecordedCommand record(Recorder, DeviceFinder, QStringLiteral("info"));
     if (!SearchDevice()) return false;
-    LockControls();
+    HoldDevice();
     const bool ok = ReadInfoStep();
     if (DeviceFinder.FoundBootLoader()) {
         // Its release would start a firmware that an update cut short may
@@ -112,7 +104,7 @@ bool TUpdateSession::InfoCommand()
                                     "не полностью, нужно ОБНОВЛЕНИЕ."));
         LeaveAsFound = true;
     }
-    UnlockControls();
+    ReleaseDevice();
     return ok;
 }
 
@@ -132,7 +124,7 @@ bool TUpdateSession::RunUpdate(bool withMedia)
         return false;
     }
     if (!SearchDevice()) return false;
-    LockControls();
+    HoldDevice();
     try {
         // A failed query does not stop the update, unless it failed because
         // the operator asked to stop (it has said so then).
@@ -164,7 +156,7 @@ bool TUpdateSession::RunUpdate(bool withMedia)
         }
 
         View.AddStepLine(QStringLiteral("ОБНОВЛЕНИЕ завершено успешно!"));
-        UnlockControls();
+        ReleaseDevice();
         return true;
     } catch (const TSilentAbort&) {
         ReportUpdateFailure();
@@ -212,14 +204,14 @@ bool TUpdateSession::VerifyCommand()
         return false;
     }
     if (!SearchDevice()) return false;
-    LockControls();
+    HoldDevice();
     // A query that failed does not stop the comparison, unless it failed
     // because the operator asked to stop (it has said so then).
     const bool stopped = !ReadInfoStep() && LinkLayer.CancelRequested();
     const bool same = !stopped && VerifyMediaStep();
     View.AddStepLine(same ? QStringLiteral("ПРОВЕРКА завершена: медиа данные ЗЕЛТОРНа совпадают с пакетом.")
                           : VerifyFailed());
-    UnlockControls();
+    ReleaseDevice();
     return same;
 }
 
@@ -251,7 +243,7 @@ void TUpdateSession::ReportUpdateFailure()
     // The line that ends the device's part; none was begun when the package
     // was refused before the search.
     if (IsBusy)
-        UnlockControls();
+        ReleaseDevice();
     else
         View.AddLine(QString());
     const QString failed = QStringLiteral("Обновление завершено с ошибками!");
@@ -274,11 +266,4 @@ void TUpdateSession::RequestCancel()
     // Only a running operation or search waits on the device; the next
     // command clears the request when it begins.
     if (Occupied()) LinkLayer.SetCancelRequested(true);
-}
-
-bool TUpdateSession::CloseQuery()
-{
-    if (Occupied()) return false;
-    DeviceFinder.Disconnect();
-    return true;
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <array>
 #include <memory>
 
 #include "link/TDeviceFinder.h"
@@ -17,7 +16,8 @@ class TPackageFile;
 
 // Runs the operator's commands on one device over its link, for every kind
 // of run: holds the package its run hands it (whose contents and images are
-// shared and read-only), the busy lock and the link.
+// shared and read-only), the busy lock and the link, and tells its view when
+// a command holds the device (busy) and when it has let it go (idle).
 class TUpdateSession {
 public:
     // Without a port, the system's serial port is used; the timings are the
@@ -30,18 +30,15 @@ public:
     TDeviceFinder& Finder() { return DeviceFinder; }
     const FWP_TYPE& Package() const { return Pkg; }
 
-    bool OpenPackage(const QString& path);
     // A package read and checked once for several devices: taken as it is,
     // without reading the file or logging its description again.
     void UsePackage(const FWP_TYPE& package) { Pkg = package; }
     // The full update reads each media page first and writes only those that differ.
     void SetSkipUnchanged(bool skipUnchanged) { SkipUnchanged = skipUnchanged; }
 
-    bool Busy() const { return IsBusy; }
-    // Busy, or a device search is running: commands and closing are refused.
+    // A command holds the device, or a device search is running: commands
+    // and closing are refused.
     bool Occupied() const { return IsBusy || DeviceFinder.Searching(); }
-    void LockControls();
-    void UnlockControls();
 
     // The Info command; true when the device information was read.
     bool InfoCommand();
@@ -60,10 +57,14 @@ public:
     // Asks the running operation to stop (Esc in the window, Ctrl+C on the
     // command line). Ignored when nothing waits on the device.
     void RequestCancel();
-    // The close query: false while Occupied(); otherwise releases the device.
-    bool CloseQuery();
 
 private:
+    // The device found, the command holds it: tells the view it is busy.
+    // Once only; the first release ends it.
+    void HoldDevice();
+    // Releases the device (or leaves it as found), then tells the view it is
+    // idle and ends the device's part of the log.
+    void ReleaseDevice();
     bool RunUpdate(bool withMedia);
     // Before the device is looked for: loads and checks the images the
     // command needs whatever the chip, and keeps them for its steps; false
@@ -96,6 +97,5 @@ private:
     FWP_TYPE Pkg;
     bool IsBusy = false;
     bool SkipUnchanged = false;
-    bool LeaveAsFound = false;  // the next unlock closes the line without releasing the device
-    std::array<bool, 4> SavedEnabled{};  // indexed 1..3 like the commands
+    bool LeaveAsFound = false;  // the next release closes the line without releasing the device
 };

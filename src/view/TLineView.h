@@ -10,13 +10,11 @@ class TLineView : public TOperatorView {
 public:
     void AddLine(const QString& line) override { Lines << line; }
     void ClearLog() override { Lines.clear(); }
-    void SetProgressMaximum(int) override { }
-    void SetProgressPosition(int) override { }
-    int ProgressPosition() const override { return 0; }
+    void BeginProgress(const QString&, int, int) override { }
+    void ShowProgress(int, int) override { }
     void ShowErrorBox(const QString&) override { }
-    void SetCaption(const QString&) override { }
-    bool CommandEnabled(int) const override { return true; }
-    void SetCommandEnabled(int, bool) override { }
+    void ShowBusy() override { }
+    void ShowIdle() override { }
 
     QStringList Lines;
 };

@@ -4,11 +4,10 @@
 
 #include "view/FailureCause.h"
 
-// The one way the core talks to the operator. The window implements it with
-// its widgets; the command line with stdout/stderr and an exit status.
-//
-// Commands are numbered as the busy lock knows them: 1 = Open, 2 = Info,
-// 3 = full update (ToolOpen, ToolInfo, ToolFullFlash).
+// The one way the core talks to the operator. It only listens: every report
+// carries what it tells, and nothing is asked back. The window implements it
+// with its widgets (and owns its toolbar and caption); the command line with
+// stdout/stderr and an exit status.
 class TOperatorView {
 public:
     virtual ~TOperatorView() = default;
@@ -29,27 +28,20 @@ public:
         AddLine(line);
     }
 
-    // The progress bar. Its minimum is always 0 and its step 1.
-    virtual void SetProgressMaximum(int maximum) = 0;
-    virtual void SetProgressPosition(int position) = 0;
-    virtual int ProgressPosition() const = 0;
-    virtual void StepProgress() { SetProgressPosition(ProgressPosition() + 1); }
-    // Told what one step of the bar stands for ("blocks" or "pages", and how
-    // many bytes each carries) right before a transfer sets the maximum.
-    virtual void DescribeProgress(const QString& unit, int bytesPerStep)
-    {
-        Q_UNUSED(unit);
-        Q_UNUSED(bytesPerStep);
-    }
+    // The progress bar; its minimum is always 0 and its step 1. A transfer
+    // begins: the bar stands at 0 of maximum, and one step of it stands for
+    // unit ("blocks" or "pages") of bytesPerStep bytes.
+    virtual void BeginProgress(const QString& unit, int bytesPerStep, int maximum) = 0;
+    // The transfer has come to position of maximum.
+    virtual void ShowProgress(int position, int maximum) = 0;
 
     // The modal error box; every CR in the text starts a new line.
     virtual void ShowErrorBox(const QString& text) = 0;
 
-    virtual void SetCaption(const QString& caption) = 0;
-
-    // The three lockable toolbar commands (1 = Open, 2 = Info, 3 = full update).
-    virtual bool CommandEnabled(int command) const = 0;
-    virtual void SetCommandEnabled(int command, bool enabled) = 0;
+    // The command holds the device from here on: the operator's commands
+    // wait until it is idle again.
+    virtual void ShowBusy() = 0;
+    // The command holds the device no longer (it has been released): the
+    // operator's commands are free again and the bar stands back at 0.
+    virtual void ShowIdle() = 0;
 };
-
-enum TCommandIndex { CommandOpen = 1, CommandInfo = 2, CommandFullUpdate = 3 };

@@ -9,24 +9,20 @@
 #include "PackageWriter.h"
 #include "TDeviceSimulator.h"
 #include "TestSupport.h"
+#include "SessionPackage.h"
 #include "TestTimings.h"
 #include "update/TUpdateSession.h"
 
 Q_DECLARE_METATYPE(TSimOptions)
 Q_DECLARE_METATYPE(TDeviceTimings)
 
-// A recording view that also counts changes of the commands' enabled states,
-// remembers what the progress steps stood for, and lets a test act when the
-// bar moves (to stop a transfer in the middle).
+// A recording view that also remembers what the progress steps stood for,
+// and lets a test act when the bar moves (to stop a transfer in the middle).
 class TWatchingView : public TRecordingView {
 public:
-    void SetCommandEnabled(int command, bool enabled) override
+    void BeginProgress(const QString& unit, int bytesPerStep, int maximum) override
     {
-        ++EnableChanges;
-        TRecordingView::SetCommandEnabled(command, enabled);
-    }
-    void DescribeProgress(const QString& unit, int bytesPerStep) override
-    {
+        TRecordingView::BeginProgress(unit, bytesPerStep, maximum);
         Units << QStringLiteral("%1:%2").arg(unit).arg(bytesPerStep);
         Unit = unit;
     }
@@ -35,14 +31,13 @@ public:
         TRecordingView::AddLine(line);
         if (OnLine) OnLine(line);
     }
-    void StepProgress() override
+    void ShowProgress(int position, int maximum) override
     {
-        TRecordingView::StepProgress();
+        TRecordingView::ShowProgress(position, maximum);
         Reached[Unit] = Position;
         if (OnStep) OnStep(Unit, Position);
     }
 
-    int EnableChanges = 0;
     QStringList Units;  // "blocks:69", "pages:528", ...
     QString Unit;
     std::map<QString, int> Reached;  // where the bar last stood, by unit
@@ -61,12 +56,13 @@ struct TSessionRig {
         Session.Finder().SetPortName(Sim.PortPath());
         Session.Finder().SetPortList([] { return QStringList(); });
     }
+    bool OpenPackage(const QString& path) { return OpenPackageFor(Session, path, View); }
     // Writes the package to a folder of the rig's own, opens it and clears
     // the log of the lines that opening it wrote.
     bool OpenPackage(const TPackageContents& contents)
     {
         const QString path = PackageDir.filePath(QStringLiteral("package.fwp"));
-        if (!PackageDir.isValid() || !WritePackage(path, contents) || !Session.OpenPackage(path))
+        if (!PackageDir.isValid() || !WritePackage(path, contents) || !OpenPackage(path))
             return false;
         View.ClearLog();
         return true;

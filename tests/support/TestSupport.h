@@ -15,20 +15,36 @@ class TRecordingView : public TOperatorView {
 public:
     void AddLine(const QString& line) override { Lines << line; }
     void ClearLog() override { Lines.clear(); }
-    void SetProgressMaximum(int maximum) override { ProgressMax = maximum; }
-    void SetProgressPosition(int position) override { Position = position; }
-    int ProgressPosition() const override { return Position; }
+    void BeginProgress(const QString&, int, int maximum) override
+    {
+        Position = 0;
+        ProgressMax = maximum;
+    }
+    void ShowProgress(int position, int maximum) override
+    {
+        Position = position;
+        ProgressMax = maximum;
+    }
     void ShowErrorBox(const QString& text) override { Boxes << text; }
-    void SetCaption(const QString& caption) override { Caption = caption; }
-    bool CommandEnabled(int command) const override { return Enabled.at(command); }
-    void SetCommandEnabled(int command, bool enabled) override { Enabled.at(command) = enabled; }
+    void ShowBusy() override
+    {
+        Busy = true;
+        ++BusyReports;
+    }
+    void ShowIdle() override
+    {
+        Busy = false;
+        Position = 0;
+        ++IdleReports;
+    }
 
     QStringList Lines;
     QStringList Boxes;
-    QString Caption;
     int ProgressMax = 100;
     int Position = 0;
-    std::array<bool, 4> Enabled{false, true, true, false};
+    bool Busy = false;  // told busy and not idle since
+    int BusyReports = 0;
+    int IdleReports = 0;
 };
 
 // Writes bytes to a file, creating folders; returns the path.
