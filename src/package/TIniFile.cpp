@@ -24,10 +24,7 @@ struct TTextLine {
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 // A UTF-8 byte order mark in front of the first line is not part of it.
-qsizetype FirstLineStart(const QByteArray& text)
-{
-    return text.startsWith("\xEF\xBB\xBF") ? 3 : 0;
-}
+qsizetype FirstLineStart(const QByteArray& text) { return text.startsWith("\xEF\xBB\xBF") ? 3 : 0; }
 
 // A line ends at LF, and a CR just before the LF is not part of it; any
 // other CR stays in the line, and a SUB ends nothing. The package's image
@@ -36,12 +33,14 @@ qsizetype FirstLineStart(const QByteArray& text)
 // description and the settings as INI files, and each keeps its own rules.
 bool ReadLine(const QByteArray& text, qsizetype pos, TTextLine& line)
 {
-    if (pos >= text.size()) return false;
+    if (pos >= text.size())
+        return false;
     const qsizetype lf = text.indexOf('\n', pos);
     qsizetype end = lf < 0 ? text.size() : lf;
     line.Begin = pos;
     line.Next = lf < 0 ? text.size() : lf + 1;
-    if (end > pos && text.at(end - 1) == '\r') --end;
+    if (end > pos && text.at(end - 1) == '\r')
+        --end;
     line.End = end;
     return true;
 }
@@ -49,8 +48,10 @@ bool ReadLine(const QByteArray& text, qsizetype pos, TTextLine& line)
 // The bytes of [begin, end) without the blanks around them.
 QByteArrayView Trimmed(const QByteArray& text, qsizetype begin, qsizetype end)
 {
-    while (begin < end && IsBlank(text.at(begin))) ++begin;
-    while (end > begin && IsBlank(text.at(end - 1))) --end;
+    while (begin < end && IsBlank(text.at(begin)))
+        ++begin;
+    while (end > begin && IsBlank(text.at(end - 1)))
+        --end;
     return QByteArrayView(text.constData() + begin, end - begin);
 }
 
@@ -71,10 +72,12 @@ bool SameName(QByteArrayView a, QByteArrayView b)
 bool SectionName(const QByteArray& text, const TTextLine& line, QByteArrayView& name)
 {
     const QByteArrayView content = Trimmed(text, line.Begin, line.End);
-    if (content.isEmpty() || content.front() != '[') return false;
+    if (content.isEmpty() || content.front() != '[')
+        return false;
     const qsizetype open = content.data() - text.constData() + 1;
     qsizetype close = IndexIn(text, ']', open, line.End);
-    if (close < 0) close = line.End;
+    if (close < 0)
+        close = line.End;
     name = Trimmed(text, open, close);
     return true;
 }
@@ -103,7 +106,8 @@ TSectionSpan FindSection(const QByteArray& text, QByteArrayView section)
                 span.BodyEnd = line.Begin;
                 return span;
             }
-            if (!Trimmed(text, line.Begin, line.End).isEmpty()) span.InsertAt = line.Next;
+            if (!Trimmed(text, line.Begin, line.End).isEmpty())
+                span.InsertAt = line.Next;
         } else if (header && SameName(name, section)) {
             span.Found = true;
             span.BodyBegin = span.InsertAt = line.Next;
@@ -115,17 +119,20 @@ TSectionSpan FindSection(const QByteArray& text, QByteArrayView section)
 
 // The first key line of the section: its line, and its value without blanks.
 bool FindKey(const QByteArray& text, const TSectionSpan& span, QByteArrayView key, TTextLine& found,
-             QByteArrayView& value)
+    QByteArrayView& value)
 {
     TTextLine line;
     qsizetype pos = span.BodyBegin;
     while (pos < span.BodyEnd && ReadLine(text, pos, line)) {
         pos = line.Next;
         const QByteArrayView content = Trimmed(text, line.Begin, line.End);
-        if (content.isEmpty() || content.front() == ';') continue;
+        if (content.isEmpty() || content.front() == ';')
+            continue;
         const qsizetype eq = IndexIn(text, '=', line.Begin, line.End);
-        if (eq < 0) continue;
-        if (!SameName(Trimmed(text, line.Begin, eq), key)) continue;
+        if (eq < 0)
+            continue;
+        if (!SameName(Trimmed(text, line.Begin, eq), key))
+            continue;
         found = line;
         value = Trimmed(text, eq + 1, line.End);
         return true;
@@ -144,8 +151,10 @@ bool FindValue(const QByteArray& text, QByteArrayView section, QByteArrayView ke
 QByteArray LineEnd(const QByteArray& text)
 {
     const qsizetype lf = text.indexOf('\n');
-    if (lf > 0 && text.at(lf - 1) == '\r') return "\r\n";
-    if (lf >= 0) return "\n";
+    if (lf > 0 && text.at(lf - 1) == '\r')
+        return "\r\n";
+    if (lf >= 0)
+        return "\n";
     return NativeLineEnd();
 }
 
@@ -154,16 +163,19 @@ QByteArray LineEnd(const QByteArray& text)
 // becomes part of the line end rather than of the last line's value.
 QByteArray LastLineEnd(const QByteArray& text, const QByteArray& eol)
 {
-    if (text.isEmpty() || text.endsWith('\n')) return {};
+    if (text.isEmpty() || text.endsWith('\n'))
+        return {};
     return text.endsWith('\r') ? QByteArray("\n") : eol;
 }
 
-}  // namespace
+} // namespace
 
-TIniFile::TIniFile(const QString& path) : FilePath(path)
+TIniFile::TIniFile(const QString& path)
+    : FilePath(path)
 {
     const QFileInfo info(path);
-    if (!info.exists()) return;
+    if (!info.exists())
+        return;
     QFile file(path);
     if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
         ReadFailed = true;
@@ -195,14 +207,42 @@ QString TIniFile::ReadString(const QByteArray& section, const QByteArray& key, c
     return FindValue(Bytes, section, key, value) ? DecodeText(value.toByteArray()) : def;
 }
 
+std::vector<TIniEntry> TIniFile::Entries() const
+{
+    std::vector<TIniEntry> entries;
+    TTextLine line;
+    QByteArrayView name;
+    QByteArray section;
+    int number = 0;
+    qsizetype pos = FirstLineStart(Bytes);
+    while (ReadLine(Bytes, pos, line)) {
+        pos = line.Next;
+        ++number;
+        if (SectionName(Bytes, line, name)) {
+            section = name.toByteArray();
+            entries.push_back({ section, {}, {}, number, true });
+            continue;
+        }
+        const QByteArrayView content = Trimmed(Bytes, line.Begin, line.End);
+        if (content.isEmpty() || content.front() == ';')
+            continue;
+        const qsizetype eq = IndexIn(Bytes, '=', line.Begin, line.End);
+        if (eq < 0)
+            continue;
+        entries.push_back({ section, Trimmed(Bytes, line.Begin, eq).toByteArray(),
+            Trimmed(Bytes, eq + 1, line.End).toByteArray(), number, false });
+    }
+    return entries;
+}
+
 qint64 TIniFile::ReadInteger(const QByteArray& section, const QByteArray& key, qint64 def) const
 {
     const QByteArray text = ReadBytes(section, key);
     int64_t value = 0;
-    return ConvertInteger(std::string_view(text.constData(), size_t(text.size())), std::numeric_limits<qint64>::min(),
-                          std::numeric_limits<qint64>::max(), value)
-               ? qint64(value)
-               : def;
+    return ConvertInteger(std::string_view(text.constData(), size_t(text.size())),
+               std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max(), value)
+        ? qint64(value)
+        : def;
 }
 
 void TIniFile::WriteString(const QByteArray& section, const QByteArray& key, const QString& value)
@@ -226,7 +266,8 @@ void TIniFile::WriteString(const QByteArray& section, const QByteArray& key, con
         return;
     }
     QByteArray insert = keyLine + eol;
-    if (span.InsertAt == Bytes.size()) insert.prepend(LastLineEnd(Bytes, eol));
+    if (span.InsertAt == Bytes.size())
+        insert.prepend(LastLineEnd(Bytes, eol));
     Bytes.insert(span.InsertAt, insert);
 }
 
@@ -238,13 +279,15 @@ void TIniFile::WriteInteger(const QByteArray& section, const QByteArray& key, qi
 bool TIniFile::Save() const
 {
     // Whatever the file holds was never read: replacing it would lose it.
-    if (ReadFailed) return false;
+    if (ReadFailed)
+        return false;
     QSaveFile file(FilePath);
     // A folder that takes no new file may still hold a writable file, which is
     // then rewritten in place; a file that is not there is never made so.
     const QFileInfo existing(FilePath);
     file.setDirectWriteFallback(existing.isFile() && existing.isWritable());
-    if (!file.open(QIODevice::WriteOnly)) return false;
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
     if (file.write(Bytes) != Bytes.size()) {
         file.cancelWriting();
         return false;
@@ -256,6 +299,7 @@ QString DecodeText(const QByteArray& bytes)
 {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(bytes);
-    if (!utf8.hasError()) return text;
+    if (!utf8.hasError())
+        return text;
     return DecodeWindows1251(bytes);
 }

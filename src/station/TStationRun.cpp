@@ -1,41 +1,86 @@
 #include "station/TStationRun.h"
 
-TStationRun::TStationRun(TStationSettings settings, QObject* parent)
-    : QObject(parent), Settings(std::move(settings)), Watcher(Settings.Patterns)
+#include <QDir>
+
+void AddSockets(const std::vector<TSocket>& sockets, TStationSettings& settings)
 {
-    connect(&Watcher, &TSlotWatcher::Appeared, this, [this](const QString& slot) { Cycle(slot).PathAppeared(); });
-    connect(&Watcher, &TSlotWatcher::Disappeared, this, [this](const QString& slot) { Cycle(slot).PathGone(); });
+    for (const TSocket& socket : sockets) {
+        settings.Patterns.push_back(ExactSlot(socket.Path));
+        settings.Labels[socket.Path] = socket.Label;
+    }
+}
+
+TStationRun::TStationRun(TStationSettings settings, QObject* parent)
+    : QObject(parent)
+    , Settings(std::move(settings))
+    , Watcher(Settings.Patterns)
+{
+    connect(
+        &Watcher, &TSlotWatcher::Appeared, this, [this](const QString& slot) { Cycle(slot).PathAppeared(); });
+    connect(
+        &Watcher, &TSlotWatcher::Disappeared, this, [this](const QString& slot) { Cycle(slot).PathGone(); });
     connect(&Watcher, &TSlotWatcher::NotADevice, this, &TStationRun::SlotNotADevice);
 }
 
-// The cycles end (and their runs wait for their threads) before the watcher goes.
-TStationRun::~TStationRun() { Cycles.clear(); }
+// The questions and the cycles end (and their runs wait for their threads)
+// before the watcher goes.
+TStationRun::~TStationRun()
+{
+    Presences.clear();
+    Cycles.clear();
+}
+
+QString TStationRun::Label(const QString& slot) const
+{
+    const auto it = Settings.Labels.find(slot);
+    return it == Settings.Labels.end() ? slot : it->second;
+}
 
 void TStationRun::SetPortList(std::function<QStringList()> list) { Watcher.SetPortList(std::move(list)); }
 
 void TStationRun::Start()
 {
     Clock.start();
-    Watcher.Start();
+    if (Settings.Presence == TPresence::Path) {
+        Watcher.Start();
+        return;
+    }
+    // Each socket is always there: its device is there while it answers.
+    for (const auto& [slot, label] : Settings.Labels) {
+        TSlotCycle& cycle = Cycle(slot);
+        TDeviceJob probe = Settings.Job;
+        probe.Port = slot;
+        const TSlotCycle* asking = &cycle;
+        auto presence = std::make_unique<TAnswerPresence>(probe, [asking] { return !asking->Busy(); });
+        connect(presence.get(), &TAnswerPresence::Appeared, &cycle, &TSlotCycle::PathAppeared);
+        connect(presence.get(), &TAnswerPresence::Disappeared, &cycle, &TSlotCycle::PathGone);
+        presence->Start();
+        Presences[slot] = std::move(presence);
+    }
 }
 
 void TStationRun::Stop()
 {
     Stopping = true;
-    for (auto& [slot, cycle] : Cycles) cycle->Stop();
+    for (auto& [slot, presence] : Presences)
+        presence->Stop();
+    for (auto& [slot, cycle] : Cycles)
+        cycle->Stop();
     EndWhenIdle();
 }
 
 std::vector<const TSlotCycle*> TStationRun::Slots() const
 {
     std::vector<const TSlotCycle*> all;
-    for (const auto& [slot, cycle] : Cycles) all.push_back(cycle.get());
+    for (const auto& [slot, cycle] : Cycles)
+        all.push_back(cycle.get());
     return all;
 }
 
 bool TStationRun::MayBegin()
 {
-    if (Stopping || (Settings.Count > 0 && Begun >= Settings.Count)) return false;
+    if (Stopping || (Settings.Count > 0 && Begun >= Settings.Count))
+        return false;
     ++Begun;
     return true;
 }
@@ -43,10 +88,14 @@ bool TStationRun::MayBegin()
 TSlotCycle& TStationRun::Cycle(const QString& slot)
 {
     std::unique_ptr<TSlotCycle>& cycle = Cycles[slot];
-    if (cycle) return *cycle;
+    if (cycle)
+        return *cycle;
     TSlotQuestions questions;
     questions.MayBegin = [this] { return MayBegin(); };
-    questions.Present = [this, slot] { return Watcher.Present(slot); };
+    questions.Present = [this, slot] {
+        const auto presence = Presences.find(slot);
+        return presence == Presences.end() ? Watcher.Present(slot) : presence->second->Present();
+    };
     // A link is followed to the device it leads to; a port's name is opened as it is.
     questions.Port = [slot] { return TSlotWatcher::IsPath(slot) ? TSlotWatcher::DeviceOf(slot) : slot; };
     questions.Device = [slot] { return TSlotWatcher::DeviceOf(slot); };
@@ -57,12 +106,14 @@ TSlotCycle& TStationRun::Cycle(const QString& slot)
     connect(c, &TSlotCycle::WaitingForAnswer, this, [this, slot] { emit SlotWaiting(slot); });
     connect(c, &TSlotCycle::LeftAlone, this,
         [this, slot](const QString& reason) { emit SlotLeftAlone(slot, reason); });
-    connect(c, &TSlotCycle::Started, this, [this, slot](const QString& port) { emit SlotStarted(slot, port); });
-    connect(c, &TSlotCycle::StatusChanged, this, [this, slot](const QString& status) { emit SlotStatus(slot, status); });
+    connect(
+        c, &TSlotCycle::Started, this, [this, slot](const QString& port) { emit SlotStarted(slot, port); });
+    connect(c, &TSlotCycle::StatusChanged, this,
+        [this, slot](const QString& status) { emit SlotStatus(slot, status); });
     connect(c, &TSlotCycle::ProgressMoved, this,
-            [this, slot](const QString& step, const QString& unit, int position, int maximum) {
-                emit SlotProgress(slot, step, unit, position, maximum);
-            });
+        [this, slot](const QString& step, const QString& unit, int position, int maximum) {
+            emit SlotProgress(slot, step, unit, position, maximum);
+        });
     connect(c, &TSlotCycle::Finished, this, &TStationRun::OnFinished);
     connect(c, &TSlotCycle::Removed, this, [this, slot] { emit SlotRemoved(slot); });
     connect(c, &TSlotCycle::StateChanged, this, &TStationRun::Changed);
@@ -80,9 +131,15 @@ QString TStationRun::HolderOf(const QString& device, const QString& asking) cons
 void TStationRun::OnFinished(const TCycleEnd& end)
 {
     switch (end.Result) {
-    case TCycleEnd::Passed: ++PassedCount; break;
-    case TCycleEnd::Failed: ++FailedCount; break;
-    case TCycleEnd::Stopped: ++StoppedCount; break;
+    case TCycleEnd::Passed:
+        ++PassedCount;
+        break;
+    case TCycleEnd::Failed:
+        ++FailedCount;
+        break;
+    case TCycleEnd::Stopped:
+        ++StoppedCount;
+        break;
     }
     emit SlotFinished(end);
     EndWhenIdle();
@@ -90,9 +147,11 @@ void TStationRun::OnFinished(const TCycleEnd& end)
 
 void TStationRun::EndWhenIdle()
 {
-    if (EndTold || !Ending()) return;
+    if (EndTold || !Ending())
+        return;
     for (const auto& [slot, cycle] : Cycles)
-        if (cycle->Busy()) return;
+        if (cycle->Busy())
+            return;
     EndTold = true;
     emit Ended();
 }

@@ -7,16 +7,25 @@
 #include <memory>
 #include <vector>
 
+#include "station/StationFile.h"
+#include "station/TAnswerPresence.h"
 #include "station/TSlotCycle.h"
 #include "station/TSlotWatcher.h"
 
 // What the station was asked to do.
 struct TStationSettings {
     std::vector<TSlotPattern> Patterns;
-    TDeviceJob Job;           // the update, with the package read once
-    int TimeoutSeconds = 30;  // for a device to answer, from its attaching on
-    int Count = 0;            // end after this many cycles; 0 = run until stopped
+    TDeviceJob Job; // the update, with the package read once
+    int TimeoutSeconds = 30; // for a device to answer, from its attaching on
+    int Count = 0; // end after this many cycles; 0 = run until stopped
+    // A station file's: each socket's slot (its path or port name) and its label.
+    std::map<QString, QString> Labels;
+    // With Answer, the slots are the labelled sockets, each always there.
+    TPresence Presence = TPresence::Path;
 };
+
+// The sockets of a station file as the slots the station watches.
+void AddSockets(const std::vector<TSocket>& sockets, TStationSettings& settings);
 
 // The station: watches the slots and runs a cycle in each slot where a device
 // is plugged in, each device on its own thread, so one slot failing, hanging
@@ -43,6 +52,9 @@ public:
     int Failed() const { return FailedCount; }
     int Stopped() const { return StoppedCount; }
     int Finished() const { return PassedCount + FailedCount + StoppedCount; }
+    // The slot's socket label, or the slot itself when it has none.
+    QString Label(const QString& slot) const;
+    bool Labelled() const { return !Settings.Labels.empty(); }
     // Since Start().
     qint64 ElapsedMs() const { return Clock.elapsed(); }
     bool Ending() const { return Stopping || LimitReached(); }
@@ -56,7 +68,8 @@ signals:
     void SlotNotADevice(const QString& slot, const QString& what);
     void SlotStarted(const QString& slot, const QString& port);
     void SlotStatus(const QString& slot, const QString& status);
-    void SlotProgress(const QString& slot, const QString& step, const QString& unit, int position, int maximum);
+    void SlotProgress(
+        const QString& slot, const QString& step, const QString& unit, int position, int maximum);
     void SlotFinished(const TCycleEnd& end);
     void SlotRemoved(const QString& slot);
     // Anything in any slot changed (for a display that redraws).
@@ -74,6 +87,7 @@ private:
 
     TStationSettings Settings;
     TSlotWatcher Watcher;
+    std::map<QString, std::unique_ptr<TAnswerPresence>> Presences; // Presence=answer
     std::map<QString, std::unique_ptr<TSlotCycle>> Cycles;
     QElapsedTimer Clock;
     int Begun = 0;

@@ -59,7 +59,10 @@ TStationScreen::TStationScreen(TStationRun& run, const QString& packageLine, TOu
     connect(&run, &TStationRun::SlotRemoved, this, [this](const QString& slot) { Plain(slot, QStringLiteral("removed")); });
 }
 
-void TStationScreen::Plain(const QString& slot, const QString& text) { Block.WriteAbove(slot + QStringLiteral(": ") + text); }
+void TStationScreen::Plain(const QString& slot, const QString& text)
+{
+    Block.WriteAbove(Run.Label(slot) + QStringLiteral(": ") + text);
+}
 
 void TStationScreen::Note(const QString& text)
 {
@@ -69,7 +72,7 @@ void TStationScreen::Note(const QString& text)
 
 void TStationScreen::NotADevice(const QString& slot, const QString& what)
 {
-    Note(QStringLiteral("%1: %2, not a device; left alone").arg(slot, what));
+    Note(QStringLiteral("%1: %2, not a device; left alone").arg(Run.Label(slot), what));
 }
 
 void TStationScreen::Changed()
@@ -119,13 +122,13 @@ void TStationScreen::Redraw(TOutputWriter::TKind kind)
 {
     const std::vector<const TSlotCycle*> shown = Run.Slots();
     int width = 0;
-    for (const TSlotCycle* cycle : shown) width = qMax(width, int(cycle->Slot().size()));
+    for (const TSlotCycle* cycle : shown) width = qMax(width, int(Run.Label(cycle->Slot()).size()));
     std::vector<TLiveLine> lines;
     for (const TSlotCycle* cycle : shown) {
         const TCycleEnd* last = cycle->Last();
         const bool failed = cycle->State() == TSlotCycle::Done && last && last->Result != TCycleEnd::Passed;
         const int rank = cycle->Busy() || cycle->State() == TSlotCycle::Settling ? 0 : failed ? 1 : 2;
-        lines.push_back({cycle->Slot().leftJustified(width) + QStringLiteral("  ") + SlotText(*cycle), rank,
+        lines.push_back({Run.Label(cycle->Slot()).leftJustified(width) + QStringLiteral("  ") + SlotText(*cycle), rank,
                          StateWord(cycle->State(), last).toLower()});
     }
     if (lines.empty()) lines.push_back({QStringLiteral("(no device in any slot yet)"), 2, QString()});
