@@ -4,12 +4,14 @@
 #include <QString>
 #include <vector>
 
-// One key line of an INI text, as the reader sees it.
+// One line of an INI text that means something to the reader: a section's
+// header, or a key line.
 struct TIniEntry {
     QByteArray Section; // as written in its header; empty before the first header
-    QByteArray Key; // without the blanks around it
+    QByteArray Key; // without the blanks around it; empty for a header
     QByteArray Value; // raw 8-bit, without the blanks around it
     int Line = 0; // from 1
+    bool Header = false;
 };
 
 // INI text with Windows profile rules: "[Name]" opens a section; key=value
