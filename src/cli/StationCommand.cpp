@@ -30,14 +30,12 @@ void PrintUsageError(const QString& error)
 QString PackageLine(const TPackageSummary& package)
 {
     QString line = package.Description.Name;
-    if (!package.Description.Version.isEmpty())
-        line += QLatin1Char(' ') + package.Description.Version;
-    if (line.isEmpty())
-        line = QFileInfo(package.Path).fileName();
+    if (!package.Description.Version.isEmpty()) line += QLatin1Char(' ') + package.Description.Version;
+    if (line.isEmpty()) line = QFileInfo(package.Path).fileName();
     return line + QStringLiteral("  sha256 ") + QString::fromLatin1(package.Sha256.left(12));
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -104,11 +102,10 @@ void WatchSlots(TStationRun& run, const QString& watched, const std::function<vo
     });
     run.Start();
     note(QStringLiteral("talyn station: watching %1 for devices; Ctrl+C ends.").arg(watched));
-    if (!ended)
-        loop.exec();
+    if (!ended) loop.exec();
 }
 
-} // namespace
+}  // namespace
 
 int RunStationCommand(const TCliOptions& options, const std::function<QStringList()>& portList)
 {
@@ -126,9 +123,8 @@ int RunStationCommand(const TCliOptions& options, const std::function<QStringLis
     // display goes.
     FILE* display = options.Events ? stderr : stdout;
     TOutputWriter displayOut(display);
-    std::optional<TOutputWriter> ownErrorOut; // standard error, when the display is elsewhere
-    if (display != stderr)
-        ownErrorOut.emplace(stderr);
+    std::optional<TOutputWriter> ownErrorOut;  // standard error, when the display is elsewhere
+    if (display != stderr) ownErrorOut.emplace(stderr);
     TOutputWriter& errorOut = ownErrorOut ? *ownErrorOut : displayOut;
     TConsoleView view(display, stderr, false);
     view.SendThrough(&displayOut, &errorOut);
@@ -152,8 +148,7 @@ int RunStationCommand(const TCliOptions& options, const std::function<QStringLis
     int quitStatus = 0;
     QObject::connect(&interrupts, &TInterruptWatcher::Interrupted, [&](int signalNumber) {
         note(TInterruptWatcher::StoppingNote(signalNumber));
-        if (running)
-            running->Stop();
+        if (running) running->Stop();
         ledger.Stop();
     });
     QObject::connect(&interrupts, &TInterruptWatcher::QuitAsked, [&](int signalNumber) {
@@ -194,8 +189,7 @@ int RunStationCommand(const TCliOptions& options, const std::function<QStringLis
     WatchSlots(run, WatchedText(options, file), note);
 
     const bool reported = ledger.Finish();
-    if (events)
-        events->Finish();
+    if (events) events->Finish();
     shown.Finish();
     // The display and standard error have the same short while to take what they hold.
     const QDeadlineTimer end(TOutputWriter::EndWaitMs);
@@ -203,7 +197,6 @@ int RunStationCommand(const TCliOptions& options, const std::function<QStringLis
     errorOut.Finish(end);
     screen = nullptr;
     running = nullptr;
-    if (quitStatus)
-        return quitStatus;
+    if (quitStatus) return quitStatus;
     return run.Failed() == 0 && run.Stopped() == 0 && reported ? 0 : 1;
 }

@@ -24,7 +24,10 @@ struct TTextLine {
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 // A UTF-8 byte order mark in front of the first line is not part of it.
-qsizetype FirstLineStart(const QByteArray& text) { return text.startsWith("\xEF\xBB\xBF") ? 3 : 0; }
+qsizetype FirstLineStart(const QByteArray& text)
+{
+    return text.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+}
 
 // A line ends at LF, and a CR just before the LF is not part of it; any
 // other CR stays in the line, and a SUB ends nothing. The package's image
@@ -33,14 +36,12 @@ qsizetype FirstLineStart(const QByteArray& text) { return text.startsWith("\xEF\
 // description and the settings as INI files, and each keeps its own rules.
 bool ReadLine(const QByteArray& text, qsizetype pos, TTextLine& line)
 {
-    if (pos >= text.size())
-        return false;
+    if (pos >= text.size()) return false;
     const qsizetype lf = text.indexOf('\n', pos);
     qsizetype end = lf < 0 ? text.size() : lf;
     line.Begin = pos;
     line.Next = lf < 0 ? text.size() : lf + 1;
-    if (end > pos && text.at(end - 1) == '\r')
-        --end;
+    if (end > pos && text.at(end - 1) == '\r') --end;
     line.End = end;
     return true;
 }
@@ -48,10 +49,8 @@ bool ReadLine(const QByteArray& text, qsizetype pos, TTextLine& line)
 // The bytes of [begin, end) without the blanks around them.
 QByteArrayView Trimmed(const QByteArray& text, qsizetype begin, qsizetype end)
 {
-    while (begin < end && IsBlank(text.at(begin)))
-        ++begin;
-    while (end > begin && IsBlank(text.at(end - 1)))
-        --end;
+    while (begin < end && IsBlank(text.at(begin))) ++begin;
+    while (end > begin && IsBlank(text.at(end - 1))) --end;
     return QByteArrayView(text.constData() + begin, end - begin);
 }
 
@@ -72,12 +71,10 @@ bool SameName(QByteArrayView a, QByteArrayView b)
 bool SectionName(const QByteArray& text, const TTextLine& line, QByteArrayView& name)
 {
     const QByteArrayView content = Trimmed(text, line.Begin, line.End);
-    if (content.isEmpty() || content.front() != '[')
-        return false;
+    if (content.isEmpty() || content.front() != '[') return false;
     const qsizetype open = content.data() - text.constData() + 1;
     qsizetype close = IndexIn(text, ']', open, line.End);
-    if (close < 0)
-        close = line.End;
+    if (close < 0) close = line.End;
     name = Trimmed(text, open, close);
     return true;
 }
@@ -106,8 +103,7 @@ TSectionSpan FindSection(const QByteArray& text, QByteArrayView section)
                 span.BodyEnd = line.Begin;
                 return span;
             }
-            if (!Trimmed(text, line.Begin, line.End).isEmpty())
-                span.InsertAt = line.Next;
+            if (!Trimmed(text, line.Begin, line.End).isEmpty()) span.InsertAt = line.Next;
         } else if (header && SameName(name, section)) {
             span.Found = true;
             span.BodyBegin = span.InsertAt = line.Next;
@@ -119,20 +115,17 @@ TSectionSpan FindSection(const QByteArray& text, QByteArrayView section)
 
 // The first key line of the section: its line, and its value without blanks.
 bool FindKey(const QByteArray& text, const TSectionSpan& span, QByteArrayView key, TTextLine& found,
-    QByteArrayView& value)
+             QByteArrayView& value)
 {
     TTextLine line;
     qsizetype pos = span.BodyBegin;
     while (pos < span.BodyEnd && ReadLine(text, pos, line)) {
         pos = line.Next;
         const QByteArrayView content = Trimmed(text, line.Begin, line.End);
-        if (content.isEmpty() || content.front() == ';')
-            continue;
+        if (content.isEmpty() || content.front() == ';') continue;
         const qsizetype eq = IndexIn(text, '=', line.Begin, line.End);
-        if (eq < 0)
-            continue;
-        if (!SameName(Trimmed(text, line.Begin, eq), key))
-            continue;
+        if (eq < 0) continue;
+        if (!SameName(Trimmed(text, line.Begin, eq), key)) continue;
         found = line;
         value = Trimmed(text, eq + 1, line.End);
         return true;
@@ -151,10 +144,8 @@ bool FindValue(const QByteArray& text, QByteArrayView section, QByteArrayView ke
 QByteArray LineEnd(const QByteArray& text)
 {
     const qsizetype lf = text.indexOf('\n');
-    if (lf > 0 && text.at(lf - 1) == '\r')
-        return "\r\n";
-    if (lf >= 0)
-        return "\n";
+    if (lf > 0 && text.at(lf - 1) == '\r') return "\r\n";
+    if (lf >= 0) return "\n";
     return NativeLineEnd();
 }
 
@@ -163,19 +154,16 @@ QByteArray LineEnd(const QByteArray& text)
 // becomes part of the line end rather than of the last line's value.
 QByteArray LastLineEnd(const QByteArray& text, const QByteArray& eol)
 {
-    if (text.isEmpty() || text.endsWith('\n'))
-        return {};
+    if (text.isEmpty() || text.endsWith('\n')) return {};
     return text.endsWith('\r') ? QByteArray("\n") : eol;
 }
 
-} // namespace
+}  // namespace
 
-TIniFile::TIniFile(const QString& path)
-    : FilePath(path)
+TIniFile::TIniFile(const QString& path) : FilePath(path)
 {
     const QFileInfo info(path);
-    if (!info.exists())
-        return;
+    if (!info.exists()) return;
     QFile file(path);
     if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
         ReadFailed = true;
@@ -239,10 +227,10 @@ qint64 TIniFile::ReadInteger(const QByteArray& section, const QByteArray& key, q
 {
     const QByteArray text = ReadBytes(section, key);
     int64_t value = 0;
-    return ConvertInteger(std::string_view(text.constData(), size_t(text.size())),
-               std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max(), value)
-        ? qint64(value)
-        : def;
+    return ConvertInteger(std::string_view(text.constData(), size_t(text.size())), std::numeric_limits<qint64>::min(),
+                          std::numeric_limits<qint64>::max(), value)
+               ? qint64(value)
+               : def;
 }
 
 void TIniFile::WriteString(const QByteArray& section, const QByteArray& key, const QString& value)
@@ -266,8 +254,7 @@ void TIniFile::WriteString(const QByteArray& section, const QByteArray& key, con
         return;
     }
     QByteArray insert = keyLine + eol;
-    if (span.InsertAt == Bytes.size())
-        insert.prepend(LastLineEnd(Bytes, eol));
+    if (span.InsertAt == Bytes.size()) insert.prepend(LastLineEnd(Bytes, eol));
     Bytes.insert(span.InsertAt, insert);
 }
 
@@ -279,15 +266,13 @@ void TIniFile::WriteInteger(const QByteArray& section, const QByteArray& key, qi
 bool TIniFile::Save() const
 {
     // Whatever the file holds was never read: replacing it would lose it.
-    if (ReadFailed)
-        return false;
+    if (ReadFailed) return false;
     QSaveFile file(FilePath);
     // A folder that takes no new file may still hold a writable file, which is
     // then rewritten in place; a file that is not there is never made so.
     const QFileInfo existing(FilePath);
     file.setDirectWriteFallback(existing.isFile() && existing.isWritable());
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
+    if (!file.open(QIODevice::WriteOnly)) return false;
     if (file.write(Bytes) != Bytes.size()) {
         file.cancelWriting();
         return false;
@@ -299,7 +284,6 @@ QString DecodeText(const QByteArray& bytes)
 {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(bytes);
-    if (!utf8.hasError())
-        return text;
+    if (!utf8.hasError()) return text;
     return DecodeWindows1251(bytes);
 }

@@ -8,12 +8,11 @@ QJsonObject CycleRecord(
 {
     QJsonObject record = ReportRecord(end.Outcome, QStringLiteral("update"), &package);
     record.insert(QStringLiteral("slot"), end.Slot);
-    record.insert(QStringLiteral("result"),
-        end.Result == TCycleEnd::Passed       ? QStringLiteral("ok")
-            : end.Result == TCycleEnd::Failed ? QStringLiteral("failed")
-                                              : QStringLiteral("stopped"));
+    record.insert(QStringLiteral("result"), end.Result == TCycleEnd::Passed   ? QStringLiteral("ok")
+                                            : end.Result == TCycleEnd::Failed ? QStringLiteral("failed")
+                                                                              : QStringLiteral("stopped"));
     record.insert(QStringLiteral("failure"), end.Reason.isEmpty() ? QJsonValue() : QJsonValue(end.Reason));
-    for (const auto& [key, time] : { std::pair { "start", end.Start }, std::pair { "end", end.End } })
+    for (const auto& [key, time] : {std::pair{"start", end.Start}, std::pair{"end", end.End}})
         if (record.value(QLatin1String(key)).isNull())
             record.insert(QLatin1String(key), time.toString(Qt::ISODateWithMs));
     if (!station.isEmpty()) {

@@ -25,32 +25,30 @@ TStationEvents::TStationEvents(TStationRun& run, TOutputWriter& out, std::functi
                  .arg(BoundBytes >> 20));
     });
     connect(&Out, &TOutputWriter::Refused, this, [this](const QString& why) { Warn(RefusedText(why)); });
-    connect(&run, &TStationRun::SlotAttached, this,
-        [this](const QString& slot) { Write(slot, QStringLiteral("attached")); });
+    connect(&run, &TStationRun::SlotAttached, this, [this](const QString& slot) { Write(slot, QStringLiteral("attached")); });
     connect(&run, &TStationRun::SlotStarted, this, [this](const QString& slot, const QString& port) {
-        Write(slot, QStringLiteral("started"), { { QStringLiteral("port"), port } });
+        Write(slot, QStringLiteral("started"), {{QStringLiteral("port"), port}});
     });
     connect(&run, &TStationRun::SlotProgress, this,
-        [this](const QString& slot, const QString& step, const QString& unit, int position, int maximum) {
-            // The maximum stands one step past the last block or page.
-            const int total = qMax(1, maximum - 1);
-            const int done = qBound(0, position, total);
-            Progress(slot,
-                { { QStringLiteral("step"), step }, { QStringLiteral("unit"), unit },
-                    { QStringLiteral("done"), done }, { QStringLiteral("total"), total },
-                    { QStringLiteral("percent"), int(qint64(done) * 100 / total) } });
-        });
+            [this](const QString& slot, const QString& step, const QString& unit, int position, int maximum) {
+                // The maximum stands one step past the last block or page.
+                const int total = qMax(1, maximum - 1);
+                const int done = qBound(0, position, total);
+                Progress(slot, {{QStringLiteral("step"), step},
+                                {QStringLiteral("unit"), unit},
+                                {QStringLiteral("done"), done},
+                                {QStringLiteral("total"), total},
+                                {QStringLiteral("percent"), int(qint64(done) * 100 / total)}});
+            });
     connect(&run, &TStationRun::SlotFinished, this, &TStationEvents::Finished);
-    connect(&run, &TStationRun::SlotRemoved, this,
-        [this](const QString& slot) { Write(slot, QStringLiteral("removed")); });
+    connect(&run, &TStationRun::SlotRemoved, this, [this](const QString& slot) { Write(slot, QStringLiteral("removed")); });
 }
 
 TStationEvents::~TStationEvents() = default;
 
 void TStationEvents::Warn(const QString& text)
 {
-    if (Warned)
-        return;
+    if (Warned) return;
     Warned = true;
     WarnOperator(text);
 }
@@ -60,11 +58,9 @@ void TStationEvents::Finish()
     Out.Finish();
     // A refusal seen at the very end is told before the loss it caused.
     const QString refusal = Out.Refusal();
-    if (!refusal.isEmpty())
-        Warn(RefusedText(refusal));
+    if (!refusal.isEmpty()) Warn(RefusedText(refusal));
     if (Out.Lost() > 0)
-        Warn(QStringLiteral("talyn: %1 events could not be written before the end; they are lost.")
-                 .arg(Out.Lost()));
+        Warn(QStringLiteral("talyn: %1 events could not be written before the end; they are lost.").arg(Out.Lost()));
 }
 
 void TStationEvents::Write(const QString& slot, const QString& event, QJsonObject fields)
@@ -107,8 +103,7 @@ void TStationEvents::Progress(const QString& slot, const QJsonObject& fields)
     }
     // Held back until a quarter of a second has passed since the last one.
     throttle.Pending = fields;
-    if (!throttle.Timer.isActive())
-        throttle.Timer.start(int(ProgressIntervalMs - since));
+    if (!throttle.Timer.isActive()) throttle.Timer.start(int(ProgressIntervalMs - since));
 }
 
 void TStationEvents::Finished(const TCycleEnd& end)
@@ -118,7 +113,7 @@ void TStationEvents::Finished(const TCycleEnd& end)
     throttle.Timer.stop();
     throttle.Pending = QJsonObject();
     Write(end.Slot, QStringLiteral("finished"),
-        { { QStringLiteral("result"), ResultWord(end.Result) },
-            { QStringLiteral("failure"), end.Reason.isEmpty() ? QJsonValue() : QJsonValue(end.Reason) },
-            { QStringLiteral("port"), end.Outcome.Port } });
+          {{QStringLiteral("result"), ResultWord(end.Result)},
+           {QStringLiteral("failure"), end.Reason.isEmpty() ? QJsonValue() : QJsonValue(end.Reason)},
+           {QStringLiteral("port"), end.Outcome.Port}});
 }

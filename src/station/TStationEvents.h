@@ -46,7 +46,7 @@ public:
 private:
     struct TThrottle {
         QElapsedTimer LastSent;
-        QJsonObject Pending; // a progress event held back; empty when none
+        QJsonObject Pending;  // a progress event held back; empty when none
         QTimer Timer;
     };
 

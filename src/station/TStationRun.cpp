@@ -11,14 +11,10 @@ void AddSockets(const std::vector<TSocket>& sockets, TStationSettings& settings)
 }
 
 TStationRun::TStationRun(TStationSettings settings, QObject* parent)
-    : QObject(parent)
-    , Settings(std::move(settings))
-    , Watcher(Settings.Patterns)
+    : QObject(parent), Settings(std::move(settings)), Watcher(Settings.Patterns)
 {
-    connect(
-        &Watcher, &TSlotWatcher::Appeared, this, [this](const QString& slot) { Cycle(slot).PathAppeared(); });
-    connect(
-        &Watcher, &TSlotWatcher::Disappeared, this, [this](const QString& slot) { Cycle(slot).PathGone(); });
+    connect(&Watcher, &TSlotWatcher::Appeared, this, [this](const QString& slot) { Cycle(slot).PathAppeared(); });
+    connect(&Watcher, &TSlotWatcher::Disappeared, this, [this](const QString& slot) { Cycle(slot).PathGone(); });
     connect(&Watcher, &TSlotWatcher::NotADevice, this, &TStationRun::SlotNotADevice);
 }
 
@@ -64,23 +60,20 @@ void TStationRun::Stop()
     Stopping = true;
     for (auto& [slot, presence] : Presences)
         presence->Stop();
-    for (auto& [slot, cycle] : Cycles)
-        cycle->Stop();
+    for (auto& [slot, cycle] : Cycles) cycle->Stop();
     EndWhenIdle();
 }
 
 std::vector<const TSlotCycle*> TStationRun::Slots() const
 {
     std::vector<const TSlotCycle*> all;
-    for (const auto& [slot, cycle] : Cycles)
-        all.push_back(cycle.get());
+    for (const auto& [slot, cycle] : Cycles) all.push_back(cycle.get());
     return all;
 }
 
 bool TStationRun::MayBegin()
 {
-    if (Stopping || (Settings.Count > 0 && Begun >= Settings.Count))
-        return false;
+    if (Stopping || (Settings.Count > 0 && Begun >= Settings.Count)) return false;
     ++Begun;
     return true;
 }
@@ -88,8 +81,7 @@ bool TStationRun::MayBegin()
 TSlotCycle& TStationRun::Cycle(const QString& slot)
 {
     std::unique_ptr<TSlotCycle>& cycle = Cycles[slot];
-    if (cycle)
-        return *cycle;
+    if (cycle) return *cycle;
     TSlotQuestions questions;
     questions.MayBegin = [this] { return MayBegin(); };
     questions.Present = [this, slot] {
@@ -106,14 +98,12 @@ TSlotCycle& TStationRun::Cycle(const QString& slot)
     connect(c, &TSlotCycle::WaitingForAnswer, this, [this, slot] { emit SlotWaiting(slot); });
     connect(c, &TSlotCycle::LeftAlone, this,
         [this, slot](const QString& reason) { emit SlotLeftAlone(slot, reason); });
-    connect(
-        c, &TSlotCycle::Started, this, [this, slot](const QString& port) { emit SlotStarted(slot, port); });
-    connect(c, &TSlotCycle::StatusChanged, this,
-        [this, slot](const QString& status) { emit SlotStatus(slot, status); });
+    connect(c, &TSlotCycle::Started, this, [this, slot](const QString& port) { emit SlotStarted(slot, port); });
+    connect(c, &TSlotCycle::StatusChanged, this, [this, slot](const QString& status) { emit SlotStatus(slot, status); });
     connect(c, &TSlotCycle::ProgressMoved, this,
-        [this, slot](const QString& step, const QString& unit, int position, int maximum) {
-            emit SlotProgress(slot, step, unit, position, maximum);
-        });
+            [this, slot](const QString& step, const QString& unit, int position, int maximum) {
+                emit SlotProgress(slot, step, unit, position, maximum);
+            });
     connect(c, &TSlotCycle::Finished, this, &TStationRun::OnFinished);
     connect(c, &TSlotCycle::Removed, this, [this, slot] { emit SlotRemoved(slot); });
     connect(c, &TSlotCycle::StateChanged, this, &TStationRun::Changed);
@@ -131,15 +121,9 @@ QString TStationRun::HolderOf(const QString& device, const QString& asking) cons
 void TStationRun::OnFinished(const TCycleEnd& end)
 {
     switch (end.Result) {
-    case TCycleEnd::Passed:
-        ++PassedCount;
-        break;
-    case TCycleEnd::Failed:
-        ++FailedCount;
-        break;
-    case TCycleEnd::Stopped:
-        ++StoppedCount;
-        break;
+    case TCycleEnd::Passed: ++PassedCount; break;
+    case TCycleEnd::Failed: ++FailedCount; break;
+    case TCycleEnd::Stopped: ++StoppedCount; break;
     }
     emit SlotFinished(end);
     EndWhenIdle();
@@ -147,11 +131,9 @@ void TStationRun::OnFinished(const TCycleEnd& end)
 
 void TStationRun::EndWhenIdle()
 {
-    if (EndTold || !Ending())
-        return;
+    if (EndTold || !Ending()) return;
     for (const auto& [slot, cycle] : Cycles)
-        if (cycle->Busy())
-            return;
+        if (cycle->Busy()) return;
     EndTold = true;
     emit Ended();
 }

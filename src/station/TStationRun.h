@@ -15,9 +15,9 @@
 // What the station was asked to do.
 struct TStationSettings {
     std::vector<TSlotPattern> Patterns;
-    TDeviceJob Job; // the update, with the package read once
-    int TimeoutSeconds = 30; // for a device to answer, from its attaching on
-    int Count = 0; // end after this many cycles; 0 = run until stopped
+    TDeviceJob Job;           // the update, with the package read once
+    int TimeoutSeconds = 30;  // for a device to answer, from its attaching on
+    int Count = 0;            // end after this many cycles; 0 = run until stopped
     // A station file's: each socket's slot (its path or port name) and its label.
     std::map<QString, QString> Labels;
     // With Answer, the slots are the labelled sockets, each always there.
@@ -68,8 +68,7 @@ signals:
     void SlotNotADevice(const QString& slot, const QString& what);
     void SlotStarted(const QString& slot, const QString& port);
     void SlotStatus(const QString& slot, const QString& status);
-    void SlotProgress(
-        const QString& slot, const QString& step, const QString& unit, int position, int maximum);
+    void SlotProgress(const QString& slot, const QString& step, const QString& unit, int position, int maximum);
     void SlotFinished(const TCycleEnd& end);
     void SlotRemoved(const QString& slot);
     // Anything in any slot changed (for a display that redraws).
