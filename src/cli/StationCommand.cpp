@@ -46,10 +46,11 @@ void WatchSlots(TStation& station, const std::function<void(const QString&)>& no
     });
     station.Start();
     note(QStringLiteral("talyn station: watching %1 for devices; Ctrl+C ends.").arg(station.Watched()));
-    if (!ended) loop.exec();
+    if (!ended)
+        loop.exec();
 }
 
-}  // namespace
+} // namespace
 
 int RunStationCommand(const TCliOptions& options, const std::function<QStringList()>& portList)
 {
@@ -60,8 +61,9 @@ int RunStationCommand(const TCliOptions& options, const std::function<QStringLis
     // display goes.
     FILE* display = options.Events ? stderr : stdout;
     TOutputWriter displayOut(display);
-    std::optional<TOutputWriter> ownErrorOut;  // standard error, when the display is elsewhere
-    if (display != stderr) ownErrorOut.emplace(stderr);
+    std::optional<TOutputWriter> ownErrorOut; // standard error, when the display is elsewhere
+    if (display != stderr)
+        ownErrorOut.emplace(stderr);
     TOutputWriter& errorOut = ownErrorOut ? *ownErrorOut : displayOut;
     TConsoleView view(display, stderr, false);
     view.SendThrough(&displayOut, &errorOut);
@@ -95,27 +97,33 @@ int RunStationCommand(const TCliOptions& options, const std::function<QStringLis
         quitStatus = 128 + signalNumber;
         station.SetAside();
     });
-    if (!station.Open(view)) return quitStatus ? quitStatus : 1;
+    if (!station.Open(view))
+        return quitStatus ? quitStatus : 1;
 
     TStationRun& run = station.Run();
-    if (portList) station.SetPortList(portList);
+    if (portList)
+        station.SetPortList(portList);
     std::optional<TOutputWriter> eventsOut;
-    if (options.Events) eventsOut.emplace(stdout, TStationEvents::BoundBytes);
-    TStationScreen shown(run, station.PackageLine(), displayOut, IsTerminal(display),
-                         eventsOut ? &*eventsOut : nullptr);
+    if (options.Events)
+        eventsOut.emplace(stdout, TStationEvents::BoundBytes);
+    TStationScreen shown(
+        run, station.PackageLine(), displayOut, IsTerminal(display), eventsOut ? &*eventsOut : nullptr);
     screen = &shown;
     std::optional<TStationEvents> events;
-    if (options.Events) events.emplace(run, *eventsOut, note);
+    if (options.Events)
+        events.emplace(run, *eventsOut, note);
     WatchSlots(station, note);
 
     const bool reported = station.FinishLedger();
-    if (events) events->Finish();
+    if (events)
+        events->Finish();
     shown.Finish();
     // The display and standard error have the same short while to take what they hold.
     const QDeadlineTimer end(TOutputWriter::EndWaitMs);
     displayOut.Finish(end);
     errorOut.Finish(end);
     screen = nullptr;
-    if (quitStatus) return quitStatus;
+    if (quitStatus)
+        return quitStatus;
     return run.Failed() == 0 && run.Stopped() == 0 && reported ? 0 : 1;
 }

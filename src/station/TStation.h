@@ -17,13 +17,13 @@ class TOperatorView;
 // What a front end asks of the station: a station file, or the package and
 // the slots' patterns as the command line gives them.
 struct TStationRequest {
-    QString StationFile;  // when given, it names the package, the ledger, the sockets and the limits
+    QString StationFile; // when given, it names the package, the ledger, the sockets and the limits
     QString Package;
     QStringList SlotPatterns;
-    QString Ledger;  // empty: none (a station file always has one)
+    QString Ledger; // empty: none (a station file always has one)
     int TimeoutSeconds = TStationFile::DefaultTimeoutSeconds;
     bool SkipUnchanged = false;
-    int Count = 0;  // end after this many cycles; 0 = run until stopped
+    int Count = 0; // end after this many cycles; 0 = run until stopped
     qint32 Baud = 1000000;
 };
 
