@@ -305,7 +305,7 @@ bool ParseCliOptions(const QStringList& arguments, TCliOptions& options, QString
         return false;
     }
     if (options.Command == QLatin1String("station") && !fromFile && options.SlotPatterns.isEmpty()) {
-        *error = QStringLiteral("'station' needs the slots to watch, with --slots, or a station file, with --config");
+        *error = QStringLiteral("'station' needs the slots to watch, with --slots");
         return false;
     }
     if (options.Command == QLatin1String("history") && options.ReportPath.isEmpty()) {
