@@ -40,6 +40,8 @@ private slots:
     void errors();
     void badFileTouchesNothing_data();
     void badFileTouchesNothing();
+    void optionsTheFileSays_data();
+    void optionsTheFileSays();
 };
 
 // Each key given and each left out: the value the station runs with.
@@ -219,6 +221,41 @@ void TStationFileTest::badFileTouchesNothing()
     QCOMPARE(run.Status, 2);
     QVERIFY2(run.Err.startsWith(QStringLiteral("talyn: ") + folder.File + said), qPrintable(run.Err));
     QVERIFY2(run.Err.contains(QStringLiteral("Try 'talyn --help'.")), qPrintable(run.Err));
+    QVERIFY(!QFileInfo::exists(folder.Path(QStringLiteral("line2.db"))));
+}
+
+// What the station file says is not said again on the command line.
+void TStationFileTest::optionsTheFileSays_data()
+{
+    QTest::addColumn<QStringList>("extra");
+    QTest::addColumn<QString>("said");
+    const QString notWithConfig
+        = QStringLiteral("talyn: option '%1' does not apply with '--config': the station file "
+                         "says it. Try 'talyn --help'.\n");
+    QTest::newRow("--slots") << QStringList { "--slots", "x/*" } << notWithConfig.arg("--slots");
+    QTest::newRow("--timeout") << QStringList { "--timeout", "5" } << notWithConfig.arg("--timeout");
+    QTest::newRow("--skip-unchanged")
+        << QStringList { "--skip-unchanged" } << notWithConfig.arg("--skip-unchanged");
+    QTest::newRow("--report") << QStringList { "--report", "x.jsonl" } << notWithConfig.arg("--report");
+    QTest::newRow("a package") << QStringList { "p.fwp" }
+                               << QStringLiteral("talyn: unexpected argument 'p.fwp'. Try 'talyn --help'.\n");
+    QTest::newRow("no file named") << QStringList {
+        "--config="
+    } << QStringLiteral("talyn: option '--config' needs a station file. Try 'talyn --help'.\n");
+}
+
+void TStationFileTest::optionsTheFileSays()
+{
+    QFETCH(QStringList, extra);
+    QFETCH(QString, said);
+    TStationFolder folder;
+    folder.Write("[Station]\nPackage=p.fwp\n[Sockets]\nA1=/dev/null\n");
+    QStringList arguments { QStringLiteral("station") };
+    if (extra != QStringList { QStringLiteral("--config=") })
+        arguments << QStringLiteral("--config") << folder.File;
+    const TRun run = RunTalyn(arguments + extra);
+    QCOMPARE(run.Status, 2);
+    QCOMPARE(run.Err, said);
     QVERIFY(!QFileInfo::exists(folder.Path(QStringLiteral("line2.db"))));
 }
 
