@@ -103,6 +103,9 @@ Line and output:
                          serves, and remove it when the simulator ends (by
                          a signal, a hang-up or a power cut too): a device
                          plugged into a slot while it runs
+                         (SIGUSR1 takes the device off its adapter, the port
+                         staying, so that nothing answers; SIGUSR2 puts it
+                         back: a fixture that keeps its adapter)
   --exit-on-hangup       also stop when the flasher closes the line after
                          having opened it
   --firmware-out FILE    on exit, write the firmware bytes received by "W"

@@ -20,6 +20,8 @@
 #include "SimFiles.h"
 #include "TSimDevice.h"
 
+#include <atomic>
+
 namespace {
 
 constexpr char FrameStart = 0x1B;
@@ -83,6 +85,7 @@ struct TDeviceSimulator::TImpl {
     bool FilesWritten = false;
     std::function<void()> OnFinished;
     std::function<void(const QByteArray&)> OnFrame;
+    std::atomic<bool> OffAdapter{false};
     QString Path;
     QString FirmwarePath, FlashPath, TracePath, StatePath;
     std::chrono::steady_clock::time_point StartTime;
@@ -436,7 +439,8 @@ struct TDeviceSimulator::TImpl {
             }
             InFrame = false;
             TSimReply reply;
-            {
+            // Off its adapter, the device hears nothing.
+            if (!OffAdapter.load()) {
                 std::lock_guard<std::mutex> lock(Mutex);
                 reply = Device.Handle(FrameText, now);
             }
@@ -570,6 +574,10 @@ bool TDeviceSimulator::Running() const { return Impl->Serving; }
 void TDeviceSimulator::SetStopOnClose(bool stopOnClose) { Impl->StopOnClose = stopOnClose; }
 
 void TDeviceSimulator::SetOnFinished(std::function<void()> onFinished) { Impl->OnFinished = std::move(onFinished); }
+
+void TDeviceSimulator::TakeOff() { Impl->OffAdapter.store(true); }
+
+void TDeviceSimulator::PutBack() { Impl->OffAdapter.store(false); }
 
 void TDeviceSimulator::SetOnFrame(std::function<void(const QByteArray&)> onFrame) { Impl->OnFrame = std::move(onFrame); }
 

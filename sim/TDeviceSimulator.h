@@ -124,6 +124,11 @@ public:
     // text once the device has handled it, before its answer goes to the
     // line: while it runs, the flasher waits for that answer.
     void SetOnFrame(std::function<void(const QByteArray&)> onFrame);
+    // Takes the device off its adapter, the port staying: frames that come
+    // meanwhile are never answered. PutBack() seats it again. Safe to call
+    // while it serves.
+    void TakeOff();
+    void PutBack();
     // How many times the flasher side of the line was opened.
     int OpenCount() const;
 

@@ -62,11 +62,16 @@ int Compare(const TCompareOptions& options)
 // Signals and the end of serving both write a byte here; main waits for it.
 int StopPipe[2] = {-1, -1};
 
-void NoteStop(int)
-{
-    const char byte = 1;
-    [[maybe_unused]] const ssize_t written = ::write(StopPipe[1], &byte, 1);
-}
+// What the signals ask of the serving loop, one byte each.
+constexpr char StopAsked = 1;
+constexpr char TakeOffAsked = 2;  // SIGUSR1: the device off its adapter, the port staying
+constexpr char PutBackAsked = 3;  // SIGUSR2: the device seated again
+
+void Ask(char what) { [[maybe_unused]] const ssize_t written = ::write(StopPipe[1], &what, 1); }
+
+void NoteStop(int) { Ask(StopAsked); }
+
+void NoteSeat(int signal) { Ask(signal == SIGUSR1 ? TakeOffAsked : PutBackAsked); }
 
 // The DataFlash contents in a --flash-in file: a dump, or raw bytes.
 bool ReadFlashIn(const QString& path, TSimRunOptions& run)
@@ -122,6 +127,9 @@ int Serve(TSimRunOptions run)
     sigemptyset(&action.sa_mask);
     for (const int signal : {SIGINT, SIGTERM, SIGHUP})
         sigaction(signal, &action, nullptr);
+    action.sa_handler = NoteSeat;
+    for (const int signal : {SIGUSR1, SIGUSR2})
+        sigaction(signal, &action, nullptr);
 
     // The frames are kept only for the trace file.
     run.Device.KeepTrace = !run.TraceOut.isEmpty();
@@ -151,8 +159,13 @@ int Serve(TSimRunOptions run)
                  simulator.InBootLoader() ? "boot loader" : "application firmware", run.Device.ChipStatus,
                  simulator.PageSize(), qPrintable(simulator.PortPath()));
 
-    char byte = 0;
-    while (::read(StopPipe[0], &byte, 1) < 0 && errno == EINTR) {
+    for (char byte = 0; byte != StopAsked;) {
+        if (::read(StopPipe[0], &byte, 1) < 0) {
+            if (errno != EINTR) break;
+            continue;
+        }
+        if (byte == TakeOffAsked) simulator.TakeOff();
+        if (byte == PutBackAsked) simulator.PutBack();
     }
     // Pulled: the path goes first, then the line. A link replaced by
     // someone else meanwhile is theirs.

@@ -24,6 +24,8 @@ private slots:
     void SavesAndReadsBackFromDisk();
     void MissingFileReadsEmptyAndSaveCreatesIt();
     void SaveFailsWithoutFolder();
+    void ListsEntriesWithTheirLines_data();
+    void ListsEntriesWithTheirLines();
 };
 
 // Each row: the file text, the section and key asked for, and the value read
@@ -257,6 +259,34 @@ void TestIni::SaveFailsWithoutFolder()
     TIniFile ini(dir.filePath(QStringLiteral("no/such/folder/x.INI")));
     ini.WriteString("A", "K", QStringLiteral("v"));
     QVERIFY(!ini.Save());
+}
+
+// Every header and key line, by the reads' own rules, with its line number:
+// "S:" a header, "S.K=V" a key; each followed by "@LINE".
+void TestIni::ListsEntriesWithTheirLines_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QStringList>("entries");
+    QTest::newRow("keys and headers") << QByteArray("[A]\nk=v\n\n[B]\n x = y z \n")
+                                      << QStringList{"A:@1", "A.k=v@2", "B:@4", "B.x=y z@5"};
+    QTest::newRow("byte order mark, CR LF") << QByteArray("\xEF\xBB\xBF[A]\r\nk=v\r\n")
+                                            << QStringList{"A:@1", "A.k=v@2"};
+    QTest::newRow("comments and lines without =") << QByteArray("; [X]\n[A]\n;k=v\nno value\nk=\n")
+                                                  << QStringList{"A:@2", "A.k=@5"};
+    QTest::newRow("a key before any section, a key twice") << QByteArray("k=1\n[ A ]\nk=2\nK=3\n")
+                                                           << QStringList{".k=1@1", "A:@2", "A.k=2@3", "A.K=3@4"};
+}
+
+void TestIni::ListsEntriesWithTheirLines()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QStringList, entries);
+    QStringList listed;
+    for (const TIniEntry& entry : TIniFile::FromBytes(text).Entries())
+        listed << (entry.Header ? QString::fromUtf8(entry.Section) + QStringLiteral(":")
+                                : QString::fromUtf8(entry.Section + '.' + entry.Key + '=' + entry.Value)) +
+                      QStringLiteral("@%1").arg(entry.Line);
+    QCOMPARE(listed, entries);
 }
 
 QTEST_GUILESS_MAIN(TestIni)

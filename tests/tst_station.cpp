@@ -7,6 +7,7 @@
 // device, the fitting of live lines to a short terminal, the slot patterns
 // and the totals.
 
+#include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -80,6 +81,35 @@ public:
 
     void Start(const QStringList& extra)
     {
+        Run(QStringList { QStringLiteral("station"), Package, QStringLiteral("--slots"),
+                SlotDir + QStringLiteral("/*"), QStringLiteral("--events"), QStringLiteral("--report"),
+                Ledger }
+            + extra);
+    }
+
+    // A station file beside the package: its [Station] lines after the
+    // package's, and a socket per label at slots/LABEL in lower case.
+    void StartFile(const QByteArray& station, const QStringList& labels, const QStringList& extra)
+    {
+        QByteArray text = "[Station]\nPackage=line.fwp\n" + station + "\n[Sockets]\n";
+        for (const QString& label : labels)
+            text += (label + QStringLiteral("=slots/") + label.toLower()).toUtf8() + '\n';
+        StationFile = WriteFile(Dir.filePath(QStringLiteral("line.station")), text);
+        Run(QStringList { QStringLiteral("station"), QStringLiteral("--config"), StationFile,
+                QStringLiteral("--events") }
+            + extra);
+    }
+    QString StationFile;
+
+    // Takes the device of the slot off its adapter (false) or puts it back
+    // (true); the slot's path stays.
+    bool Seat(const QString& name, bool on)
+    {
+        return ::kill(pid_t(Devices[name].Process->processId()), on ? SIGUSR2 : SIGUSR1) == 0;
+    }
+
+    void Run(const QStringList& arguments)
+    {
         QObject::connect(&Station, &QProcess::readyReadStandardOutput, [this] {
             Partial += Station.readAllStandardOutput();
             int end;
@@ -92,11 +122,8 @@ public:
             }
         });
         QObject::connect(&Station, &QProcess::readyReadStandardError,
-                         [this] { Err += QString::fromUtf8(Station.readAllStandardError()); });
-        StartTalyn(Station, QStringList{QStringLiteral("station"), Package, QStringLiteral("--slots"),
-                                        SlotDir + QStringLiteral("/*"), QStringLiteral("--events"),
-                                        QStringLiteral("--report"), Ledger} +
-                                extra);
+            [this] { Err += QString::fromUtf8(Station.readAllStandardError()); });
+        StartTalyn(Station, arguments);
     }
 
     // Starts a simulator that links itself into the slot; true once the link is there.
@@ -241,6 +268,9 @@ private slots:
     void devicesInTheLastHour();
     void silentLedgerNeverStopsTheLine();
     void doubleInterruptKeepsRunningCycles();
+    void stationFileLabelsTheSockets();
+    void pinnedPackageRefused();
+    void presenceByAnswer();
 
 private:
     // The slots of the records in the station's ledger and in the fallback
@@ -1106,6 +1136,123 @@ void TStationTest::doubleInterruptKeepsRunningCycles()
     QCOMPARE(rig.Station.exitStatus(), QProcess::NormalExit);
     QCOMPARE(rig.Station.exitCode(), 128 + SIGINT);
     QCOMPARE(KeptSlots(rig), (QStringList{rig.Slot("a"), rig.Slot("b")}));
+}
+
+// A station file: the label stands for the socket's path on the screen, in
+// the events beside the slot, and in the ledger's records with the
+// station's name.
+void TStationTest::stationFileLabelsTheSockets()
+{
+    TStationRig rig(8, 69 * 30);
+    QVERIFY(rig.Written);
+    rig.Ledger = rig.Dir.filePath(QStringLiteral("runs.jsonl"));
+    rig.StartFile("Name=Line 2, station 1\nLedger=runs.jsonl\n",
+        { QStringLiteral("A1"), QStringLiteral("A2") }, { QStringLiteral("--count"), QStringLiteral("2") });
+    QVERIFY(rig.Station.waitForStarted());
+    QVERIFY(rig.Plug(QStringLiteral("a1"), {}));
+    QVERIFY(rig.Plug(QStringLiteral("a2"), { QStringLiteral("--corrupt-page"), QStringLiteral("3:always") }));
+    TRun run = FinishTalyn(rig.Station);
+    run.Err = rig.Err + run.Err;
+    QVERIFY2(run.Status == 1, qPrintable(run.Err));
+    QVERIFY2(run.Err.contains(QStringLiteral("watching the sockets A1, A2 of Line 2, station 1")),
+        qPrintable(run.Err));
+    QVERIFY2(
+        HasLineStarting(SplitLines(run.Err.toUtf8()), QStringLiteral("A1: passed")), qPrintable(run.Err));
+    QVERIFY2(
+        HasLineStarting(SplitLines(run.Err.toUtf8()), QStringLiteral("A2: failed")), qPrintable(run.Err));
+    QVERIFY2(!run.Err.contains(rig.SlotDir), qPrintable(run.Err));
+    for (const auto& [name, socket] : { std::pair { "a1", "A1" }, std::pair { "a2", "A2" } }) {
+        const QList<QJsonObject> events = rig.EventsOf(QLatin1String(name));
+        QVERIFY(!events.isEmpty());
+        for (const QJsonObject& event : events)
+            QCOMPARE(event.value(QStringLiteral("socket")).toString(), socket);
+    }
+    QString why;
+    const QList<QJsonObject> records = rig.LedgerRecords(&why);
+    QVERIFY2(records.size() == 2, qPrintable(why));
+    QStringList kept;
+    for (const QJsonObject& record : records) {
+        QCOMPARE(record.value(QStringLiteral("station")).toString(), QStringLiteral("Line 2, station 1"));
+        kept << record.value(QStringLiteral("socket")).toString() + QLatin1Char(' ')
+                + record.value(QStringLiteral("result")).toString() + QLatin1Char(' ')
+                + QFileInfo(record.value(QStringLiteral("slot")).toString()).fileName();
+    }
+    kept.sort();
+    QCOMPARE(kept, (QStringList { QStringLiteral("A1 ok a1"), QStringLiteral("A2 failed a2") }));
+    QVERIFY(rig.End(QStringLiteral("a1")));
+    QVERIFY(rig.Exact(QStringLiteral("a1")));
+}
+
+// A package whose SHA-256 is not the one the file pins is refused, naming
+// both, before any socket is opened.
+void TStationTest::pinnedPackageRefused()
+{
+    TStationRig rig(8, 69 * 30);
+    QVERIFY(rig.Written);
+    QVERIFY(rig.Plug(QStringLiteral("a1"), {}));
+    QFile package(rig.Package);
+    QVERIFY(package.open(QIODevice::ReadOnly));
+    const QString real = QString::fromLatin1(
+        QCryptographicHash::hash(package.readAll(), QCryptographicHash::Sha256).toHex());
+    const QString pinned = QString(64, QLatin1Char('0'));
+    rig.StartFile("PackageSHA256=" + pinned.toLatin1() + '\n', { QStringLiteral("A1") }, {});
+    TRun run = FinishTalyn(rig.Station);
+    run.Err = rig.Err + run.Err;
+    QCOMPARE(run.Status, 1);
+    QVERIFY2(run.Err.contains(QStringLiteral("has SHA-256 %1, but %2 pins %3; no socket is touched.")
+                                  .arg(real, rig.StationFile, pinned)),
+        qPrintable(run.Err));
+    QVERIFY(rig.Events.isEmpty());
+    // The device heard nothing.
+    QVERIFY(rig.End(QStringLiteral("a1")));
+    QVERIFY(!rig.Err.contains(QStringLiteral("watching")));
+    QCOMPARE(QFileInfo(rig.Devices[QStringLiteral("a1")].TraceOut).size(), 0);
+}
+
+// Presence=answer: the socket's path is there all along; the device is there
+// while it answers. Seated after the start, it gets a cycle; taken off, it
+// is removed; seated again, it gets a new one.
+void TStationTest::presenceByAnswer()
+{
+    TStationRig rig(8, 69 * 30);
+    QVERIFY(rig.Written);
+    QVERIFY(rig.Plug(QStringLiteral("a1"), {}));
+    QVERIFY(rig.Seat(QStringLiteral("a1"), false));
+    QVERIFY(rig.Plug(QStringLiteral("a2"), {}));
+    QVERIFY(rig.Seat(QStringLiteral("a2"), false));
+    rig.StartFile("Presence=answer\nLedger=runs.jsonl\n", { QStringLiteral("A1"), QStringLiteral("A2") },
+        { QStringLiteral("--count"), QStringLiteral("3") });
+    QVERIFY(rig.Station.waitForStarted());
+    QVERIFY2(rig.WaitUntil([&] { return rig.Err.contains(QStringLiteral("talyn station: watching ")); }),
+        rig.Said(QStringLiteral("watching")).constData());
+    const QString a1 = QStringLiteral("a1");
+    QVERIFY(rig.Seat(a1, true));
+    QVERIFY2(rig.WaitUntil([&] { return rig.Count(a1, QStringLiteral("finished")) == 1; }),
+        rig.Said("first").constData());
+    // Left on its adapter, a device that passed is never updated again: the
+    // second socket's cycle runs meanwhile.
+    QVERIFY(rig.Seat(QStringLiteral("a2"), true));
+    QVERIFY2(rig.WaitUntil([&] { return rig.Count(QStringLiteral("a2"), QStringLiteral("finished")) == 1; }),
+        rig.Said("a2").constData());
+    QCOMPARE(rig.Count(a1, QStringLiteral("attached")), 1);
+    QVERIFY(rig.Seat(a1, false));
+    QVERIFY2(rig.WaitUntil([&] { return rig.Count(a1, QStringLiteral("removed")) == 1; }),
+        rig.Said("off").constData());
+    QVERIFY(rig.Seat(a1, true));
+    QVERIFY2(rig.WaitUntil([&] { return rig.Count(a1, QStringLiteral("finished")) == 2; }),
+        rig.Said("again").constData());
+    TRun run = FinishTalyn(rig.Station);
+    run.Err = rig.Err + run.Err;
+    QVERIFY2(run.Status == 0, qPrintable(run.Err));
+    QStringList kinds;
+    for (const QJsonObject& event : rig.EventsOf(a1))
+        if (event.value(QStringLiteral("event")).toString() != QLatin1String("progress"))
+            kinds << event.value(QStringLiteral("event")).toString() + QLatin1Char(' ')
+                    + event.value(QStringLiteral("result")).toString();
+    QCOMPARE(kinds.join(QLatin1Char(',')).simplified(),
+        QStringLiteral("attached ,started ,finished passed,removed ,attached ,started ,finished passed"));
+    QVERIFY(rig.End(a1));
+    QVERIFY(rig.Exact(a1));
 }
 
 QTEST_GUILESS_MAIN(TStationTest)

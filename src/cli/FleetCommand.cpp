@@ -4,8 +4,8 @@
 #include <memory>
 #include <optional>
 
-#include "cli/CommandLedger.h"
-#include "cli/RunPackage.h"
+#include "ledger/CommandLedger.h"
+#include "fleet/RunPackage.h"
 #include "cli/TCliOptions.h"
 #include "cli/TConsoleView.h"
 #include "fleet/FleetSummary.h"
@@ -193,7 +193,7 @@ bool TFleetCommand::ReadPackage()
         if (!Options.ReportPath.isEmpty()) Package = SummarisePackage(description, unshown);
         return true;
     }
-    Package = ReadRunPackage(Options.Package, Options.Command, View);
+    Package = ReadRunPackage(Options.Package, Options.Command, View, [this](const QString& text) { View.Note(text); });
     if (!Package) return false;
     Job.Package = Package->Description;
     return true;

@@ -36,7 +36,7 @@ const TCommandRule* FindRule(const QString& name)
           QStringLiteral("failed"), QStringLiteral("csv"), QStringLiteral("by")}},
         {"station", true,
          {QStringLiteral("slots"), QStringLiteral("timeout"), QStringLiteral("skip-unchanged"), QStringLiteral("count"),
-          QStringLiteral("events"), QStringLiteral("report"), QStringLiteral("baud")}},
+          QStringLiteral("events"), QStringLiteral("report"), QStringLiteral("baud"), QStringLiteral("config")}},
     };
     for (const TCommandRule& rule : rules)
         if (name == QLatin1String(rule.Name)) return &rule;
@@ -89,6 +89,10 @@ struct TOptionSet {
                                             "(/dev/serial/by-path/*), or a pattern of port names (COM*). "
                                             "Repeatable."),
                              QStringLiteral("GLOB")};
+    QCommandLineOption Config{QStringLiteral("config"),
+                              QStringLiteral("station: run the station that FILE describes (its package, ledger and "
+                                             "labelled sockets), in place of PACKAGE and --slots."),
+                              QStringLiteral("FILE")};
     QCommandLineOption Timeout{QStringLiteral("timeout"),
                                QStringLiteral("station: seconds a plugged device has to answer (default 30)."),
                                QStringLiteral("SEC")};
@@ -108,14 +112,14 @@ struct TOptionSet {
     {
         for (const QCommandLineOption* option :
              {&Port, &All, &Baud, &Report, &SkipUnchanged, &Dump, &Strict, &Since, &Until, &Slot, &Failed, &Csv,
-              &By, &Slots, &Timeout, &Count, &Events, &Quiet, &Verbose, &Help, &Version})
+              &By, &Slots, &Config, &Timeout, &Count, &Events, &Quiet, &Verbose, &Help, &Version})
             parser.addOption(*option);
     }
     // The options that take one value: given twice, the second would replace
     // the first without a word.
     std::vector<const QCommandLineOption*> SingleValued() const
     {
-        return {&Baud, &Report, &Dump, &Since, &Until, &Slot, &By, &Timeout, &Count};
+        return {&Baud, &Report, &Dump, &Since, &Until, &Slot, &By, &Config, &Timeout, &Count};
     }
     // The long name of the option that answers to a name as written ("q" -> "quiet").
     QString LongName(const QString& name) const
@@ -225,7 +229,7 @@ bool ReadTexts(const QCommandLineParser& parser, const TOptionSet& set, TCliOpti
     QString since, until;
     if (!nonEmpty(set.Dump, "a folder", options.DumpDir) || !nonEmpty(set.Report, "a ledger", options.ReportPath) ||
         !nonEmpty(set.Slot, "a slot", options.Slot) || !nonEmpty(set.Since, "a date", since) ||
-        !nonEmpty(set.Until, "a date", until))
+        !nonEmpty(set.Until, "a date", until) || !nonEmpty(set.Config, "a station file", options.StationFile))
         return false;
     return ReadTimes(since, until, options, error);
 }
@@ -308,7 +312,9 @@ bool ParseCliOptions(const QStringList& arguments, TCliOptions& options, QString
         *error = QStringLiteral("unknown command '%1'").arg(options.Command);
         return false;
     }
-    if (rule->NeedsPackage) {
+    // The station file names the package and the sockets.
+    const bool fromFile = options.Command == QLatin1String("station") && !options.StationFile.isEmpty();
+    if (rule->NeedsPackage && !fromFile) {
         if (positional.isEmpty()) {
             *error = QStringLiteral("'%1' needs a package file").arg(options.Command);
             return false;
@@ -319,7 +325,7 @@ bool ParseCliOptions(const QStringList& arguments, TCliOptions& options, QString
         *error = QStringLiteral("unexpected argument '%1'").arg(positional.first());
         return false;
     }
-    if (options.Command == QLatin1String("station") && options.SlotPatterns.isEmpty()) {
+    if (options.Command == QLatin1String("station") && !fromFile && options.SlotPatterns.isEmpty()) {
         *error = QStringLiteral("'station' needs the slots to watch, with --slots");
         return false;
     }
@@ -328,8 +334,16 @@ bool ParseCliOptions(const QStringList& arguments, TCliOptions& options, QString
         return false;
     }
     const QStringList everywhere{QStringLiteral("quiet"), QStringLiteral("verbose")};
+    // What the station file says is not said again on the command line.
+    const QStringList inTheFile{QStringLiteral("slots"), QStringLiteral("timeout"), QStringLiteral("skip-unchanged"),
+                                QStringLiteral("report")};
     for (const QString& name : parser.optionNames()) {
         const QString longName = set.LongName(name);
+        if (fromFile && inTheFile.contains(longName)) {
+            *error = QStringLiteral("option '%1' does not apply with '--config': the station file says it")
+                         .arg(Written(name));
+            return false;
+        }
         if (!everywhere.contains(longName) && !rule->Options.contains(longName)) {
             *error = QStringLiteral("option '%1' does not apply to '%2'").arg(Written(name), options.Command);
             return false;
@@ -406,6 +420,7 @@ QString CliHelpText()
                                 "[--until DATE] [--slot S] [--csv]\n"
                                 "  or:  talyn station PACKAGE --slots GLOB [--slots GLOB ...] [--timeout SEC] "
                                 "[--skip-unchanged] [--count N] [--events] [--report LEDGER]\n"
+                                "  or:  talyn station --config FILE [--count N] [--events]\n"
                                 "  or:  talyn --help | --version"));
     return text + QStringLiteral(
                       "\n"
@@ -421,6 +436,7 @@ QString CliHelpText()
                       "  talyn firmware firmware.fwp -p COM3 -b 115200\n"
                       "  talyn check firmware.fwp --dump images/\n"
                       "  talyn station firmware.fwp --slots '/dev/serial/by-path/*' --report sqlite:line.db\n"
+                      "  talyn station --config line2.station\n"
                       "  talyn history --report sqlite:line.db --since 2027-01-01T08:00 --until 2027-01-01T17:00\n"
                       "\n"
                       "Exit status: 0 success (with several devices: all of them; station: no\n"

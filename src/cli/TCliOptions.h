@@ -25,6 +25,7 @@ struct TCliOptions {
     bool Strict = false;  // check --strict
     QString DumpDir;      // check --dump
     QStringList SlotPatterns;  // station --slots, repeatable
+    QString StationFile;       // station --config: the station file, in place of PACKAGE and --slots
     int TimeoutSeconds = 30;   // station --timeout: for a plugged device to answer
     int Count = 0;             // station --count: end after this many cycles; 0 = until stopped
     bool Events = false;       // station --events: JSON lines on standard output

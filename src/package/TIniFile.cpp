@@ -195,6 +195,34 @@ QString TIniFile::ReadString(const QByteArray& section, const QByteArray& key, c
     return FindValue(Bytes, section, key, value) ? DecodeText(value.toByteArray()) : def;
 }
 
+std::vector<TIniEntry> TIniFile::Entries() const
+{
+    std::vector<TIniEntry> entries;
+    TTextLine line;
+    QByteArrayView name;
+    QByteArray section;
+    int number = 0;
+    qsizetype pos = FirstLineStart(Bytes);
+    while (ReadLine(Bytes, pos, line)) {
+        pos = line.Next;
+        ++number;
+        if (SectionName(Bytes, line, name)) {
+            section = name.toByteArray();
+            entries.push_back({ section, {}, {}, number, true });
+            continue;
+        }
+        const QByteArrayView content = Trimmed(Bytes, line.Begin, line.End);
+        if (content.isEmpty() || content.front() == ';')
+            continue;
+        const qsizetype eq = IndexIn(Bytes, '=', line.Begin, line.End);
+        if (eq < 0)
+            continue;
+        entries.push_back({ section, Trimmed(Bytes, line.Begin, eq).toByteArray(),
+            Trimmed(Bytes, eq + 1, line.End).toByteArray(), number, false });
+    }
+    return entries;
+}
+
 qint64 TIniFile::ReadInteger(const QByteArray& section, const QByteArray& key, qint64 def) const
 {
     const QByteArray text = ReadBytes(section, key);

@@ -2,6 +2,17 @@
 
 #include <QByteArray>
 #include <QString>
+#include <vector>
+
+// One line of an INI text that means something to the reader: a section's
+// header, or a key line.
+struct TIniEntry {
+    QByteArray Section; // as written in its header; empty before the first header
+    QByteArray Key; // without the blanks around it; empty for a header
+    QByteArray Value; // raw 8-bit, without the blanks around it
+    int Line = 0; // from 1
+    bool Header = false;
+};
 
 // INI text with Windows profile rules: "[Name]" opens a section; key=value
 // lines; section and key names compared without regard to case; blanks around
@@ -20,6 +31,8 @@ public:
 
     const QString& Path() const { return FilePath; }
     const QByteArray& Text() const { return Bytes; }
+    // The file is there but could not be read.
+    bool Unreadable() const { return ReadFailed; }
 
     // The raw 8-bit value, or def when the section or key is missing.
     QByteArray ReadBytes(const QByteArray& section, const QByteArray& key, const QByteArray& def = {}) const;
@@ -28,6 +41,11 @@ public:
     // Decimal, or hexadecimal with "0x" or "$" (also "x"), optionally signed;
     // def when missing, empty, not a number or beyond 64 bits.
     qint64 ReadInteger(const QByteArray& section, const QByteArray& key, qint64 def) const;
+    // Every section header and key line in the order of the text, by the
+    // same rules as the reads (comments and lines without "=" passed over),
+    // for a reader that must tell of keys it does not know or that are given
+    // twice.
+    std::vector<TIniEntry> Entries() const;
 
     // Writes the value as UTF-8; a CR or LF in it is dropped, as it would split the line.
     void WriteString(const QByteArray& section, const QByteArray& key, const QString& value);

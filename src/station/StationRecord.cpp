@@ -3,7 +3,8 @@
 #include "fleet/RunReport.h"
 #include "station/TSlotCycle.h"
 
-QJsonObject CycleRecord(const TCycleEnd& end, const TPackageSummary& package)
+QJsonObject CycleRecord(
+    const TCycleEnd& end, const TPackageSummary& package, const QString& socket, const QString& station)
 {
     QJsonObject record = ReportRecord(end.Outcome, QStringLiteral("update"), &package);
     record.insert(QStringLiteral("slot"), end.Slot);
@@ -14,5 +15,9 @@ QJsonObject CycleRecord(const TCycleEnd& end, const TPackageSummary& package)
     for (const auto& [key, time] : {std::pair{"start", end.Start}, std::pair{"end", end.End}})
         if (record.value(QLatin1String(key)).isNull())
             record.insert(QLatin1String(key), time.toString(Qt::ISODateWithMs));
+    if (!station.isEmpty()) {
+        record.insert(QStringLiteral("socket"), socket);
+        record.insert(QStringLiteral("station"), station);
+    }
     return record;
 }

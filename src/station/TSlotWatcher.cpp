@@ -60,6 +60,16 @@ QString KindWords(TPathKind kind)
 
 } // namespace
 
+TSlotPattern ExactSlot(const QString& slot)
+{
+    const int slash = int(slot.lastIndexOf(QLatin1Char('/')));
+    const QString folder = slash < 0 ? QString() : slash == 0 ? QStringLiteral("/") : slot.left(slash);
+    const QString exact = QRegularExpression::anchoredPattern(QRegularExpression::escape(slot.mid(slash + 1)));
+    return {slot, folder,
+            QRegularExpression(exact, folder.isEmpty() ? QRegularExpression::CaseInsensitiveOption
+                                                       : QRegularExpression::NoPatternOption)};
+}
+
 bool ParseSlotPattern(const QString& text, TSlotPattern* pattern, QString* error)
 {
     const QString path = QDir::fromNativeSeparators(text);

@@ -21,6 +21,10 @@ struct TSlotPattern {
     QRegularExpression Name;
 };
 
+// The pattern of one slot, named exactly: a path (absolute), or a port name
+// of the system's list.
+TSlotPattern ExactSlot(const QString& slot);
+
 // False with the reason when the text is no pattern the station can watch.
 bool ParseSlotPattern(const QString& text, TSlotPattern* pattern, QString* error);
 

@@ -12,10 +12,12 @@ QString RefusedText(const QString& why)
     return QStringLiteral("talyn: cannot write the events: %1; the events from here on are lost.").arg(why);
 }
 
-}  // namespace
+} // namespace
 
 TStationEvents::TStationEvents(TStationRun& run, TOutputWriter& out, std::function<void(const QString&)> warn)
-    : Out(out), WarnOperator(std::move(warn))
+    : Run(run)
+    , Out(out)
+    , WarnOperator(std::move(warn))
 {
     connect(&Out, &TOutputWriter::Overflowed, this, [this] {
         Warn(QStringLiteral("talyn: the events are not being read; those past %1 MiB waiting are lost, "
@@ -67,6 +69,8 @@ void TStationEvents::Write(const QString& slot, const QString& event, QJsonObjec
     fields.insert(QStringLiteral("event"), event);
     fields.insert(QStringLiteral("time"), QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs));
     fields.insert(QStringLiteral("slot"), slot);
+    if (Run.Labelled())
+        fields.insert(QStringLiteral("socket"), Run.Label(slot));
     Out.Write(QJsonDocument(fields).toJson(QJsonDocument::Compact) + '\n');
 }
 

@@ -15,7 +15,7 @@ struct TCycleEnd;
 
 // The station's events for a machine: one JSON object per line, written and
 // flushed at once. Each has "schema": 1, "event", "time" (UTC, ISO 8601 with
-// milliseconds) and "slot":
+// milliseconds) and "slot", and for a station file's socket "socket" (its label):
 //   attached  a device settled in the slot
 //   started   it answered; the update begins ("port": the port opened)
 //   progress  "step", "unit", "done", "total", "percent"; at most four a
@@ -56,6 +56,7 @@ private:
     TThrottle& ThrottleOf(const QString& slot);
     void Warn(const QString& text);
 
+    const TStationRun& Run;
     TOutputWriter& Out;
     std::function<void(const QString&)> WarnOperator;
     bool Warned = false;

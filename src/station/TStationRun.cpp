@@ -1,5 +1,15 @@
 #include "station/TStationRun.h"
 
+#include <QDir>
+
+void AddSockets(const std::vector<TSocket>& sockets, TStationSettings& settings)
+{
+    for (const TSocket& socket : sockets) {
+        settings.Patterns.push_back(ExactSlot(socket.Path));
+        settings.Labels[socket.Path] = socket.Label;
+    }
+}
+
 TStationRun::TStationRun(TStationSettings settings, QObject* parent)
     : QObject(parent), Settings(std::move(settings)), Watcher(Settings.Patterns)
 {
@@ -8,20 +18,48 @@ TStationRun::TStationRun(TStationSettings settings, QObject* parent)
     connect(&Watcher, &TSlotWatcher::NotADevice, this, &TStationRun::SlotNotADevice);
 }
 
-// The cycles end (and their runs wait for their threads) before the watcher goes.
-TStationRun::~TStationRun() { Cycles.clear(); }
+// The questions and the cycles end (and their runs wait for their threads)
+// before the watcher goes.
+TStationRun::~TStationRun()
+{
+    Presences.clear();
+    Cycles.clear();
+}
+
+QString TStationRun::Label(const QString& slot) const
+{
+    const auto it = Settings.Labels.find(slot);
+    return it == Settings.Labels.end() ? slot : it->second;
+}
 
 void TStationRun::SetPortList(std::function<QStringList()> list) { Watcher.SetPortList(std::move(list)); }
 
 void TStationRun::Start()
 {
     Clock.start();
-    Watcher.Start();
+    if (Settings.Presence == TPresence::Path) {
+        Watcher.Start();
+        return;
+    }
+    // Each socket is always there: its device is there while it answers.
+    for (const auto& [slot, label] : Settings.Labels) {
+        TSlotCycle& cycle = Cycle(slot);
+        TDeviceJob probe = Settings.Job;
+        probe.Port = slot;
+        const TSlotCycle* asking = &cycle;
+        auto presence = std::make_unique<TAnswerPresence>(probe, [asking] { return !asking->Busy(); });
+        connect(presence.get(), &TAnswerPresence::Appeared, &cycle, &TSlotCycle::PathAppeared);
+        connect(presence.get(), &TAnswerPresence::Disappeared, &cycle, &TSlotCycle::PathGone);
+        presence->Start();
+        Presences[slot] = std::move(presence);
+    }
 }
 
 void TStationRun::Stop()
 {
     Stopping = true;
+    for (auto& [slot, presence] : Presences)
+        presence->Stop();
     for (auto& [slot, cycle] : Cycles) cycle->Stop();
     EndWhenIdle();
 }
@@ -46,7 +84,10 @@ TSlotCycle& TStationRun::Cycle(const QString& slot)
     if (cycle) return *cycle;
     TSlotQuestions questions;
     questions.MayBegin = [this] { return MayBegin(); };
-    questions.Present = [this, slot] { return Watcher.Present(slot); };
+    questions.Present = [this, slot] {
+        const auto presence = Presences.find(slot);
+        return presence == Presences.end() ? Watcher.Present(slot) : presence->second->Present();
+    };
     // A link is followed to the device it leads to; a port's name is opened as it is.
     questions.Port = [slot] { return TSlotWatcher::IsPath(slot) ? TSlotWatcher::DeviceOf(slot) : slot; };
     questions.Device = [slot] { return TSlotWatcher::DeviceOf(slot); };

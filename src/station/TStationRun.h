@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+#include "station/StationFile.h"
+#include "station/TAnswerPresence.h"
 #include "station/TRecentCycles.h"
 #include "station/TSlotCycle.h"
 #include "station/TSlotWatcher.h"
@@ -17,7 +19,14 @@ struct TStationSettings {
     TDeviceJob Job;           // the update, with the package read once
     int TimeoutSeconds = 30;  // for a device to answer, from its attaching on
     int Count = 0;            // end after this many cycles; 0 = run until stopped
+    // A station file's: each socket's slot (its path or port name) and its label.
+    std::map<QString, QString> Labels;
+    // With Answer, the slots are the labelled sockets, each always there.
+    TPresence Presence = TPresence::Path;
 };
+
+// The sockets of a station file as the slots the station watches.
+void AddSockets(const std::vector<TSocket>& sockets, TStationSettings& settings);
 
 // The station: watches the slots and runs a cycle in each slot where a device
 // is plugged in, each device on its own thread, so one slot failing, hanging
@@ -44,6 +53,9 @@ public:
     int Failed() const { return FailedCount; }
     int Stopped() const { return StoppedCount; }
     int Finished() const { return PassedCount + FailedCount + StoppedCount; }
+    // The slot's socket label, or the slot itself when it has none.
+    QString Label(const QString& slot) const;
+    bool Labelled() const { return !Settings.Labels.empty(); }
     // Since Start().
     qint64 ElapsedMs() const { return Clock.elapsed(); }
     // The cycles that passed or failed in the last 60 minutes.
@@ -79,6 +91,7 @@ private:
 
     TStationSettings Settings;
     TSlotWatcher Watcher;
+    std::map<QString, std::unique_ptr<TAnswerPresence>> Presences; // Presence=answer
     std::map<QString, std::unique_ptr<TSlotCycle>> Cycles;
     QElapsedTimer Clock;
     TRecentCycles Recent{[this] { return Clock.elapsed(); }};

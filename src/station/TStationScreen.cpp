@@ -64,7 +64,7 @@ TStationScreen::TStationScreen(TStationRun& run, const QString& packageLine, TOu
 // on that line alone.
 void TStationScreen::Plain(const QString& slot, const QString& text)
 {
-    Block.WriteAbove(ShownText(slot + QStringLiteral(": ") + text));
+    Block.WriteAbove(ShownText(Run.Label(slot) + QStringLiteral(": ") + text));
 }
 
 void TStationScreen::Note(const QString& text)
@@ -75,7 +75,7 @@ void TStationScreen::Note(const QString& text)
 
 void TStationScreen::NotADevice(const QString& slot, const QString& what)
 {
-    Note(QStringLiteral("%1: %2, not a device; left alone").arg(slot, what));
+    Note(QStringLiteral("%1: %2, not a device; left alone").arg(Run.Label(slot), what));
 }
 
 void TStationScreen::Changed()
@@ -124,15 +124,14 @@ void TStationScreen::Redraw(TOutputWriter::TKind kind)
 {
     const std::vector<const TSlotCycle*> shown = Run.Slots();
     int width = 0;
-    for (const TSlotCycle* cycle : shown) width = qMax(width, int(cycle->Slot().size()));
+    for (const TSlotCycle* cycle : shown) width = qMax(width, int(Run.Label(cycle->Slot()).size()));
     std::vector<TLiveLine> lines;
     for (const TSlotCycle* cycle : shown) {
         const TCycleEnd* last = cycle->Last();
         const bool failed = cycle->State() == TSlotCycle::Done && last && last->Result != TCycleEnd::Passed;
         const int rank = cycle->Busy() || cycle->State() == TSlotCycle::Settling ? 0 : failed ? 1 : 2;
-        lines.push_back(
-            { ShownText(cycle->Slot().leftJustified(width) + QStringLiteral("  ") + SlotText(*cycle)), rank,
-                StateWord(cycle->State(), last).toLower() });
+        lines.push_back({ShownText(Run.Label(cycle->Slot()).leftJustified(width) + QStringLiteral("  ") + SlotText(*cycle)), rank,
+                         StateWord(cycle->State(), last).toLower()});
     }
     if (lines.empty()) lines.push_back({QStringLiteral("(no device in any slot yet)"), 2, QString()});
     Block.Draw({PackageLine + QStringLiteral("  ") + RunTotals()}, lines, kind);

@@ -1,16 +1,17 @@
-#include "cli/RunPackage.h"
+#include "fleet/RunPackage.h"
 
-#include "cli/TConsoleView.h"
 #include "package/Package.h"
+#include "view/TOperatorView.h"
 
-std::optional<TPackageSummary> ReadRunPackage(const QString& path, const QString& command, TConsoleView& view)
+std::optional<TPackageSummary> ReadRunPackage(const QString& path, const QString& command, TOperatorView& view,
+                                              const std::function<void(const QString&)>& note)
 {
     FWP_TYPE description;
     if (!OpenPackage(path, description, view)) return std::nullopt;
     TPackageSummary package = SummarisePackage(description, view);
     QString why;
     if (!PackageServesCommand(package, command, &why)) {
-        view.Note(QStringLiteral("talyn: %1; no device was touched.").arg(why));
+        note(QStringLiteral("talyn: %1; no device was touched.").arg(why));
         return std::nullopt;
     }
     package.Description.Images = package.Loaded;

@@ -1,4 +1,4 @@
-#include "cli/CommandLedger.h"
+#include "ledger/CommandLedger.h"
 
 #include "ledger/LedgerTarget.h"
 #include "ledger/TLedgerWriter.h"
