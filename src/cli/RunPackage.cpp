@@ -3,7 +3,7 @@
 #include "cli/TConsoleView.h"
 #include "package/Package.h"
 
-std::optional<TPackageSummary> ReadRunPackage(const QString& path, const QString& command, TConsoleView& view)
+std::optional<TPackageSummary> ReadRunPackage(const QString& path, TCommand command, TConsoleView& view)
 {
     FWP_TYPE description;
     if (!OpenPackage(path, description, view)) return std::nullopt;

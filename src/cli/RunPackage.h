@@ -12,4 +12,4 @@ class TConsoleView;
 // refused when it cannot serve the command. The images that loaded ride along
 // in Description.Images, so every device is written from these same bytes,
 // parsed once. Empty after the lines that say why.
-std::optional<TPackageSummary> ReadRunPackage(const QString& path, const QString& command, TConsoleView& view);
+std::optional<TPackageSummary> ReadRunPackage(const QString& path, TCommand command, TConsoleView& view);

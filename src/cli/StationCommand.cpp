@@ -53,7 +53,7 @@ bool ReadSettings(const TCliOptions& options, TStationSettings& settings)
     }
     settings.TimeoutSeconds = options.TimeoutSeconds;
     settings.Count = options.Count;
-    settings.Job.Command = QStringLiteral("update");
+    settings.Job.Command = TCommand::Update;
     settings.Job.Baud = options.Baud;
     settings.Job.SkipUnchanged = options.SkipUnchanged;
     return true;
@@ -111,7 +111,7 @@ int RunStationCommand(const TCliOptions& options, const std::function<QStringLis
     };
     TCommandLedger ledger(note);
     if (!ledger.Open(options.ReportPath, options.Package)) return 1;
-    const std::optional<TPackageSummary> package = ReadRunPackage(options.Package, QStringLiteral("update"), view);
+    const std::optional<TPackageSummary> package = ReadRunPackage(options.Package, TCommand::Update, view);
     if (!package) return 1;
     settings.Job.Package = package->Description;
 

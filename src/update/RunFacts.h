@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "link/PortHint.h"
+#include "update/CommandTable.h"
 #include "view/FailureCause.h"
 
 // What one command learned from a device and did to it: the facts a report
@@ -58,7 +59,7 @@ struct TSearchFacts {
 };
 
 struct TRunFacts {
-    QString Command;  // "update", "firmware", "info", "verify"
+    TCommand Command = TCommand::Info;
     QDateTime Start;  // UTC
     QDateTime End;
     QString Port;     // where the device was found; empty when it was not

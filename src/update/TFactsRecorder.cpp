@@ -50,7 +50,7 @@ void TFactsRecorder::ReplyEnded(const QByteArray& command, bool ok, const QByteA
         device.FlashType = DecodeFlashType(reply);
 }
 
-void TFactsRecorder::BeginCommand(const QString& command)
+void TFactsRecorder::BeginCommand(TCommand command)
 {
     Facts = TRunFacts();
     FailedInStep = false;

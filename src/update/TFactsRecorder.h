@@ -15,7 +15,7 @@ public:
     void ReplyEnded(const QByteArray& command, bool ok, const QByteArray& reply) override;
 
     // A command begins: forgets the facts of the one before.
-    void BeginCommand(const QString& command);
+    void BeginCommand(TCommand command);
     void EndCommand(const QString& port);
 
     // Times a step from now until EndStep.

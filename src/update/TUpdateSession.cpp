@@ -30,7 +30,7 @@ QString FirmwareNotVerified()
 // Records a command from its first line to its last way out.
 class TRecordedCommand {
 public:
-    TRecordedCommand(TFactsRecorder& recorder, const TDeviceFinder& finder, const QString& command)
+    TRecordedCommand(TFactsRecorder& recorder, const TDeviceFinder& finder, TCommand command)
         : Recorder(recorder), Finder(finder)
     {
         Recorder.BeginCommand(command);
@@ -101,7 +101,7 @@ bool TUpdateSession::ReadInfoStep()
 bool TUpdateSession::InfoCommand()
 {
     if (Occupied()) return false;
-    TRecordedCommand record(Recorder, DeviceFinder, QStringLiteral("info"));
+    TRecordedCommand record(Recorder, DeviceFinder, TCommand::Info);
     if (!SearchDevice()) return false;
     LockControls();
     const bool ok = ReadInfoStep();
@@ -123,7 +123,7 @@ bool TUpdateSession::FirmwareUpdateCommand() { return RunUpdate(false); }
 bool TUpdateSession::RunUpdate(bool withMedia)
 {
     if (Occupied()) return false;
-    const QString command = withMedia ? QStringLiteral("update") : QStringLiteral("firmware");
+    const TCommand command = withMedia ? TCommand::Update : TCommand::Firmware;
     TRecordedCommand record(Recorder, DeviceFinder, command);
     View.AddStepLine(withMedia ? QStringLiteral("ОБНОВЛЕНИЕ начато, ожидайте...")
                                : QStringLiteral("ОБНОВЛЕНИЕ микропрограммы начато, ожидайте..."));
@@ -172,7 +172,7 @@ bool TUpdateSession::RunUpdate(bool withMedia)
     }
 }
 
-bool TUpdateSession::PreparePackage(const QString& command)
+bool TUpdateSession::PreparePackage(TCommand command)
 {
     TPackageImages loaded = Pkg.Images ? *Pkg.Images : TPackageImages();
     const bool ready = PreflightCommand(Images(), ImagesNeeded(command), loaded, View);
@@ -203,9 +203,9 @@ void TUpdateSession::AbortIfStopRequested()
 bool TUpdateSession::VerifyCommand()
 {
     if (Occupied()) return false;
-    TRecordedCommand record(Recorder, DeviceFinder, QStringLiteral("verify"));
+    TRecordedCommand record(Recorder, DeviceFinder, TCommand::Verify);
     View.AddStepLine(QStringLiteral("ПРОВЕРКА начата, ожидайте..."));
-    if (!PreparePackage(QStringLiteral("verify"))) {
+    if (!PreparePackage(TCommand::Verify)) {
         View.AddLine(FirmwareNotVerified());
         View.AddStepLine(VerifyFailed());
         View.AddLine(QString());

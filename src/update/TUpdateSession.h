@@ -67,7 +67,7 @@ private:
     // Before the device is looked for: loads and checks the images the
     // command needs whatever the chip, and keeps them for its steps; false
     // after the lines that say why the package cannot serve it.
-    bool PreparePackage(const QString& command);
+    bool PreparePackage(TCommand command);
     // Ends the running update when the operator asked to stop after the last
     // step had already succeeded: says so, then aborts.
     void AbortIfStopRequested();
