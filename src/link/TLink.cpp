@@ -75,7 +75,6 @@ bool TLink::WaitReply(int timeoutMs, int expected)
     LateReplyPossible = TimedOutFlag && !ok;
     if (Rx.size() == 1 && Rx.at(0) == FrameStart)
         ok = false; // a lone ESC is a refusal
-    ReportReply(ok);
     return ok;
 }
 
@@ -94,15 +93,10 @@ TLink::TLateReply TLink::SettleLateReply(int expected, bool takeLate)
         Observer->FrameSent(query);
     TimeOut.setInterval(Timing.BarrierTimeoutMs);
     const bool settled = CollectReply(TUntil::Identity, 0);
-    if (Observer)
-        Observer->ReplyEnded(query, settled, settled ? Rx.right(IdentityLength) : QByteArray());
-    if (!settled) {
-        ReportReply(false);
+    if (!settled)
         return TLateReply::Unsettled;
-    }
     Rx.chop(IdentityLength);
     const bool whole = takeLate && Rx.size() == expected && !(Rx.size() == 1 && Rx.at(0) == FrameStart);
-    ReportReply(whole);
     return whole ? TLateReply::Whole : TLateReply::NotWhole;
 }
 
@@ -155,12 +149,6 @@ bool TLink::StillSending()
     TimeOut.setInterval(int(std::min<qint64>(Timing.QuietGuardMs - quiet, left)));
     RestartTimeout();
     return true;
-}
-
-void TLink::ReportReply(bool ok)
-{
-    if (Observer)
-        Observer->ReplyEnded(FrameCommand, ok, Rx);
 }
 
 void TLink::RestartTimeout()

@@ -11,14 +11,13 @@
 #include "link/Protocol.h"
 #include "platform/TSerialPort.h"
 
-// Told of every frame the link sends and of how each reply wait ended, for a
-// record of what the device answered (it changes nothing in the exchange).
+// Told of every frame the link sends, for a count of the frames (it changes
+// nothing in the exchange).
 class TExchangeObserver {
 public:
     virtual ~TExchangeObserver() = default;
     // command: the frame's command text, without its payload ("W", "n").
     virtual void FrameSent(const QByteArray& command) = 0;
-    virtual void ReplyEnded(const QByteArray& command, bool ok, const QByteArray& reply) = 0;
 };
 
 // The command/reply layer over the serial line. A command is framed as
@@ -108,7 +107,6 @@ private:
     // device is still sending and the reply's time is not up.
     bool StillSending();
     // Tells the observer how the wait for the current frame ended.
-    void ReportReply(bool ok);
 
     const TDeviceTimings Timing;
     std::unique_ptr<TSerialPort> Comm1;

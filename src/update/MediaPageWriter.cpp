@@ -2,13 +2,14 @@
 
 #include "link/TLink.h"
 #include "update/FrameExchange.h"
+#include "update/TFactsRecorder.h"
 #include "update/TSilentAbort.h"
 #include "update/UpdateConstants.h"
 #include "update/UpdateTexts.h"
 #include "view/TOperatorView.h"
 
-TMediaPageWriter::TMediaPageWriter(TLink& link, int pageSize)
-    : Link(link), Frame(size_t(PageHeaderSize + pageSize)), Reader(link, pageSize)
+TMediaPageWriter::TMediaPageWriter(TLink& link, int pageSize, TPageTally& tally)
+    : Link(link), Tally(tally), Frame(size_t(PageHeaderSize + pageSize)), Reader(link, pageSize, tally)
 {
 }
 
@@ -27,6 +28,7 @@ bool TMediaPageWriter::WriteOrAbort(const VAR_ARRAY& image, int page, TOperatorV
         if (Link.CancelRequested()) return false;
         throw TSilentAbort();
     }
+    ++Tally.Written;
     if (!Reader.ReadOrAbort(page)) return false;
     if (Reader.Equals(image, page)) return true;
     view.AddFailureLine(TFailureCause::ReadBackDiffers, QStringLiteral("   ОШИБКА! Ошибка записи данных."));

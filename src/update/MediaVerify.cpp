@@ -24,6 +24,7 @@ bool TMediaVerify::VerifyMediaData(const TImageSource& images)
 bool TMediaVerify::ComparePages(const TImageSource& images)
 {
     if (!EnterProgrammingMode(Link, Finder, View)) return false;
+    ToldChip = Finder.FlashType();
     TSharedImage image;
     const int pages = TakeMediaImage(images, nullptr, Finder, image, View);
     if (pages <= 0) return false;
@@ -34,7 +35,7 @@ bool TMediaVerify::ComparePages(const TImageSource& images)
     View.SetProgressPosition(0);
     View.DescribeProgress(QStringLiteral("pages"), Finder.PageSize());
     View.SetProgressMaximum(pages + 1);
-    TMediaPageReader reader(Link, Finder.PageSize());
+    TMediaPageReader reader(Link, Finder.PageSize(), Tally);
     for (int p = 0; p < pages; ++p) {
         if (!reader.ReadOrAbort(p)) {
             View.AddFailureLine(TFailureCause::Stopped, UpdateText::Interrupted());

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "update/RunFacts.h"
+#include "update/TFactsRecorder.h"
 
 class TLink;
 struct TImageSource;
@@ -22,6 +23,8 @@ public:
     // how many pages differ and the first of them. Never throws.
     bool VerifyMediaData(const TImageSource& images);
     const TCompareFacts& Result() const { return Compared; }
+    // The chip the device named; -1 when it named none.
+    int ToldFlashType() const { return ToldChip; }
 
 private:
     bool ComparePages(const TImageSource& images);
@@ -30,4 +33,6 @@ private:
     TDeviceFinder& Finder;
     TOperatorView& View;
     TCompareFacts Compared;
+    TPageTally Tally;
+    int ToldChip = -1;
 };

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "link/PortHint.h"
+#include "link/Protocol.h"
 #include "update/CommandTable.h"
 #include "view/FailureCause.h"
 
@@ -19,6 +20,12 @@ struct TDeviceFacts {
     QString Date;         // the answer to "d"
     QByteArray FuseLock;  // the three bytes answered to "L"; empty when not asked
     int FlashType = -1;   // index into FlashTypes from the last "c" answer; -1 when not told
+
+    // An answer to "n": the first that names the device stands.
+    void Identified(const QByteArray& answer)
+    {
+        if (Identity.isEmpty() && (answer == IdentityApplication || answer == IdentityBootLoader)) Identity = answer;
+    }
 };
 
 // One image step: firmware blocks or media pages.

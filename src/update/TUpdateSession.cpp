@@ -86,6 +86,13 @@ bool TUpdateSession::SearchDevice()
     Recorder.BeginStep(QStringLiteral("search"));
     const bool found = DeviceFinder.EnsureConnected();
     Recorder.EndSearch(DeviceFinder.PassedOver(), !found && !LinkLayer.CancelRequested());
+    // What the devices told the search, when it asked them (a port already
+    // open is not asked again): the first that named itself, even on a port
+    // passed over after that, and the found one's chip.
+    const QByteArray& identity = DeviceFinder.FirstIdentity();
+    Recorder.Device().Identified(identity);
+    if (found && !identity.isEmpty() && DeviceFinder.FoundFlashType() >= 0)
+        Recorder.Device().FlashType = DeviceFinder.FoundFlashType();
     Recorder.EndStep();
     return found;
 }
@@ -93,7 +100,7 @@ bool TUpdateSession::SearchDevice()
 bool TUpdateSession::ReadInfoStep()
 {
     Recorder.BeginStep(QStringLiteral("info"));
-    const bool read = ReadDeviceInfo(LinkLayer, View);
+    const bool read = ReadDeviceInfo(LinkLayer, View, Recorder.Device());
     Recorder.EndStep();
     return read;
 }
@@ -147,7 +154,8 @@ bool TUpdateSession::RunUpdate(bool withMedia)
         const bool prepared = firmware.LoadFirmware(Images()) &&
                               (!withMedia || PrepareMedia(media));
         const bool flashed = prepared && firmware.UpdateFirmware();
-        Recorder.EndFirmwareStep();
+        if (!firmware.FuseLockAnswer().isEmpty()) Recorder.Device().FuseLock = firmware.FuseLockAnswer();
+        Recorder.EndFirmwareStep(firmware.BlocksWritten());
         if (!flashed) throw TSilentAbort();
         AbortIfStopRequested();
         Sleep(LinkLayer.Timings().StepPauseMs);
@@ -157,7 +165,8 @@ bool TUpdateSession::RunUpdate(bool withMedia)
             update.SetSkipUnchanged(SkipUnchanged);
             Recorder.BeginStep(QStringLiteral("media"));
             const bool written = update.UpdateMediaData(Images(), &media);
-            Recorder.EndMediaStep(update.UnchangedPages());
+            if (update.ToldFlashType() >= 0) Recorder.Device().FlashType = update.ToldFlashType();
+            Recorder.EndMediaStep(update.Pages(), update.UnchangedPages());
             if (!written) throw TSilentAbort();
             AbortIfStopRequested();
             Sleep(LinkLayer.Timings().StepPauseMs);
@@ -240,6 +249,7 @@ bool TUpdateSession::VerifyMediaStep()
     TMediaVerify verify(LinkLayer, DeviceFinder, View);
     Recorder.BeginStep(QStringLiteral("verify"));
     const bool same = verify.VerifyMediaData(Images()) && !LinkLayer.CancelRequested();
+    if (verify.ToldFlashType() >= 0) Recorder.Device().FlashType = verify.ToldFlashType();
     Recorder.EndStep();
     if (verify.Result().Pages > 0) Recorder.AddComparison(verify.Result());
     View.AddLine(FirmwareNotVerified());

@@ -86,7 +86,7 @@ private:
     bool SearchDevice();
     bool ReadInfoStep();
 
-    TFactsRecorder Recorder;  // before the link, which reports to it
+    TFactsRecorder Recorder;  // before the link, which counts its frames there
     // The operator's view, through which every failure line also reaches
     // the run's facts; every step talks to it.
     TFactsView View;
