@@ -100,7 +100,7 @@ QJsonObject ReportRecord(const TDeviceOutcome& outcome, TCommand command, const 
 {
     const TRunFacts& facts = outcome.Facts;
     QJsonObject steps;
-    for (const TStepTime& step : facts.Steps) steps.insert(step.Step, step.Ms);
+    for (const TStepTime& step : facts.Steps) steps.insert(StepName(step.Step), step.Ms);
     QJsonObject record{
         {QStringLiteral("start"), TextOrNull(Timestamp(facts.Start))},
         {QStringLiteral("end"), TextOrNull(Timestamp(facts.End))},

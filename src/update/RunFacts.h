@@ -46,8 +46,17 @@ struct TCompareFacts {
     std::vector<int> FirstDiffering;  // the first few differing page numbers
 };
 
+// The timed steps of a command.
+enum class TStep { Search, Info, Firmware, Media, Verify };
+// Its name in the report record: "search", "info", "firmware", "media", "verify".
+inline QString StepName(TStep step)
+{
+    static const char* const names[] = {"search", "info", "firmware", "media", "verify"};
+    return QString::fromLatin1(names[int(step)]);
+}
+
 struct TStepTime {
-    QString Step;  // "search", "info", "firmware", "media", "verify"
+    TStep Step = TStep::Search;
     qint64 Ms = 0;
 };
 

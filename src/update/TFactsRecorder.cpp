@@ -24,7 +24,7 @@ void TFactsRecorder::EndCommand(const QString& port)
     Facts.End = QDateTime::currentDateTimeUtc();
 }
 
-void TFactsRecorder::BeginStep(const QString& step)
+void TFactsRecorder::BeginStep(TStep step)
 {
     EndStep();
     Step = step;
@@ -47,9 +47,9 @@ void TFactsRecorder::EndSearch(const std::vector<TPassedPort>& passedOver, bool 
 
 void TFactsRecorder::EndStep()
 {
-    if (Step.isEmpty()) return;
-    Facts.Steps.push_back({Step, StepClock.elapsed()});
-    Step.clear();
+    if (!Step) return;
+    Facts.Steps.push_back({*Step, StepClock.elapsed()});
+    Step.reset();
 }
 
 int TFactsRecorder::Sent(const char* command) const

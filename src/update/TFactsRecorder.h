@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <map>
+#include <optional>
 
 #include "link/TLink.h"
 #include "update/RunFacts.h"
@@ -26,7 +27,7 @@ public:
     void EndCommand(const QString& port);
 
     // Times a step from now until EndStep.
-    void BeginStep(const QString& step);
+    void BeginStep(TStep step);
     void EndStep();
     // What the device told of itself, for the steps to fill as they learn it.
     TDeviceFacts& Device() { return Facts.Device; }
@@ -54,7 +55,7 @@ private:
 
     TRunFacts Facts;
     std::map<QByteArray, int> SentFrames;  // since the step began
-    QString Step;
+    std::optional<TStep> Step;  // the step being timed
     QElapsedTimer StepClock;
     bool FailedInStep = false;  // a failure of the step last begun stands
     bool Written = false;  // a "W" or "w" frame went out in this command

@@ -83,7 +83,7 @@ void TUpdateSession::UnlockControls()
 
 bool TUpdateSession::SearchDevice()
 {
-    Recorder.BeginStep(QStringLiteral("search"));
+    Recorder.BeginStep(TStep::Search);
     const bool found = DeviceFinder.EnsureConnected();
     Recorder.EndSearch(DeviceFinder.PassedOver(), !found && !LinkLayer.CancelRequested());
     // What the devices told the search, when it asked them (a port already
@@ -99,7 +99,7 @@ bool TUpdateSession::SearchDevice()
 
 bool TUpdateSession::ReadInfoStep()
 {
-    Recorder.BeginStep(QStringLiteral("info"));
+    Recorder.BeginStep(TStep::Info);
     const bool read = ReadDeviceInfo(LinkLayer, View, Recorder.Device());
     Recorder.EndStep();
     return read;
@@ -149,7 +149,7 @@ bool TUpdateSession::RunUpdate(bool withMedia)
         // Nothing changes the device before everything this command will
         // write is loaded and checked: CORE, then the media image.
         TFirmwareUpdate firmware(LinkLayer, View);
-        Recorder.BeginStep(QStringLiteral("firmware"));
+        Recorder.BeginStep(TStep::Firmware);
         TMediaImages media;
         const bool prepared = firmware.LoadFirmware(Images()) &&
                               (!withMedia || PrepareMedia(media));
@@ -163,7 +163,7 @@ bool TUpdateSession::RunUpdate(bool withMedia)
         if (withMedia) {
             TMediaUpdate update(LinkLayer, DeviceFinder, View);
             update.SetSkipUnchanged(SkipUnchanged);
-            Recorder.BeginStep(QStringLiteral("media"));
+            Recorder.BeginStep(TStep::Media);
             const bool written = update.UpdateMediaData(Images(), &media);
             if (update.ToldFlashType() >= 0) Recorder.Device().FlashType = update.ToldFlashType();
             Recorder.EndMediaStep(update.Pages(), update.UnchangedPages());
@@ -247,7 +247,7 @@ bool TUpdateSession::VerifyMediaStep()
         return false;
     }
     TMediaVerify verify(LinkLayer, DeviceFinder, View);
-    Recorder.BeginStep(QStringLiteral("verify"));
+    Recorder.BeginStep(TStep::Verify);
     const bool same = verify.VerifyMediaData(Images()) && !LinkLayer.CancelRequested();
     if (verify.ToldFlashType() >= 0) Recorder.Device().FlashType = verify.ToldFlashType();
     Recorder.EndStep();
