@@ -5,20 +5,21 @@
 namespace {
 
 const TCommandEntry Commands[] = {
-    {TCommand::Update, "update", {true, true}, "updated", &TUpdateSession::FullUpdateCommand},
-    {TCommand::Firmware, "firmware", {true, false}, "updated", &TUpdateSession::FirmwareUpdateCommand},
-    {TCommand::Verify, "verify", {false, true}, "verified", &TUpdateSession::VerifyCommand},
-    {TCommand::Info, "info", {false, false}, "read", &TUpdateSession::InfoCommand},
-    {TCommand::Probe, "probe", {false, false}, "updated", nullptr},
+    { TCommand::Update, "update", { true, true }, "updated", &TUpdateSession::FullUpdateCommand },
+    { TCommand::Firmware, "firmware", { true, false }, "updated", &TUpdateSession::FirmwareUpdateCommand },
+    { TCommand::Verify, "verify", { false, true }, "verified", &TUpdateSession::VerifyCommand },
+    { TCommand::Info, "info", { false, false }, "read", &TUpdateSession::InfoCommand },
+    { TCommand::Probe, "probe", { false, false }, "updated", nullptr },
 };
 
-}  // namespace
+} // namespace
 
 const TCommandEntry& CommandEntry(TCommand command)
 {
     for (const TCommandEntry& entry : Commands)
-        if (entry.Command == command) return entry;
-    return Commands[0];  // every command has its row
+        if (entry.Command == command)
+            return entry;
+    return Commands[0]; // every command has its row
 }
 
 QString CommandName(TCommand command) { return QString::fromLatin1(CommandEntry(command).Name); }
@@ -28,7 +29,8 @@ const std::vector<TCommand>& DeviceCommands()
     static const std::vector<TCommand> commands = [] {
         std::vector<TCommand> all;
         for (const TCommandEntry& entry : Commands)
-            if (entry.Run) all.push_back(entry.Command);
+            if (entry.Run)
+                all.push_back(entry.Command);
         return all;
     }();
     return commands;
@@ -37,7 +39,8 @@ const std::vector<TCommand>& DeviceCommands()
 std::optional<TCommand> CommandNamed(const QString& name)
 {
     for (TCommand command : DeviceCommands())
-        if (name == QLatin1String(CommandEntry(command).Name)) return command;
+        if (name == QLatin1String(CommandEntry(command).Name))
+            return command;
     return std::nullopt;
 }
 
@@ -54,7 +57,8 @@ QStringList CommandsServedWithoutMedia()
     QStringList commands;
     for (TCommand command : DeviceCommands()) {
         const TImageNeeds needs = ImagesNeeded(command);
-        if (needs.Firmware && !needs.Media) commands << CommandName(command);
+        if (needs.Firmware && !needs.Media)
+            commands << CommandName(command);
     }
     return commands;
 }

@@ -9,11 +9,11 @@ class TUpdateSession;
 
 // The commands a run carries out on one device.
 enum class TCommand {
-    Update,    // the firmware, then the media
-    Firmware,  // the firmware only
-    Verify,    // the media compared with the package, nothing written
-    Info,      // the device's information
-    Probe,     // only find out whether a device answers
+    Update, // the firmware, then the media
+    Firmware, // the firmware only
+    Verify, // the media compared with the package, nothing written
+    Info, // the device's information
+    Probe, // only find out whether a device answers
 };
 
 // What a command needs of the package: CORE, and a media image (the one of
