@@ -14,7 +14,7 @@ class TUpdateSession;
 
 // What to do on one device.
 struct TDeviceJob {
-    TCommand Command = TCommand::Info;
+    TCommand Command = TCommand::Info;  // TCommand::Probe: only find out whether a device answers
     QString Port;     // empty: search the system's ports
     qint32 Baud = 1000000;
     bool SkipUnchanged = false;

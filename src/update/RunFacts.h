@@ -75,7 +75,7 @@ struct TSearchFacts {
 };
 
 struct TRunFacts {
-    TCommand Command = TCommand::Info;
+    TCommand Command = TCommand::Info;  // the command that learned them
     QDateTime Start;  // UTC
     QDateTime End;
     QString Port;     // where the device was found; empty when it was not
