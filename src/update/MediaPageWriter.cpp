@@ -2,7 +2,7 @@
 
 #include "link/TLink.h"
 #include "update/FrameExchange.h"
-#include "update/TFactsRecorder.h"
+#include "update/RunFacts.h"
 #include "update/TSilentAbort.h"
 #include "update/UpdateConstants.h"
 #include "update/UpdateTexts.h"

@@ -5,7 +5,7 @@
 
 #include "package/SectionImage.h"
 #include "update/PackagePreflight.h"
-#include "update/TFactsRecorder.h"
+#include "update/RunFacts.h"
 
 class TLink;
 class TDeviceFinder;

@@ -3,7 +3,6 @@
 #include <QString>
 
 #include "update/RunFacts.h"
-#include "update/TFactsRecorder.h"
 
 class TLink;
 struct TImageSource;

@@ -37,6 +37,12 @@ struct TImageFacts {
     int Retries = 0;    // frames of the step sent again after a failed attempt
 };
 
+// What a media step's pages did: those the device took, written or read.
+struct TPageTally {
+    int Written = 0;  // "w" frames the device accepted
+    int Read = 0;     // "r" frames answered with a whole page
+};
+
 // A media comparison without writing (verify).
 struct TCompareFacts {
     QString Section;

@@ -8,12 +8,6 @@
 #include "link/TLink.h"
 #include "update/RunFacts.h"
 
-// What a media step's pages did: those the device took, written or read.
-struct TPageTally {
-    int Written = 0;  // "w" frames the device accepted
-    int Read = 0;     // "r" frames answered with a whole page
-};
-
 // Fills a TRunFacts from what the session's steps report: what the device
 // told of itself, what each step wrote, the steps' times, the search and the
 // failure. From the link it only counts the frames each step sent, so that
