@@ -21,7 +21,7 @@
 #include "app/TMainForm.h"
 #include "package/TPackageFile.h"
 #include "update/PackagePreflight.h"
-#include "update/UpdateConstants.h"
+#include "link/Protocol.h"
 #include "view/TLineView.h"
 
 namespace {

@@ -42,7 +42,7 @@
 #include "SimFiles.h"
 #include "TDeviceSimulator.h"
 #include "link/TLink.h"
-#include "update/UpdateConstants.h"
+#include "link/Protocol.h"
 
 namespace {
 using TClock = std::chrono::steady_clock;

@@ -27,7 +27,7 @@
 #include "link/TDeviceFinder.h"
 #include "link/TLink.h"
 #include "update/TUpdateSession.h"
-#include "update/UpdateConstants.h"
+#include "link/Protocol.h"
 #include "view/TOperatorView.h"
 
 namespace {

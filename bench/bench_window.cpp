@@ -24,7 +24,7 @@
 #include "PackageWriter.h"
 #include "TDeviceSimulator.h"
 #include "app/TMainForm.h"
-#include "update/UpdateConstants.h"
+#include "link/Protocol.h"
 
 namespace {
 using TClock = std::chrono::steady_clock;

@@ -1,7 +1,8 @@
 # Where the programs and their desktop files go when installed (cmake --install,
 # or the Debian package of cmake/Packaging.cmake): the three programs, the
-# desktop entry, the MIME type of .fwp packages, the icon, bash completion,
-# manual pages made from each program's --help, and the package's documents.
+# desktop entry, the MIME type of .fwp packages, the icon, the systemd unit of
+# an unattended station, bash completion, manual pages made from each
+# program's --help, and the package's documents.
 include(GNUInstallDirs)
 
 # The installed programs' folder (the package's /usr/bin and this build's
@@ -31,6 +32,8 @@ install(FILES ${_packaging}/talyn-flasher.desktop DESTINATION ${CMAKE_INSTALL_DA
 install(FILES ${_packaging}/talyn-flasher.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
 install(FILES ${_packaging}/icons/talyn-flasher.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(DIRECTORY ${_packaging}/icons/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons FILES_MATCHING PATTERN "*.png")
+# The unattended station, one unit per station file; installed, never enabled.
+install(FILES ${_packaging}/systemd/talyn-station@.service DESTINATION lib/systemd/system)
 
 # One completion script for the three programs; bash-completion loads it by
 # the command's name, so the other two names are links to it.

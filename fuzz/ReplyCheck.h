@@ -1,19 +1,24 @@
 // What the device-reply harnesses check: any bytes as a reply, delivered by a
-// serial port in pieces while the link waits for a reply of some length
-// (TLink::WaitReply), then decoded as the update decodes replies: hex pairs
-// (HexToBytes, as a page read back) and the DataFlash status (DecodeFlashType).
+// serial port in pieces, spread over time, while the link waits for a reply
+// of some length (TLink::WaitReply) on a clock the harness owns; after a
+// wait that ran out short, the barrier (TLink::SettleLateReply) with the
+// device's identity behind the reply. Then the reply is decoded as the
+// update decodes replies: hex pairs (HexToBytes, as a page read back) and the
+// DataFlash status (DecodeFlashType).
 //
 // Input: byte 0 chooses the length the wait expects, byte 1 the size of the
-// pieces, the rest is the reply. A wait that succeeds holds exactly what it
-// expected (any reply for length 0), never a lone ESC, and only bytes the
-// port delivered, in their order. Decoded hex gives back its text; a
-// DataFlash type found is one of the table's, with its media section and a
-// ceiling of its capacity.
+// pieces (low four bits) and the time between them (high four), the rest is
+// the reply. A wait holds only bytes the port delivered, from the first, in
+// their order. One that succeeds holds exactly what it expected (any reply
+// for length 0), never a lone ESC; one whose answer came whole before its
+// time was up succeeds. A barrier that finds the answer whole holds exactly
+// the expected bytes. Decoded hex gives back its text; a DataFlash type found
+// is one of the table's, with its media section and a ceiling of its
+// capacity.
 #pragma once
 
 #include <QByteArray>
 #include <QCoreApplication>
-#include <QMetaObject>
 
 #include <algorithm>
 #include <cstddef>
@@ -22,6 +27,7 @@
 #include <iterator>
 #include <memory>
 
+#include "TDrivenClock.h"
 #include "link/FlashTypes.h"
 #include "link/HexCodec.h"
 #include "link/TLink.h"
@@ -33,19 +39,25 @@ namespace fuzzcheck {
 // Lengths the update waits for, and a few more around them.
 constexpr int ExpectedLengths[] = { 0, 1, 2, 3, 4, 5, 6, 7, 8, 16, 64, 1055, 1056, 2112, 2113, 1 };
 
-// A port whose device answers with the reply, whatever was written to it, in
-// pieces of the given size: all of them in one queued event, as a burst that
-// arrives within one pass of the event loop, each piece announced on its own.
-// One event rather than one per piece: every posted event wakes the event
-// loop with a system call, which would cost more than the rest of the run.
+// Time between pieces, in milliseconds: at once (the common case, as a
+// burst), and around the quiet guard, the reply time-out and the spoken
+// reply's limit.
+constexpr int PieceGaps[] = { 0, 0, 0, 0, 1, 10, 60, 99, 100, 101, 249, 250, 251, 700, 1999, 2001 };
+
+// A port whose device answers with the reply, whatever was written to it, a
+// piece of the given size every `gap` milliseconds of the driven clock from
+// the start, and answers the identity query (the barrier) with its identity
+// once the reply is all out.
 class TReplyPort : public TSerialPort {
 public:
-    TReplyPort(QByteArray reply, qsizetype piece)
-        : Reply(std::move(reply))
+    TReplyPort(TDrivenClock& clock, QByteArray reply, qsizetype piece, int gap)
+        : Clock(clock)
+        , Reply(std::move(reply))
         , Piece(piece)
+        , Gap(gap)
     {
-        // Dropped should the port go first.
-        QMetaObject::invokeMethod(this, [this] { Deliver(); }, Qt::QueuedConnection);
+        if (!Reply.isEmpty())
+            DeliverFrom(0);
     }
     bool Open(const QString&, qint32) override { return Opened = true; }
     void Close() override
@@ -54,7 +66,13 @@ public:
         Arrived.clear();
     }
     bool IsOpen() const override { return Opened; }
-    bool Write(const QByteArray&) override { return Opened; }
+    bool Write(const QByteArray& frame) override
+    {
+        if (Opened && frame == Barrier())
+            Clock.At(
+                std::max(Clock.NowMs(), PieceTime(Reply.size())), [this] { Deliver(IdentityApplication); });
+        return Opened;
+    }
     QByteArray ReadAll() override
     {
         QByteArray bytes;
@@ -63,17 +81,32 @@ public:
     }
     QString ErrorString() const override { return QString(); }
 
+    // When the piece that starts at `at` arrives.
+    qint64 PieceTime(qsizetype at) const { return qint64(at / Piece) * Gap; }
+    static QByteArray Barrier() { return FrameStart + QByteArray(DeviceCommand::Identity) + FrameEnd; }
+
 private:
-    void Deliver()
+    // Sets the piece that starts at `at` for its time, and each after it.
+    void DeliverFrom(qsizetype at)
     {
-        for (qsizetype at = 0; at < Reply.size() && Opened; at += Piece) {
-            Arrived.append(Reply.constData() + at, std::min(Piece, Reply.size() - at));
-            emit DataReceived();
-        }
+        Clock.At(PieceTime(at), [this, at] {
+            Deliver(Reply.mid(at, Piece));
+            if (at + Piece < Reply.size())
+                DeliverFrom(at + Piece);
+        });
+    }
+    void Deliver(const QByteArray& bytes)
+    {
+        if (!Opened)
+            return;
+        Arrived.append(bytes);
+        emit DataReceived();
     }
 
+    TDrivenClock& Clock;
     QByteArray Reply;
     qsizetype Piece;
+    int Gap;
     QByteArray Arrived;
     bool Opened = true;
 };
@@ -105,40 +138,50 @@ inline void StartApplication()
     static QCoreApplication application(argc, argv);
 }
 
-// How the reply wait's time runs out.
-enum class TReplyClock {
-    // The reply timer's tick is an event queued behind the last piece: the
-    // wait ends as soon as the pieces are in, with no time spent waiting.
-    Driven,
-    // The real reply timer, at a short interval.
-    Real,
-};
+inline bool LoneEsc(const QByteArray& bytes) { return bytes.size() == 1 && bytes.at(0) == FrameStart; }
 
-inline void CheckReply(const uint8_t* data, size_t size, TReplyClock clock)
+inline void CheckReply(const uint8_t* data, size_t size)
 {
     StartApplication();
     if (size < 2)
         return;
     const int expected = ExpectedLengths[data[0] % std::size(ExpectedLengths)];
     const qsizetype piece = 1 + data[1] % 16;
+    const int gap = PieceGaps[data[1] / 16];
     const QByteArray reply(reinterpret_cast<const char*>(data + 2), qsizetype(size - 2));
 
-    TLink link(std::make_unique<TReplyPort>(reply, piece));
-    // A driven wait's real timer is far longer than any run: only the queued
-    // tick can end it.
-    const int waitMs = clock == TReplyClock::Driven ? 600000 : 1;
-    if (clock == TReplyClock::Driven)
-        QMetaObject::invokeMethod(&link, "TimeOutTimer", Qt::QueuedConnection);
-    const bool ok = link.WaitReply(waitMs, expected);
+    auto ownClock = std::make_unique<TDrivenClock>();
+    TDrivenClock& clock = *ownClock;
+    auto ownPort = std::make_unique<TReplyPort>(clock, reply, piece, gap);
+    const TReplyPort& port = *ownPort;
+    const TDeviceTimings timings;
+    TLink link(std::move(ownPort), std::move(ownClock), timings);
+    const bool ok = link.WaitReply(timings.ReplyTimeoutMs, expected);
     const QByteArray& rx = link.RxBuffer();
-    if (ok && ((expected > 0 && rx.size() != expected) || (expected == 0 && rx.isEmpty())))
+    if (!reply.startsWith(rx))
         std::abort();
-    if (ok && rx.size() == 1 && rx.at(0) == FrameStart)
+    if (ok && ((expected > 0 && rx.size() != expected) || (expected == 0 && rx.isEmpty()) || LoneEsc(rx)))
         std::abort();
-    if (!reply.contains(rx))
+    // The expected bytes, in whole pieces that come one at a time, all in
+    // before the time-out: the wait must have taken them.
+    const bool inTime = expected > 0 && gap > 0 && expected % piece == 0 && expected <= reply.size()
+        && port.PieceTime(expected - 1) < timings.ReplyTimeoutMs;
+    if (inTime && !ok && !LoneEsc(reply.left(expected)))
         std::abort();
-
+    // A reply of any length that came whole at once is taken whole.
+    const bool atOnce = expected == 0 && !reply.isEmpty() && (gap == 0 || reply.size() <= piece);
+    if (atOnce && !LoneEsc(reply) && (!ok || rx != reply))
+        std::abort();
     CheckDecoders(rx);
+
+    if (!ok) {
+        const TLink::TLateReply late = link.SettleLateReply(expected);
+        const QByteArray& settled = link.RxBuffer();
+        if (late == TLink::TLateReply::Whole
+            && (settled.size() != expected || LoneEsc(settled) || !reply.startsWith(settled)))
+            std::abort();
+        CheckDecoders(settled);
+    }
     CheckDecoders(reply);
 }
 

@@ -51,10 +51,17 @@ for name in "${harnesses[@]}"; do
     fuzz_replies_large) options+=(-max_len=65536) ;;
   esac
   echo "=== $name: $span ==="
+  started="$(date +%s%N)"
   if "$fuzzer" "${limit[@]}" -print_final_stats=1 "${options[@]}" \
       -artifact_prefix="build-fuzz/findings/$name-" "$corpus" >"$log" 2>&1; then
-    grep -E '^(Done|stat::number_of_executed_units|stat::average_exec_per_sec|stat::peak_rss_mb|stat::new_units_added)' \
+    ended="$(date +%s%N)"
+    grep -E '^(Done|stat::number_of_executed_units|stat::peak_rss_mb|stat::new_units_added)' \
       "$log" || true
+    # The inputs over the wall-clock time of the whole run, start-up and the
+    # seeds included: a harness that sleeps shows it here.
+    runs="$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")"
+    awk -v runs="${runs:-0}" -v ns="$((ended - started))" -v name="$name" \
+      'BEGIN { s = ns / 1e9; printf "%s: %d inputs in %.1f s of wall-clock time: %.0f inputs a second\n", name, runs, s, runs / s }'
   else
     status=1
     echo "$name: FINDING (see $log)"

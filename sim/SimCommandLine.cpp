@@ -1,5 +1,7 @@
 #include "SimCommandLine.h"
 
+#include "link/HexCodec.h"
+
 #include <stdexcept>
 #include <string>
 
@@ -74,6 +76,13 @@ Faults (CMD is a command without its payload: PFLASH B n c L v d W w r X):
   --stall-after N:MS     after answering frame N, read nothing from the line
                          for MS ms: the flasher's writes find no room
   --ignore-leave         "X" does not take the device out of its boot loader
+  --stray CMD:N:BEFORE[:AFTER]
+                         the line adds the bytes BEFORE just ahead of the
+                         answer to the N-th frame of CMD, and AFTER right
+                         behind it (each in hex, either may be empty:
+                         W:10:3F adds "?" before, W:10::0D a CR after); the
+                         device acts on the frame as it would without them;
+                         may be given more than once
   --power-cut CMD:N      the power fails when the N-th frame of CMD arrives:
                          that frame is lost, the line goes dead and the
                          simulator ends (with --state, the device's memory
@@ -159,6 +168,29 @@ void FrameRun(const QString& text, QByteArray& command, int& nth, int& count)
     count = parts.size() == 3 ? Number(parts[2], "frame count") : 1;
     if (nth < 1 || count < 1)
         throw TUsageError("frame numbers count from 1: " + Text(text));
+}
+
+// "CMD:N:BEFORE[:AFTER]", the bytes in hex.
+TSimStray Stray(const QString& text)
+{
+    const QStringList parts = text.split(':');
+    if (parts.size() < 3 || parts.size() > 4 || parts[0].isEmpty())
+        throw TUsageError("--stray needs CMD:N:BEFORE[:AFTER]: " + Text(text));
+    TSimStray stray;
+    stray.Command = parts[0].toLatin1();
+    stray.Nth = Number(parts[1], "frame number");
+    if (stray.Nth < 1)
+        throw TUsageError("frame numbers count from 1: " + Text(text));
+    const auto bytes = [&](const QString& hex, QByteArray& out) {
+        if (!HexToBytes(hex.toLatin1(), out))
+            throw TUsageError("--stray bytes must be hex, two digits each: " + Text(hex));
+    };
+    bytes(parts[2], stray.Before);
+    if (parts.size() == 4)
+        bytes(parts[3], stray.After);
+    if (stray.Before.isEmpty() && stray.After.isEmpty())
+        throw TUsageError("--stray needs bytes before or after the answer: " + Text(text));
+    return stray;
 }
 
 // "A:B", two numbers.
@@ -277,6 +309,8 @@ void ParseOption(const QString& arg, TArgs& args, TSimRunOptions& run)
     } else if (arg == "--stall-after") {
         NumberPair(args.Value(arg), "--stall-after needs N:MS", options.StallAfterFrames, "frame count",
                    options.StallMs, "stall time");
+    } else if (arg == "--stray") {
+        options.Strays.push_back(Stray(args.Value(arg)));
     } else if (arg == "--ignore-leave") {
         options.IgnoreLeave = true;
     } else if (arg == "--line-rate") {

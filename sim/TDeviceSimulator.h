@@ -12,6 +12,16 @@
 #include <thread>
 #include <vector>
 
+// Bytes that the line adds beside the device's answer to the Nth frame of
+// a command (counted from 1), whether or not the frame gets an answer.
+struct TSimStray {
+    QByteArray Command;
+    int Nth = 0;
+    // Sent just ahead of the answer, and right behind it.
+    QByteArray Before;
+    QByteArray After;
+};
+
 // How the simulated device behaves, and which faults it injects.
 struct TSimOptions {
     // Device.
@@ -62,6 +72,8 @@ struct TSimOptions {
     bool IgnoreLeave = false;   // "X" does not leave the boot loader
     QByteArray PowerCutCommand;  // the power fails when the PowerCutNth-th frame of this command arrives:
     int PowerCutNth = 0;         // that frame is lost, the line goes dead and serving ends
+    // Stray bytes beside chosen answers; the device acts as it would without them.
+    std::vector<TSimStray> Strays;
 
     // Keep every received frame for Trace() and the trace file. A device
     // that serves for hours without a trace keeps only the frame counts.

@@ -51,6 +51,18 @@ TSimReply TSimDevice::Handle(const QByteArray& text, double timeMs)
     const int count = ++Counts[command];
     ++TotalFrames;
 
+    TSimReply reply = Answer(command, count, text);
+    if (reply.HangUp)
+        return reply;
+    for (const TSimStray& stray : Options.Strays) {
+        if (stray.Command == command && stray.Nth == count)
+            reply.Bytes = stray.Before + reply.Bytes + stray.After;
+    }
+    return reply;
+}
+
+TSimReply TSimDevice::Answer(const QByteArray& command, int count, const QByteArray& text)
+{
     TSimReply reply;
     if (Options.HangUpAfterFrames >= 0 && TotalFrames > Options.HangUpAfterFrames) {
         reply.HangUp = true;

@@ -62,6 +62,8 @@ public:
     uint8_t ChipStatus() const { return Options.ChipStatus; }
 
 private:
+    // The reply as the device gives it, before the line adds stray bytes.
+    TSimReply Answer(const QByteArray& command, int count, const QByteArray& text);
     TSimReply Execute(const QByteArray& command, const QByteArray& text);
     QByteArray Handshake();
     QByteArray WriteBlock(const QByteArray& text);

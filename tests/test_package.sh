@@ -2,9 +2,9 @@
 # The Debian package, tried from outside: builds the .deb of a build tree with
 # CPack into a temporary folder, unpacks it with dpkg-deb -x (nothing is
 # installed into this machine), runs the unpacked programs, checks that the
-# desktop entry, the MIME type, the icon, the manual pages and the bash
-# completion are where the entry points, and runs lintian: no errors; the
-# warnings left are printed.
+# desktop entry, the MIME type, the icon, the station's systemd unit, the
+# manual pages and the bash completion are where they belong, and runs
+# lintian: no errors; the warnings left are printed.
 #   tests/test_package.sh BUILD_DIR
 set -uo pipefail
 build=$(cd "${1:?usage: test_package.sh BUILD_DIR}" && pwd)
@@ -113,6 +113,30 @@ same "the changelog's latest entry is this version" \
   "$(zcat "$share/doc/talyn-flasher/changelog.gz" | head -n 1 | cut -d' ' -f2)" "($version)"
 check "the copyright file is there" test -s "$share/doc/talyn-flasher/copyright"
 
+# --- The unattended station ---------------------------------------------------------
+unit=$root/lib/systemd/system/talyn-station@.service
+[ -f "$unit" ] || unit=$root/usr/lib/systemd/system/talyn-station@.service
+check "the station's systemd unit is there" test -f "$unit"
+unit_key() { sed -n "s/^$1=//p" "$unit"; }
+same "the unit runs the station file its instance names" "$(unit_key ExecStart)" \
+  "/usr/bin/talyn station --config /etc/talyn/%i.station"
+check "the unit's program is in the package" test -x "$root$(unit_key ExecStart | cut -d' ' -f1)"
+same "the unit starts the station again when it fails" "$(unit_key Restart)" "on-failure"
+same "the unit leaves a station file with an error stopped (status 2)" "$(unit_key RestartPreventExitStatus)" "2"
+same "the unit logs to the journal" "$(unit_key StandardOutput) $(unit_key StandardError)" "journal journal"
+check "the unit is not enabled: nothing under /etc/systemd" test ! -e "$root/etc/systemd"
+dpkg-deb -e "$deb" "$tmp/control"
+check "no maintainer script enables or starts it" \
+  test -z "$(cat "$tmp"/control/{preinst,postinst,prerm,postrm} 2>/dev/null | grep -E 'systemctl|deb-systemd')"
+if command -v systemd-analyze >/dev/null; then
+  # An instance of the unit, with the unpacked program in place of the installed one.
+  sed "s|/usr/bin/talyn|$bin/talyn|; /^Documentation=/d" "$unit" >"$tmp/talyn-station@line2.service"
+  same "systemd-analyze verify of an instance: no complaint" \
+    "$(systemd-analyze verify "$tmp/talyn-station@line2.service" 2>&1)" ""
+else
+  echo "skip - systemd-analyze verify (not installed)"
+fi
+
 # --- Manual pages ---------------------------------------------------------------
 for program in talyn talyn-flasher talyn-sim; do
   page=$share/man/man1/$program.1.gz
@@ -175,6 +199,7 @@ sim_offered=$(for words in "-" "make-package x.fwp -" "compare x.fwp -"; do
 # usage lines (the prose also names talyn's own options).
 sim_listed=$("$bin/talyn-sim" --help | grep -oE -- '^  (-h, )?--?[a-z][a-z-]*|\[--[a-z][a-z-]*|--help|--version' |
   grep -oE -- '--?[a-z][a-z-]*' | sort -u)
+same "talyn history --by: the groups" "$(complete_words talyn history --by "" | tr '\n' ' ')" "day hour reason socket "
 same "talyn-sim completion offers the options its --help lists, and no other" "$sim_offered" "$sim_listed"
 same "talyn-sim make-package: its own options" "$(complete_words talyn-sim make-package x.fwp - | tr '\n' ' ')" \
   "--chip --firmware-bytes --media-bytes --seed "

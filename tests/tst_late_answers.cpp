@@ -1,11 +1,10 @@
 // Answers that come late, by 600 ms, 1 s and 1.5 s, to a firmware block, a
 // page write and a read-back, in every command that sends them; and answers
 // that never come. The session runs with the quick timings: every answer here
-// comes well inside the barrier's bound of 2 s, or well after it. Against the simulated device over a pseudo-terminal: the device
-// must end exact (or verify must name exactly the pages that differ), no frame
+// comes well inside the barrier's bound of 2 s, or well after it. Against the simulated device over a
+// pseudo-terminal: the device must end exact (or verify must name exactly the pages that differ), no frame
 // may go out more often than the device needed, and success is told only
 // when it is true.
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include "PackageWriter.h"
@@ -116,19 +115,22 @@ void TstLateAnswers::Matrix_data()
                                                        << Written(Firmware) << "W=4 w=0 n=4 X=2";
 
     // The read of the page before the differing one comes late: the pages
-    // after it are each compared with their own answer.
+    // after it are each compared with their own answer. A page that differs
+    // is believed only once a barrier has found nothing more on the line:
+    // one "n" more for each.
     QTest::newRow("verify, the read before the differing page 600 ms late")
         << int(Verify) << Late("r", ChangedPage, 600, Differs) << false << Verified(ChangedNamed(), false)
-        << "r=5 w=0 W=0 n=4";
+        << "r=5 w=0 W=0 n=5";
     QTest::newRow("verify, an equal device, a read-back 1 s late")
         << int(Verify) << Late("r", 2, 1000, Equal) << true << Verified(AllSame(), true) << "r=5 w=0 W=0 n=4";
     QTest::newRow("verify, the first read-back 1.5 s late")
-        << int(Verify) << Late("r", 1, 1500, Differs) << false << Verified(ChangedNamed(), false) << "r=5 w=0 W=0 n=4";
+        << int(Verify) << Late("r", 1, 1500, Differs) << false << Verified(ChangedNamed(), false)
+        << "r=5 w=0 W=0 n=5";
 
     // Only the differing page is written, whatever comes late.
     QTest::newRow("skip, the read before the differing page 600 ms late")
-        << int(SkipUnchanged) << Late("r", ChangedPage, 600, Differs) << true << Written(SkipUnchanged, SkipCounts(1))
-        << "W=4 w=1 r=6 n=5";
+        << int(SkipUnchanged) << Late("r", ChangedPage, 600, Differs) << true
+        << Written(SkipUnchanged, SkipCounts(1)) << "W=4 w=1 r=6 n=5";
     QTest::newRow("skip, the write of the differing page 1.5 s late")
         << int(SkipUnchanged) << Late("w", 1, 1500, Differs) << true << Written(SkipUnchanged, SkipCounts(1))
         << "W=4 w=1 r=5 n=5";
@@ -159,16 +161,10 @@ void TstLateAnswers::Matrix()
     QFETCH(QStringList, tail);
     QFETCH(QString, frames);
 
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString path = dir.filePath(QStringLiteral("late.fwp"));
-    QVERIFY(WritePackage(path, Package()));
     const QByteArray before = options.FlashContents;
-
     TSessionRig rig(options);
     QVERIFY(rig.Started);
-    QVERIFY(rig.Session.OpenPackage(path));
-    rig.View.ClearLog();
+    QVERIFY(rig.OpenPackage(Package()));
     rig.Session.SetSkipUnchanged(mode == SkipUnchanged);
 
     const bool ok = mode == Verify     ? rig.Session.VerifyCommand()

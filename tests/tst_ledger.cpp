@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QFileDevice>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
@@ -15,6 +16,7 @@
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <csignal>
 #include <memory>
 #include <unistd.h>
 
@@ -39,15 +41,18 @@ TPostgresServer& Server()
 // A connection of the test's own to a database ledger, to look at its rows.
 class TLedgerLook {
 public:
-    explicit TLedgerLook(const QString& target) : Name(QStringLiteral("look-%1").arg(++Made))
+    // server: the PostgreSQL server of a case of its own, or the test's one.
+    explicit TLedgerLook(const QString& target, const TPostgresServer* server = nullptr)
+        : Name(QStringLiteral("look-%1").arg(++Made))
     {
         if (target.startsWith(QLatin1String("sqlite:"))) {
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), Name);
             db.setDatabaseName(target.mid(7));
         } else {
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), Name);
-            db.setHostName(Server().SocketFolder());
-            db.setPort(Server().Port());
+            const TPostgresServer& looked = server ? *server : Server();
+            db.setHostName(looked.SocketFolder());
+            db.setPort(looked.Port());
             db.setUserName(QLatin1String(TPostgresServer::User));
             db.setDatabaseName(QLatin1String(TPostgresServer::Database));
         }
@@ -70,6 +75,16 @@ public:
             rows << row;
         }
         return rows;
+    }
+    // Runs one statement, with its values bound in order when it has any.
+    bool Run(const QString& statement, const QVariantList& values = {}) const
+    {
+        QSqlQuery query(QSqlDatabase::database(Name));
+        // PostgreSQL prepares no CREATE.
+        if (values.isEmpty()) return query.exec(statement);
+        if (!query.prepare(statement)) return false;
+        for (const QVariant& value : values) query.addBindValue(value);
+        return query.exec();
     }
     bool Opened = false;
 
@@ -165,6 +180,18 @@ private slots:
     void historyOfWhatIsNoLedgerFile();
     void missingSqlDriver_data();
     void missingSqlDriver();
+    void serverSilentDuringRun();
+    void stopWhileTheLedgerConnects();
+    void doubleInterruptKeepsEveryRecord_data();
+    void doubleInterruptKeepsEveryRecord();
+    void passwordOutsideTheTarget_data();
+    void passwordOutsideTheTarget();
+    void versionOneLedgerUpgraded_data();
+    void historyByGroup_data();
+    void historyByGroup();
+    void historyByRefused_data();
+    void historyByRefused();
+    void versionOneLedgerUpgraded();
 
 private:
     QString Target(const QString& kind) const;
@@ -237,6 +264,18 @@ void TLedgerTest::sameRecordInEveryLedger()
              qPrintable(all.Out[1]));
     QVERIFY2(all.Out[2].contains(column(bad.PortPath(), "failed  ОШИБКА!")), qPrintable(all.Out[2]));
     QCOMPARE(all.Out[4], QStringLiteral("runs 2, passed 1, failed 1, yield 50.0%"));
+
+    // The shift's report of the same runs, one row per slot (they have no socket).
+    const TRun bySocket = RunTalyn({"history", "--report", target, "--since", since, "--by", "socket", "-q"});
+    QCOMPARE(bySocket.Out.size(), 5);
+    QVERIFY2(bySocket.Out[0].startsWith("SOCKET") && bySocket.Out[0].endsWith("MEDIAN  P95"),
+             qPrintable(bySocket.Out[0]));
+    QVERIFY(bySocket.Out.filter(QRegularExpression(QRegularExpression::escape(good.PortPath()) +
+                                                   " +1 +1 +0 +100.0% +\\d+\\.\\d s +\\d+\\.\\d s$"))
+                .size() == 1);
+    QVERIFY(bySocket.Out.filter(QRegularExpression(QRegularExpression::escape(bad.PortPath()) + " +1 +0 +1 +0.0% "))
+                .size() == 1);
+    QCOMPARE(bySocket.Out[4], all.Out[4]);
 
     const TRun failed = RunTalyn({"history", "--report", target, "--since", since, "--failed"});
     QCOMPARE(failed.Out.size(), 4);
@@ -717,6 +756,400 @@ void TLedgerTest::missingSqlDriver()
     QCOMPARE(process.exitCode(), 1);
     QCOMPARE(process.readAllStandardOutput(), QByteArray());
     QCOMPARE(QString::fromUtf8(process.readAllStandardError()), message.arg(Dir->path()));
+}
+
+// The server stops answering (SIGSTOP on all its processes) while a device
+// is written: the run ends once the record's bound has passed, with the
+// record whole in the fallback file; when the server goes on, it never
+// commits that record as well.
+void TLedgerTest::serverSilentDuringRun()
+{
+    TPostgresServer server;
+    QString error;
+    QVERIFY2(server.Start(&error), qPrintable(error));
+    const QString package = WritePackageFile(150);
+    TSimOptions slow;
+    slow.LineRate = 100000;
+    TDeviceSimulator sim(slow);
+    QVERIFY(sim.Start());
+
+    QProcess process;
+    process.setWorkingDirectory(Dir->path());
+    StartTalyn(process, {"update", package, "--port", sim.PortPath(), "--report", server.Target()});
+    QVERIFY(process.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(sim.FrameCount("w") >= 1 || process.state() == QProcess::NotRunning, TalynRunTimeoutMs);
+    QVERIFY2(process.state() == QProcess::Running, process.readAllStandardError().constData());
+    QVERIFY2(server.Pause(&error), qPrintable(error));
+    const TRun run = FinishTalyn(process);
+
+    QCOMPARE(run.Status, 1);
+    QCOMPARE(run.Out.value(run.Out.size() - 2), QStringLiteral("ОБНОВЛЕНИЕ завершено успешно!"));
+    const QString fallback = Dir->filePath("talyn-report-unsent.jsonl");
+    QCOMPARE(run.Err, QStringLiteral("talyn: cannot write to the report %1: it did not answer within 10 s; the record "
+                                     "was kept in %2.\n")
+                          .arg(server.Target(), fallback));
+    const QList<QJsonObject> records = JsonLines(fallback);
+    QCOMPARE(records.size(), 1);
+    QCOMPARE(records[0].value("result").toString(), QStringLiteral("ok"));
+    QCOMPARE(records[0].value("port").toString(), sim.PortPath());
+
+    QVERIFY2(server.Resume(&error), qPrintable(error));
+    TLedgerLook look(server.Target(), &server);
+    QVERIFY(look.Opened);
+    // The program's connection ended with it; its insert was never committed.
+    QCOMPARE(look.Rows("talyn_runs").size(), 0);
+}
+
+// Whether the process holds a socket (the ledger's connection being made).
+bool HoldsSocket(qint64 pid)
+{
+    const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
+    for (const QString& fd : fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+        if (QFile::symLinkTarget(fds.filePath(fd)).contains(QLatin1String("socket:"))) return true;
+    return false;
+}
+
+// Ctrl+C while the connection to a server that does not answer is being
+// made: the program takes it at once and ends before touching a device.
+void TLedgerTest::stopWhileTheLedgerConnects()
+{
+    TPostgresServer server;
+    QString error;
+    QVERIFY2(server.Start(&error), qPrintable(error));
+    QVERIFY2(server.Pause(&error), qPrintable(error));
+    const QString package = WritePackageFile(2);
+    TDeviceSimulator sim;
+    QVERIFY(sim.Start());
+    QProcess process;
+    StartTalyn(process, {"update", package, "--port", sim.PortPath(), "--report", server.Target()});
+    QVERIFY(process.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(HoldsSocket(process.processId()) || process.state() == QProcess::NotRunning,
+                             TalynRunTimeoutMs);
+    QCOMPARE(::kill(pid_t(process.processId()), SIGINT), 0);
+    const TRun run = FinishTalyn(process);
+    // The stop, not the connect time-out, ended the opening.
+    QCOMPARE(run.Status, 1);
+    QCOMPARE(run.Err, QStringLiteral("talyn: stopping; press Ctrl+C again to quit at once.\n"
+                                     "talyn: cannot write the report %1: the stop was asked before it answered; no "
+                                     "device was touched.\n")
+                          .arg(server.Target()));
+    QCOMPARE(sim.TotalFrameCount(), 0);
+}
+
+void TLedgerTest::doubleInterruptKeepsEveryRecord_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("silent");  // the server stops answering before the signals
+    QTest::newRow("JSON Lines") << "jsonl" << false;
+    QTest::newRow("PostgreSQL, answering") << "postgresql" << false;
+    QTest::newRow("PostgreSQL, silent") << "postgresql" << true;
+}
+
+// Ctrl+C twice, quickly, while three devices are written: the program ends
+// with 130 once the devices have ended their stop, and every device's record
+// is in the ledger or in its fallback file, once.
+void TLedgerTest::doubleInterruptKeepsEveryRecord()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, silent);
+    TPostgresServer server;
+    QString error;
+    QString target = Target(kind);
+    QString fallback = target + ".unsent.jsonl";
+    if (kind == "postgresql") {
+        QVERIFY2(server.Start(&error), qPrintable(error));
+        target = server.Target();
+        fallback = Dir->filePath("talyn-report-unsent.jsonl");
+    }
+    const QString package = WritePackageFile(150);
+    TSimOptions slow;
+    slow.LineRate = 100000;
+    std::vector<std::unique_ptr<TDeviceSimulator>> sims;
+    QStringList arguments{"update", package, "--report", target};
+    for (int i = 0; i < 3; ++i) {
+        sims.push_back(std::make_unique<TDeviceSimulator>(slow));
+        QVERIFY(sims.back()->Start());
+        arguments << "--port" << sims.back()->PortPath();
+    }
+    QProcess process;
+    process.setWorkingDirectory(Dir->path());
+    StartTalyn(process, arguments);
+    QVERIFY(process.waitForStarted());
+    const auto allWriting = [&] {
+        for (const auto& sim : sims)
+            if (sim->FrameCount("w") < 1) return false;
+        return true;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(allWriting() || process.state() == QProcess::NotRunning, TalynRunTimeoutMs);
+    QVERIFY2(process.state() == QProcess::Running, process.readAllStandardError().constData());
+    if (silent) QVERIFY2(server.Pause(&error), qPrintable(error));
+    const pid_t pid = pid_t(process.processId());
+    QCOMPARE(::kill(pid, SIGINT), 0);
+    process.setReadChannel(QProcess::StandardError);
+    QTRY_VERIFY_WITH_TIMEOUT(process.peek(1 << 16).contains("talyn: stopping") ||
+                                 process.state() == QProcess::NotRunning,
+                             TalynRunTimeoutMs);
+    QCOMPARE(::kill(pid, SIGINT), 0);
+    const TRun run = FinishTalyn(process);
+    QVERIFY2(run.Status == 128 + SIGINT, qPrintable(QString::number(run.Status) + "\n" + run.Err));
+
+    QStringList kept;
+    for (const QJsonObject& record : JsonLines(fallback)) kept << record.value("port").toString();
+    if (kind == "jsonl") {
+        for (const QJsonObject& record : JsonLines(target)) kept << record.value("port").toString();
+    } else {
+        QVERIFY2(server.Resume(&error), qPrintable(error));
+        TLedgerLook look(target, &server);
+        QVERIFY(look.Opened);
+        for (const QVariantMap& row : look.Rows("talyn_runs")) kept << row.value("slot").toString();
+    }
+    kept.sort();
+    QStringList ports;
+    for (const auto& sim : sims) ports << sim->PortPath();
+    ports.sort();
+    QCOMPARE(kept, ports);
+}
+
+void TLedgerTest::passwordOutsideTheTarget_data()
+{
+    QTest::addColumn<QString>("where");  // where the password is kept
+    QTest::addColumn<bool>("known");     // whether it is the server's
+    QTest::newRow("PGPASSWORD") << "PGPASSWORD" << true;
+    QTest::newRow("PGPASSFILE") << "PGPASSFILE" << true;
+    QTest::newRow("~/.pgpass") << "HOME" << true;
+    QTest::newRow("a wrong one in PGPASSWORD") << "PGPASSWORD" << false;
+    QTest::newRow("nowhere") << "" << false;
+}
+
+// A server that asks for a password: the target names none, and the password
+// comes from the environment or the standard password file; it is never shown.
+void TLedgerTest::passwordOutsideTheTarget()
+{
+    QFETCH(QString, where);
+    QFETCH(bool, known);
+    const QString password = QStringLiteral("s3cret-line");
+    TPostgresServer server;
+    QString error;
+    QVERIFY2(server.Start(&error, password), qPrintable(error));
+    const QString given = known ? password : QStringLiteral("not-it");
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("PGPASSWORD");
+    environment.remove("PGPASSFILE");
+    environment.insert("HOME", Dir->path());  // no ~/.pgpass but the case's own
+    if (where == "PGPASSWORD") environment.insert("PGPASSWORD", given);
+    if (where == "PGPASSFILE" || where == "HOME") {
+        const QString file = Dir->filePath(where == "HOME" ? ".pgpass" : "line.pgpass");
+        QFile pgpass(file);
+        QVERIFY(pgpass.open(QIODevice::WriteOnly));
+        pgpass.write(QStringLiteral("*:*:*:%1:%2\n").arg(QLatin1String(TPostgresServer::User), given).toUtf8());
+        pgpass.close();
+        // The file is read only when no one else may read it.
+        QVERIFY(pgpass.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        if (where == "PGPASSFILE") environment.insert("PGPASSFILE", file);
+    }
+    TDeviceSimulator sim;
+    QVERIFY(sim.Start());
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    StartTalyn(process, {"info", "--port", sim.PortPath(), "--report", server.Target()});
+    const TRun run = FinishTalyn(process);
+    QVERIFY2(!run.Err.contains(password) && !run.Out.join('\n').contains(password), qPrintable(run.Err));
+    if (!known) {
+        QCOMPARE(run.Status, 1);
+        QVERIFY2(run.Err.startsWith(QStringLiteral("talyn: cannot write the report %1: ").arg(server.Target())) &&
+                     run.Err.endsWith("; no device was touched.\n"),
+                 qPrintable(run.Err));
+        QCOMPARE(sim.TotalFrameCount(), 0);
+        return;
+    }
+    QVERIFY2(run.Status == 0 && run.Err.isEmpty(), qPrintable(run.Err));
+    QProcess history;
+    history.setProcessEnvironment(environment);
+    StartTalyn(history, {"history", "--report", server.Target()});
+    const TRun listed = FinishTalyn(history);
+    QVERIFY2(listed.Status == 0, qPrintable(listed.Err));
+    QCOMPARE(listed.Out.last(), QStringLiteral("runs 1, passed 1, failed 0, yield 100.0%"));
+}
+
+
+void TLedgerTest::versionOneLedgerUpgraded_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("SQLite") << "sqlite";
+    QTest::newRow("PostgreSQL") << "postgresql";
+}
+
+// A ledger of the first version (no socket column) is read as it is, and
+// upgraded in place by the next programs that write into it, two at once:
+// every row it held stays as it was, the column is added once, and the new
+// records take their place beside the old ones.
+void TLedgerTest::versionOneLedgerUpgraded()
+{
+    QFETCH(QString, kind);
+    TPostgresServer server;  // a database of its own, without the test's tables
+    QString error;
+    const bool postgres = kind == QLatin1String("postgresql");
+    if (postgres) QVERIFY2(server.Start(&error), qPrintable(error));
+    const QString target = postgres ? server.Target() : Target(kind);
+    TLedgerLook look(target, &server);
+    QVERIFY(look.Opened);
+
+    // The tables as the first version made them.
+    const QString id = postgres ? "BIGSERIAL PRIMARY KEY" : "INTEGER PRIMARY KEY AUTOINCREMENT";
+    const QString json = postgres ? "JSONB" : "TEXT";
+    const QStringList oldColumns{"start_time",  "end_time",       "station",      "slot",        "command",
+                                 "result",      "failure",        "device_version", "device_date",
+                                 "package_sha256", "package_name", "package_vers"};
+    QString columns;
+    for (const QString& name : oldColumns) columns += QStringLiteral(", %1 TEXT").arg(name);
+    QVERIFY(look.Run("CREATE TABLE talyn_schema (version INTEGER NOT NULL)"));
+    QVERIFY(look.Run("INSERT INTO talyn_schema (version) VALUES (1)"));
+    QVERIFY(look.Run(QStringLiteral("CREATE TABLE talyn_runs (id %1%2, record %3 NOT NULL)").arg(id, columns, json)));
+    QVERIFY(look.Run("CREATE INDEX talyn_runs_start ON talyn_runs (start_time)"));
+    const QList<QByteArray> oldLines{
+        RecordLine("2026-12-16T05:44:11.260Z", "/dev/ttyUSB0", "ok", {{"station", "line2-pc"}}),
+        RecordLine("2026-12-16T05:44:12.000Z", "slots/s1", "failed",
+                   {{"station", "line2-pc"}, {"failure", "   ОШИБКА! Ошибка записи данных."}})};
+    for (const QByteArray& line : oldLines) {
+        const QJsonObject record = QJsonDocument::fromJson(line).object();
+        QVariantList values;
+        for (const QString& name : oldColumns) {
+            const QString value = LedgerColumnValues(record).at(LedgerColumnNames().indexOf(name));
+            values << (value.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(value));
+        }
+        values << QString::fromUtf8(line.trimmed());
+        QVERIFY(look.Run(QStringLiteral("INSERT INTO talyn_runs (%1, record) VALUES (%2%3)")
+                             .arg(oldColumns.join(", "), QStringLiteral("?, ").repeated(int(oldColumns.size())),
+                                  postgres ? "CAST(? AS JSONB)" : "?"),
+                         values));
+    }
+    const QList<QVariantMap> before = look.Rows("talyn_runs");
+    QCOMPARE(before.size(), 2);
+
+    // history reads the first version as it is, and leaves it so.
+    const TRun read = RunTalyn({"history", "--report", target});
+    QVERIFY2(read.Status == 0, qPrintable(read.Err));
+    QCOMPARE(read.Out.last(), QStringLiteral("runs 2, passed 1, failed 1, yield 50.0%"));
+    QCOMPARE(look.Rows("talyn_schema").first().value("version").toInt(), 1);
+
+    // Two programs open it at once: one upgrades it, the other finds it upgraded.
+    TDeviceSimulator sim, other;
+    QVERIFY(sim.Start());
+    QVERIFY(other.Start());
+    QProcess first, second;
+    StartTalyn(first, {"info", "--port", sim.PortPath(), "--report", target});
+    StartTalyn(second, {"info", "--port", other.PortPath(), "--report", target});
+    const TRun a = FinishTalyn(first), b = FinishTalyn(second);
+    QVERIFY2(a.Status == 0 && a.Err.isEmpty() && b.Status == 0 && b.Err.isEmpty(), qPrintable(a.Err + b.Err));
+
+    const QList<QVariantMap> schema = look.Rows("talyn_schema");
+    QCOMPARE(schema.size(), 1);
+    QCOMPARE(schema.first().value("version").toInt(), LedgerSchemaVersion);
+    const QList<QVariantMap> after = look.Rows("talyn_runs");
+    QCOMPARE(after.size(), 4);
+    for (int i = 0; i < before.size(); ++i) {
+        QVERIFY(after[i].value("socket").isNull());
+        for (auto field = before[i].cbegin(); field != before[i].cend(); ++field)
+            QCOMPARE(after[i].value(field.key()).toString(), field.value().toString());
+    }
+    QCOMPARE(QSet<QString>({after[2].value("slot").toString(), after[3].value("slot").toString()}),
+             QSet<QString>({sim.PortPath(), other.PortPath()}));
+    const TRun all = RunTalyn({"history", "--report", target});
+    QCOMPARE(all.Out.last(), QStringLiteral("runs 4, passed 3, failed 1, yield 75.0%"));
+
+    // The next program finds the second version and changes nothing.
+    QVERIFY(RunTalyn({"info", "--port", sim.PortPath(), "--report", target}).Status == 0);
+    QCOMPARE(look.Rows("talyn_schema"), schema);
+    QCOMPARE(look.Rows("talyn_runs").size(), 5);
+}
+
+
+// A shift's runs: socket A1 with twenty cycles of 1 to 20 s (the last two
+// failing for two reasons), and a record of slot slots/s2 without a socket,
+// without an end, on the next day.
+namespace {
+
+QByteArray ShiftLines()
+{
+    QByteArray lines;
+    const QDateTime first = QDateTime::fromString("2027-01-01T06:59:00.000Z", Qt::ISODateWithMs);
+    for (int i = 1; i <= 20; ++i) {
+        const QDateTime start = first.addSecs(60 * i);
+        QJsonObject fields{{"socket", "A1"}, {"end", start.addSecs(i).toString(Qt::ISODateWithMs)}};
+        const QString result = i <= 17 ? "ok" : "failed";
+        if (i > 17) fields.insert("failure", i == 20 ? "   ОШИБКА! Ошибка записи данных." : "no answer within 30 s");
+        lines += RecordLine(start.toString(Qt::ISODateWithMs), "slots/s1", result, fields);
+    }
+    lines += RecordLine("2027-01-02T00:30:00.000Z", "slots/s2", "stopped");
+    return lines;
+}
+
+}  // namespace
+
+void TLedgerTest::historyByGroup_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("out");
+
+    const QString summary = "runs 21, passed 17, failed 4, yield 81.0%";
+    QTest::newRow("socket, the slot without one")
+        << QStringList{"--by", "socket"}
+        << QStringList{"SOCKET    RUNS  PASSED  FAILED  YIELD  MEDIAN  P95", "A1        20    17      3       85.0%  10.5 s  19.0 s",
+                       "slots/s2  1     0       1       0.0%   -       -", "", summary};
+    QTest::newRow("reason, most frequent first")
+        << QStringList{"--by", "reason"}
+        << QStringList{"REASON                         RUNS  PASSED  FAILED  YIELD  MEDIAN  P95",
+                       "-                              18    17      1       94.4%  9.0 s   17.0 s",
+                       "no answer within 30 s          2     0       2       0.0%   18.5 s  19.0 s",
+                       "ОШИБКА! Ошибка записи данных.  1     0       1       0.0%   20.0 s  20.0 s", "", summary};
+    QTest::newRow("hour in UTC")
+        << QStringList{"--by", "hour"}
+        << QStringList{"HOUR               RUNS  PASSED  FAILED  YIELD  MEDIAN  P95",
+                       "2027-01-01T07:00Z  20    17      3       85.0%  10.5 s  19.0 s",
+                       "2027-01-02T00:00Z  1     0       1       0.0%   -       -", "", summary};
+    QTest::newRow("day, within --since")
+        << QStringList{"--by", "day", "--since", "2027-01-02T00:00Z"}
+        << QStringList{"DAY         RUNS  PASSED  FAILED  YIELD  MEDIAN  P95", "2027-01-02  1     0       1       0.0%   -       -",
+                       "", "runs 1, passed 0, failed 1, yield 0.0%"};
+    QTest::newRow("day as CSV")
+        << QStringList{"--by", "day", "--csv"}
+        << QStringList{"day,runs,passed,failed,yield,median_s,p95_s", "2027-01-01,20,17,3,85.0,10.500,19.000",
+                       "2027-01-02,1,0,1,0.0,,"};
+}
+
+// talyn history --by: one row per group, with its runs, yield and the
+// median and 95th percentile of its cycle times, then the summary.
+void TLedgerTest::historyByGroup()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, out);
+    const QString path = Dir->filePath(QStringLiteral("shift.jsonl"));
+    WriteBytes(path, ShiftLines());
+    const TRun run = RunTalyn(QStringList{"history", "--report", path, "-q"} + arguments);
+    QVERIFY2(run.Status == 0, qPrintable(run.Err));
+    QCOMPARE(run.Out, out);
+}
+
+void TLedgerTest::historyByRefused_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("err");
+    QTest::newRow("unknown group") << QStringList{"--by", "week"}
+                                   << "talyn: option '--by' takes socket, reason, hour or day, not 'week'.";
+    QTest::newRow("with --failed") << QStringList{"--by", "socket", "--failed"}
+                                   << "talyn: '--by' and '--failed' cannot be used together.";
+    QTest::newRow("twice") << QStringList{"--by", "socket", "--by", "day"}
+                           << "talyn: option '--by' is given more than once.";
+}
+
+void TLedgerTest::historyByRefused()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, err);
+    const TRun run = RunTalyn(QStringList{"history", "--report", Dir->filePath("none.jsonl")} + arguments);
+    QCOMPARE(run.Status, 2);
+    QCOMPARE(run.Err, err + " Try 'talyn --help'.\n");
+    QVERIFY(run.Out.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TLedgerTest)

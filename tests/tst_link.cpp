@@ -66,6 +66,9 @@ private slots:
     void LateReplyNotTaken();
     void NoBarrierAfterAWholeWait_data();
     void NoBarrierAfterAWholeWait();
+    void SettleAnswer_data();
+    void SettleAnswer();
+    void SettleAnswerAfterAStop();
     void SlowSpokenReply_data();
     void SlowSpokenReply();
     void EndlessSpokenReplyIsCut();
@@ -252,6 +255,63 @@ void TstLink::NoBarrierAfterAWholeWait()
     rig.Link->SendCommand("W", 1);
     QVERIFY(rig.Link->SettleLateReply(1) != TLink::TLateReply::Whole);
     QCOMPARE(rig.Peer.FrameCount(), cancel ? 0 : 1);
+}
+
+void TstLink::SettleAnswer_data()
+{
+    // The peer answers in order: the frame's answer as the line carried it,
+    // then the barrier's identity.
+    QTest::addColumn<std::vector<TPeerReply>>("script");
+    QTest::addColumn<bool>("whole"); // the frame's own wait ended with its length
+    QTest::addColumn<bool>("settled");
+    QTest::addColumn<QByteArray>("rx");
+    const TPeerReply identity = PeerReply("QLOADER");
+    QTest::newRow("a CR, then a stray byte in its wait")
+        << std::vector<TPeerReply> { TPeerReply { { { 0, Cr }, { 20, "?" } }, false }, identity } << true
+        << true << QByteArray(Cr + "?");
+    QTest::newRow("a stray byte, then the CR")
+        << std::vector<TPeerReply> { TPeerReply { { { 0, "0" }, { 20, Cr } }, false }, identity } << true
+        << true << QByteArray("0" + Cr);
+    QTest::newRow("a CR with a stray byte behind it, in one piece")
+        << std::vector<TPeerReply> { PeerReply(Cr + "\xff"), identity } << false << true
+        << QByteArray(Cr + "\xff");
+    QTest::newRow("a refusal alone") << std::vector<TPeerReply> { PeerReply(Esc), identity } << false << true
+                                     << Esc;
+    QTest::newRow("a refusal with a stray ESC after the wait")
+        << std::vector<TPeerReply> { TPeerReply { { { 0, Esc }, { 0, Esc, true } }, false }, identity }
+        << false << true << QByteArray(Esc + Esc);
+    QTest::newRow("no answer") << std::vector<TPeerReply> { TPeerReply {}, identity } << false << true
+                               << QByteArray();
+    QTest::newRow("the barrier unanswered")
+        << std::vector<TPeerReply> { PeerReply("?") } << true << false << QByteArray("?");
+}
+
+void TstLink::SettleAnswer()
+{
+    // Whatever the wait ended in, the barrier goes out, and every byte before
+    // the identity is the frame's: none is left to be taken for the next
+    // frame's answer.
+    QFETCH(std::vector<TPeerReply>, script);
+    QFETCH(bool, whole);
+    QFETCH(bool, settled);
+    QFETCH(QByteArray, rx);
+    OPEN_RIG(rig);
+    rig.Peer.Script(script);
+    QCOMPARE(rig.Link->SendCommand("W", 1), whole);
+    QCOMPARE(rig.Link->SettleAnswer(), settled);
+    QCOMPARE(rig.Link->RxBuffer(), rx);
+    QCOMPARE(rig.Peer.Frames(), (std::vector<QByteArray> { "W", "n" }));
+}
+
+void TstLink::SettleAnswerAfterAStop()
+{
+    // After a stop request only the release may go out: no barrier.
+    OPEN_RIG(rig);
+    rig.Peer.Script({ PeerReply("?"), PeerReply("QLOADER") });
+    QVERIFY(rig.Link->SendCommand("W", 1));
+    rig.Link->SetCancelRequested(true);
+    QVERIFY(!rig.Link->SettleAnswer());
+    QCOMPARE(rig.Peer.FrameCount(), 1);
 }
 
 // Pieces of text, `gapMs` apart.

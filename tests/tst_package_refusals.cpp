@@ -144,7 +144,8 @@ void TPackageRefusalsTest::refusals_data()
         << UnchangedBox << "PFLASH n c n v d PFLASH B n X";
 
     // Once a block went out, the box is the one of a device that may be left
-    // half written.
+    // half written. Each refusal is settled by the identity query before the
+    // block goes out again.
     TSimOptions refused = chip3C;
     refused.NakCommand = "W";
     refused.NakNth = 1;
@@ -153,7 +154,7 @@ void TPackageRefusalsTest::refusals_data()
         << "update" << "update_no_media_for_2c_chip.fwp" << refused << 1
         << QStringList{update} + FoundAndInfo + firmwareHead +
                QStringList{QStringLiteral("   ОШИБКА загрузки данных."), QString(), Failed, QString()}
-        << WrongBox << "PFLASH n c n v d PFLASH B n L W W W X";
+        << WrongBox << "PFLASH n c n v d PFLASH B n L W n W n W n X";
 }
 
 void TPackageRefusalsTest::refusals()

@@ -261,6 +261,12 @@ void TestSim::replies_data()
         << QStringList{"--extra-byte", "PFLASH"} << QByteArrayList{"PFLASH", "n"} << QByteArrayList{Cr + Cr, "RZ_UNIT"};
     QTest::newRow("extra byte after the identity")
         << QStringList{"--extra-byte", "n"} << QByteArrayList{"n"} << QByteArrayList{"RZ_UNIT\r"};
+    QTest::newRow("stray byte before the second n")
+        << QStringList{"--stray", "n:2:3F"} << QByteArrayList{"n", "n", "n"}
+        << QByteArrayList{"RZ_UNIT", "?RZ_UNIT", "RZ_UNIT"};
+    QTest::newRow("stray bytes before and after one c, another after an unanswered X")
+        << QStringList{"--stray", "c:1:00:FF0D", "--stray", "X:1::1B"} << QByteArrayList{"c", "X", "c"}
+        << QByteArrayList{QByteArray(1, '\0') + "AC\xFF\r", Esc, "AC"};
     QTest::newRow("silent after two frames")
         << QStringList{"--silent-after", "2"} << QByteArrayList{"n", "c", "n", "PFLASH"}
         << QByteArrayList{"RZ_UNIT", "AC", "", ""};
@@ -925,6 +931,9 @@ void TestSim::badArguments_data()
     QTest::newRow("unknown option") << QStringList{"--bogus"};
     QTest::newRow("drop without a frame number") << QStringList{"--drop", "W"};
     QTest::newRow("frame number 0") << QStringList{"--nak", "W:0"};
+    QTest::newRow("stray without bytes") << QStringList{"--stray", "W:1::"};
+    QTest::newRow("stray bytes not in hex") << QStringList{"--stray", "W:1:?"};
+    QTest::newRow("stray at frame 0") << QStringList{"--stray", "W:0:3F"};
     QTest::newRow("unknown chip") << QStringList{"--chip", "2D"};
     QTest::newRow("odd fuse digits") << QStringList{"--fuse", "D10"};
     QTest::newRow("missing value") << QStringList{"--line-rate"};

@@ -24,12 +24,14 @@
 #include <unistd.h>
 
 #include "PackageWriter.h"
+#include "TPostgresServer.h"
 #include "TTerminalCapture.h"
 #include "TalynProcess.h"
 #include "TestSupport.h"
 #include "fleet/TLiveBlock.h"
 #include "ledger/LedgerTarget.h"
 #include "ledger/TLedgerSink.h"
+#include "station/TRecentCycles.h"
 #include "station/TSlotWatcher.h"
 #include "station/TStationScreen.h"
 
@@ -235,6 +237,15 @@ private slots:
     void pathsThatAreNoDevice();
     void totals_data();
     void totals();
+    void devicesInTheLastHour_data();
+    void devicesInTheLastHour();
+    void silentLedgerNeverStopsTheLine();
+    void doubleInterruptKeepsRunningCycles();
+
+private:
+    // The slots of the records in the station's ledger and in the fallback
+    // file of a PostgreSQL ledger, sorted.
+    static QStringList KeptSlots(TStationRig& rig);
 };
 
 // A scenario is a list of steps:
@@ -660,7 +671,7 @@ void TStationTest::outputNotTaken()
         // The events still waiting at the end are given up, told once and counted.
         static const QRegularExpression end(
             QStringLiteral("talyn: (\\d+) events could not be written before the end; they are lost\\.\n"
-                           "talyn station: 4 cycles; passed 4  failed 0  \\d+ devices/h  events lost (\\d+)\n$"));
+                           "talyn station: 4 cycles; passed 4  failed 0  4 devices/h  events lost (\\d+)\n$"));
         const QRegularExpressionMatch match = end.match(err);
         QVERIFY2(match.hasMatch(), qPrintable(err));
         QVERIFY(match.captured(1).toInt() > 0);
@@ -709,7 +720,7 @@ void TStationTest::eventsRefused()
                                 .arg(reason);
     QVERIFY2(err.count(warning) == 1, qPrintable(err));
     static const QRegularExpression totals(
-        QStringLiteral("talyn station: 1 cycles; passed 1  failed 0  \\d+ devices/h  events lost (\\d+)\n$"));
+        QStringLiteral("talyn station: 1 cycles; passed 1  failed 0  1 devices/h  events lost (\\d+)\n$"));
     const QRegularExpressionMatch match = totals.match(err);
     QVERIFY2(match.hasMatch(), qPrintable(err));
     QVERIFY2(match.captured(1).toInt() >= 3, qPrintable(err));  // attached, started, finished at least
@@ -957,16 +968,19 @@ void TStationTest::pathsThatAreNoDevice()
     QCOMPARE(rig.LedgerRecords(&why).size(), 1);
 }
 
-// Devices per hour: the cycles that passed or failed; a stopped one delivered nothing.
+// Devices per hour: the cycles that passed or failed in the last 60 minutes;
+// a stopped one delivered nothing, and before the first there is no figure.
 void TStationTest::totals_data()
 {
     QTest::addColumn<int>("passed");
     QTest::addColumn<int>("failed");
     QTest::addColumn<int>("stopped");
+    QTest::addColumn<int>("lastHour");
     QTest::addColumn<QString>("totals");
-    QTest::newRow("only stopped") << 0 << 0 << 5 << "passed 0  failed 0  stopped 5  -- devices/h";
-    QTest::newRow("stopped beside finished") << 2 << 1 << 4 << "passed 2  failed 1  stopped 4  3 devices/h";
-    QTest::newRow("none stopped") << 3 << 0 << 0 << "passed 3  failed 0  3 devices/h";
+    QTest::newRow("only stopped") << 0 << 0 << 5 << 0 << "passed 0  failed 0  stopped 5  -- devices/h";
+    QTest::newRow("stopped beside finished") << 2 << 1 << 4 << 3 << "passed 2  failed 1  stopped 4  3 devices/h";
+    QTest::newRow("none stopped") << 3 << 0 << 0 << 3 << "passed 3  failed 0  3 devices/h";
+    QTest::newRow("the line stood for an hour") << 120 << 2 << 0 << 0 << "passed 120  failed 2  0 devices/h";
 }
 
 void TStationTest::totals()
@@ -974,9 +988,124 @@ void TStationTest::totals()
     QFETCH(int, passed);
     QFETCH(int, failed);
     QFETCH(int, stopped);
+    QFETCH(int, lastHour);
     QFETCH(QString, totals);
-    constexpr qint64 Hour = 3600000;
-    QCOMPARE(TStationScreen::Totals(passed, failed, stopped, Hour), totals);
+    QCOMPARE(TStationScreen::Totals(passed, failed, stopped, lastHour), totals);
+}
+
+void TStationTest::devicesInTheLastHour_data()
+{
+    QTest::addColumn<QList<qint64>>("finished");  // minutes after the start, each cycle's end
+    QTest::addColumn<qint64>("nowMs");
+    QTest::addColumn<int>("count");
+    constexpr qint64 Minute = 60 * 1000;
+    QTest::newRow("none yet") << QList<qint64>{} << 5 * Minute << 0;
+    QTest::newRow("all within the hour") << QList<qint64>{1, 2, 3, 59} << 60 * Minute << 4;
+    // A cycle that ended exactly 60 minutes ago is no longer counted; one a
+    // millisecond later still is.
+    QTest::newRow("the hour's edge") << QList<qint64>{0, 1} << 60 * Minute << 1;
+    QTest::newRow("a millisecond inside") << QList<qint64>{1} << 61 * Minute - 1 << 1;
+    // A busy first hour, then the line stood: the figure falls to nothing,
+    // where an average since the start would still show most of the rate.
+    QTest::newRow("the line stood") << QList<qint64>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10} << 200 * Minute << 0;
+    QTest::newRow("runs again after standing") << QList<qint64>{1, 2, 3, 150, 151} << 180 * Minute << 2;
+}
+
+// The count follows a clock the test moves: cycles end at their minute, and
+// the count is asked at the end.
+void TStationTest::devicesInTheLastHour()
+{
+    QFETCH(QList<qint64>, finished);
+    QFETCH(qint64, nowMs);
+    QFETCH(int, count);
+    qint64 now = 0;
+    TRecentCycles recent([&now] { return now; });
+    for (qint64 minute : finished) {
+        now = minute * 60 * 1000;
+        recent.Add();
+        QVERIFY(recent.Count() > 0);
+    }
+    now = nowMs;
+    QCOMPARE(recent.Count(), count);
+}
+
+QStringList TStationTest::KeptSlots(TStationRig& rig)
+{
+    QStringList kept;
+    QString why;
+    for (const QJsonObject& record : rig.LedgerRecords(&why)) kept << record.value(QStringLiteral("slot")).toString();
+    if (!why.isEmpty()) kept << QStringLiteral("(ledger: %1)").arg(why);
+    const std::unique_ptr<TLedgerSink> fallback =
+        MakeLedgerSink(rig.Dir.filePath(QStringLiteral("talyn-report-unsent.jsonl")), &why);
+    QList<QJsonObject> aside;
+    if (fallback->Read({}, &aside, &why))
+        for (const QJsonObject& record : aside) kept << record.value(QStringLiteral("slot")).toString();
+    kept.sort();
+    return kept;
+}
+
+// The PostgreSQL ledger stops answering (SIGSTOP on the server) while the
+// station runs: the cycles go on, each record the ledger does not take in
+// its time goes whole to the fallback file, SIGTERM ends the station, and
+// every cycle's record is in the ledger or in that file, once.
+void TStationTest::silentLedgerNeverStopsTheLine()
+{
+    TPostgresServer server;
+    QString error;
+    QVERIFY2(server.Start(&error), qPrintable(error));
+    TStationRig rig(4, 69 * 10);
+    QVERIFY(rig.Written);
+    rig.Ledger = server.Target();
+    rig.Station.setWorkingDirectory(rig.Dir.path());  // where the fallback file goes
+    rig.Start({});
+    QVERIFY(rig.Station.waitForStarted());
+    QVERIFY(rig.Plug("a", {}));
+    QVERIFY2(rig.WaitUntil([&] { return rig.Count("a", QStringLiteral("finished")) == 1; }), rig.Said("a").constData());
+    QVERIFY2(server.Pause(&error), qPrintable(error));
+    for (const QString name : {"b", "c"}) {
+        QVERIFY(rig.Plug(name, {}));
+        QVERIFY2(rig.WaitUntil([&] { return rig.Count(name, QStringLiteral("finished")) == 1; }),
+                 rig.Said(name).constData());
+    }
+    QCOMPARE(::kill(pid_t(rig.Station.processId()), SIGTERM), 0);
+    QVERIFY2(rig.WaitUntil([&] { return rig.Station.state() == QProcess::NotRunning; }),
+             rig.Said(QStringLiteral("the end")).constData());
+    QCOMPARE(rig.Station.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(rig.Station.exitCode(), 1);  // not every record reached the ledger
+    QVERIFY2(rig.Err.contains(QStringLiteral(": it did not answer within 10 s; the record was kept in ")),
+             rig.Said(QStringLiteral("the warning")).constData());
+
+    QVERIFY2(server.Resume(&error), qPrintable(error));
+    QCOMPARE(KeptSlots(rig), (QStringList{rig.Slot("a"), rig.Slot("b"), rig.Slot("c")}));
+}
+
+// Two Ctrl+C in quick succession while two devices are being updated: the
+// station ends with 130 once the cycles have ended their stop, and both
+// cycles' records are kept.
+void TStationTest::doubleInterruptKeepsRunningCycles()
+{
+    TPostgresServer server;
+    QString error;
+    QVERIFY2(server.Start(&error), qPrintable(error));
+    TStationRig rig(60, 69 * 10);
+    QVERIFY(rig.Written);
+    rig.Ledger = server.Target();
+    rig.Station.setWorkingDirectory(rig.Dir.path());
+    rig.Start({});
+    QVERIFY(rig.Station.waitForStarted());
+    for (const QString name : {"a", "b"}) QVERIFY(rig.Plug(name, {"--line-rate", "100000"}));
+    for (const QString name : {"a", "b"})
+        QVERIFY2(rig.WaitUntil([&] { return rig.InPages(name); }), rig.Said(name).constData());
+    const pid_t pid = pid_t(rig.Station.processId());
+    QCOMPARE(::kill(pid, SIGINT), 0);
+    QVERIFY2(rig.WaitUntil([&] { return rig.Err.contains(QStringLiteral("talyn: stopping")); }),
+             rig.Said(QStringLiteral("the note")).constData());
+    QCOMPARE(::kill(pid, SIGINT), 0);
+    QVERIFY2(rig.WaitUntil([&] { return rig.Station.state() == QProcess::NotRunning; }),
+             rig.Said(QStringLiteral("the end")).constData());
+    QCOMPARE(rig.Station.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(rig.Station.exitCode(), 128 + SIGINT);
+    QCOMPARE(KeptSlots(rig), (QStringList{rig.Slot("a"), rig.Slot("b")}));
 }
 
 QTEST_GUILESS_MAIN(TStationTest)

@@ -7,7 +7,7 @@
 #include <QtTest>
 
 #include "PackageWriter.h"
-#include "update/UpdateConstants.h"
+#include "link/Protocol.h"
 #include "TSessionRig.h"
 
 using namespace SessionText;

@@ -5,7 +5,7 @@
 
 #include "PackageWriter.h"
 #include "TSessionRig.h"
-#include "update/UpdateConstants.h"
+#include "link/Protocol.h"
 #include "update/MediaUpdate.h"
 
 class TstUpdatePages : public QObject {

@@ -12,10 +12,8 @@ namespace {
 const char* const UserSettingsFile = "talyn/talyn-flasher.INI";
 
 // The folders into which the programs are installed (the package's and the
-// build's install prefix), colon-separated by the build.
-#ifndef TALYN_INSTALLED_BINDIRS
-#define TALYN_INSTALLED_BINDIRS ""
-#endif
+// build's install prefix), colon-separated: TALYN_INSTALLED_BINDIRS, which
+// the build always defines (cmake/Install.cmake).
 
 bool IsInstalledProgramsFolder(const QString& folder)
 {

@@ -28,6 +28,7 @@
 
 #include "app/SettingsLocation.h"
 #include "package/TSettings.h"
+#include "platform/PathNames.h"
 
 namespace {
 
@@ -42,12 +43,10 @@ QString Utf8(const char* text) { return QString::fromUtf8(text); }
 
 void SplitLastName(const QString& lastName, QString* folder, QString* fileName)
 {
-    // Windows names split at "\" or a drive colon; names of this system at "/".
-    int cut = -1;
-    for (QChar separator : {QChar('\\'), QChar(':'), QChar('/')})
-        cut = std::max(cut, int(lastName.lastIndexOf(separator)));
-    *folder = lastName.left(cut + 1);
-    *fileName = lastName.mid(cut + 1);
+    // The name may have been saved on Windows or on this system.
+    const qsizetype nameStart = WindowsFileNameStart(lastName);
+    *folder = lastName.left(nameStart);
+    *fileName = lastName.mid(nameStart);
 }
 
 TMainForm::TMainForm(const QString& settingsPath, QWidget* parent)
@@ -230,11 +229,8 @@ void TMainForm::FormCreate()
 {
     // The window cannot be made smaller than it is when created.
     setMinimumSize(size());
-    try {
-        ApplySettings();
-    } catch (...) {
-        // A settings file that cannot be read or applied leaves the rest as it is.
-    }
+    // A settings file that cannot be read leaves every default as it is.
+    ApplySettings();
 }
 
 void TMainForm::ApplySettings()
@@ -340,15 +336,12 @@ void TMainForm::closeEvent(QCloseEvent* event)
         return;
     }
     event->accept();
-    try {
-        // The user's configuration folder may not be there yet.
-        QDir().mkpath(QFileInfo(SettingsFile).absolutePath());
-        const QRect bounds = NormalBounds();
-        TSettings(SettingsFile).WriteState(bounds.x(), bounds.y(), bounds.width(), bounds.height(),
-                                           UpdateSession.PortName());
-    } catch (...) {
-        // The window closes even when its settings cannot be saved.
-    }
+    // The user's configuration folder may not be there yet. The window
+    // closes even when its settings cannot be saved.
+    QDir().mkpath(QFileInfo(SettingsFile).absolutePath());
+    const QRect bounds = NormalBounds();
+    TSettings(SettingsFile).WriteState(bounds.x(), bounds.y(), bounds.width(), bounds.height(),
+                                       UpdateSession.PortName());
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event)

@@ -8,6 +8,8 @@
 #include "app/SettingsLocation.h"
 #include "app/TFlasherCommandLine.h"
 #include "app/TMainForm.h"
+#include "app/UnhandledFailureBox.h"
+#include "fleet/UnhandledFailure.h"
 #include "platform/Console.h"
 
 int main(int argc, char* argv[])
@@ -17,19 +19,36 @@ int main(int argc, char* argv[])
     const bool textOnly = TFlasherCommandLine::AsksForTextOnly(argc, argv);
     if (textOnly)
         UseParentConsole();
-    const std::unique_ptr<QCoreApplication> app(
-        textOnly ? new QCoreApplication(argc, argv) : new QApplication(argc, argv));
+    std::unique_ptr<QCoreApplication> app;
+    if (textOnly)
+        app = std::make_unique<TGuardedApplication<QCoreApplication>>(argc, argv);
+    else
+        app = std::make_unique<TGuardedApplication<QApplication>>(argc, argv);
     NameFlasherApplication();
-    TFlasherCommandLine commandLine;
-    commandLine.Process(*app);
+    // An exception no step handles: an error box (a line on standard error
+    // when there is no window), the device released, and the status
+    // UnhandledFailureStatus.
+    TUnhandledFailureHandling handling;
+    handling.Report = ShowUnhandledFailureBox;
+    if (textOnly)
+        handling.Report = [](const QString& what) {
+            std::fprintf(stderr, "talyn-flasher: internal error: %s\n", qPrintable(what));
+        };
+    handling.End = [] { QCoreApplication::exit(UnhandledFailureStatus); };
+    HandleUnhandledFailuresWith(std::move(handling));
 
-    const QString settingsPath = ChooseSettingsPath(QCoreApplication::applicationFilePath());
-    if (commandLine.PrintsSettingsPath()) {
-        std::printf("%s\n", qPrintable(QDir::toNativeSeparators(settingsPath)));
-        return 0;
-    }
+    return RunUnderHandler([&] {
+        TFlasherCommandLine commandLine;
+        commandLine.Process(*app);
 
-    TMainForm form(settingsPath);
-    form.ShowAndOpen(commandLine.Packages());
-    return app->exec();
+        const QString settingsPath = ChooseSettingsPath(QCoreApplication::applicationFilePath());
+        if (commandLine.PrintsSettingsPath()) {
+            std::printf("%s\n", qPrintable(QDir::toNativeSeparators(settingsPath)));
+            return 0;
+        }
+
+        TMainForm form(settingsPath);
+        form.ShowAndOpen(commandLine.Packages());
+        return app->exec();
+    });
 }

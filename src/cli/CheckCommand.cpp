@@ -5,6 +5,7 @@
 #include "package/TIniFile.h"
 #include "package/TPackageFile.h"
 #include "update/PackagePreflight.h"
+#include "view/ShownText.h"
 #include "view/TOperatorView.h"
 
 #include <QDir>
@@ -26,7 +27,7 @@ bool WriteImage(const QString& path, const VAR_ARRAY& image)
 QString WarningLine(const QString& section, const THexWarning& warning)
 {
     const QString where = QStringLiteral("warning: %1, line %2: ").arg(section).arg(warning.Line);
-    const QString header = DecodeText(QByteArray::fromStdString(warning.Header));
+    const QString header = ShownText(DecodeText(QByteArray::fromStdString(warning.Header)));
     switch (warning.Kind) {
     case THexWarningKind::BlankInFront:
         return where + QStringLiteral("starts with a blank; the loader passes over it");

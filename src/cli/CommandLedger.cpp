@@ -12,24 +12,24 @@ bool TCommandLedger::Open(const QString& target, const QString& packagePath)
 {
     if (target.isEmpty()) return true;
     QString why;
-    std::unique_ptr<TLedgerWriter> writer;
+    // Kept from the start, so that a stop request reaches the opening.
     if (std::unique_ptr<TLedgerSink> sink = MakeLedgerSink(target, &why)) {
-        writer = std::make_unique<TLedgerWriter>(std::move(sink));
+        Writer = std::make_unique<TLedgerWriter>(std::move(sink));
         // The package under another spelling or through a link is still the package.
-        if (!packagePath.isEmpty() && !writer->LocalFile().isEmpty() && SameFile(writer->LocalFile(), packagePath))
+        if (!packagePath.isEmpty() && !Writer->LocalFile().isEmpty() && SameFile(Writer->LocalFile(), packagePath))
             why = QStringLiteral("it is the package itself");
-        else if (writer->Open(&why))
+        else if (Writer->Open(&why))
             why.clear();
         else if (why.isEmpty())
             why = QStringLiteral("it cannot be written");
     }
     if (!why.isEmpty()) {
         Note(QStringLiteral("talyn: cannot write the report %1: %2; no device was touched.")
-                 .arg(writer ? writer->Name() : ShownLedgerTarget(target), why));
+                 .arg(Writer ? Writer->Name() : ShownLedgerTarget(target), why));
+        Writer.reset();
         return false;
     }
-    QObject::connect(writer.get(), &TLedgerWriter::Warning, writer.get(), [this](const QString& text) { Note(text); });
-    Writer = std::move(writer);
+    QObject::connect(Writer.get(), &TLedgerWriter::Warning, Writer.get(), [this](const QString& text) { Note(text); });
     return true;
 }
 
@@ -41,6 +41,11 @@ void TCommandLedger::Add(const QJsonObject& record)
 void TCommandLedger::Stop()
 {
     if (Writer) Writer->Stop();
+}
+
+void TCommandLedger::SetAside()
+{
+    if (Writer) Writer->SetAside();
 }
 
 bool TCommandLedger::Finish() { return !Writer || Writer->Finish(); }

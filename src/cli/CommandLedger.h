@@ -23,6 +23,9 @@ public:
     void Add(const QJsonObject& record);
     // A stop request: no more waiting for other programs' locks.
     void Stop();
+    // The operator asked to quit: every record the ledger has not confirmed,
+    // and every later one, goes to the fallback file at once.
+    void SetAside();
     // Waits for the records still on their way. True when every record
     // reached the ledger (or there is none).
     bool Finish();

@@ -53,6 +53,9 @@ public:
     virtual void Note(const QString& text) = 0;
     virtual void DeviceEnded(int device, const TDeviceOutcome& outcome) = 0;
     virtual void Finish(const std::vector<TDeviceOutcome>& outcomes) = 0;
+    // The operator asked to quit: nothing more of the devices is shown, and
+    // no Finish() follows.
+    virtual void Mute() = 0;
 };
 
 // One device, as the window shows it: its log on standard output as it comes,
@@ -60,14 +63,20 @@ public:
 class TOneDeviceConsole : public TRunConsole {
 public:
     explicit TOneDeviceConsole(TConsoleView& view) : View(view) {}
-    void Follow(TFleetRun& run) override { ShowRunOn(run.Worker(0).Log(), View, &Receiver); }
+    void Follow(TFleetRun& run) override { ShowRunOn(run.Worker(0).Log(), View, Receiver.get()); }
     void Note(const QString& text) override { View.Note(text); }
     void DeviceEnded(int, const TDeviceOutcome&) override {}
     void Finish(const std::vector<TDeviceOutcome>&) override { View.Finish(); }
+    void Mute() override
+    {
+        Receiver.reset();  // with it go the device's lines still on their way
+        View.Finish();
+    }
 
 private:
     TConsoleView& View;
-    QObject Receiver;  // on the main thread, where the device's signals are shown
+    // On the main thread, where the device's signals are shown.
+    std::unique_ptr<QObject> Receiver = std::make_unique<QObject>();
 };
 
 // Several devices: a live line each on a terminal (plain lines prefixed with
@@ -89,15 +98,16 @@ public:
     {
         for (int device = 0; device < run.Count(); ++device) {
             TDeviceLog& log = run.Worker(device).Log();
-            QObject::connect(&log, &TDeviceLog::LineAdded, &Console,
+            QObject::connect(&log, &TDeviceLog::LineAdded, Receiver.get(),
                              [this, device](const QString& line) { Console.AddLine(device, line); });
-            QObject::connect(&log, &TDeviceLog::StatusChanged, &Console,
+            QObject::connect(&log, &TDeviceLog::StatusChanged, Receiver.get(),
                              [this, device](const QString& status) { Console.SetStatus(device, status); });
         }
     }
     void Note(const QString& text) override { Console.Note(text); }
     void DeviceEnded(int device, const TDeviceOutcome& outcome) override
     {
+        if (Muted) return;
         // A device that failed ends its live line with why.
         if (!outcome.Ok) Console.SetStatus(device, FailureText(outcome));
         Console.SetFinished(device, outcome.Ok);
@@ -108,12 +118,20 @@ public:
         if (!Quiet) View.Print(GroupedLogs(outcomes));
         View.Print(SummaryLine(Command, outcomes));
     }
+    void Mute() override
+    {
+        Receiver.reset();
+        Muted = true;
+        Console.Finish();
+    }
 
 private:
     TConsoleView& View;
     TCommand Command;
     bool Quiet;
     TFleetConsole Console;
+    std::unique_ptr<QObject> Receiver = std::make_unique<QObject>();  // where the devices' lines are shown
+    bool Muted = false;
 };
 
 // Everything a run of update, firmware, info or verify on its devices needs,
@@ -148,6 +166,7 @@ private:
     TFleetRun* Current = nullptr;  // the run a stop request goes to
     TRunConsole* Console = nullptr;  // while the devices run
     TCommandLedger Ledger;
+    int QuitStatus = 0;  // 128 + the signal's number once the operator asked to quit
 };
 
 void TFleetCommand::Note(const QString& text)
@@ -223,6 +242,15 @@ int TFleetCommand::Run(const std::function<QStringList()>& systemPorts)
         if (Current) Current->StopAll();
         Ledger.Stop();
     });
+    // A second one: the devices end their stop, their records and every one
+    // the ledger has not confirmed go to the fallback file, and the program
+    // ends.
+    QObject::connect(&Interrupts, &TInterruptWatcher::QuitAsked, [this](int signalNumber) {
+        QuitStatus = 128 + signalNumber;
+        if (Console) Console->Mute();
+        if (Current) Current->StopAll();
+        Ledger.SetAside();
+    });
     Job.Command = Options.DeviceCommand;
     Job.Baud = Options.Baud;
     Job.SkipUnchanged = Options.SkipUnchanged;
@@ -232,13 +260,14 @@ int TFleetCommand::Run(const std::function<QStringList()>& systemPorts)
         Err.emplace(View.ErrorStream());
         View.SendThrough(&*Out, &*Err);
     }
-    if (!Ledger.Open(Options.ReportPath, Options.Package)) return 1;
+    if (!Ledger.Open(Options.ReportPath, Options.Package)) return QuitStatus ? QuitStatus : 1;
     if (!Options.Package.isEmpty() && !ReadPackage()) return 1;
 
     QStringList ports = Options.Ports;
     if (Options.AllPorts) {
         const QStringList candidates = systemPorts ? systemPorts() : SystemPortNames();
         ports = AnsweringPorts(candidates);
+        if (QuitStatus) return QuitStatus;
         if (ports.isEmpty()) {
             View.Note(candidates.isEmpty()
                           ? QStringLiteral("talyn: the system lists no serial port; plug the devices in.")
@@ -261,6 +290,10 @@ int TFleetCommand::Run(const std::function<QStringList()>& systemPorts)
     RunToEnd(run);
     const bool reported = Ledger.Finish();
     const std::vector<TDeviceOutcome> outcomes = run.Outcomes();
+    if (QuitStatus) {
+        Console = nullptr;
+        return QuitStatus;
+    }
     Console->Finish(outcomes);
     Console = nullptr;
     if (Out) {

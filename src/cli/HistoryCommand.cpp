@@ -8,6 +8,7 @@
 #include "cli/TConsoleView.h"
 #include "cli/TextTable.h"
 #include "ledger/LedgerTarget.h"
+#include "ledger/ShiftReport.h"
 
 namespace {
 
@@ -47,11 +48,58 @@ QString CsvField(const QString& cell)
     return QLatin1Char('"') + escaped.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
 }
 
+QString YieldText(int runs, int passed)
+{
+    return runs == 0 ? QStringLiteral("-") : QString::number(100.0 * passed / runs, 'f', 1) + QLatin1Char('%');
+}
+
 QString SummaryText(int runs, int passed)
 {
-    const QString yield =
-        runs == 0 ? QStringLiteral("-") : QString::number(100.0 * passed / runs, 'f', 1) + QLatin1Char('%');
-    return QStringLiteral("runs %1, passed %2, failed %3, yield %4").arg(runs).arg(passed).arg(runs - passed).arg(yield);
+    return QStringLiteral("runs %1, passed %2, failed %3, yield %4")
+        .arg(runs)
+        .arg(passed)
+        .arg(runs - passed)
+        .arg(YieldText(runs, passed));
+}
+
+// A cycle time in seconds: to the tenth in the table, to the millisecond in CSV.
+QString Seconds(qint64 ms, int decimals) { return QString::number(double(ms) / 1000.0, 'f', decimals); }
+
+// The rows of the report, in the order of the header, with the header
+// first: the table's (cycle times in seconds with their unit, a blank cell
+// as -) or the CSV's (bare seconds, a blank cell empty).
+std::vector<QStringList> ReportRows(const std::vector<TShiftRow>& report, TShiftGroup by, bool csv)
+{
+    std::vector<QStringList> rows;
+    const QString group = ShiftGroupName(by);
+    rows.push_back(csv ? QStringList{group, QStringLiteral("runs"), QStringLiteral("passed"), QStringLiteral("failed"),
+                                     QStringLiteral("yield"), QStringLiteral("median_s"), QStringLiteral("p95_s")}
+                       : QStringList{group.toUpper(), QStringLiteral("RUNS"), QStringLiteral("PASSED"),
+                                     QStringLiteral("FAILED"), QStringLiteral("YIELD"), QStringLiteral("MEDIAN"),
+                                     QStringLiteral("P95")});
+    const QString none = csv ? QString() : QStringLiteral("-");
+    const auto time = [&](const TShiftRow& row, qint64 ms) {
+        if (row.Timed == 0) return none;
+        return csv ? Seconds(ms, 3) : Seconds(ms, 1) + QStringLiteral(" s");
+    };
+    for (const TShiftRow& row : report) {
+        const QString yield = YieldText(row.Runs, row.Passed);
+        rows.push_back({row.Group.isEmpty() ? none : row.Group, QString::number(row.Runs), QString::number(row.Passed),
+                        QString::number(row.Runs - row.Passed), csv ? QString(yield).remove(QLatin1Char('%')) : yield,
+                        time(row, row.MedianMs), time(row, row.P95Ms)});
+    }
+    return rows;
+}
+
+QString CsvText(const std::vector<QStringList>& rows)
+{
+    QString text;
+    for (const QStringList& row : rows) {
+        QStringList fields;
+        for (const QString& cell : row) fields << CsvField(cell);
+        text += fields.join(QLatin1Char(',')) + QLatin1Char('\n');
+    }
+    return text;
 }
 
 }  // namespace
@@ -71,21 +119,27 @@ int RunHistory(const TCliOptions& options)
     const QString skipped = sink->Skipped();
     if (!skipped.isEmpty()) Write(stderr, QStringLiteral("history: %1: passed over %2.\n").arg(sink->Name(), skipped));
     int passed = 0;
+    for (const QJsonObject& record : records)
+        passed += record.value(QLatin1String("result")).toString() == QLatin1String("ok") ? 1 : 0;
+    const QString summary = SummaryText(int(records.size()), passed);
+    if (options.Grouped) {
+        const std::vector<QStringList> rows =
+            ReportRows(ShiftReport(records, options.GroupBy), options.GroupBy, options.Csv);
+        if (options.Csv) {
+            Write(stdout, CsvText(rows));
+            Write(stderr, summary + QLatin1Char('\n'));
+        } else {
+            Write(stdout, AlignedColumns(rows) + QLatin1Char('\n') + summary + QLatin1Char('\n'));
+        }
+        return 0;
+    }
     std::vector<QStringList> rows;
     for (const QJsonObject& record : records) {
         const bool ok = record.value(QLatin1String("result")).toString() == QLatin1String("ok");
-        passed += ok ? 1 : 0;
         if (!ok || !options.FailedOnly) rows.push_back(RunCells(record));
     }
-    const QString summary = SummaryText(int(records.size()), passed);
     if (options.Csv) {
-        QString text = QStringLiteral("time,slot,result,reason,device_version,package_vers\n");
-        for (const QStringList& row : rows) {
-            QStringList fields;
-            for (const QString& cell : row) fields << CsvField(cell);
-            text += fields.join(QLatin1Char(',')) + QLatin1Char('\n');
-        }
-        Write(stdout, text);
+        Write(stdout, QStringLiteral("time,slot,result,reason,device_version,package_vers\n") + CsvText(rows));
         Write(stderr, summary + QLatin1Char('\n'));
         return 0;
     }

@@ -15,6 +15,7 @@
 #include "station/TStationEvents.h"
 #include "station/TStationRun.h"
 #include "station/TStationScreen.h"
+#include "view/ShownText.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ QString PackageLine(const TPackageSummary& package)
     QString line = package.Description.Name;
     if (!package.Description.Version.isEmpty()) line += QLatin1Char(' ') + package.Description.Version;
     if (line.isEmpty()) line = QFileInfo(package.Path).fileName();
-    return line + QStringLiteral("  sha256 ") + QString::fromLatin1(package.Sha256.left(12));
+    return ShownText(line) + QStringLiteral("  sha256 ") + QString::fromLatin1(package.Sha256.left(12));
 }
 
 }  // namespace
@@ -60,15 +61,8 @@ bool ReadSettings(const TCliOptions& options, TStationSettings& settings)
 }
 
 // Runs the cycles until the station ends: by --count, or by a stop signal.
-void WatchSlots(TStationRun& run, const TCliOptions& options, TCommandLedger& ledger,
-                const std::function<void(const QString&)>& note)
+void WatchSlots(TStationRun& run, const TCliOptions& options, const std::function<void(const QString&)>& note)
 {
-    TInterruptWatcher interrupts;
-    QObject::connect(&interrupts, &TInterruptWatcher::Interrupted, &run, [&](int signalNumber) {
-        note(TInterruptWatcher::StoppingNote(signalNumber));
-        run.Stop();
-        ledger.Stop();
-    });
     QEventLoop loop;
     bool ended = false;
     QObject::connect(&run, &TStationRun::Ended, &loop, [&] {
@@ -110,12 +104,30 @@ int RunStationCommand(const TCliOptions& options, const std::function<QStringLis
             view.Note(text);
     };
     TCommandLedger ledger(note);
-    if (!ledger.Open(options.ReportPath, options.Package)) return 1;
+    // Stop signals are served from here to the last record: a first one ends
+    // the cycles; a second one also sends every record the ledger has not
+    // confirmed to the fallback file, and the station ends with 128 + its
+    // number once the cycles have ended their stop.
+    TInterruptWatcher interrupts;
+    TStationRun* running = nullptr;
+    int quitStatus = 0;
+    QObject::connect(&interrupts, &TInterruptWatcher::Interrupted, [&](int signalNumber) {
+        note(TInterruptWatcher::StoppingNote(signalNumber));
+        if (running) running->Stop();
+        ledger.Stop();
+    });
+    QObject::connect(&interrupts, &TInterruptWatcher::QuitAsked, [&](int signalNumber) {
+        quitStatus = 128 + signalNumber;
+        if (running) running->Stop();
+        ledger.SetAside();
+    });
+    if (!ledger.Open(options.ReportPath, options.Package)) return quitStatus ? quitStatus : 1;
     const std::optional<TPackageSummary> package = ReadRunPackage(options.Package, TCommand::Update, view);
     if (!package) return 1;
     settings.Job.Package = package->Description;
 
     TStationRun run(settings);
+    running = &run;  // a stop asked while the package was read is served once the cycles run
     if (portList) run.SetPortList(portList);
     std::optional<TOutputWriter> eventsOut;
     if (options.Events) eventsOut.emplace(stdout, TStationEvents::BoundBytes);
@@ -126,7 +138,7 @@ int RunStationCommand(const TCliOptions& options, const std::function<QStringLis
     if (options.Events) events.emplace(run, *eventsOut, note);
     QObject::connect(&run, &TStationRun::SlotFinished, &run,
                      [&](const TCycleEnd& end) { ledger.Add(CycleRecord(end, *package)); });
-    WatchSlots(run, options, ledger, note);
+    WatchSlots(run, options, note);
 
     const bool reported = ledger.Finish();
     if (events) events->Finish();
@@ -136,5 +148,7 @@ int RunStationCommand(const TCliOptions& options, const std::function<QStringLis
     displayOut.Finish(end);
     errorOut.Finish(end);
     screen = nullptr;
+    running = nullptr;
+    if (quitStatus) return quitStatus;
     return run.Failed() == 0 && run.Stopped() == 0 && reported ? 0 : 1;
 }

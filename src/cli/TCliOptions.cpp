@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli/HistoryTime.h"
+#include "ledger/ShiftReport.h"
 #include "link/TDeviceFinder.h"
 
 namespace {
@@ -39,7 +40,7 @@ const TCommandRule* FindRule(const QString& name)
             {TTalynCommand::Doctor, {}, QStringLiteral("doctor"), false, {QStringLiteral("port"), QStringLiteral("baud")}},
             {TTalynCommand::History, {}, QStringLiteral("history"), false,
              {QStringLiteral("report"), QStringLiteral("since"), QStringLiteral("until"), QStringLiteral("slot"),
-              QStringLiteral("failed"), QStringLiteral("csv")}},
+              QStringLiteral("failed"), QStringLiteral("csv"), QStringLiteral("by")}},
             {TTalynCommand::Station, {}, QStringLiteral("station"), true,
              {QStringLiteral("slots"), QStringLiteral("timeout"), QStringLiteral("skip-unchanged"),
               QStringLiteral("count"), QStringLiteral("events"), QStringLiteral("report"), QStringLiteral("baud")}},
@@ -89,6 +90,10 @@ struct TOptionSet {
     QCommandLineOption Csv{QStringLiteral("csv"),
                            QStringLiteral("history: the runs as CSV (a spreadsheet); the summary goes to "
                                           "standard error.")};
+    QCommandLineOption By{QStringLiteral("by"),
+                          QStringLiteral("history: one row per socket, reason, hour or day (UTC): runs, passed, "
+                                         "failed, yield, and the median and 95th percentile of the cycle time."),
+                          QStringLiteral("GROUP")};
     QCommandLineOption Slots{QStringLiteral("slots"),
                              QStringLiteral("station: the slots to watch: a path with wildcards in its last part "
                                             "(/dev/serial/by-path/*), or a pattern of port names (COM*). "
@@ -113,14 +118,14 @@ struct TOptionSet {
     {
         for (const QCommandLineOption* option :
              {&Port, &All, &Baud, &Report, &SkipUnchanged, &Dump, &Strict, &Since, &Until, &Slot, &Failed, &Csv,
-              &Slots, &Timeout, &Count, &Events, &Quiet, &Verbose, &Help, &Version})
+              &By, &Slots, &Timeout, &Count, &Events, &Quiet, &Verbose, &Help, &Version})
             parser.addOption(*option);
     }
     // The options that take one value: given twice, the second would replace
     // the first without a word.
     std::vector<const QCommandLineOption*> SingleValued() const
     {
-        return {&Baud, &Report, &Dump, &Since, &Until, &Slot, &Timeout, &Count};
+        return {&Baud, &Report, &Dump, &Since, &Until, &Slot, &By, &Timeout, &Count};
     }
     // The long name of the option that answers to a name as written ("q" -> "quiet").
     QString LongName(const QString& name) const
@@ -235,6 +240,21 @@ bool ReadTexts(const QCommandLineParser& parser, const TOptionSet& set, TCliOpti
     return ReadTimes(since, until, options, error);
 }
 
+// history --by: a group, which lists no runs for --failed to narrow.
+bool ReadGroup(const QCommandLineParser& parser, const TOptionSet& set, TCliOptions& options, QString* error)
+{
+    if (!parser.isSet(set.By)) return true;
+    const QString name = parser.value(set.By);
+    if (!ReadShiftGroup(name, &options.GroupBy)) {
+        *error = QStringLiteral("option '--by' takes socket, reason, hour or day, not '%1'").arg(name);
+        return false;
+    }
+    options.Grouped = true;
+    if (!parser.isSet(set.Failed)) return true;
+    *error = QStringLiteral("'--by' and '--failed' cannot be used together");
+    return false;
+}
+
 // An option of one value given more than once is a usage error.
 bool CheckGivenOnce(const QCommandLineParser& parser, const TOptionSet& set, QString* error)
 {
@@ -249,7 +269,8 @@ bool CheckGivenOnce(const QCommandLineParser& parser, const TOptionSet& set, QSt
 bool ReadValues(const QCommandLineParser& parser, const TOptionSet& set, TCliOptions& options, QString* error)
 {
     if (!CheckGivenOnce(parser, set, error) || !ReadPorts(parser, set, options, error) ||
-        !ReadNumbers(parser, set, options, error) || !ReadTexts(parser, set, options, error))
+        !ReadNumbers(parser, set, options, error) || !ReadTexts(parser, set, options, error) ||
+        !ReadGroup(parser, set, options, error))
         return false;
     options.SlotPatterns = parser.values(set.Slots);
     options.Events = parser.isSet(set.Events);
@@ -369,7 +390,8 @@ QString CliHelpText()
         "  ports              list the serial ports the search tries, in order\n"
         "  doctor             tell, for each serial port (or the ones named), what\n"
         "                     stands in the way of an update, and how to fix it\n"
-        "  history            list the runs a ledger holds, and their yield\n"
+        "  history            list the runs a ledger holds, and their yield; with\n"
+        "                     --by, a shift's report: one row per group\n"
         "  station PACKAGE    update each device plugged into a slot, one after\n"
         "                     another or several at once, until stopped or --count\n"
         "Every command takes -q or -v.\n"
@@ -392,6 +414,8 @@ QString CliHelpText()
                                 "  or:  talyn doctor [--port PORT ...] [--baud N]\n"
                                 "  or:  talyn history --report LEDGER [--since DATE] [--until DATE] [--slot S] "
                                 "[--failed] [--csv]\n"
+                                "  or:  talyn history --report LEDGER --by socket|reason|hour|day [--since DATE] "
+                                "[--until DATE] [--slot S] [--csv]\n"
                                 "  or:  talyn station PACKAGE --slots GLOB [--slots GLOB ...] [--timeout SEC] "
                                 "[--skip-unchanged] [--count N] [--events] [--report LEDGER]\n"
                                 "  or:  talyn --help | --version"));

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include "cli/TConsoleView.h"
+#include "ledger/ShiftReport.h"
 #include "update/CommandTable.h"
 
 // The commands of talyn: one that runs on devices, or one of its own.
@@ -23,6 +24,8 @@ struct TCliOptions {
     QString Slot;        // history --slot
     bool FailedOnly = false;  // history --failed
     bool Csv = false;         // history --csv
+    bool Grouped = false;     // history --by: one row per group of GroupBy in place of the runs
+    TShiftGroup GroupBy = TShiftGroup::Socket;
     bool SkipUnchanged = false;  // update --skip-unchanged
     bool Strict = false;  // check --strict
     QString DumpDir;      // check --dump

@@ -1,7 +1,12 @@
 #include "cli/TextTable.h"
 
-QString AlignedColumns(const std::vector<QStringList>& rows)
+#include "view/ShownText.h"
+
+QString AlignedColumns(std::vector<QStringList> rows)
 {
+    for (QStringList& row : rows)
+        for (QString& cell : row)
+            cell = ShownText(cell);
     std::vector<int> widths;
     for (const QStringList& row : rows) {
         if (widths.size() < size_t(row.size())) widths.resize(size_t(row.size()), 0);

@@ -1,10 +1,21 @@
 #include <QCoreApplication>
+#include <cstdio>
 
 #include "cli/TalynCommands.h"
+#include "fleet/UnhandledFailure.h"
 
 int main(int argc, char* argv[])
 {
-    QCoreApplication app(argc, argv);
+    TGuardedApplication<QCoreApplication> app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("talyn"));
-    return RunTalyn(QCoreApplication::arguments().mid(1));
+    // An exception no step handles: one line on standard error, the devices
+    // released, and the status UnhandledFailureStatus.
+    HandleUnhandledFailuresWith({ [](const QString& what) {
+                                     const QString line
+                                         = QStringLiteral("talyn: internal error: %1\n").arg(what);
+                                     std::fputs(line.toUtf8().constData(), stderr);
+                                     std::fflush(stderr);
+                                 },
+        [] { QCoreApplication::exit(UnhandledFailureStatus); } });
+    return RunUnderHandler([] { return RunTalyn(QCoreApplication::arguments().mid(1)); });
 }

@@ -12,10 +12,11 @@ QString Text(const QJsonObject& object, const char* key)
 
 QStringList LedgerColumnNames()
 {
-    return {QStringLiteral("start_time"),     QStringLiteral("end_time"),      QStringLiteral("station"),
-            QStringLiteral("slot"),           QStringLiteral("command"),       QStringLiteral("result"),
-            QStringLiteral("failure"),        QStringLiteral("device_version"), QStringLiteral("device_date"),
-            QStringLiteral("package_sha256"), QStringLiteral("package_name"),  QStringLiteral("package_vers")};
+    return {QStringLiteral("start_time"),     QStringLiteral("end_time"),       QStringLiteral("station"),
+            QStringLiteral("slot"),           QLatin1String(LedgerSocketColumn), QStringLiteral("command"),
+            QStringLiteral("result"),         QStringLiteral("failure"),        QStringLiteral("device_version"),
+            QStringLiteral("device_date"),    QStringLiteral("package_sha256"), QStringLiteral("package_name"),
+            QStringLiteral("package_vers")};
 }
 
 QString RecordSlot(const QJsonObject& record)
@@ -24,13 +25,21 @@ QString RecordSlot(const QJsonObject& record)
     return slot.isEmpty() ? Text(record, "port") : slot;
 }
 
+QString RecordSocket(const QJsonObject& record)
+{
+    const QString socket = Text(record, LedgerSocketColumn);
+    return socket.isEmpty() ? RecordSlot(record) : socket;
+}
+
 QStringList LedgerColumnValues(const QJsonObject& record)
 {
     const QJsonObject device = record.value(QLatin1String("device")).toObject();
     const QJsonObject package = record.value(QLatin1String("package")).toObject();
-    return {Text(record, "start"),     Text(record, "end"),      Text(record, "station"), RecordSlot(record),
-            Text(record, "command"),   Text(record, "result"),   Text(record, "failure"), Text(device, "version"),
-            Text(device, "date"),      Text(package, "sha256"),  Text(package, "name"),   Text(package, "vers")};
+    return {Text(record, "start"),           Text(record, "end"),     Text(record, "station"),
+            RecordSlot(record),              Text(record, LedgerSocketColumn), Text(record, "command"),
+            Text(record, "result"),          Text(record, "failure"), Text(device, "version"),
+            Text(device, "date"),            Text(package, "sha256"), Text(package, "name"),
+            Text(package, "vers")};
 }
 
 bool MatchesQuery(const QJsonObject& record, const THistoryQuery& query)

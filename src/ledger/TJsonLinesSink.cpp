@@ -43,6 +43,10 @@ bool TJsonLinesSink::Write(const QJsonObject& record, TWaitGate& gate, QString* 
             return false;
         }
     }
+    if (gate.Withdrawn()) {
+        *error = QStringLiteral("the record was set aside before the lock was free");
+        return false;
+    }
     return file.AppendWhole(JsonLine(record), error);  // closing the file releases the lock
 }
 

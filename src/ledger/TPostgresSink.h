@@ -34,6 +34,8 @@ protected:
     // Two programs making the tables at once take turns on a lock of the
     // transaction.
     QStringList BeginWrite() const override;
+    // A record takes no lock: stations append at once.
+    QStringList BeginRecord() const override { return {QStringLiteral("BEGIN")}; }
     QString IdColumn() const override { return QStringLiteral("BIGSERIAL PRIMARY KEY"); }
     QString JsonType() const override { return QStringLiteral("JSONB"); }
     QString JsonPlaceholder() const override { return QStringLiteral("CAST(? AS JSONB)"); }

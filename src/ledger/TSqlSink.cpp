@@ -1,5 +1,7 @@
 #include "ledger/TSqlSink.h"
 
+#include "ledger/TWaitGate.h"
+
 #include <QJsonDocument>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -84,23 +86,32 @@ bool TSqlSink::Connect(QString* error)
     return true;
 }
 
-bool TSqlSink::Transaction(const std::function<bool(QString*)>& work, QString* error)
+bool TSqlSink::Transaction(const QStringList& begin, const std::function<bool(QString*)>& work,
+                           const TWaitGate* gate, QString* error)
 {
     QSqlDatabase db = QSqlDatabase::database(ConnectionName, false);
     QSqlQuery query(db);
-    for (const QString& statement : BeginWrite())
-        if (!Run(query, statement, {}, error)) {
-            query.exec(QStringLiteral("ROLLBACK"));
-            return false;
-        }
-    if (work(error) && Run(query, QStringLiteral("COMMIT"), {}, error)) return true;
-    query.exec(QStringLiteral("ROLLBACK"));
-    return false;
+    // A connection the server dropped has nothing to roll back.
+    const auto rollBack = [&] {
+        if (db.isOpen()) query.exec(QStringLiteral("ROLLBACK"));
+        return false;
+    };
+    for (const QString& statement : begin)
+        if (!Run(query, statement, {}, error)) return rollBack();
+    if (!work(error)) return rollBack();
+    // A record the writer gave up on while the database kept it waiting is
+    // in the fallback file already: it is never committed as well.
+    if (gate && gate->Withdrawn()) {
+        *error = QStringLiteral("the record was set aside before the database answered");
+        return rollBack();
+    }
+    return Run(query, QStringLiteral("COMMIT"), {}, error) || rollBack();
 }
 
 bool TSqlSink::MakeTables(QString* error)
 {
     return Transaction(
+        BeginWrite(),
         [&](QString* why) {
             QSqlQuery query(QSqlDatabase::database(ConnectionName, false));
             QString columns;
@@ -125,14 +136,26 @@ bool TSqlSink::MakeTables(QString* error)
                            .arg(LedgerSchemaVersion);
                 return false;
             }
-            return true;
+            return version.toInt() == LedgerSchemaVersion || Upgrade(version.toInt(), why);
         },
-        error);
+        nullptr, error);
+}
+
+bool TSqlSink::Upgrade(int version, QString* error)
+{
+    // Version 1 kept no socket: its rows keep theirs as they are, with an
+    // empty socket (their records have none).
+    QSqlQuery query(QSqlDatabase::database(ConnectionName, false));
+    if (version == 1 &&
+        !Run(query, QStringLiteral("ALTER TABLE talyn_runs ADD COLUMN %1 TEXT").arg(QLatin1String(LedgerSocketColumn)),
+             {}, error))
+        return false;
+    return Run(query, QStringLiteral("UPDATE talyn_schema SET version = ?"), {LedgerSchemaVersion}, error);
 }
 
 bool TSqlSink::Open(QString* error) { return Connect(error) && MakeTables(error); }
 
-bool TSqlSink::Write(const QJsonObject& record, TWaitGate&, QString* error)
+bool TSqlSink::Write(const QJsonObject& record, TWaitGate& gate, QString* error)
 {
     if (!Connect(error)) return false;
     const QStringList names = LedgerColumnNames();
@@ -142,8 +165,11 @@ bool TSqlSink::Write(const QJsonObject& record, TWaitGate&, QString* error)
     const QString statement = QStringLiteral("INSERT INTO talyn_runs (%1, record) VALUES (%2%3)")
                                   .arg(names.join(QStringLiteral(", ")),
                                        QStringLiteral("?, ").repeated(int(names.size())), JsonPlaceholder());
-    QSqlQuery query(QSqlDatabase::database(ConnectionName, false));
-    if (Run(query, statement, values, error)) return true;
+    const auto insert = [&](QString* why) {
+        QSqlQuery query(QSqlDatabase::database(ConnectionName, false));
+        return Run(query, statement, values, why);
+    };
+    if (Transaction(BeginRecord(), insert, &gate, error)) return true;
     // A lost connection is made again for the next record.
     QSqlDatabase::database(ConnectionName, false).close();
     return false;

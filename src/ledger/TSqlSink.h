@@ -30,6 +30,8 @@ protected:
     // The statements that start a transaction that writes, so that two
     // programs making the tables at once take turns.
     virtual QStringList BeginWrite() const = 0;
+    // The statements that start the transaction of one record.
+    virtual QStringList BeginRecord() const { return BeginWrite(); }
     // Column types that differ between the databases.
     virtual QString IdColumn() const = 0;
     virtual QString JsonType() const = 0;
@@ -38,9 +40,17 @@ protected:
 
 private:
     bool Connect(QString* error);
+    // Makes the tables when missing, or upgrades those of an earlier
+    // version, within one transaction.
     bool MakeTables(QString* error);
-    // Runs the statements of one transaction; rolls back on a failure.
-    bool Transaction(const std::function<bool(QString*)>& work, QString* error);
+    // Brings the tables of that earlier version to this program's, inside
+    // the transaction of MakeTables.
+    bool Upgrade(int version, QString* error);
+    // Runs the statements of one transaction after those of begin; rolls
+    // back on a failure, and in place of the commit when the record's gate
+    // (if any) was withdrawn meanwhile.
+    bool Transaction(const QStringList& begin, const std::function<bool(QString*)>& work, const TWaitGate* gate,
+                     QString* error);
 
     QString ConnectionName;
     TSkippedRecords Passed;

@@ -22,3 +22,19 @@ bool TWaitGate::Stopped() const
     std::lock_guard<std::mutex> lock(Mutex);
     return StopAsked;
 }
+
+void TWaitGate::Withdraw()
+{
+    {
+        std::lock_guard<std::mutex> lock(Mutex);
+        WithdrawAsked = true;
+        StopAsked = true;
+    }
+    Changed.notify_all();
+}
+
+bool TWaitGate::Withdrawn() const
+{
+    std::lock_guard<std::mutex> lock(Mutex);
+    return WithdrawAsked;
+}

@@ -9,13 +9,18 @@
 #include "link/TFlagGuard.h"
 
 TLink::TLink(std::unique_ptr<TSerialPort> port, const TDeviceTimings& timings, QObject* parent)
+    : TLink(std::move(port), std::make_unique<TSystemClock>(), timings, parent)
+{
+}
+
+TLink::TLink(std::unique_ptr<TSerialPort> port, std::unique_ptr<TLinkClock> clock,
+    const TDeviceTimings& timings, QObject* parent)
     : QObject(parent)
     , Timing(timings)
     , Comm1(std::move(port))
+    , Clock(std::move(clock))
 {
-    TimeOut.setSingleShot(true);
-    TimeOut.setTimerType(Qt::PreciseTimer);
-    connect(&TimeOut, &QTimer::timeout, this, &TLink::TimeOutTimer);
+    connect(Clock.get(), &TLinkClock::RanOut, this, &TLink::TimeOutTimer);
     connect(Comm1.get(), &TSerialPort::DataReceived, this, &TLink::Comm1DataRecived);
 }
 
@@ -70,7 +75,7 @@ bool TLink::WaitReply(int timeoutMs, int expected)
     if (InWait)
         return false;
     Rx.truncate(0); // keeps its room for this reply
-    TimeOut.setInterval(timeoutMs);
+    TimeoutMs = timeoutMs;
     bool ok = CollectReply(expected == 0 ? TUntil::Quiet : TUntil::Length, expected);
     LateReplyPossible = TimedOutFlag && !ok;
     if (Rx.size() == 1 && Rx.at(0) == FrameStart)
@@ -82,22 +87,33 @@ TLink::TLateReply TLink::SettleLateReply(int expected, bool takeLate)
 {
     if (InWait || !LateReplyPossible || expected <= 0)
         return TLateReply::NotWhole;
+    if (!SendBarrier())
+        return TLateReply::Unsettled;
+    const bool whole = takeLate && Rx.size() == expected && !(Rx.size() == 1 && Rx.at(0) == FrameStart);
+    return whole ? TLateReply::Whole : TLateReply::NotWhole;
+}
+
+bool TLink::SettleAnswer()
+{
+    return !InWait && SendBarrier();
+}
+
+bool TLink::SendBarrier()
+{
     LateReplyPossible = false;
     static const QByteArray query = DeviceCommand::Identity;
     static const QByteArray barrier = FrameStart + query + FrameEnd;
     // Bytes that came since the wait ended are the frame's: nothing is
     // discarded before the barrier goes out.
     if (Cancel || !Comm1->Write(barrier))
-        return TLateReply::Unsettled;
+        return false;
     if (Observer)
         Observer->FrameSent(query);
-    TimeOut.setInterval(Timing.BarrierTimeoutMs);
+    TimeoutMs = Timing.BarrierTimeoutMs;
     const bool settled = CollectReply(TUntil::Identity, 0);
-    if (!settled)
-        return TLateReply::Unsettled;
-    Rx.chop(IdentityLength);
-    const bool whole = takeLate && Rx.size() == expected && !(Rx.size() == 1 && Rx.at(0) == FrameStart);
-    return whole ? TLateReply::Whole : TLateReply::NotWhole;
+    if (settled)
+        Rx.chop(IdentityLength);
+    return settled;
 }
 
 bool TLink::CollectReply(TUntil until, int expected)
@@ -105,7 +121,7 @@ bool TLink::CollectReply(TUntil until, int expected)
     TFlagGuard guard(InWait);
     RestartTimeout();
     if (until == TUntil::Quiet)
-        WaitClock.start();
+        WaitStartMs = Clock->NowMs();
 
     // Each pass dispatches what is waiting, and sleeps until a byte, the
     // timer's tick or another event arrives when nothing was. Only a wait
@@ -142,26 +158,26 @@ bool TLink::StillSending()
 {
     if (Rx.isEmpty())
         return false;
-    const qint64 quiet = LastByteClock.elapsed();
-    const qint64 left = Timing.SpokenReplyLimitMs - WaitClock.elapsed();
+    const qint64 now = Clock->NowMs();
+    const qint64 quiet = now - LastByteMs;
+    const qint64 left = Timing.SpokenReplyLimitMs - (now - WaitStartMs);
     if (quiet >= Timing.QuietGuardMs || left <= 0)
         return false;
-    TimeOut.setInterval(int(std::min<qint64>(Timing.QuietGuardMs - quiet, left)));
+    TimeoutMs = int(std::min<qint64>(Timing.QuietGuardMs - quiet, left));
     RestartTimeout();
     return true;
 }
 
 void TLink::RestartTimeout()
 {
-    TimeOut.stop();
-    TimeOut.start();
+    Clock->Start(TimeoutMs);
     TimedOutFlag = false;
 }
 
 void TLink::TimeOutTimer()
 {
     TimedOutFlag = true;
-    TimeOut.stop();
+    Clock->Stop();
 }
 
 void TLink::Comm1DataRecived()
@@ -169,7 +185,7 @@ void TLink::Comm1DataRecived()
     const qsizetype had = Rx.size();
     Comm1->ReadAllInto(Rx);
     if (Rx.size() != had)
-        LastByteClock.start();
+        LastByteMs = Clock->NowMs();
 }
 
 bool TLink::SendChecked(const QByteArray& command, const uint8_t* data, int count, int expected)

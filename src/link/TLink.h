@@ -1,14 +1,13 @@
 #pragma once
 
 #include <QByteArray>
-#include <QElapsedTimer>
 #include <QObject>
-#include <QTimer>
 #include <cstdint>
 #include <memory>
 
 #include "link/DeviceTimings.h"
 #include "link/Protocol.h"
+#include "link/TLinkClock.h"
 #include "platform/TSerialPort.h"
 
 // Told of every frame the link sends, for a count of the frames (it changes
@@ -48,6 +47,9 @@ public:
     // gives shorter ones.
     explicit TLink(std::unique_ptr<TSerialPort> port, const TDeviceTimings& timings = TDeviceTimings(),
                    QObject* parent = nullptr);
+    // On a clock of the caller's (a harness that owns the time); the system's otherwise.
+    TLink(std::unique_ptr<TSerialPort> port, std::unique_ptr<TLinkClock> clock,
+        const TDeviceTimings& timings = TDeviceTimings(), QObject* parent = nullptr);
     ~TLink() override;
 
     TSerialPort& Port() { return *Comm1; }
@@ -70,6 +72,14 @@ public:
     // other wait (complete, refused, stopped, line lost) nothing is sent and
     // the result is NotWhole.
     TLateReply SettleLateReply(int expected, bool takeLate = true);
+    // Sends the barrier now, however the last wait ended, and appends to
+    // RxBuffer everything that arrives before the device's identity: with
+    // what the wait got, that is the whole of what the device said to the
+    // last frame. False when the barrier cannot go out (a stop request, the
+    // line lost, a wait running) or gets no answer: what the device did with
+    // the frame cannot be told. What the answer means is the caller's to
+    // judge.
+    bool SettleAnswer();
     void RestartTimeout();
 
     bool SendChecked(const QByteArray& command, const uint8_t* data, int count, int expected);
@@ -106,11 +116,14 @@ private:
     // At the end of a Quiet wait: true, with the timer set again, while the
     // device is still sending and the reply's time is not up.
     bool StillSending();
-    // Tells the observer how the wait for the current frame ended.
+    // Sends the barrier and waits for the identity, keeping in RxBuffer what
+    // came before it. False when it could not be sent or got no answer.
+    bool SendBarrier();
 
     const TDeviceTimings Timing;
     std::unique_ptr<TSerialPort> Comm1;
-    QTimer TimeOut;
+    std::unique_ptr<TLinkClock> Clock; // the reply timer and the time
+    int TimeoutMs = 0; // the reply timer's interval
     QByteArray Rx;
     QByteArray Frame; // the frame being sent, built in place and kept for the next
     QByteArray FrameCommand; // the command of Frame, for the observer
@@ -120,8 +133,8 @@ private:
     bool Cancel = false;
     bool InWait = false;
     bool LateReplyPossible = false; // the last frame's wait ran out short of its reply
-    QElapsedTimer WaitClock;        // since the current wait began
-    QElapsedTimer LastByteClock;    // since bytes last arrived
+    qint64 WaitStartMs = 0; // when the current wait began
+    qint64 LastByteMs = 0; // when bytes last arrived
 };
 
 // A pause that dispatches nothing.

@@ -3,9 +3,9 @@
 #include "package/HexImageLoader.h"
 #include "package/TIniFile.h"
 #include "package/TPackageFile.h"
+#include "platform/PathNames.h"
+#include "view/ShownText.h"
 #include "view/TOperatorView.h"
-
-#include <algorithm>
 
 const char* const DefaultCaption = "ORVEX - Обновление Talyn & Talyn-S v.1.00";
 
@@ -14,14 +14,7 @@ namespace {
 const QByteArray CommonSection = "COMMON";
 
 // The file name with its extension, without its folders (or drive, on Windows).
-QString FileNamePart(const QString& path)
-{
-    qsizetype cut = path.lastIndexOf(QLatin1Char('/'));
-#ifdef Q_OS_WIN
-    cut = std::max({cut, path.lastIndexOf(QLatin1Char('\\')), path.lastIndexOf(QLatin1Char(':'))});
-#endif
-    return path.mid(cut + 1);
-}
+QString FileNamePart(const QString& path) { return path.mid(FileNameStart(path)); }
 
 // Reads the description keys into the package; false when "VERS" is empty.
 bool ReadDescription(const TIniFile& ini, FWP_TYPE& package)
@@ -66,7 +59,7 @@ bool OpenPackage(const std::shared_ptr<const TPackageFile>& contents, FWP_TYPE& 
     view.SetCaption(QString::fromUtf8(DefaultCaption));
     view.ClearLog();
     view.SetCommandEnabled(CommandFullUpdate, false);
-    view.AddLine(QStringLiteral("Открываю файл: ") + path);
+    view.AddLine(QStringLiteral("Открываю файл: ") + ShownText(path));
 
     // A FIFO, a device or a folder is no package: refused as a file that
     // cannot be opened, without waiting on it.
@@ -82,13 +75,7 @@ bool OpenPackage(const std::shared_ptr<const TPackageFile>& contents, FWP_TYPE& 
 
     // A file that is missing or cannot be read has no description: its
     // bytes are empty, and the empty VERS fails the open.
-    bool read = false;
-    try {
-        read = ReadDescription(TIniFile::FromBytes(contents->Bytes()), package);
-    } catch (...) {
-        read = false;
-    }
-    if (!read) {
+    if (!ReadDescription(TIniFile::FromBytes(contents->Bytes()), package)) {
         view.AddFailureLine(TFailureCause::Package, QStringLiteral("   Ошибка при чтении файла!"));
         const QString reason = ReadFailureReason(*contents);
         if (!reason.isEmpty()) view.AddFailureLine(TFailureCause::Package, reason);
@@ -98,10 +85,12 @@ bool OpenPackage(const std::shared_ptr<const TPackageFile>& contents, FWP_TYPE& 
 
     package.FileName = path;
     package.Contents = contents;
-    view.AddLine(QStringLiteral("  Имя: ") + package.Name);
-    view.AddLine(QStringLiteral("  Версия: ") + package.Version + QStringLiteral(" от ") + package.Date);
-    view.AddLine(QStringLiteral("  Производство: ") + package.Maker);
-    view.AddLine(QStringLiteral("  Назначение: ") + package.Text);
+    // The description is the package's text: shown, never obeyed.
+    view.AddLine(QStringLiteral("  Имя: ") + ShownText(package.Name));
+    view.AddLine(QStringLiteral("  Версия: ") + ShownText(package.Version) + QStringLiteral(" от ")
+        + ShownText(package.Date));
+    view.AddLine(QStringLiteral("  Производство: ") + ShownText(package.Maker));
+    view.AddLine(QStringLiteral("  Назначение: ") + ShownText(package.Text));
     view.SetCommandEnabled(CommandFullUpdate, true);
     view.AddLine(QStringLiteral("Файл загружен успешно."));
     view.AddLine(QString());

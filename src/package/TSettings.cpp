@@ -1,8 +1,8 @@
 #include "package/TSettings.h"
 
 #include "package/TIniFile.h"
+#include "platform/PathNames.h"
 
-#include <algorithm>
 #include <limits>
 
 namespace {
@@ -14,33 +14,21 @@ const QByteArray ParamsSection = "PARAMS";
 // A number that fits an int, or def.
 int ReadInt(const QString& path, const QByteArray& section, const QByteArray& key, int def)
 {
-    try {
-        const qint64 value = TIniFile(path).ReadInteger(section, key, def);
-        if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) return def;
-        return int(value);
-    } catch (...) {
-        return def;
-    }
+    const qint64 value = TIniFile(path).ReadInteger(section, key, def);
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) return def;
+    return int(value);
 }
 
 QString ReadText(const QString& path, const QByteArray& section, const QByteArray& key)
 {
-    try {
-        return TIniFile(path).ReadString(section, key);
-    } catch (...) {
-        return QString();
-    }
+    return TIniFile(path).ReadString(section, key);
 }
 
 }  // namespace
 
 QString SettingsPathFor(const QString& programPath)
 {
-    qsizetype nameStart = programPath.lastIndexOf(QLatin1Char('/')) + 1;
-#ifdef Q_OS_WIN
-    nameStart = std::max({nameStart, programPath.lastIndexOf(QLatin1Char('\\')) + 1,
-                          programPath.lastIndexOf(QLatin1Char(':')) + 1});
-#endif
+    const qsizetype nameStart = FileNameStart(programPath);
     const qsizetype dot = programPath.lastIndexOf(QLatin1Char('.'));
     const QString stem = dot >= nameStart ? programPath.left(dot) : programPath;
     return stem + QStringLiteral(".INI");
@@ -58,15 +46,11 @@ QString TSettings::LastName() const { return ReadText(FilePath, ParamsSection, "
 
 bool TSettings::WriteState(int left, int top, int width, int height, const QString& port) const
 {
-    try {
-        TIniFile ini(FilePath);
-        ini.WriteInteger(WindowSection, "Left", left);
-        ini.WriteInteger(WindowSection, "Top", top);
-        ini.WriteInteger(WindowSection, "Width", width);
-        ini.WriteInteger(WindowSection, "Height", height);
-        ini.WriteString(ParamsSection, "PORT", port);
-        return ini.Save();
-    } catch (...) {
-        return false;
-    }
+    TIniFile ini(FilePath);
+    ini.WriteInteger(WindowSection, "Left", left);
+    ini.WriteInteger(WindowSection, "Top", top);
+    ini.WriteInteger(WindowSection, "Width", width);
+    ini.WriteInteger(WindowSection, "Height", height);
+    ini.WriteString(ParamsSection, "PORT", port);
+    return ini.Save();
 }

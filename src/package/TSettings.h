@@ -7,7 +7,7 @@
 QString SettingsPathFor(const QString& programPath);
 
 // Keys of the settings file. Readers return def when the key is missing,
-// empty or not a number; nothing here ever throws.
+// empty or not a number, or the file cannot be read.
 class TSettings {
 public:
     explicit TSettings(const QString& path);

@@ -28,8 +28,12 @@ bool PortDevicePath(const QString& portName, QString* devicePath)
 {
     if (portName.trimmed().isEmpty())
         return false;
+    // A path is the file system's to judge, whatever its characters (a
+    // station's slot may be named anyhow); a bare name never holds a
+    // control character.
+    const bool isPath = portName.contains(QLatin1Char('/'));
     for (const QChar c : portName)
-        if (c.unicode() < 0x20)
+        if (c.unicode() < 0x20 && !isPath)
             return false;
     if (QDir::isAbsolutePath(portName)) {
         *devicePath = portName;
@@ -37,7 +41,7 @@ bool PortDevicePath(const QString& portName, QString* devicePath)
     }
     // A name with a slash in it is a path from the current folder (a slot,
     // slots/s3); only a bare name is one of the system's ports.
-    if (portName.contains(QLatin1Char('/'))) {
+    if (isPath) {
         *devicePath = QDir::cleanPath(QDir::current().absoluteFilePath(portName));
         return true;
     }

@@ -14,7 +14,9 @@
 //   handler holds the system back (it ends the program as soon as the handler
 //   returns) until the watcher is gone, that is until the command has ended
 //   and released the device, or for a few seconds at the most.
-// A second request ends the program at once with status 128 + its number.
+// A second request asks the command to quit (QuitAsked): it waits for nothing
+// outside any more, keeps what it has not reported, and ends with status
+// 128 + the signal's number. A third request ends the program at once.
 class TInterruptWatcher : public QObject {
     Q_OBJECT
 public:
@@ -23,11 +25,16 @@ public:
 
     // The line that tells the operator what the first request does.
     static QString StoppingNote(int signalNumber);
+    // Tells the command of one more request (from the platform's handler,
+    // on the main thread).
+    void Serve(int signalNumber);
 
 signals:
     void Interrupted(int signalNumber);
+    void QuitAsked(int signalNumber);
 
 private:
+    int Served = 0;
     bool Active = false;
     QObject* Notifier = nullptr; // POSIX: the notifier of the pipe's read end
 };

@@ -13,10 +13,13 @@ constexpr int WatchedSignals[] = {SIGINT, SIGTERM, SIGHUP};
 int PipeFds[2] = {-1, -1};
 volatile sig_atomic_t Interrupts = 0;
 
+// The request that ends the program at once, whatever it is doing.
+constexpr int LastRequest = 3;
+
 // Only async-signal-safe calls here: write() and _exit().
 void OnInterrupt(int signalNumber)
 {
-    if (Interrupts++ > 0) _exit(128 + signalNumber);
+    if (++Interrupts >= LastRequest) _exit(128 + signalNumber);
     const char byte = char(signalNumber);
     ssize_t written = write(PipeFds[1], &byte, 1);
     (void)written;
@@ -27,13 +30,13 @@ void RestoreDefaults()
     for (int signalNumber : WatchedSignals) signal(signalNumber, SIG_DFL);
 }
 
-// Hands the number of the last signal written into the pipe on.
-void ReadPipe(TInterruptWatcher* watcher)
+// Hands every signal written into the pipe on, in order.
+template <typename TServe> void ReadPipe(TServe serve)
 {
     char bytes[16];
-    ssize_t n = 0, last = 0;
-    while ((n = read(PipeFds[0], bytes, sizeof bytes)) > 0) last = n;
-    if (last > 0) emit watcher->Interrupted(int(bytes[last - 1]));
+    ssize_t n = 0;
+    while ((n = read(PipeFds[0], bytes, sizeof bytes)) > 0)
+        for (ssize_t i = 0; i < n; ++i) serve(int(bytes[i]));
 }
 
 }  // namespace
@@ -57,7 +60,7 @@ TInterruptWatcher::TInterruptWatcher(QObject* parent) : QObject(parent)
         }
     }
     auto* notifier = new QSocketNotifier(PipeFds[0], QSocketNotifier::Read, this);
-    connect(notifier, &QSocketNotifier::activated, this, [this] { ReadPipe(this); });
+    connect(notifier, &QSocketNotifier::activated, this, [this] { ReadPipe([this](int number) { Serve(number); }); });
     Notifier = notifier;
     Active = true;
 }

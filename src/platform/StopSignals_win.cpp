@@ -37,11 +37,12 @@ BOOL WINAPI OnConsoleEvent(DWORD event)
         std::lock_guard<std::mutex> lock(WatcherLock);
         if (!Watcher)
             return FALSE; // the system's own handling: the program ends
-        if (Interrupts++ > 0 && signalNumber != SIGTERM)
+        // The third request ends the program at once.
+        if (++Interrupts >= 3 && signalNumber != SIGTERM)
             ExitProcess(UINT(128 + signalNumber));
         TInterruptWatcher* watcher = Watcher;
         QMetaObject::invokeMethod(
-            watcher, [watcher, signalNumber] { emit watcher->Interrupted(signalNumber); }, Qt::QueuedConnection);
+            watcher, [watcher, signalNumber] { watcher->Serve(signalNumber); }, Qt::QueuedConnection);
     }
     // Returning from a close event ends the program at once: wait until the
     // command has stopped and released the device.

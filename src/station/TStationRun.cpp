@@ -84,6 +84,8 @@ void TStationRun::OnFinished(const TCycleEnd& end)
     case TCycleEnd::Failed: ++FailedCount; break;
     case TCycleEnd::Stopped: ++StoppedCount; break;
     }
+    // A stopped cycle delivered no device.
+    if (end.Result != TCycleEnd::Stopped) Recent.Add();
     emit SlotFinished(end);
     EndWhenIdle();
 }

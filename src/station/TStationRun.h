@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "station/TRecentCycles.h"
 #include "station/TSlotCycle.h"
 #include "station/TSlotWatcher.h"
 
@@ -45,6 +46,10 @@ public:
     int Finished() const { return PassedCount + FailedCount + StoppedCount; }
     // Since Start().
     qint64 ElapsedMs() const { return Clock.elapsed(); }
+    // The cycles that passed or failed in the last 60 minutes.
+    int DevicesLastHour() const { return Recent.Count(); }
+    // The clock of DevicesLastHour (the station's own since Start() unless set).
+    void SetClock(TRecentCycles::TClock clock) { Recent = TRecentCycles(std::move(clock)); }
     bool Ending() const { return Stopping || LimitReached(); }
 
 signals:
@@ -76,6 +81,7 @@ private:
     TSlotWatcher Watcher;
     std::map<QString, std::unique_ptr<TSlotCycle>> Cycles;
     QElapsedTimer Clock;
+    TRecentCycles Recent{[this] { return Clock.elapsed(); }};
     int Begun = 0;
     int PassedCount = 0, FailedCount = 0, StoppedCount = 0;
     bool Stopping = false;

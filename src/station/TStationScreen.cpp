@@ -1,6 +1,7 @@
 #include "station/TStationScreen.h"
 
 #include "station/TStationRun.h"
+#include "view/ShownText.h"
 
 namespace {
 
@@ -59,7 +60,12 @@ TStationScreen::TStationScreen(TStationRun& run, const QString& packageLine, TOu
     connect(&run, &TStationRun::SlotRemoved, this, [this](const QString& slot) { Plain(slot, QStringLiteral("removed")); });
 }
 
-void TStationScreen::Plain(const QString& slot, const QString& text) { Block.WriteAbove(slot + QStringLiteral(": ") + text); }
+// A slot's name is a file's name, and may hold anything: each line shows it
+// on that line alone.
+void TStationScreen::Plain(const QString& slot, const QString& text)
+{
+    Block.WriteAbove(ShownText(slot + QStringLiteral(": ") + text));
+}
 
 void TStationScreen::Note(const QString& text)
 {
@@ -77,14 +83,13 @@ void TStationScreen::Changed()
     if (!RedrawTimer.isActive()) RedrawTimer.start();
 }
 
-QString TStationScreen::Totals(int passed, int failed, int stopped, qint64 elapsedMs, int lostEvents)
+QString TStationScreen::Totals(int passed, int failed, int stopped, int lastHour, int lostEvents)
 {
     QString text = QStringLiteral("passed %1  failed %2").arg(passed).arg(failed);
     if (stopped > 0) text += QStringLiteral("  stopped %1").arg(stopped);
     // A stopped cycle delivered no device.
-    const int finished = passed + failed;
-    if (finished > 0 && elapsedMs > 0)
-        text += QStringLiteral("  %1 devices/h").arg(double(finished) * 3600000.0 / double(elapsedMs), 0, 'f', 0);
+    if (passed + failed > 0)
+        text += QStringLiteral("  %1 devices/h").arg(lastHour);
     else
         text += QStringLiteral("  -- devices/h");
     if (lostEvents > 0) text += QStringLiteral("  events lost %1").arg(lostEvents);
@@ -93,7 +98,7 @@ QString TStationScreen::Totals(int passed, int failed, int stopped, qint64 elaps
 
 QString TStationScreen::RunTotals() const
 {
-    return Totals(Run.Passed(), Run.Failed(), Run.Stopped(), Run.ElapsedMs(), Events ? Events->Lost() : 0);
+    return Totals(Run.Passed(), Run.Failed(), Run.Stopped(), Run.DevicesLastHour(), Events ? Events->Lost() : 0);
 }
 
 QString TStationScreen::SlotText(const TSlotCycle& cycle)
@@ -125,8 +130,9 @@ void TStationScreen::Redraw(TOutputWriter::TKind kind)
         const TCycleEnd* last = cycle->Last();
         const bool failed = cycle->State() == TSlotCycle::Done && last && last->Result != TCycleEnd::Passed;
         const int rank = cycle->Busy() || cycle->State() == TSlotCycle::Settling ? 0 : failed ? 1 : 2;
-        lines.push_back({cycle->Slot().leftJustified(width) + QStringLiteral("  ") + SlotText(*cycle), rank,
-                         StateWord(cycle->State(), last).toLower()});
+        lines.push_back(
+            { ShownText(cycle->Slot().leftJustified(width) + QStringLiteral("  ") + SlotText(*cycle)), rank,
+                StateWord(cycle->State(), last).toLower() });
     }
     if (lines.empty()) lines.push_back({QStringLiteral("(no device in any slot yet)"), 2, QString()});
     Block.Draw({PackageLine + QStringLiteral("  ") + RunTotals()}, lines, kind);

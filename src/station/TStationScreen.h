@@ -12,8 +12,8 @@ struct TCycleEnd;
 
 // What the operator sees of the station.
 //   Live (a terminal): a header (the package's NAME and VERS, the first 12
-//     hex digits of its SHA-256, passed, failed, devices per hour since the
-//     start), then one line per slot: its state and the step, progress, rate
+//     hex digits of its SHA-256, passed, failed, devices in the last 60
+//     minutes), then one line per slot: its state and the step, progress, rate
 //     and time left, or the last result and its reason. Redrawn in place,
 //     fitted to the terminal: busy and failed slots first when not all fit.
 //   Plain (a file or a pipe): one line per event, prefixed with the slot.
@@ -37,8 +37,9 @@ public:
     void Finish();
 
     // "passed 3  failed 1  120 devices/h": the devices that passed or failed
-    // in an hour, at the rate since the start; then "  events lost 5" when some were.
-    static QString Totals(int passed, int failed, int stopped, qint64 elapsedMs, int lostEvents = 0);
+    // in the last 60 minutes ("--" before the first); then "  events lost 5"
+    // when some were.
+    static QString Totals(int passed, int failed, int stopped, int lastHour, int lostEvents = 0);
     // A slot's line: state and detail.
     static QString SlotText(const TSlotCycle& cycle);
 

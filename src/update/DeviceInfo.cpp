@@ -4,8 +4,9 @@
 #include "package/TIniFile.h"
 #include "update/RunFacts.h"
 #include "update/TSilentAbort.h"
-#include "update/UpdateConstants.h"
+#include "link/Protocol.h"
 #include "update/UpdateTexts.h"
+#include "view/ShownText.h"
 #include "view/TOperatorView.h"
 
 bool FuseLockIsExpected(const QByteArray& reply)
@@ -13,13 +14,7 @@ bool FuseLockIsExpected(const QByteArray& reply)
     return reply == QByteArray(reinterpret_cast<const char*>(ExpectedFuseLock.data()), int(ExpectedFuseLock.size()));
 }
 
-QString ShownDeviceText(const QByteArray& reply)
-{
-    QString text = DecodeText(reply);
-    for (QChar& c : text)
-        if (c.category() == QChar::Other_Control) c = QLatin1Char('?');
-    return text;
-}
+QString ShownDeviceText(const QByteArray& reply) { return ShownText(DecodeText(reply)); }
 
 bool ReadDeviceInfo(TLink& link, TOperatorView& view, TDeviceFacts& device)
 {
@@ -43,7 +38,7 @@ bool ReadDeviceInfo(TLink& link, TOperatorView& view, TDeviceFacts& device)
             view.AddLine(QStringLiteral("   Дата создания: ") + device.Date);
         }
         return true;
-    } catch (...) {
+    } catch (const TSilentAbort&) {
         ReportStepFailed(link, view, TFailureCause::DeviceExchange,
                          QStringLiteral("   ОШИБКА при работе с контроллером!"));
         return false;

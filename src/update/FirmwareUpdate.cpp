@@ -2,11 +2,11 @@
 
 #include "link/TLink.h"
 #include "update/DeviceInfo.h"
-#include "update/FrameExchange.h"
 #include "update/PackagePreflight.h"
 #include "update/TSilentAbort.h"
-#include "update/UpdateConstants.h"
+#include "link/Protocol.h"
 #include "update/UpdateTexts.h"
+#include "update/WriteAnswer.h"
 #include "view/TOperatorView.h"
 
 bool TFirmwareUpdate::LoadFirmware(const TImageSource& images)
@@ -54,7 +54,7 @@ bool TFirmwareUpdate::UpdateFirmware()
         Sleep(Link.Timings().LeaveBootLoaderPauseMs);
         View.AddLine(UpdateText::DataLoaded());
         return true;
-    } catch (...) {
+    } catch (const TSilentAbort&) {
         ReportStepFailed(Link, View, failing, QStringLiteral("   ОШИБКА! Ошибка при работе с контроллером."));
         return false;
     }
@@ -71,9 +71,11 @@ bool TFirmwareUpdate::WriteFirmwareBlocks(const VAR_ARRAY& image, int count)
     for (int b = 0; b < count; ++b) {
         const uint8_t* block = image.data() + size_t(b) * FirmwareBlockSize;
         const bool accepted = ExchangeFrame(
-            Link, DoneReplyLength, TLateAnswer::Taken,
-            [&] { return Link.SendChecked(DeviceCommand::WriteBlock, block, FirmwareBlockSize, DoneReplyLength); },
-            IsDoneReply);
+            Link,
+            [&] {
+                return Link.SendChecked(DeviceCommand::WriteBlock, block, FirmwareBlockSize, DoneReplyLength);
+            },
+            JudgeBlockAnswer);
         if (!accepted) return false;
         ++Written;
         View.StepProgress();

@@ -8,7 +8,7 @@
 #include "update/FrameExchange.h"
 #include "update/RunFacts.h"
 #include "update/TSilentAbort.h"
-#include "update/UpdateConstants.h"
+#include "link/Protocol.h"
 #include "update/UpdateTexts.h"
 
 void ImagePage(const VAR_ARRAY& image, int page, int pageSize, uint8_t* out)
@@ -24,24 +24,28 @@ TMediaPageReader::TMediaPageReader(TLink& link, int pageSize, TPageTally& tally)
 {
 }
 
-bool TMediaPageReader::ReadOrAbort(int page)
+bool TMediaPageReader::ReadOrAbort(const VAR_ARRAY& image, int page, TDifference difference)
 {
     PutPageHeader(Header, page, PageSize);
-    // A page that came back only after the wait is read again rather than
-    // taken: only an answer whole within its own wait is compared.
+    ImagePage(image, page, PageSize, Expected.data());
+    Same = false;
+    const auto judge = [&](const QByteArray& reply, TAnswerKnown known) {
+        // A page that came back only after its wait is read again rather
+        // than taken: only an answer whole within its own wait is compared.
+        if (known == TAnswerKnown::Settled || !HexToBytes(reply, Bytes))
+            return known == TAnswerKnown::InTime ? TAnswerVerdict::Unsure : TAnswerVerdict::Again;
+        Same = Bytes.size() == PageSize
+            && std::memcmp(Bytes.constData(), Expected.data(), Expected.size()) == 0;
+        if (Same || known == TAnswerKnown::InTimeAndAlone || difference == TDifference::Rewritten)
+            return TAnswerVerdict::Taken;
+        return TAnswerVerdict::Unsure;
+    };
     if (ExchangeFrame(
-            Link, 2 * PageSize, TLateAnswer::AskedAgain,
-            [&] { return Link.SendHex(DeviceCommand::ReadPage, Header, PageHeaderSize, 2 * PageSize); },
-            [&](const QByteArray& reply) { return HexToBytes(reply, Bytes); })) {
+            Link, [&] { return Link.SendHex(DeviceCommand::ReadPage, Header, PageHeaderSize, 2 * PageSize); },
+            judge)) {
         ++Tally.Read;
         return true;
     }
     if (Link.CancelRequested()) return false;
     throw TSilentAbort();
-}
-
-bool TMediaPageReader::Equals(const VAR_ARRAY& image, int page)
-{
-    ImagePage(image, page, PageSize, Expected.data());
-    return Bytes.size() == PageSize && std::memcmp(Bytes.constData(), Expected.data(), Expected.size()) == 0;
 }

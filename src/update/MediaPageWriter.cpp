@@ -1,11 +1,11 @@
 #include "update/MediaPageWriter.h"
 
 #include "link/TLink.h"
-#include "update/FrameExchange.h"
 #include "update/RunFacts.h"
 #include "update/TSilentAbort.h"
-#include "update/UpdateConstants.h"
+#include "link/Protocol.h"
 #include "update/UpdateTexts.h"
+#include "update/WriteAnswer.h"
 #include "view/TOperatorView.h"
 
 TMediaPageWriter::TMediaPageWriter(TLink& link, int pageSize, TPageTally& tally)
@@ -20,17 +20,21 @@ bool TMediaPageWriter::WriteOrAbort(const VAR_ARRAY& image, int page, TOperatorV
     ImagePage(image, page, pageSize, Frame.data() + PageHeaderSize);
 
     const bool written = ExchangeFrame(
-        Link, DoneReplyLength, TLateAnswer::Taken,
-        [&] { return Link.SendHex(DeviceCommand::WritePage, Frame.data(), int(Frame.size()), DoneReplyLength); },
-        IsDoneReply);
+        Link,
+        [&] {
+            return Link.SendHex(DeviceCommand::WritePage, Frame.data(), int(Frame.size()), DoneReplyLength);
+        },
+        JudgePageWriteAnswer);
     if (!written) {
         // A stop request fails every wait at once; let the caller say so.
         if (Link.CancelRequested()) return false;
         throw TSilentAbort();
     }
     ++Tally.Written;
-    if (!Reader.ReadOrAbort(page)) return false;
-    if (Reader.Equals(image, page)) return true;
+    if (!Reader.ReadOrAbort(image, page))
+        return false;
+    if (Reader.Matches())
+        return true;
     view.AddFailureLine(TFailureCause::ReadBackDiffers, QStringLiteral("   ОШИБКА! Ошибка записи данных."));
     return false;
 }

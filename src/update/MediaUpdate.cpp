@@ -5,7 +5,7 @@
 #include "link/TDeviceFinder.h"
 #include "link/TLink.h"
 #include "update/TSilentAbort.h"
-#include "update/UpdateConstants.h"
+#include "link/Protocol.h"
 #include "update/UpdateTexts.h"
 #include "update/MediaPageWriter.h"
 #include "view/TOperatorView.h"
@@ -67,7 +67,7 @@ bool TMediaUpdate::UpdateMediaData(const TImageSource& images, const TMediaImage
         if (SkipUnchanged)
             View.AddLine(QStringLiteral("   Страниц записано: %1, уже были верны: %2.").arg(pages - Unchanged).arg(Unchanged));
         return true;
-    } catch (...) {
+    } catch (const TSilentAbort&) {
         ReportStepFailed(Link, View, failing, QStringLiteral("   ОШИБКА при работе с контроллером!"));
         return false;
     }
@@ -89,8 +89,9 @@ bool TMediaUpdate::WriteMediaPages(const VAR_ARRAY& image, uint16_t firstPage, i
         // With SkipUnchanged a page the device already holds is left alone.
         bool holds = false;
         if (SkipUnchanged) {
-            if (!reader.ReadOrAbort(p)) return false;
-            holds = reader.Equals(image, p);
+            if (!reader.ReadOrAbort(image, p, TMediaPageReader::TDifference::Rewritten))
+                return false;
+            holds = reader.Matches();
             if (holds) ++Unchanged;
         }
         if (!holds && !writer.WriteOrAbort(image, p, View)) return false;

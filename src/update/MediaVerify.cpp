@@ -6,6 +6,7 @@
 #include "link/TDeviceFinder.h"
 #include "update/MediaPageReader.h"
 #include "update/MediaUpdate.h"
+#include "update/TSilentAbort.h"
 #include "update/UpdateTexts.h"
 #include "view/TOperatorView.h"
 
@@ -13,7 +14,7 @@ bool TMediaVerify::VerifyMediaData(const TImageSource& images)
 {
     try {
         return ComparePages(images);
-    } catch (...) {
+    } catch (const TSilentAbort&) {
         // A stop request fails every exchange at once: then the stop is the cause.
         ReportStepFailed(Link, View, TFailureCause::DeviceExchange,
                          QStringLiteral("   ОШИБКА при работе с контроллером!"));
@@ -37,12 +38,12 @@ bool TMediaVerify::ComparePages(const TImageSource& images)
     View.SetProgressMaximum(pages + 1);
     TMediaPageReader reader(Link, Finder.PageSize(), Tally);
     for (int p = 0; p < pages; ++p) {
-        if (!reader.ReadOrAbort(p)) {
+        if (!reader.ReadOrAbort(*image, p)) {
             View.AddFailureLine(TFailureCause::Stopped, UpdateText::Interrupted());
             return false;
         }
         ++Compared.Read;
-        if (!reader.Equals(*image, p)) {
+        if (!reader.Matches()) {
             ++Compared.Differing;
             if (int(Compared.FirstDiffering.size()) < PagesNamed) Compared.FirstDiffering.push_back(p);
         }

@@ -5,7 +5,7 @@
 #include "link/FlashTypes.h"
 #include "package/HexImageLoader.h"
 #include "package/TPackageFile.h"
-#include "update/UpdateConstants.h"
+#include "link/Protocol.h"
 #include "update/UpdateTexts.h"
 #include "view/TLineView.h"
 #include "view/TOperatorView.h"

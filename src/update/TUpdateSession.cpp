@@ -8,7 +8,7 @@
 #include "update/PackagePreflight.h"
 #include "update/MediaVerify.h"
 #include "update/TSilentAbort.h"
-#include "update/UpdateConstants.h"
+#include "link/Protocol.h"
 #include "update/UpdateTexts.h"
 #include "view/TOperatorView.h"
 
@@ -175,7 +175,7 @@ bool TUpdateSession::RunUpdate(bool withMedia)
         View.AddStepLine(QStringLiteral("ОБНОВЛЕНИЕ завершено успешно!"));
         UnlockControls();
         return true;
-    } catch (...) {
+    } catch (const TSilentAbort&) {
         ReportUpdateFailure();
         return false;
     }

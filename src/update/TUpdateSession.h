@@ -15,8 +15,9 @@ class TOperatorView;
 class TSerialPort;
 class TPackageFile;
 
-// Runs the operator's commands over one device link, for either front end:
-// owns the open package, the busy lock and the link.
+// Runs the operator's commands on one device over its link, for every kind
+// of run: holds the package its run hands it (whose contents and images are
+// shared and read-only), the busy lock and the link.
 class TUpdateSession {
 public:
     // Without a port, the system's serial port is used; the timings are the

@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QProcess>
 #include <QUrl>
+#include <cerrno>
+#include <csignal>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -18,6 +20,24 @@ QString ServerBinFolder()
     return names.isEmpty() ? QString() : versions.filePath(names.last() + QStringLiteral("/bin"));
 }
 
+// The processes whose parent is pid, from /proc/N/stat ("N (name) S PPID ...").
+std::vector<int> Children(int pid)
+{
+    std::vector<int> children;
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& entry : entries) {
+        bool number = false;
+        const int child = entry.toInt(&number);
+        if (!number) continue;
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(child));
+        if (!stat.open(QIODevice::ReadOnly)) continue;
+        const QByteArray text = stat.readAll();
+        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 1 && fields[1].toInt() == pid) children.push_back(child);
+    }
+    return children;
+}
+
 }  // namespace
 
 TPostgresServer::TPostgresServer()
@@ -30,6 +50,7 @@ TPostgresServer::TPostgresServer()
 TPostgresServer::~TPostgresServer()
 {
     QString ignored;
+    Resume(&ignored);
     if (Running) Stop(&ignored);
 }
 
@@ -51,7 +72,7 @@ bool TPostgresServer::RunTool(const QString& tool, const QStringList& arguments,
     return false;
 }
 
-bool TPostgresServer::Start(QString* error)
+bool TPostgresServer::Start(QString* error, const QString& password)
 {
     if (BinFolder.isEmpty() || !Folder.isValid()) {
         *error = QStringLiteral("no PostgreSQL server under /usr/lib/postgresql (scripts/install-deps.sh installs it)");
@@ -65,12 +86,23 @@ bool TPostgresServer::Start(QString* error)
         }
     }
     const QString data = Folder.filePath(QStringLiteral("data"));
-    if (!RunTool(QStringLiteral("initdb"),
-                 {QStringLiteral("-D"), data, QStringLiteral("-U"), QLatin1String(User), QStringLiteral("-A"),
-                  QStringLiteral("trust"), QStringLiteral("-E"), QStringLiteral("UTF8"), QStringLiteral("--locale=C"),
-                  QStringLiteral("--no-sync")},
-                 error))
-        return false;
+    QStringList initdb{QStringLiteral("-D"), data, QStringLiteral("-U"), QLatin1String(User),
+                       QStringLiteral("-E"), QStringLiteral("UTF8"), QStringLiteral("--locale=C"),
+                       QStringLiteral("--no-sync")};
+    if (password.isEmpty()) {
+        initdb << QStringLiteral("-A") << QStringLiteral("trust");
+    } else {
+        QFile file(Folder.filePath(QStringLiteral("password")));
+        if (!file.open(QIODevice::WriteOnly) || file.write(password.toUtf8() + '\n') < 0) {
+            *error = QStringLiteral("cannot write the server's password file");
+            return false;
+        }
+        file.close();
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
+        initdb << QStringLiteral("-A") << QStringLiteral("scram-sha-256") << QStringLiteral("--pwfile")
+               << file.fileName();
+    }
+    if (!RunTool(QStringLiteral("initdb"), initdb, error)) return false;
     const QString serverOptions = QStringLiteral("-k %1 -p %2 -c listen_addresses='' -c fsync=off")
                                       .arg(Folder.path())
                                       .arg(ServerPort);
@@ -90,6 +122,37 @@ bool TPostgresServer::Stop(QString* error)
                    {QStringLiteral("-D"), Folder.filePath(QStringLiteral("data")), QStringLiteral("-m"),
                     QStringLiteral("immediate"), QStringLiteral("-w"), QStringLiteral("stop")},
                    error);
+}
+
+bool TPostgresServer::Pause(QString* error)
+{
+    QFile pidFile(Folder.filePath(QStringLiteral("data/postmaster.pid")));
+    const int postmaster = pidFile.open(QIODevice::ReadOnly) ? pidFile.readLine().trimmed().toInt() : 0;
+    if (postmaster <= 0) {
+        *error = QStringLiteral("the server has no postmaster.pid");
+        return false;
+    }
+    // The postmaster first, so that it starts no child meanwhile.
+    if (::kill(postmaster, SIGSTOP) != 0) {
+        *error = QStringLiteral("cannot stop the postmaster %1").arg(postmaster);
+        return false;
+    }
+    Paused.push_back(postmaster);
+    for (int child : Children(postmaster))
+        if (::kill(child, SIGSTOP) == 0) Paused.push_back(child);
+    return true;
+}
+
+bool TPostgresServer::Resume(QString* error)
+{
+    bool resumed = true;
+    // A child that had ended before the stop is reaped once the postmaster
+    // goes on: gone is as good as resumed.
+    for (int process : Paused)
+        if (::kill(process, SIGCONT) != 0 && errno != ESRCH) resumed = false;
+    Paused.clear();
+    if (!resumed) *error = QStringLiteral("a stopped server process could not be resumed");
+    return resumed;
 }
 
 QString TPostgresServer::Target() const

@@ -2,9 +2,11 @@
 
 #include <QMetaType>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <functional>
 #include <map>
 
+#include "PackageWriter.h"
 #include "TDeviceSimulator.h"
 #include "TestSupport.h"
 #include "TestTimings.h"
@@ -59,6 +61,16 @@ struct TSessionRig {
         Session.Finder().SetPortName(Sim.PortPath());
         Session.Finder().SetPortList([] { return QStringList(); });
     }
+    // Writes the package to a folder of the rig's own, opens it and clears
+    // the log of the lines that opening it wrote.
+    bool OpenPackage(const TPackageContents& contents)
+    {
+        const QString path = PackageDir.filePath(QStringLiteral("package.fwp"));
+        if (!PackageDir.isValid() || !WritePackage(path, contents) || !Session.OpenPackage(path))
+            return false;
+        View.ClearLog();
+        return true;
+    }
     QString FoundLine() const
     {
         return QStringLiteral("ЗЕЛТОРН Lite Version обнаружен на порту ") + Sim.PortPath();
@@ -74,6 +86,7 @@ struct TSessionRig {
         return counts;
     }
 
+    QTemporaryDir PackageDir;
     TDeviceSimulator Sim;
     TWatchingView View;
     TUpdateSession Session;

@@ -1,0 +1,3 @@
+#include "platform/PathNames.h"
+
+qsizetype FileNameStart(const QString& path) { return WindowsFileNameStart(path); }

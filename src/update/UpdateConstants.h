@@ -1,4 +1,0 @@
-#pragma once
-
-#include "link/Protocol.h"
-
