@@ -17,6 +17,7 @@ namespace {
 
 constexpr int Blocks = 3;
 constexpr int Pages = 4;
+constexpr int PageBytes = 528;
 
 // The images of the facts in a line: "CORE 3+0 FLASH2C 4+1", taken + sent again.
 QString ImagesLine(const TRunFacts& facts)
@@ -96,6 +97,32 @@ void TRunFactsTest::facts_data()
         o.NakCount = 3;
     }) << false << QByteArray("RZ_UNIT") << "2.15" << QByteArray("D100FC")
                                                     << 0x2C << "CORE 1+3";
+    // Bytes beside an answer: the barrier settles it, and the frame counts
+    // as taken once, or as sent again when it was read again.
+    const auto stray
+        = [](const QByteArray& command, int nth, const QByteArray& before, const QByteArray& after) {
+              TSimOptions options;
+              options.Strays.push_back({ command, nth, before, after });
+              return options;
+          };
+    QTest::newRow("a CR behind a block's answer, taken once")
+        << "update" << stray("W", 2, QByteArray(), "\r") << true << QByteArray("RZ_UNIT") << "2.15"
+        << QByteArray("D100FC") << 0x2C << whole;
+    QTest::newRow("a stray byte ahead of a page write's answer, taken once")
+        << "update" << stray("w", 2, "?", QByteArray()) << true << QByteArray("RZ_UNIT") << "2.15"
+        << QByteArray("D100FC") << 0x2C << whole;
+    TSimOptions shifted = stray("r", 2, "0", QByteArray());
+    shifted.ChunkSize = 2 * PageBytes; // the first piece ends where a page's digits would
+    shifted.ChunkDelayMs = 5;
+    QTest::newRow("a digit ahead of a read-back a page long, read again")
+        << "update" << shifted << true << QByteArray("RZ_UNIT") << "2.15" << QByteArray("D100FC") << 0x2C
+        << "CORE 3+0 FLASH2C 4+1";
+    TSimOptions rejected = stray("W", 2, QByteArray(), "0");
+    rejected.NakCommand = "W";
+    rejected.NakNth = 2;
+    QTest::newRow("a block rejected with a byte behind, never sent again")
+        << "firmware" << rejected << false << QByteArray("RZ_UNIT") << "2.15" << QByteArray("D100FC") << 0x2C
+        << "CORE 1+1";
     // The search passes the port over, but the device named itself first.
     QTest::newRow("a chip not in the table")
         << "info" << with([](TSimOptions& o) { o.ChipStatus = 0x00; }) << false << QByteArray("RZ_UNIT")
@@ -114,7 +141,7 @@ void TRunFactsTest::facts()
     QFETCH(QString, images);
 
     const QString path = Dir->filePath(QStringLiteral("pkg.fwp"));
-    QVERIFY(WritePackage(path, SamplePackage(0x2C, Blocks * 69, Pages * 528, 5)));
+    QVERIFY(WritePackage(path, SamplePackage(0x2C, Blocks * 69, Pages * PageBytes, 5)));
     TSessionRig rig(device);
     QVERIFY(rig.Started);
     FWP_TYPE package;
