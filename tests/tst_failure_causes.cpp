@@ -217,7 +217,7 @@ void TFailureCausesTest::eachCause()
 
     // Two devices, one run.
     TDeviceJob job;
-    job.Command = command;
+    job.Command = *CommandNamed(command);
     TLineView unshown;
     if (command != QLatin1String("info")) QVERIFY(OpenPackage(package, job.Package, unshown));
     ports.removeFirst();
@@ -230,7 +230,7 @@ void TFailureCausesTest::eachCause()
         QCOMPARE(outcome.Facts.Failure.Cause, cause);
         QCOMPARE(outcome.Facts.Failure.Line, failure);
     }
-    QCOMPARE(SummaryLine(command, outcomes), QStringLiteral("0 of 2 devices %1; failed: %2 — %4; %3 — %4")
+    QCOMPARE(SummaryLine(*CommandNamed(command), outcomes), QStringLiteral("0 of 2 devices %1; failed: %2 — %4; %3 — %4")
                                                  .arg(Done(command), ports.at(0), ports.at(1), failure.trimmed()));
 }
 

@@ -210,7 +210,7 @@ void TPortRefusalsTest::refusals()
     // The same refusal, carried up to what the run tells of the device: the
     // port passed over, why, and the cause of the failure.
     TDeviceJob job;
-    job.Command = QStringLiteral("info");
+    job.Command = TCommand::Info;
     TFleetRun run(job, { path });
     run.Start();
     run.WaitForAll();

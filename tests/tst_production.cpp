@@ -647,7 +647,7 @@ void TProductionTest::summaryLine()
             outcome.Facts.Failure = {TFailureCause::ReadBackDiffers, QStringLiteral("   ОШИБКА! Ошибка записи данных.")};
         outcomes.push_back(outcome);
     }
-    QCOMPARE(SummaryLine(command, outcomes), summary);
+    QCOMPARE(SummaryLine(*CommandNamed(command), outcomes), summary);
 }
 
 QTEST_GUILESS_MAIN(TProductionTest)

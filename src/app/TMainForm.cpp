@@ -410,11 +410,11 @@ void TMainForm::ToolOpenClick()
         OpenPackage(files.first());
 }
 
-void TMainForm::ToolInfoClick() { UpdateSession.Start(QStringLiteral("info")); }
+void TMainForm::ToolInfoClick() { UpdateSession.Start(TCommand::Info); }
 
-void TMainForm::ToolFullFlashClick() { UpdateSession.Start(QStringLiteral("update")); }
+void TMainForm::ToolFullFlashClick() { UpdateSession.Start(TCommand::Update); }
 
-void TMainForm::ToolButton3Click() { UpdateSession.Start(QStringLiteral("firmware")); }
+void TMainForm::ToolButton3Click() { UpdateSession.Start(TCommand::Firmware); }
 
 // ---------------------------------------------------------------------------
 // Reporting

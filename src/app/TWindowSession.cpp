@@ -68,7 +68,7 @@ void TWindowSession::TakeVerdict(const std::shared_ptr<const TPackageFile>& cont
         emit UpdateRefused();
 }
 
-bool TWindowSession::Start(const QString& command)
+bool TWindowSession::Start(TCommand command)
 {
     if (Occupied())
         return false;

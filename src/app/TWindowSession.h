@@ -44,9 +44,9 @@ public:
     // The ports searched after the saved one: the system's list by default.
     void SetPortList(std::function<QStringList()> list) { Job.PortList = std::move(list); }
 
-    // Starts a command ("info", "update", "firmware") on the device's thread;
+    // Starts a command (info, the full update, the firmware) on the device's thread;
     // false, and nothing done, while another one runs.
-    bool Start(const QString& command);
+    bool Start(TCommand command);
     // From a command's start until everything it reported has been shown and
     // its error box closed: commands and closing are refused meanwhile.
     bool Occupied() const { return Run != nullptr; }

@@ -86,7 +86,7 @@ class TSeveralDevicesConsole : public TRunConsole {
 public:
     TSeveralDevicesConsole(const QStringList& ports, const TCliOptions& options, TConsoleView& view,
                            TOutputWriter& err)
-        : View(view), Command(options.Command), Quiet(options.Level == TConsoleView::Quiet),
+        : View(view), Command(options.DeviceCommand), Quiet(options.Level == TConsoleView::Quiet),
           Console(ports,
                   Quiet               ? TFleetConsole::Silent
                   : view.OnTerminal() ? TFleetConsole::Live
@@ -127,7 +127,7 @@ public:
 
 private:
     TConsoleView& View;
-    QString Command;
+    TCommand Command;
     bool Quiet;
     TFleetConsole Console;
     std::unique_ptr<QObject> Receiver = std::make_unique<QObject>();  // where the devices' lines are shown
@@ -193,7 +193,7 @@ bool TFleetCommand::ReadPackage()
         if (!Options.ReportPath.isEmpty()) Package = SummarisePackage(description, unshown);
         return true;
     }
-    Package = ReadRunPackage(Options.Package, Options.Command, View, [this](const QString& text) { View.Note(text); });
+    Package = ReadRunPackage(Options.Package, Options.DeviceCommand, View, [this](const QString& text) { View.Note(text); });
     if (!Package) return false;
     Job.Package = Package->Description;
     return true;
@@ -202,7 +202,7 @@ bool TFleetCommand::ReadPackage()
 QStringList TFleetCommand::AnsweringPorts(const QStringList& candidates)
 {
     TDeviceJob probe = Job;
-    probe.Command = QStringLiteral("probe");
+    probe.Command = TCommand::Probe;
     TFleetRun run(probe, candidates);
     RunToEnd(run);
     QStringList found;
@@ -230,7 +230,7 @@ void TFleetCommand::DeviceEnded(int device, const TDeviceOutcome& outcome)
         if (!hint.isEmpty()) Note(hint);
     }
     Console->DeviceEnded(device, outcome);
-    Ledger.Add(ReportRecord(outcome, Options.Command, Package ? &*Package : nullptr));
+    Ledger.Add(ReportRecord(outcome, Options.DeviceCommand, Package ? &*Package : nullptr));
 }
 
 int TFleetCommand::Run(const std::function<QStringList()>& systemPorts)
@@ -251,7 +251,7 @@ int TFleetCommand::Run(const std::function<QStringList()>& systemPorts)
         if (Current) Current->StopAll();
         Ledger.SetAside();
     });
-    Job.Command = Options.Command;
+    Job.Command = Options.DeviceCommand;
     Job.Baud = Options.Baud;
     Job.SkipUnchanged = Options.SkipUnchanged;
     Job.ReportPassedOver = Options.Level == TConsoleView::Verbose;

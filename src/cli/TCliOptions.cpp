@@ -13,7 +13,9 @@ namespace {
 // The options a command takes besides -q, -v, --help and --version, by their
 // long names.
 struct TCommandRule {
-    const char* Name;
+    TTalynCommand Command;
+    TCommand DeviceCommand;  // with Command Device
+    QString Name;
     bool NeedsPackage;
     QStringList Options;
 };
@@ -23,23 +25,32 @@ const QStringList DeviceOptions{QStringLiteral("port"), QStringLiteral("baud"), 
 
 const TCommandRule* FindRule(const QString& name)
 {
-    static const TCommandRule rules[] = {
-        {"update", true, DeviceOptions + QStringList{QStringLiteral("skip-unchanged")}},
-        {"firmware", true, DeviceOptions},
-        {"info", false, DeviceOptions},
-        {"verify", true, DeviceOptions},
-        {"check", true, {QStringLiteral("dump"), QStringLiteral("strict")}},
-        {"ports", false, {}},
-        {"doctor", false, {QStringLiteral("port"), QStringLiteral("baud")}},
-        {"history", false,
-         {QStringLiteral("report"), QStringLiteral("since"), QStringLiteral("until"), QStringLiteral("slot"),
-          QStringLiteral("failed"), QStringLiteral("csv"), QStringLiteral("by")}},
-        {"station", true,
-         {QStringLiteral("slots"), QStringLiteral("timeout"), QStringLiteral("skip-unchanged"), QStringLiteral("count"),
-          QStringLiteral("events"), QStringLiteral("report"), QStringLiteral("baud"), QStringLiteral("config")}},
-    };
+    static const std::vector<TCommandRule> rules = [] {
+        std::vector<TCommandRule> all;
+        // The commands that run on devices, as the command table names them;
+        // only the full update reads the pages first.
+        for (TCommand command : DeviceCommands()) {
+            QStringList options = DeviceOptions;
+            if (command == TCommand::Update) options << QStringLiteral("skip-unchanged");
+            all.push_back({TTalynCommand::Device, command, CommandName(command), NeedsPackage(command), options});
+        }
+        const TCommandRule own[] = {
+            {TTalynCommand::Check, {}, QStringLiteral("check"), true, {QStringLiteral("dump"), QStringLiteral("strict")}},
+            {TTalynCommand::Ports, {}, QStringLiteral("ports"), false, {}},
+            {TTalynCommand::Doctor, {}, QStringLiteral("doctor"), false, {QStringLiteral("port"), QStringLiteral("baud")}},
+            {TTalynCommand::History, {}, QStringLiteral("history"), false,
+             {QStringLiteral("report"), QStringLiteral("since"), QStringLiteral("until"), QStringLiteral("slot"),
+              QStringLiteral("failed"), QStringLiteral("csv"), QStringLiteral("by")}},
+            {TTalynCommand::Station, {}, QStringLiteral("station"), true,
+             {QStringLiteral("slots"), QStringLiteral("timeout"), QStringLiteral("skip-unchanged"),
+              QStringLiteral("count"), QStringLiteral("events"), QStringLiteral("report"), QStringLiteral("baud"),
+              QStringLiteral("config")}},
+        };
+        all.insert(all.end(), std::begin(own), std::end(own));
+        return all;
+    }();
     for (const TCommandRule& rule : rules)
-        if (name == QLatin1String(rule.Name)) return &rule;
+        if (name == rule.Name) return &rule;
     return nullptr;
 }
 
@@ -306,17 +317,19 @@ bool ParseCliOptions(const QStringList& arguments, TCliOptions& options, QString
         *error = QStringLiteral("no command given");
         return false;
     }
-    options.Command = positional.takeFirst();
-    const TCommandRule* rule = FindRule(options.Command);
+    const QString name = positional.takeFirst();
+    const TCommandRule* rule = FindRule(name);
     if (!rule) {
-        *error = QStringLiteral("unknown command '%1'").arg(options.Command);
+        *error = QStringLiteral("unknown command '%1'").arg(name);
         return false;
     }
+    options.Command = rule->Command;
+    options.DeviceCommand = rule->DeviceCommand;
     // The station file names the package and the sockets.
-    const bool fromFile = options.Command == QLatin1String("station") && !options.StationFile.isEmpty();
+    const bool fromFile = options.Command == TTalynCommand::Station && !options.StationFile.isEmpty();
     if (rule->NeedsPackage && !fromFile) {
         if (positional.isEmpty()) {
-            *error = QStringLiteral("'%1' needs a package file").arg(options.Command);
+            *error = QStringLiteral("'%1' needs a package file").arg(name);
             return false;
         }
         options.Package = positional.takeFirst();
@@ -325,11 +338,11 @@ bool ParseCliOptions(const QStringList& arguments, TCliOptions& options, QString
         *error = QStringLiteral("unexpected argument '%1'").arg(positional.first());
         return false;
     }
-    if (options.Command == QLatin1String("station") && !fromFile && options.SlotPatterns.isEmpty()) {
+    if (options.Command == TTalynCommand::Station && !fromFile && options.SlotPatterns.isEmpty()) {
         *error = QStringLiteral("'station' needs the slots to watch, with --slots");
         return false;
     }
-    if (options.Command == QLatin1String("history") && options.ReportPath.isEmpty()) {
+    if (options.Command == TTalynCommand::History && options.ReportPath.isEmpty()) {
         *error = QStringLiteral("'history' needs the ledger to read, with --report");
         return false;
     }
@@ -337,15 +350,15 @@ bool ParseCliOptions(const QStringList& arguments, TCliOptions& options, QString
     // What the station file says is not said again on the command line.
     const QStringList inTheFile{QStringLiteral("slots"), QStringLiteral("timeout"), QStringLiteral("skip-unchanged"),
                                 QStringLiteral("report")};
-    for (const QString& name : parser.optionNames()) {
-        const QString longName = set.LongName(name);
+    for (const QString& option : parser.optionNames()) {
+        const QString longName = set.LongName(option);
         if (fromFile && inTheFile.contains(longName)) {
             *error = QStringLiteral("option '%1' does not apply with '--config': the station file says it")
-                         .arg(Written(name));
+                         .arg(Written(option));
             return false;
         }
         if (!everywhere.contains(longName) && !rule->Options.contains(longName)) {
-            *error = QStringLiteral("option '%1' does not apply to '%2'").arg(Written(name), options.Command);
+            *error = QStringLiteral("option '%1' does not apply to '%2'").arg(Written(option), name);
             return false;
         }
     }

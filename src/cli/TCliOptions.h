@@ -5,10 +5,15 @@
 
 #include "cli/TConsoleView.h"
 #include "ledger/ShiftReport.h"
+#include "update/CommandTable.h"
+
+// The commands of talyn: one that runs on devices, or one of its own.
+enum class TTalynCommand { None, Device, Check, Ports, Doctor, History, Station };
 
 // What the command line asked for.
 struct TCliOptions {
-    QString Command;     // update, firmware, info, verify, check, ports, doctor, history, station; empty with --help/--version
+    TTalynCommand Command = TTalynCommand::None;  // None with --help/--version
+    TCommand DeviceCommand = TCommand::Info;  // with Command Device: update, firmware, info, verify
     QString Package;     // update, firmware, verify, check
     QStringList Ports;   // --port, repeatable: those ports only; empty = search the system's ports
     bool AllPorts = false;  // --all: every port where a device answers

@@ -62,18 +62,18 @@ int RunTalyn(const QStringList& arguments)
         PrintTo(stdout, QStringLiteral("talyn " TALYN_VERSION_STRING "\n"));
         return 0;
     }
-    if (options.Command == QLatin1String("ports")) return RunPorts();
-    if (options.Command == QLatin1String("doctor")) return RunDoctor(options.Ports, options.Baud);
-    if (options.Command == QLatin1String("history")) return RunHistory(options);
+    if (options.Command == TTalynCommand::Ports) return RunPorts();
+    if (options.Command == TTalynCommand::Doctor) return RunDoctor(options.Ports, options.Baud);
+    if (options.Command == TTalynCommand::History) return RunHistory(options);
 
-    if (options.Command == QLatin1String("station")) return RunStationCommand(options);
+    if (options.Command == TTalynCommand::Station) return RunStationCommand(options);
 
     TConsoleView view;
     view.SetVerbosity(options.Level);
     // What info answers is two lines: the software's version and its date.
     constexpr int InfoAnswerLines = 2;
-    if (options.Command == QLatin1String("info")) view.SetQuietAnswerLines(InfoAnswerLines);
-    if (options.Command == QLatin1String("check")) {
+    if (options.Command == TTalynCommand::Device && options.DeviceCommand == TCommand::Info) view.SetQuietAnswerLines(InfoAnswerLines);
+    if (options.Command == TTalynCommand::Check) {
         const int status = RunCheck(options.Package, {options.DumpDir, options.Strict}, view);
         view.Finish();
         return status;

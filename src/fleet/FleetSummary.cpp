@@ -17,9 +17,8 @@ QString FailureText(const TDeviceOutcome& outcome)
     return outcome.StopRequested ? QStringLiteral("stopped") : QStringLiteral("no reason logged");
 }
 
-QString SummaryLine(const QString& command, const std::vector<TDeviceOutcome>& outcomes)
+QString SummaryLine(TCommand command, const std::vector<TDeviceOutcome>& outcomes)
 {
-    const char* done = command == QLatin1String("info") ? "read" : command == QLatin1String("verify") ? "verified" : "updated";
     int succeeded = 0;
     QStringList failed;
     for (const TDeviceOutcome& outcome : outcomes) {
@@ -29,7 +28,7 @@ QString SummaryLine(const QString& command, const std::vector<TDeviceOutcome>& o
         }
         failed << outcome.Port + QStringLiteral(" — ") + FailureText(outcome);
     }
-    QString line = QStringLiteral("%1 of %2 devices %3").arg(succeeded).arg(outcomes.size()).arg(QLatin1String(done));
+    QString line = QStringLiteral("%1 of %2 devices %3").arg(succeeded).arg(outcomes.size()).arg(QLatin1String(CommandEntry(command).DoneVerb));
     if (!failed.isEmpty()) line += QStringLiteral("; failed: ") + failed.join(QStringLiteral("; "));
     return line;
 }

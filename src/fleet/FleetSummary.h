@@ -17,4 +17,4 @@ QString FailureText(const TDeviceOutcome& outcome);
 
 // One line: "3 of 4 devices updated; failed: /dev/ttyUSB2 — <the line that
 // says why>", the failed devices in port order, separated by "; ".
-QString SummaryLine(const QString& command, const std::vector<TDeviceOutcome>& outcomes);
+QString SummaryLine(TCommand command, const std::vector<TDeviceOutcome>& outcomes);

@@ -53,7 +53,7 @@ TPackageSummary SummarisePackage(const FWP_TYPE& description, TOperatorView& vie
     return summary;
 }
 
-bool PackageServesCommand(const TPackageSummary& package, const QString& command, QString* why)
+bool PackageServesCommand(const TPackageSummary& package, TCommand command, QString* why)
 {
     for (const TImageSummary& image : package.Images) {
         if (image.Bytes <= 0) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "package/Package.h"
+#include "update/CommandTable.h"
 
 class TOperatorView;
 
@@ -40,4 +41,4 @@ TPackageSummary SummarisePackage(const FWP_TYPE& description, TOperatorView& vie
 // Whether the package can serve the command on any device: every image
 // present loaded, CORE among them for update and firmware, a media section
 // for update and verify. False with the reason, in the command line's words.
-bool PackageServesCommand(const TPackageSummary& package, const QString& command, QString* why);
+bool PackageServesCommand(const TPackageSummary& package, TCommand command, QString* why);

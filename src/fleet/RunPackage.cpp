@@ -3,7 +3,7 @@
 #include "package/Package.h"
 #include "view/TOperatorView.h"
 
-std::optional<TPackageSummary> ReadRunPackage(const QString& path, const QString& command, TOperatorView& view,
+std::optional<TPackageSummary> ReadRunPackage(const QString& path, TCommand command, TOperatorView& view,
                                               const std::function<void(const QString&)>& note)
 {
     FWP_TYPE description;

@@ -15,5 +15,5 @@ class TOperatorView;
 // in Description.Images, so every device is written from these same bytes,
 // parsed once. Empty after the lines that say why.
 // The package's own lines go to view; the refusal, to note.
-std::optional<TPackageSummary> ReadRunPackage(const QString& path, const QString& command, TOperatorView& view,
+std::optional<TPackageSummary> ReadRunPackage(const QString& path, TCommand command, TOperatorView& view,
                                               const std::function<void(const QString&)>& note);

@@ -96,17 +96,17 @@ QString RunResult(const TDeviceOutcome& outcome)
     return outcome.StopRequested ? QStringLiteral("stopped") : QStringLiteral("failed");
 }
 
-QJsonObject ReportRecord(const TDeviceOutcome& outcome, const QString& command, const TPackageSummary* package)
+QJsonObject ReportRecord(const TDeviceOutcome& outcome, TCommand command, const TPackageSummary* package)
 {
     const TRunFacts& facts = outcome.Facts;
     QJsonObject steps;
-    for (const TStepTime& step : facts.Steps) steps.insert(step.Step, step.Ms);
+    for (const TStepTime& step : facts.Steps) steps.insert(StepName(step.Step), step.Ms);
     QJsonObject record{
         {QStringLiteral("start"), TextOrNull(Timestamp(facts.Start))},
         {QStringLiteral("end"), TextOrNull(Timestamp(facts.End))},
         {QStringLiteral("station"), QSysInfo::machineHostName()},
         {QStringLiteral("port"), TextOrNull(facts.Port.isEmpty() ? outcome.Port : facts.Port)},
-        {QStringLiteral("command"), command},
+        {QStringLiteral("command"), CommandName(command)},
         {QStringLiteral("result"), RunResult(outcome)},
         {QStringLiteral("failure"), outcome.Ok ? QJsonValue() : TextOrNull(facts.Failure.Line)},
         {QStringLiteral("device"), DeviceObject(facts.Device)},

@@ -18,4 +18,4 @@ QString RunResult(const TDeviceOutcome& outcome);
 // (path, size, SHA-256, NAME, VERS), each image step (section, bytes,
 // SHA-256, blocks or pages written, retries), a comparison, and the time of
 // each step. package may be null (info).
-QJsonObject ReportRecord(const TDeviceOutcome& outcome, const QString& command, const TPackageSummary* package);
+QJsonObject ReportRecord(const TDeviceOutcome& outcome, TCommand command, const TPackageSummary* package);

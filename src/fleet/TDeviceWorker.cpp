@@ -2,15 +2,6 @@
 
 #include "update/TUpdateSession.h"
 
-bool RunCommandOn(TUpdateSession& session, const QString& command)
-{
-    if (command == QLatin1String("update")) return session.FullUpdateCommand();
-    if (command == QLatin1String("firmware")) return session.FirmwareUpdateCommand();
-    if (command == QLatin1String("info")) return session.InfoCommand();
-    if (command == QLatin1String("verify")) return session.VerifyCommand();
-    return false;
-}
-
 TDeviceWorker::TDeviceWorker(TDeviceJob job) : Job(std::move(job))
 {
     Result.Port = Job.Port;
@@ -54,7 +45,7 @@ bool TDeviceWorker::RunJob(TUpdateSession& session)
         session.Finder().SetProbeReport([this](const QString& port, const QString& reason) {
             emit Noted(QStringLiteral("talyn: passed over %1: %2").arg(port, reason));
         });
-    if (Job.Command == QLatin1String("probe")) {
+    if (Job.Command == TCommand::Probe) {
         // The search, so that a stop request ends it like any other. A
         // device found in its boot loader is left there: its release would
         // start a firmware that may be half written.

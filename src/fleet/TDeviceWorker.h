@@ -7,13 +7,14 @@
 
 #include "fleet/TDeviceLog.h"
 #include "package/Package.h"
+#include "update/CommandTable.h"
 #include "update/RunFacts.h"
 
 class TUpdateSession;
 
 // What to do on one device.
 struct TDeviceJob {
-    QString Command;  // "update", "firmware", "info", "verify", or "probe": only find out whether a device answers
+    TCommand Command = TCommand::Info;  // TCommand::Probe: only find out whether a device answers
     QString Port;     // empty: search the system's ports
     qint32 Baud = 1000000;
     bool SkipUnchanged = false;
@@ -35,10 +36,6 @@ struct TDeviceOutcome {
     QStringList Log;
     TRunFacts Facts;
 };
-
-// Runs a command of the session by its name ("update", "firmware", "info",
-// "verify"); false for any other name.
-bool RunCommandOn(TUpdateSession& session, const QString& command);
 
 // One device's job, run on a thread of its own: the session, its link and its
 // port are made on that thread and serve it alone, and the reply waits run

@@ -105,11 +105,12 @@ TDeviceFinder::TIdentity TDeviceFinder::AskIdentity(int expected)
     if (!Link.SendCommand(DeviceCommand::Identity, expected))
         return TIdentity::NoAnswer;
     const QByteArray& identity = Link.RxBuffer();
-    if (identity == IdentityApplication)
-        return TIdentity::Application;
-    if (identity == IdentityBootLoader)
-        return TIdentity::BootLoader;
-    return TIdentity::Unknown;
+    const TIdentity told = identity == IdentityApplication ? TIdentity::Application
+        : identity == IdentityBootLoader                   ? TIdentity::BootLoader
+                                                           : TIdentity::Unknown;
+    if (told != TIdentity::Unknown && Heard.isEmpty())
+        Heard = identity;
+    return told;
 }
 
 TDeviceFinder::TChipAnswer TDeviceFinder::AskFlashType(const QString& unknownLine)
@@ -190,6 +191,7 @@ bool TDeviceFinder::EnsureConnected()
 {
     Link.SetCancelRequested(false);
     Passed.clear();
+    Heard.clear();
     if (Link.Port().IsOpen())
         return true;
 

@@ -79,6 +79,10 @@ public:
     bool Searching() const { return InSearch; }
     // The ports the last EnsureConnected passed over, and why, in order.
     const std::vector<TPassedPort>& PassedOver() const { return Passed; }
+    // The first identity a device answered since the last search began, on
+    // whichever port (one passed over after it named itself included);
+    // empty when none did.
+    const QByteArray& FirstIdentity() const { return Heard; }
 
 private:
     // Passes the port over: keeps why, and tells the probe report.
@@ -100,6 +104,7 @@ private:
     bool PortHintsInLog = false;
     // The ports of this search that were passed over, with their reasons.
     std::vector<TPassedPort> Passed;
+    QByteArray Heard;  // FirstIdentity()
     std::function<QStringList()> PortList;
     std::function<void(const QString&, const QString&)> ProbeReport;
 };

@@ -80,7 +80,6 @@ bool TLink::WaitReply(int timeoutMs, int expected)
     LateReplyPossible = TimedOutFlag && !ok;
     if (Rx.size() == 1 && Rx.at(0) == FrameStart)
         ok = false; // a lone ESC is a refusal
-    ReportReply(ok);
     return ok;
 }
 
@@ -88,23 +87,15 @@ TLink::TLateReply TLink::SettleLateReply(int expected, bool takeLate)
 {
     if (InWait || !LateReplyPossible || expected <= 0)
         return TLateReply::NotWhole;
-    if (!SendBarrier()) {
-        ReportReply(false);
+    if (!SendBarrier())
         return TLateReply::Unsettled;
-    }
     const bool whole = takeLate && Rx.size() == expected && !(Rx.size() == 1 && Rx.at(0) == FrameStart);
-    ReportReply(whole);
     return whole ? TLateReply::Whole : TLateReply::NotWhole;
 }
 
 bool TLink::SettleAnswer()
 {
-    if (InWait)
-        return false;
-    if (SendBarrier())
-        return true;
-    ReportReply(false);
-    return false;
+    return !InWait && SendBarrier();
 }
 
 bool TLink::SendBarrier()
@@ -120,8 +111,6 @@ bool TLink::SendBarrier()
         Observer->FrameSent(query);
     TimeoutMs = Timing.BarrierTimeoutMs;
     const bool settled = CollectReply(TUntil::Identity, 0);
-    if (Observer)
-        Observer->ReplyEnded(query, settled, settled ? Rx.right(IdentityLength) : QByteArray());
     if (settled)
         Rx.chop(IdentityLength);
     return settled;
@@ -177,12 +166,6 @@ bool TLink::StillSending()
     TimeoutMs = int(std::min<qint64>(Timing.QuietGuardMs - quiet, left));
     RestartTimeout();
     return true;
-}
-
-void TLink::ReportReply(bool ok)
-{
-    if (Observer)
-        Observer->ReplyEnded(FrameCommand, ok, Rx);
 }
 
 void TLink::RestartTimeout()

@@ -10,14 +10,13 @@
 #include "link/TLinkClock.h"
 #include "platform/TSerialPort.h"
 
-// Told of every frame the link sends and of how each reply wait ended, for a
-// record of what the device answered (it changes nothing in the exchange).
+// Told of every frame the link sends, for a count of the frames (it changes
+// nothing in the exchange).
 class TExchangeObserver {
 public:
     virtual ~TExchangeObserver() = default;
     // command: the frame's command text, without its payload ("W", "n").
     virtual void FrameSent(const QByteArray& command) = 0;
-    virtual void ReplyEnded(const QByteArray& command, bool ok, const QByteArray& reply) = 0;
 };
 
 // The command/reply layer over the serial line. A command is framed as
@@ -78,12 +77,9 @@ public:
     // what the wait got, that is the whole of what the device said to the
     // last frame. False when the barrier cannot go out (a stop request, the
     // line lost, a wait running) or gets no answer: what the device did with
-    // the frame cannot be told. The observer hears of the frame's answer
-    // only from ReportSettled, once the caller has judged it.
+    // the frame cannot be told. What the answer means is the caller's to
+    // judge.
     bool SettleAnswer();
-    // Tells the observer the last frame's answer as the barrier settled it,
-    // and whether the caller took it.
-    void ReportSettled(bool taken) { ReportReply(taken); }
     void RestartTimeout();
 
     bool SendChecked(const QByteArray& command, const uint8_t* data, int count, int expected);
@@ -121,8 +117,6 @@ private:
     // Sends the barrier and waits for the identity, keeping in RxBuffer what
     // came before it. False when it could not be sent or got no answer.
     bool SendBarrier();
-    // Tells the observer how the wait for the current frame ended.
-    void ReportReply(bool ok);
 
     const TDeviceTimings Timing;
     std::unique_ptr<TSerialPort> Comm1;

@@ -6,7 +6,7 @@
 QJsonObject CycleRecord(
     const TCycleEnd& end, const TPackageSummary& package, const QString& socket, const QString& station)
 {
-    QJsonObject record = ReportRecord(end.Outcome, QStringLiteral("update"), &package);
+    QJsonObject record = ReportRecord(end.Outcome, TCommand::Update, &package);
     record.insert(QStringLiteral("slot"), end.Slot);
     record.insert(QStringLiteral("result"), end.Result == TCycleEnd::Passed   ? QStringLiteral("ok")
                                             : end.Result == TCycleEnd::Failed ? QStringLiteral("failed")

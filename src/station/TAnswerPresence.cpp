@@ -7,7 +7,7 @@ TAnswerPresence::TAnswerPresence(const TDeviceJob& probe, std::function<bool()> 
     , Probe(probe)
     , MayAsk(std::move(mayAsk))
 {
-    Probe.Command = QStringLiteral("probe");
+    Probe.Command = TCommand::Probe;
     Next.setSingleShot(true);
     Next.setInterval(AskIntervalMs);
     connect(&Next, &QTimer::timeout, this, &TAnswerPresence::Ask);

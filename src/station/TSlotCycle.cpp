@@ -35,7 +35,7 @@ TSlotCycle::TSlotCycle(
             return;
         }
         SetState(Probing);
-        StartRun(QStringLiteral("probe"));
+        StartRun(TCommand::Probe);
     });
 }
 
@@ -98,7 +98,7 @@ void TSlotCycle::Settled()
     Job.Port = Ask.Port();
     emit Attached();
     SetState(Probing);
-    StartRun(QStringLiteral("probe"));
+    StartRun(TCommand::Probe);
 }
 
 void TSlotCycle::LeaveAlone(const QString& reason)
@@ -108,13 +108,13 @@ void TSlotCycle::LeaveAlone(const QString& reason)
     emit LeftAlone(reason);
 }
 
-void TSlotCycle::StartRun(const QString& command)
+void TSlotCycle::StartRun(TCommand command)
 {
     TDeviceJob job = Job;
     job.Command = command;
     Run = std::make_unique<TFleetRun>(job, QStringList{Job.Port});
     TFleetRun* run = Run.get();
-    if (command != QLatin1String("probe")) {
+    if (command != TCommand::Probe) {
         TDeviceLog& log = run->Worker(0).Log();
         connect(&log, &TDeviceLog::StatusChanged, this, [this](const QString& status) {
             StatusText = status;

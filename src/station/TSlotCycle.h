@@ -110,7 +110,7 @@ private:
     void SetState(TState state);
     void Settled();
     void LeaveAlone(const QString& reason);
-    void StartRun(const QString& command);
+    void StartRun(TCommand command);
     void RunFinished(const TDeviceOutcome& outcome);
     void End(TCycleEnd::TResult result, const QString& reason, const TDeviceOutcome* update);
     void AfterEnd();

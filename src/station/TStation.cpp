@@ -38,7 +38,7 @@ bool TStation::Configure(const TStationRequest& request, QString* usageError)
         Settings.Patterns.push_back(pattern);
     }
     Settings.Count = request.Count;
-    Settings.Job.Command = QStringLiteral("update");
+    Settings.Job.Command = TCommand::Update;
     Settings.Job.Baud = request.Baud;
     return true;
 }
@@ -47,7 +47,7 @@ bool TStation::Open(TOperatorView& view)
 {
     if (!Ledger.Open(Request.Ledger, Request.Package))
         return false;
-    PackageRead = ReadRunPackage(Request.Package, QStringLiteral("update"), view, Note);
+    PackageRead = ReadRunPackage(Request.Package, TCommand::Update, view, Note);
     if (!PackageRead)
         return false;
     const QString refusal = PinRefusal();

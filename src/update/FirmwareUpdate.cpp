@@ -35,6 +35,7 @@ bool TFirmwareUpdate::UpdateFirmware()
         }
         failing = TFailureCause::FuseLock;
         Require(Link.SendCommand(DeviceCommand::FuseLock, FuseLockLength));
+        FuseLock = Link.RxBuffer();
         failing = TFailureCause::DeviceExchange;
         if (!FuseLockIsExpected(Link.RxBuffer())) {
             const QString stars(58, QLatin1Char('*'));
@@ -74,6 +75,7 @@ bool TFirmwareUpdate::WriteFirmwareBlocks(const VAR_ARRAY& image, int count)
             },
             JudgeBlockAnswer);
         if (!accepted) return false;
+        ++Written;
         View.ShowProgress(b + 1, count + 1);
     }
     return true;

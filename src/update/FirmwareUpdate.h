@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include "package/PackageImages.h"
@@ -22,8 +23,15 @@ public:
     // accepted in three attempts (later blocks are not sent). Logs nothing.
     bool WriteFirmwareBlocks(const VAR_ARRAY& image, int count);
 
+    // What the step did and learned: the blocks the device accepted, and
+    // its answer to "L" (empty when it gave none).
+    int BlocksWritten() const { return Written; }
+    const QByteArray& FuseLockAnswer() const { return FuseLock; }
+
 private:
     TLink& Link;
     TOperatorView& View;
     TSharedImage Image;
+    int Written = 0;
+    QByteArray FuseLock;
 };

@@ -53,7 +53,6 @@ template <typename TSend, typename TJudge> bool ExchangeFrame(TLink& link, TSend
         const bool alone = whole && link.RxBuffer().size() == inTime;
         const TAnswerVerdict verdict =
             judge(link.RxBuffer(), alone ? TAnswerKnown::InTimeAndAlone : TAnswerKnown::Settled);
-        link.ReportSettled(verdict == TAnswerVerdict::Taken);
         if (verdict == TAnswerVerdict::Taken)
             return true;
         if (verdict == TAnswerVerdict::Ambiguous)

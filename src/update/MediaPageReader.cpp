@@ -6,6 +6,7 @@
 #include "link/HexCodec.h"
 #include "link/TLink.h"
 #include "update/FrameExchange.h"
+#include "update/RunFacts.h"
 #include "update/TSilentAbort.h"
 #include "link/Protocol.h"
 #include "update/UpdateTexts.h"
@@ -18,8 +19,8 @@ void ImagePage(const VAR_ARRAY& image, int page, int pageSize, uint8_t* out)
     std::memset(out + have, ErasedByte, size_t(pageSize) - have);
 }
 
-TMediaPageReader::TMediaPageReader(TLink& link, int pageSize)
-    : Link(link), PageSize(pageSize), Expected(size_t(std::max(pageSize, 0)))
+TMediaPageReader::TMediaPageReader(TLink& link, int pageSize, TPageTally& tally)
+    : Link(link), Tally(tally), PageSize(pageSize), Expected(size_t(std::max(pageSize, 0)))
 {
 }
 
@@ -41,8 +42,10 @@ bool TMediaPageReader::ReadOrAbort(const VAR_ARRAY& image, int page, TDifference
     };
     if (ExchangeFrame(
             Link, [&] { return Link.SendHex(DeviceCommand::ReadPage, Header, PageHeaderSize, 2 * PageSize); },
-            judge))
+            judge)) {
+        ++Tally.Read;
         return true;
+    }
     if (Link.CancelRequested()) return false;
     throw TSilentAbort();
 }

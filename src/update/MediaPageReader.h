@@ -8,6 +8,7 @@
 #include "package/SectionImage.h"
 
 class TLink;
+struct TPageTally;
 
 // Page `page` of the image as the device must hold it: the image's bytes,
 // and 0xFF past the image's end. Writes pageSize bytes to out.
@@ -18,7 +19,8 @@ void ImagePage(const VAR_ARRAY& image, int page, int pageSize, uint8_t* out);
 // write, or instead of writing.
 class TMediaPageReader {
 public:
-    TMediaPageReader(TLink& link, int pageSize);
+    // Every page read is counted in tally.
+    TMediaPageReader(TLink& link, int pageSize, TPageTally& tally);
 
     // What a page read that differs from the image leads to.
     enum class TDifference {
@@ -46,6 +48,7 @@ public:
 
 private:
     TLink& Link;
+    TPageTally& Tally;
     int PageSize;
     uint8_t Header[PageHeaderSize] = {};
     QByteArray Bytes;

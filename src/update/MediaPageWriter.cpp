@@ -1,14 +1,15 @@
 #include "update/MediaPageWriter.h"
 
 #include "link/TLink.h"
+#include "update/RunFacts.h"
 #include "update/TSilentAbort.h"
 #include "link/Protocol.h"
 #include "update/UpdateTexts.h"
 #include "update/WriteAnswer.h"
 #include "view/TOperatorView.h"
 
-TMediaPageWriter::TMediaPageWriter(TLink& link, int pageSize)
-    : Link(link), Frame(size_t(PageHeaderSize + pageSize)), Reader(link, pageSize)
+TMediaPageWriter::TMediaPageWriter(TLink& link, int pageSize, TPageTally& tally)
+    : Link(link), Tally(tally), Frame(size_t(PageHeaderSize + pageSize)), Reader(link, pageSize, tally)
 {
 }
 
@@ -29,6 +30,7 @@ bool TMediaPageWriter::WriteOrAbort(const VAR_ARRAY& image, int page, TOperatorV
         if (Link.CancelRequested()) return false;
         throw TSilentAbort();
     }
+    ++Tally.Written;
     if (!Reader.ReadOrAbort(image, page))
         return false;
     if (Reader.Matches())

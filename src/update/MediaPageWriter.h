@@ -13,7 +13,8 @@ class TOperatorView;
 // one back ("r") to compare it with the image.
 class TMediaPageWriter {
 public:
-    TMediaPageWriter(TLink& link, int pageSize);
+    // Every page written and read back is counted in tally.
+    TMediaPageWriter(TLink& link, int pageSize, TPageTally& tally);
 
     // Writes page `page` of the image (0xFF past its end) and verifies it.
     // True when the device holds it. False after the write-error line when
@@ -24,6 +25,7 @@ public:
 
 private:
     TLink& Link;
+    TPageTally& Tally;
     std::vector<uint8_t> Frame;  // the page header, then the page: built in place, kept for the next
     TMediaPageReader Reader;
 };

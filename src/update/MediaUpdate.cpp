@@ -48,8 +48,11 @@ bool TMediaUpdate::UpdateMediaData(const TImageSource& images, const TMediaImage
 {
     // What a failed exchange means depends on the stage it failed in.
     TFailureCause failing = TFailureCause::ProgrammingMode;
+    Tally = {};
+    ToldChip = -1;
     try {
         if (!EnterProgrammingMode(Link, Finder, View)) return false;
+        ToldChip = Finder.FlashType();
         TSharedImage image;
         const int pages = TakeMediaImage(images, prepared, Finder, image, View);
         if (pages <= 0) return false;
@@ -76,8 +79,8 @@ bool TMediaUpdate::WriteMediaPages(const VAR_ARRAY& image, uint16_t firstPage, i
     View.BeginProgress(QStringLiteral("pages"), pageSize, count + 1);
     if (count < 0 || int(firstPage) + count > MaxMediaPages || pageSize <= 0) return false;
 
-    TMediaPageWriter writer(Link, pageSize);
-    TMediaPageReader reader(Link, pageSize);
+    TMediaPageWriter writer(Link, pageSize, Tally);
+    TMediaPageReader reader(Link, pageSize, Tally);
     Unchanged = 0;
     for (int i = 0; i < count; ++i) {
         const int p = firstPage + i;

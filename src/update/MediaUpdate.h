@@ -5,6 +5,7 @@
 
 #include "package/SectionImage.h"
 #include "update/PackagePreflight.h"
+#include "update/RunFacts.h"
 
 class TLink;
 class TDeviceFinder;
@@ -24,6 +25,10 @@ public:
     bool UpdateMediaData(const TImageSource& images, const TMediaImages* prepared = nullptr);
     // Pages the last update with SkipUnchanged found right and left alone.
     int UnchangedPages() const { return Unchanged; }
+    // The pages the device took in the last update, written or read.
+    const TPageTally& Pages() const { return Tally; }
+    // The chip the device named in the last update; -1 when it named none.
+    int ToldFlashType() const { return ToldChip; }
     // Writes and verifies count pages from firstPage on, with the finder's
     // PageSize (with SkipUnchanged, only those that differ). Throws TSilentAbort when an exchange fails three times; false
     // after its own line when a read-back differs; false without a line when
@@ -37,12 +42,15 @@ private:
     TOperatorView& View;
     bool SkipUnchanged = false;
     int Unchanged = 0;
+    TPageTally Tally;
+    int ToldChip = -1;
 };
 
 // The first steps of every media step: "X", "PFLASH", "n" (the application
 // firmware must answer), "c" (the chip, set on the finder), with their lines.
 // False after the programming-mode error line; throws TSilentAbort when an
-// exchange fails or the chip is not in the table.
+// exchange fails or the chip is not in the table. True once the device
+// named a chip of the table.
 bool EnterProgrammingMode(TLink& link, TDeviceFinder& finder, TOperatorView& view);
 
 // The media step's image for the finder's chip, with its lines: the one

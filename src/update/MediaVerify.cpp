@@ -25,6 +25,7 @@ bool TMediaVerify::VerifyMediaData(const TImageSource& images)
 bool TMediaVerify::ComparePages(const TImageSource& images)
 {
     if (!EnterProgrammingMode(Link, Finder, View)) return false;
+    ToldChip = Finder.FlashType();
     TSharedImage image;
     const int pages = TakeMediaImage(images, nullptr, Finder, image, View);
     if (pages <= 0) return false;
@@ -33,7 +34,7 @@ bool TMediaVerify::ComparePages(const TImageSource& images)
 
     View.AddStepLine(QStringLiteral("Сверяю медиа данные с пакетом..."));
     View.BeginProgress(QStringLiteral("pages"), Finder.PageSize(), pages + 1);
-    TMediaPageReader reader(Link, Finder.PageSize());
+    TMediaPageReader reader(Link, Finder.PageSize(), Tally);
     for (int p = 0; p < pages; ++p) {
         if (!reader.ReadOrAbort(*image, p)) {
             View.AddFailureLine(TFailureCause::Stopped, UpdateText::Interrupted());

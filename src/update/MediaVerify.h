@@ -22,6 +22,8 @@ public:
     // how many pages differ and the first of them. Never throws.
     bool VerifyMediaData(const TImageSource& images);
     const TCompareFacts& Result() const { return Compared; }
+    // The chip the device named; -1 when it named none.
+    int ToldFlashType() const { return ToldChip; }
 
 private:
     bool ComparePages(const TImageSource& images);
@@ -30,4 +32,6 @@ private:
     TDeviceFinder& Finder;
     TOperatorView& View;
     TCompareFacts Compared;
+    TPageTally Tally;
+    int ToldChip = -1;
 };

@@ -12,18 +12,6 @@
 
 namespace {
 
-// What each command needs of the package's images.
-struct TCommandNeeds {
-    const char* Command;
-    TImageNeeds Needs;
-};
-constexpr TCommandNeeds CommandNeeds[] = {
-    {"update", {true, true}},
-    {"firmware", {true, false}},
-    {"verify", {false, true}},
-    {"info", {false, false}},
-};
-
 // The chip type of a media section, or -1.
 int FlashTypeOfSection(const QString& section)
 {
@@ -144,21 +132,6 @@ const QStringList& ImageSections()
 }
 
 bool IsMediaSection(const QString& section) { return FlashTypeOfSection(section) >= 0; }
-
-TImageNeeds ImagesNeeded(const QString& command)
-{
-    for (const TCommandNeeds& entry : CommandNeeds)
-        if (command == QLatin1String(entry.Command)) return entry.Needs;
-    return {};
-}
-
-QStringList CommandsServedWithoutMedia()
-{
-    QStringList commands;
-    for (const TCommandNeeds& entry : CommandNeeds)
-        if (entry.Needs.Firmware && !entry.Needs.Media) commands << QString::fromLatin1(entry.Command);
-    return commands;
-}
 
 int32_t SectionCeiling(const QString& section)
 {

@@ -7,6 +7,7 @@
 
 #include "package/PackageImages.h"
 #include "package/SectionImage.h"
+#include "update/CommandTable.h"
 
 class TOperatorView;
 class TPackageFile;
@@ -26,16 +27,6 @@ struct THexWarnings;
 const QString& FirmwareSection();
 const QStringList& ImageSections();
 bool IsMediaSection(const QString& section);
-
-// What a command ("update", "firmware", "verify", "info") needs of the
-// package: CORE, and a media image (the one of the device's chip).
-struct TImageNeeds {
-    bool Firmware = false;
-    bool Media = false;
-};
-TImageNeeds ImagesNeeded(const QString& command);
-// The commands a package serves that has CORE but no media image.
-QStringList CommandsServedWithoutMedia();
 
 // The firmware image's ceiling: far above any microcontroller this boot
 // loader serves.

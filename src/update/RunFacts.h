@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "link/PortHint.h"
+#include "link/Protocol.h"
+#include "update/CommandTable.h"
 #include "view/FailureCause.h"
 
 // What one command learned from a device and did to it: the facts a report
@@ -18,6 +20,12 @@ struct TDeviceFacts {
     QString Date;         // the answer to "d"
     QByteArray FuseLock;  // the three bytes answered to "L"; empty when not asked
     int FlashType = -1;   // index into FlashTypes from the last "c" answer; -1 when not told
+
+    // An answer to "n": the first that names the device stands.
+    void Identified(const QByteArray& answer)
+    {
+        if (Identity.isEmpty() && (answer == IdentityApplication || answer == IdentityBootLoader)) Identity = answer;
+    }
 };
 
 // One image step: firmware blocks or media pages.
@@ -29,6 +37,12 @@ struct TImageFacts {
     int Retries = 0;    // frames of the step sent again after a failed attempt
 };
 
+// What a media step's pages did: those the device took, written or read.
+struct TPageTally {
+    int Written = 0;  // "w" frames the device accepted
+    int Read = 0;     // "r" frames answered with a whole page
+};
+
 // A media comparison without writing (verify).
 struct TCompareFacts {
     QString Section;
@@ -38,8 +52,17 @@ struct TCompareFacts {
     std::vector<int> FirstDiffering;  // the first few differing page numbers
 };
 
+// The timed steps of a command.
+enum class TStep { Search, Info, Firmware, Media, Verify };
+// Its name in the report record: "search", "info", "firmware", "media", "verify".
+inline QString StepName(TStep step)
+{
+    static const char* const names[] = {"search", "info", "firmware", "media", "verify"};
+    return QString::fromLatin1(names[int(step)]);
+}
+
 struct TStepTime {
-    QString Step;  // "search", "info", "firmware", "media", "verify"
+    TStep Step = TStep::Search;
     qint64 Ms = 0;
 };
 
@@ -58,7 +81,7 @@ struct TSearchFacts {
 };
 
 struct TRunFacts {
-    QString Command;  // "update", "firmware", "info", "verify"
+    TCommand Command = TCommand::Info;  // the command that learned them
     QDateTime Start;  // UTC
     QDateTime End;
     QString Port;     // where the device was found; empty when it was not

@@ -1,66 +1,14 @@
 #include "update/TFactsRecorder.h"
 
-#include <algorithm>
-
 #include "link/FlashTypes.h"
-#include "link/HexCodec.h"
-#include "update/DeviceInfo.h"
-#include "update/UpdateTexts.h"
-#include "update/WriteAnswer.h"
-
-namespace {
-
-bool IsHexText(const QByteArray& reply)
-{
-    return reply.size() % 2 == 0 &&
-           std::all_of(reply.begin(), reply.end(), [](char c) { return HexDigitValue(c) >= 0; });
-}
-
-// True when a reply is what the command's exchange counts as accepted.
-bool Accepted(const QByteArray& command, bool ok, const QByteArray& reply)
-{
-    if (!ok) return false;
-    if (command == DeviceCommand::WriteBlock || command == DeviceCommand::WritePage)
-        return DoneAnswerOf(reply) == TDoneAnswer::Stored;
-    if (command == DeviceCommand::ReadPage) return IsHexText(reply);
-    return true;
-}
-
-}  // namespace
 
 void TFactsRecorder::FrameSent(const QByteArray& command)
 {
-    TCount& count = Counts[command];
-    ++count.Sent;
-    count.Open = true;
+    ++SentFrames[command];
     if (command == DeviceCommand::WriteBlock || command == DeviceCommand::WritePage) Written = true;
 }
 
-void TFactsRecorder::ReplyEnded(const QByteArray& command, bool ok, const QByteArray& reply)
-{
-    // A frame's answer may be told again once the barrier has settled it:
-    // each frame counts as accepted once at most.
-    TCount& count = Counts[command];
-    if (count.Open && Accepted(command, ok, reply)) {
-        ++count.Accepted;
-        count.Open = false;
-    }
-    if (!ok) return;
-    TDeviceFacts& device = Facts.Device;
-    if (command == DeviceCommand::Identity && device.Identity.isEmpty() &&
-        (reply == IdentityApplication || reply == IdentityBootLoader))
-        device.Identity = reply;
-    else if (command == DeviceCommand::Version)
-        device.Version = ShownDeviceText(reply);
-    else if (command == DeviceCommand::Date)
-        device.Date = ShownDeviceText(reply);
-    else if (command == DeviceCommand::FuseLock && reply.size() == FuseLockLength)
-        device.FuseLock = reply;
-    else if (command == DeviceCommand::FlashStatus && DecodeFlashType(reply) >= 0)
-        device.FlashType = DecodeFlashType(reply);
-}
-
-void TFactsRecorder::BeginCommand(const QString& command)
+void TFactsRecorder::BeginCommand(TCommand command)
 {
     Facts = TRunFacts();
     FailedInStep = false;
@@ -76,12 +24,12 @@ void TFactsRecorder::EndCommand(const QString& port)
     Facts.End = QDateTime::currentDateTimeUtc();
 }
 
-void TFactsRecorder::BeginStep(const QString& step)
+void TFactsRecorder::BeginStep(TStep step)
 {
     EndStep();
     Step = step;
     FailedInStep = false;
-    Counts.clear();
+    SentFrames.clear();
     StepClock.start();
 }
 
@@ -99,31 +47,30 @@ void TFactsRecorder::EndSearch(const std::vector<TPassedPort>& passedOver, bool 
 
 void TFactsRecorder::EndStep()
 {
-    if (Step.isEmpty()) return;
-    Facts.Steps.push_back({Step, StepClock.elapsed()});
-    Step.clear();
+    if (!Step) return;
+    Facts.Steps.push_back({*Step, StepClock.elapsed()});
+    Step.reset();
 }
 
-TFactsRecorder::TCount TFactsRecorder::Count(const char* command) const
+int TFactsRecorder::Sent(const char* command) const
 {
-    const auto it = Counts.find(QByteArray(command));
-    return it == Counts.end() ? TCount() : it->second;
+    const auto it = SentFrames.find(QByteArray(command));
+    return it == SentFrames.end() ? 0 : it->second;
 }
 
-void TFactsRecorder::EndFirmwareStep()
+void TFactsRecorder::EndFirmwareStep(int written)
 {
-    const TCount blocks = Count(DeviceCommand::WriteBlock);
-    Facts.Images.push_back({QStringLiteral("CORE"), false, blocks.Accepted, 0, blocks.Sent - blocks.Accepted});
+    Facts.Images.push_back({QStringLiteral("CORE"), false, written, 0, Sent(DeviceCommand::WriteBlock) - written});
     EndStep();
 }
 
-void TFactsRecorder::EndMediaStep(int unchanged)
+void TFactsRecorder::EndMediaStep(const TPageTally& pages, int unchanged)
 {
     // Without a chip the step never reached its image.
     if (Facts.Device.FlashType >= 0) {
-        const TCount writes = Count(DeviceCommand::WritePage), reads = Count(DeviceCommand::ReadPage);
-        const int retries = (writes.Sent - writes.Accepted) + (reads.Sent - reads.Accepted);
-        Facts.Images.push_back({MediaSectionName(Facts.Device.FlashType), true, writes.Accepted, unchanged, retries});
+        const int retries =
+            (Sent(DeviceCommand::WritePage) - pages.Written) + (Sent(DeviceCommand::ReadPage) - pages.Read);
+        Facts.Images.push_back({MediaSectionName(Facts.Device.FlashType), true, pages.Written, unchanged, retries});
     }
     EndStep();
 }

@@ -1,30 +1,35 @@
 #pragma once
 
+#include <QByteArray>
 #include <QElapsedTimer>
 #include <map>
+#include <optional>
 
 #include "link/TLink.h"
 #include "update/RunFacts.h"
 
-// Fills a TRunFacts from the link's exchanges and the session's steps: what
-// the device answered to "n", "v", "d", "L" and "c", and how many "W", "w"
-// and "r" frames were sent and accepted in each step.
+// Fills a TRunFacts from what the session's steps report: what the device
+// told of itself, what each step wrote, the steps' times, the search and the
+// failure. From the link it only counts the frames each step sent, so that
+// a step's retries are the frames it sent beyond those the device took.
 class TFactsRecorder : public TExchangeObserver {
 public:
     void FrameSent(const QByteArray& command) override;
-    void ReplyEnded(const QByteArray& command, bool ok, const QByteArray& reply) override;
 
     // A command begins: forgets the facts of the one before.
-    void BeginCommand(const QString& command);
+    void BeginCommand(TCommand command);
     void EndCommand(const QString& port);
 
     // Times a step from now until EndStep.
-    void BeginStep(const QString& step);
+    void BeginStep(TStep step);
     void EndStep();
-    // Ends a step that wrote an image, with what its frames did.
-    void EndFirmwareStep();
-    // unchanged: pages found right and not written.
-    void EndMediaStep(int unchanged);
+    // What the device told of itself, for the steps to fill as they learn it.
+    TDeviceFacts& Device() { return Facts.Device; }
+    // Ends the firmware step: written, the blocks the device accepted.
+    void EndFirmwareStep(int written);
+    // Ends the media step, with what its pages did; unchanged: pages found
+    // right and not written.
+    void EndMediaStep(const TPageTally& pages, int unchanged);
     void AddComparison(const TCompareFacts& compared) { Facts.Compared.push_back(compared); }
     // A step gives up, with the line it logged. The first failure of a step
     // stands: the specific line before the step's general one after it. A
@@ -39,17 +44,12 @@ public:
     bool DeviceWritten() const { return Written; }
 
 private:
-    struct TCount {
-        int Sent = 0;
-        int Accepted = 0;
-        bool Open = false; // the last frame sent has not had an answer taken yet
-    };
-    // Frames of a command in the current step.
-    TCount Count(const char* command) const;
+    // Frames of a command sent in the current step.
+    int Sent(const char* command) const;
 
     TRunFacts Facts;
-    std::map<QByteArray, TCount> Counts;  // since the step began
-    QString Step;
+    std::map<QByteArray, int> SentFrames;  // since the step began
+    std::optional<TStep> Step;  // the step being timed
     QElapsedTimer StepClock;
     bool FailedInStep = false;  // a failure of the step last begun stands
     bool Written = false;  // a "W" or "w" frame went out in this command

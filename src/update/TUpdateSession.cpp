@@ -28,7 +28,7 @@ QString FirmwareNotVerified()
 // Records a command from its first line to its last way out.
 class TRecordedCommand {
 public:
-    TRecordedCommand(TFactsRecorder& recorder, const TDeviceFinder& finder, const QString& command)
+    TRecordedCommand(TFactsRecorder& recorder, const TDeviceFinder& finder, TCommand command)
         : Recorder(recorder), Finder(finder)
     {
         Recorder.BeginCommand(command);
@@ -75,17 +75,24 @@ void TUpdateSession::ReleaseDevice()
 
 bool TUpdateSession::SearchDevice()
 {
-    Recorder.BeginStep(QStringLiteral("search"));
+    Recorder.BeginStep(TStep::Search);
     const bool found = DeviceFinder.EnsureConnected();
     Recorder.EndSearch(DeviceFinder.PassedOver(), !found && !LinkLayer.CancelRequested());
+    // What the devices told the search, when it asked them (a port already
+    // open is not asked again): the first that named itself, even on a port
+    // passed over after that, and the found one's chip.
+    const QByteArray& identity = DeviceFinder.FirstIdentity();
+    Recorder.Device().Identified(identity);
+    if (found && !identity.isEmpty() && DeviceFinder.FoundFlashType() >= 0)
+        Recorder.Device().FlashType = DeviceFinder.FoundFlashType();
     Recorder.EndStep();
     return found;
 }
 
 bool TUpdateSession::ReadInfoStep()
 {
-    Recorder.BeginStep(QStringLiteral("info"));
-    const bool read = ReadDeviceInfo(LinkLayer, View);
+    Recorder.BeginStep(TStep::Info);
+    const bool read = ReadDeviceInfo(LinkLayer, View, Recorder.Device());
     Recorder.EndStep();
     return read;
 }
@@ -93,7 +100,7 @@ bool TUpdateSession::ReadInfoStep()
 bool TUpdateSession::InfoCommand()
 {
     if (Occupied()) return false;
-    TRecordedCommand record(Recorder, DeviceFinder, QStringLiteral("info"));
+    TRecordedCommand record(Recorder, DeviceFinder, TCommand::Info);
     if (!SearchDevice()) return false;
     HoldDevice();
     const bool ok = ReadInfoStep();
@@ -115,7 +122,7 @@ bool TUpdateSession::FirmwareUpdateCommand() { return RunUpdate(false); }
 bool TUpdateSession::RunUpdate(bool withMedia)
 {
     if (Occupied()) return false;
-    const QString command = withMedia ? QStringLiteral("update") : QStringLiteral("firmware");
+    const TCommand command = withMedia ? TCommand::Update : TCommand::Firmware;
     TRecordedCommand record(Recorder, DeviceFinder, command);
     View.AddStepLine(withMedia ? QStringLiteral("ОБНОВЛЕНИЕ начато, ожидайте...")
                                : QStringLiteral("ОБНОВЛЕНИЕ микропрограммы начато, ожидайте..."));
@@ -134,12 +141,13 @@ bool TUpdateSession::RunUpdate(bool withMedia)
         // Nothing changes the device before everything this command will
         // write is loaded and checked: CORE, then the media image.
         TFirmwareUpdate firmware(LinkLayer, View);
-        Recorder.BeginStep(QStringLiteral("firmware"));
+        Recorder.BeginStep(TStep::Firmware);
         TMediaImages media;
         const bool prepared = firmware.LoadFirmware(Images()) &&
                               (!withMedia || PrepareMedia(media));
         const bool flashed = prepared && firmware.UpdateFirmware();
-        Recorder.EndFirmwareStep();
+        if (!firmware.FuseLockAnswer().isEmpty()) Recorder.Device().FuseLock = firmware.FuseLockAnswer();
+        Recorder.EndFirmwareStep(firmware.BlocksWritten());
         if (!flashed) throw TSilentAbort();
         AbortIfStopRequested();
         Sleep(LinkLayer.Timings().StepPauseMs);
@@ -147,9 +155,10 @@ bool TUpdateSession::RunUpdate(bool withMedia)
         if (withMedia) {
             TMediaUpdate update(LinkLayer, DeviceFinder, View);
             update.SetSkipUnchanged(SkipUnchanged);
-            Recorder.BeginStep(QStringLiteral("media"));
+            Recorder.BeginStep(TStep::Media);
             const bool written = update.UpdateMediaData(Images(), &media);
-            Recorder.EndMediaStep(update.UnchangedPages());
+            if (update.ToldFlashType() >= 0) Recorder.Device().FlashType = update.ToldFlashType();
+            Recorder.EndMediaStep(update.Pages(), update.UnchangedPages());
             if (!written) throw TSilentAbort();
             AbortIfStopRequested();
             Sleep(LinkLayer.Timings().StepPauseMs);
@@ -164,7 +173,7 @@ bool TUpdateSession::RunUpdate(bool withMedia)
     }
 }
 
-bool TUpdateSession::PreparePackage(const QString& command)
+bool TUpdateSession::PreparePackage(TCommand command)
 {
     TPackageImages loaded = Pkg.Images ? *Pkg.Images : TPackageImages();
     const bool ready = PreflightCommand(Images(), ImagesNeeded(command), loaded, View);
@@ -195,9 +204,9 @@ void TUpdateSession::AbortIfStopRequested()
 bool TUpdateSession::VerifyCommand()
 {
     if (Occupied()) return false;
-    TRecordedCommand record(Recorder, DeviceFinder, QStringLiteral("verify"));
+    TRecordedCommand record(Recorder, DeviceFinder, TCommand::Verify);
     View.AddStepLine(QStringLiteral("ПРОВЕРКА начата, ожидайте..."));
-    if (!PreparePackage(QStringLiteral("verify"))) {
+    if (!PreparePackage(TCommand::Verify)) {
         View.AddLine(FirmwareNotVerified());
         View.AddStepLine(VerifyFailed());
         View.AddLine(QString());
@@ -230,8 +239,9 @@ bool TUpdateSession::VerifyMediaStep()
         return false;
     }
     TMediaVerify verify(LinkLayer, DeviceFinder, View);
-    Recorder.BeginStep(QStringLiteral("verify"));
+    Recorder.BeginStep(TStep::Verify);
     const bool same = verify.VerifyMediaData(Images()) && !LinkLayer.CancelRequested();
+    if (verify.ToldFlashType() >= 0) Recorder.Device().FlashType = verify.ToldFlashType();
     Recorder.EndStep();
     if (verify.Result().Pages > 0) Recorder.AddComparison(verify.Result());
     View.AddLine(FirmwareNotVerified());

@@ -69,7 +69,7 @@ private:
     // Before the device is looked for: loads and checks the images the
     // command needs whatever the chip, and keeps them for its steps; false
     // after the lines that say why the package cannot serve it.
-    bool PreparePackage(const QString& command);
+    bool PreparePackage(TCommand command);
     // Ends the running update when the operator asked to stop after the last
     // step had already succeeded: says so, then aborts.
     void AbortIfStopRequested();
@@ -88,7 +88,7 @@ private:
     bool SearchDevice();
     bool ReadInfoStep();
 
-    TFactsRecorder Recorder;  // before the link, which reports to it
+    TFactsRecorder Recorder;  // before the link, which counts its frames there
     // The operator's view, through which every failure line also reaches
     // the run's facts; every step talks to it.
     TFactsView View;
