@@ -158,16 +158,18 @@ int DensityOf(const QString& chip)
 }
 
 // "CMD:N[:COUNT]"
-void FrameRun(const QString& text, QByteArray& command, int& nth, int& count)
+TSimTrigger FrameRun(const QString& text)
 {
     const QStringList parts = text.split(':');
     if (parts.size() < 2 || parts.size() > 3 || parts[0].isEmpty())
         throw TUsageError("expected CMD:N[:COUNT]: " + Text(text));
-    command = parts[0].toLatin1();
-    nth = Number(parts[1], "frame number");
-    count = parts.size() == 3 ? Number(parts[2], "frame count") : 1;
-    if (nth < 1 || count < 1)
+    TSimTrigger trigger;
+    trigger.Command = parts[0].toLatin1();
+    trigger.Nth = Number(parts[1], "frame number");
+    trigger.Count = parts.size() == 3 ? Number(parts[2], "frame count") : 1;
+    if (trigger.Nth < 1 || trigger.Count < 1)
         throw TUsageError("frame numbers count from 1: " + Text(text));
+    return trigger;
 }
 
 // "CMD:N:BEFORE[:AFTER]", the bytes in hex.
@@ -177,9 +179,9 @@ TSimStray Stray(const QString& text)
     if (parts.size() < 3 || parts.size() > 4 || parts[0].isEmpty())
         throw TUsageError("--stray needs CMD:N:BEFORE[:AFTER]: " + Text(text));
     TSimStray stray;
-    stray.Command = parts[0].toLatin1();
-    stray.Nth = Number(parts[1], "frame number");
-    if (stray.Nth < 1)
+    stray.At.Command = parts[0].toLatin1();
+    stray.At.Nth = Number(parts[1], "frame number");
+    if (stray.At.Nth < 1)
         throw TUsageError("frame numbers count from 1: " + Text(text));
     const auto bytes = [&](const QString& hex, QByteArray& out) {
         if (!HexToBytes(hex.toLatin1(), out))
@@ -276,9 +278,9 @@ void ParseOption(const QString& arg, TArgs& args, TSimRunOptions& run)
     } else if (arg == "--identity-after-boot") {
         options.IdentityAfterBoot = args.Value(arg).toUtf8();
     } else if (arg == "--drop") {
-        FrameRun(args.Value(arg), options.DropCommand, options.DropNth, options.DropCount);
+        options.Drop = FrameRun(args.Value(arg));
     } else if (arg == "--nak") {
-        FrameRun(args.Value(arg), options.NakCommand, options.NakNth, options.NakCount);
+        options.Nak = FrameRun(args.Value(arg));
     } else if (arg == "--refuse") {
         options.RefuseCommand = args.Value(arg).toLatin1();
     } else if (arg == "--extra-byte") {
@@ -301,11 +303,11 @@ void ParseOption(const QString& arg, TArgs& args, TSimRunOptions& run)
     } else if (arg == "--hang-up-after") {
         options.HangUpAfterFrames = Number(args.Value(arg), "--hang-up-after");
     } else if (arg == "--late") {
-        FrameRun(args.Value(arg), options.LateCommand, options.LateNth, options.LateCount);
+        options.Late = FrameRun(args.Value(arg));
     } else if (arg == "--late-by") {
         options.LateMs = Number(args.Value(arg), "--late-by");
     } else if (arg == "--lose-answer") {
-        FrameRun(args.Value(arg), options.LostAnswerCommand, options.LostNth, options.LostCount);
+        options.LostAnswer = FrameRun(args.Value(arg));
     } else if (arg == "--stall-after") {
         NumberPair(args.Value(arg), "--stall-after needs N:MS", options.StallAfterFrames, "frame count",
                    options.StallMs, "stall time");
@@ -333,8 +335,7 @@ void ParseOption(const QString& arg, TArgs& args, TSimRunOptions& run)
         run.FlashIn = args.Value(arg);
     } else if (arg == "--power-cut") {
         const QString run = args.Value(arg);
-        int count = 1;
-        FrameRun(run, options.PowerCutCommand, options.PowerCutNth, count);
+        options.PowerCut = FrameRun(run);
         if (run.count(':') != 1)
             throw TUsageError("--power-cut needs CMD:N: " + Text(run));
     } else if (arg == "--state") {
