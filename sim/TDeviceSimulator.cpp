@@ -1,7 +1,5 @@
 #include "TDeviceSimulator.h"
 
-#include <QFile>
-#include <QSaveFile>
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -17,7 +15,7 @@
 #include <unistd.h>
 
 #include "PtyPair.h"
-#include "SimFiles.h"
+#include "SimOutputFiles.h"
 #include "TSimDevice.h"
 
 namespace {
@@ -34,23 +32,6 @@ void CloseFd(int& fd)
     if (fd >= 0)
         ::close(fd);
     fd = -1;
-}
-
-bool WriteFileBytes(const QString& path, const QByteArray& bytes)
-{
-    if (path.isEmpty())
-        return true;
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-}
-
-// Whole or not at all: a state cut short would be a device that never was.
-bool ReplaceFileBytes(const QString& path, const QByteArray& bytes)
-{
-    if (path.isEmpty())
-        return true;
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
 }
 
 // One piece of a reply on its way out.
@@ -80,11 +61,10 @@ struct TDeviceSimulator::TImpl {
     bool Started = false;
     bool Attached = false;
     bool StopOnClose = false;
-    bool FilesWritten = false;
     std::function<void()> OnFinished;
     std::function<void(const QByteArray&)> OnFrame;
     QString Path;
-    QString FirmwarePath, FlashPath, TracePath, StatePath;
+    TSimOutputFiles Files;
     std::chrono::steady_clock::time_point StartTime;
     std::thread Thread;
     std::atomic<int> Request{NoRequest};
@@ -517,15 +497,8 @@ struct TDeviceSimulator::TImpl {
 
     void WriteFiles()
     {
-        if (FilesWritten)
-            return;
-        FilesWritten = true;
         std::lock_guard<std::mutex> lock(Mutex);
-        WriteFileBytes(FirmwarePath, Device.Firmware());
-        WriteFileBytes(FlashPath, FlashDumpBytes(Device.Pages(), Device.PageSize(), Device.ChipStatus()));
-        WriteFileBytes(TracePath, TraceText(Device.Trace()));
-        ReplaceFileBytes(StatePath, SimStateBytes(Device.Firmware(), Device.FirmwareWhole(), Device.Pages(),
-                                                  Device.PageSize(), Device.ChipStatus()));
+        Files.Write(Device);
     }
 };
 
@@ -622,9 +595,9 @@ bool TDeviceSimulator::InBootLoader() const
 void TDeviceSimulator::SetOutputFiles(const QString& firmwarePath, const QString& flashPath,
                                       const QString& tracePath)
 {
-    Impl->FirmwarePath = firmwarePath;
-    Impl->FlashPath = flashPath;
-    Impl->TracePath = tracePath;
+    Impl->Files.FirmwarePath = firmwarePath;
+    Impl->Files.FlashPath = flashPath;
+    Impl->Files.TracePath = tracePath;
 }
 
-void TDeviceSimulator::SetStateFile(const QString& statePath) { Impl->StatePath = statePath; }
+void TDeviceSimulator::SetStateFile(const QString& statePath) { Impl->Files.StatePath = statePath; }
