@@ -16,6 +16,7 @@
 
 #include "PtyPair.h"
 #include "SimOutputFiles.h"
+#include "SimStall.h"
 #include "TSimDevice.h"
 
 namespace {
@@ -92,8 +93,7 @@ struct TDeviceSimulator::TImpl {
     double LineFreeMs = 0;  // the outgoing line is busy until then
     double PrevPieceEndMs = 0;
     bool OutBlocked = false;  // the line took less than offered: wait until it is writable
-    double StallUntilMs = 0;  // reads nothing from the line until then
-    bool Stalled = false;
+    TSimStall Stall;
 
     double NowMs() const
     {
@@ -107,6 +107,7 @@ struct TDeviceSimulator::TImpl {
             return false;
         Line = pair.Master;
         Slave = pair.Slave;
+        Stall.SetLine(Slave);
         Path = pair.PortPath;
         const QByteArray name = Path.toLocal8Bit();
         // Without the watch the device still serves; it only cannot tell a re-open.
@@ -197,14 +198,14 @@ struct TDeviceSimulator::TImpl {
                 return false;
             if (!WatchOpens())
                 return true;
-            const bool stalled = Stall(NowMs());
+            const bool stalled = Stall.Check(NowMs());
             if (!stalled && !ConsumeDue(NowMs()))
                 return true;  // the device hangs up
             if (!Send(NowMs()))
                 return true;
 
-            const bool wantRead = !Stalled && PendingIn.size() - PendingAt < MaxPendingBytes;
-            double deadline = Stalled ? StallUntilMs : NextInMs();
+            const bool wantRead = !Stall.Active() && PendingIn.size() - PendingAt < MaxPendingBytes;
+            double deadline = Stall.Active() ? Stall.UntilMs() : NextInMs();
             if (!Out.empty() && !OutBlocked)
                 deadline = std::min(deadline, ChunkDueMs);
 
@@ -238,29 +239,6 @@ struct TDeviceSimulator::TImpl {
     }
 
     double MsPerByte() const { return 1000.0 / Options.LineRate; }
-
-    // While the device stops reading, the line takes nothing more from the
-    // flasher: its output is suspended, so a write finds no room at all, as
-    // on a line whose buffer is full. True while the stall lasts.
-    bool Stall(double now)
-    {
-        if (!Stalled)
-            return false;
-        if (now < StallUntilMs)
-            return true;
-        Stalled = false;
-        if (Slave >= 0)
-            tcflow(Slave, TCOON);
-        return false;
-    }
-
-    void BeginStall(int ms, double now)
-    {
-        Stalled = true;
-        StallUntilMs = now + ms;
-        if (Slave >= 0)
-            tcflow(Slave, TCOOFF);
-    }
 
     // Reads everything the line holds. False when the line has ended.
     bool Receive()
@@ -433,7 +411,7 @@ struct TDeviceSimulator::TImpl {
                 // The rest of what was received waits with the line.
                 PendingAt -= end - at;
                 InLineMs -= double(end - at) * msPerByte;
-                BeginStall(reply.StallMs, now);
+                Stall.Begin(reply.StallMs, now);
                 return true;
             }
         }
