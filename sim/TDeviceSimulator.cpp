@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "SimPort.h"
+#include "SimLineIn.h"
 #include "SimLineOut.h"
 #include "SimOutputFiles.h"
 #include "SimStall.h"
@@ -22,9 +23,6 @@ namespace {
 constexpr char FrameStart = 0x1B;
 constexpr char FrameEnd = 0x0D;
 constexpr int MaxFrameBytes = 16384;  // a longer "frame" is garbage and dropped
-constexpr int ReadBytes = 4096;
-constexpr qsizetype MaxPendingBytes = 65536;  // received and not yet consumed: stop reading past this
-constexpr double Never = std::numeric_limits<double>::infinity();
 
 enum TRequest { NoRequest, StopRequest, HangUpRequest };
 
@@ -34,6 +32,7 @@ struct TDeviceSimulator::TImpl {
     explicit TImpl(const TSimOptions& options)
         : Options(options)
         , Device(options)
+        , LineIn(options.LineRate)
         , LineOut(options.LineRate, options.ChunkSize, options.ChunkDelayMs)
     {
     }
@@ -58,9 +57,7 @@ struct TDeviceSimulator::TImpl {
     // State of the serving thread only.
     bool InFrame = false;
     QByteArray FrameText;
-    QByteArray PendingIn;    // read from the line; consumed as the line-rate clock allows
-    qsizetype PendingAt = 0;  // bytes of PendingIn already consumed
-    double InLineMs = 0;     // with a line rate: when the last consumed byte had arrived
+    TSimLineIn LineIn;
     TSimLineOut LineOut;
     TSimStall Stall;
 
@@ -121,8 +118,8 @@ struct TDeviceSimulator::TImpl {
             if (!LineOut.Send(Port.Line, NowMs()))
                 return true;
 
-            const bool wantRead = !Stall.Active() && PendingIn.size() - PendingAt < MaxPendingBytes;
-            double deadline = Stall.Active() ? Stall.UntilMs() : NextInMs();
+            const bool wantRead = !Stall.Active() && LineIn.Room();
+            double deadline = Stall.Active() ? Stall.UntilMs() : LineIn.NextDueMs(FrameEnd);
             if (!LineOut.Empty() && !LineOut.Blocked())
                 deadline = std::min(deadline, LineOut.DueMs());
 
@@ -132,7 +129,7 @@ struct TDeviceSimulator::TImpl {
             const nfds_t count = Port.Watch >= 0 ? 3 : 2;
             timespec wait{};
             timespec* timeout = nullptr;
-            if (deadline != Never) {
+            if (deadline != SimNeverMs) {
                 const double ms = std::max(0.0, deadline - NowMs());
                 wait.tv_sec = time_t(ms / 1000);
                 wait.tv_nsec = long(std::fmod(ms, 1000.0) * 1e6);
@@ -147,7 +144,7 @@ struct TDeviceSimulator::TImpl {
             if (fds[1].revents & (POLLERR | POLLNVAL))
                 return true;
             if (wantRead && (fds[1].revents & (POLLIN | POLLHUP))) {
-                if (!Receive())
+                if (!LineIn.Receive(Port.Line, [this] { return NowMs(); }))
                     return true;
             } else if (fds[1].revents & POLLHUP) {
                 return true;
@@ -155,80 +152,14 @@ struct TDeviceSimulator::TImpl {
         }
     }
 
-    double MsPerByte() const { return 1000.0 / Options.LineRate; }
-
-    // Reads everything the line holds. False when the line has ended.
-    bool Receive()
-    {
-        const bool idle = PendingAt == PendingIn.size();
-        if (idle) {
-            PendingIn.truncate(0);
-            PendingAt = 0;
-        }
-        const qsizetype had = PendingIn.size();
-        for (;;) {
-            const qsizetype at = PendingIn.size();
-            PendingIn.resize(at + ReadBytes);
-            const ssize_t n = ::read(Port.Line, PendingIn.data() + at, size_t(ReadBytes));
-            PendingIn.resize(at + qsizetype(std::max<ssize_t>(n, 0)));
-            if (n == ReadBytes && PendingIn.size() - PendingAt < MaxPendingBytes)
-                continue;
-            if (n > 0)
-                break;  // a short read: the line is drained
-            if (n == 0)
-                return false;
-            if (errno == EINTR)
-                continue;
-            if (errno != EAGAIN)
-                return false;
-            break;
-        }
-        // Bytes reaching an idle line start arriving now; bytes behind others
-        // arrive after them.
-        if (idle && PendingIn.size() > had && Options.LineRate > 0)
-            InLineMs = std::max(InLineMs, NowMs());
-        return true;
-    }
-
-    // When the next received frame is complete on the line: its CR has
-    // arrived (or, without one, all that was received). Never when nothing
-    // waits or the line has no rate (then everything is consumed at once).
-    double NextInMs() const
-    {
-        const qsizetype left = PendingIn.size() - PendingAt;
-        if (left == 0 || Options.LineRate <= 0)
-            return Never;
-        const char* from = PendingIn.constData() + PendingAt;
-        const auto* cr = static_cast<const char*>(std::memchr(from, FrameEnd, size_t(left)));
-        const qsizetype bytes = cr ? cr - from + 1 : left;
-        return InLineMs + double(bytes) * MsPerByte();
-    }
-
-    // Consumes the received bytes that the line has delivered by now: a byte
-    // budget on the line's clock, so a late wake-up catches up on every byte
-    // that arrived meanwhile and lateness never adds up. False when the
-    // device hangs up.
+    // Consumes the received bytes that the line has delivered by now. False
+    // when the device hangs up.
     bool ConsumeDue(double now)
     {
-        qsizetype due = PendingIn.size() - PendingAt;
-        if (due == 0)
+        const TSimLineIn::TDue due = LineIn.TakeDue(now);
+        if (due.Size == 0)
             return true;
-        double startMs = now;  // without a rate every byte is there at once
-        double msPerByte = 0;
-        if (Options.LineRate > 0) {
-            msPerByte = MsPerByte();
-            // The small allowance keeps a wake-up at the computed moment from
-            // coming a rounding error short of its byte.
-            const double arrived = std::floor((now - InLineMs) / msPerByte + 1e-6);
-            due = std::min(due, qsizetype(std::max(0.0, arrived)));
-            if (due == 0)
-                return true;
-            startMs = InLineMs;
-            InLineMs += double(due) * msPerByte;
-        }
-        const char* bytes = PendingIn.constData() + PendingAt;
-        PendingAt += due;
-        return Consume(bytes, due, now, startMs, msPerByte);
+        return Consume(due.Bytes, due.Size, now, due.StartMs, due.MsPerByte);
     }
     // Follows the flasher's opens and closes of the line. False when serving
     // is to end because the flasher closed it.
@@ -302,8 +233,7 @@ struct TDeviceSimulator::TImpl {
             LineOut.Enqueue(std::move(reply.Bytes), startMs + double(at - bytes) * msPerByte + reply.DelayMs);
             if (reply.StallMs > 0) {
                 // The rest of what was received waits with the line.
-                PendingAt -= end - at;
-                InLineMs -= double(end - at) * msPerByte;
+                LineIn.GiveBack(end - at, msPerByte);
                 Stall.Begin(reply.StallMs, now);
                 return true;
             }
