@@ -268,8 +268,8 @@ int main(int argc, char** argv)
         const QString cutPackage = WritePackageFile(dir, QStringLiteral("cut.fwp"), cutPages, 4);
         const QString state = dir.filePath(QStringLiteral("device.state"));
         TSimOptions cutOptions = TDevices::Options();
-        cutOptions.PowerCutCommand = "w";
-        cutOptions.PowerCutNth = cutPages * 9 / 10 + 1;
+        cutOptions.PowerCut.Command = "w";
+        cutOptions.PowerCut.Nth = cutPages * 9 / 10 + 1;
         TDevices cut;
         if (cutPackage.isEmpty() || !cut.Start(1, cutOptions, state)) return 1;
         const TProgramRun cutRun = RunTalyn(QStringList{QStringLiteral("update"), cutPackage} + cut.PortArguments, dir, false);
@@ -291,7 +291,7 @@ int main(int argc, char** argv)
                                   .value(QStringLiteral("pages_unchanged")).toInt();
         std::printf("(d) power cut at page %d of %d, then update --skip-unchanged: %d pages found right; media step %.2f s; "
                     "least time of writing them all %.2f s; ratio %.3f (target <= 0.20); whole update %.2f s\n",
-                    cutOptions.PowerCutNth, cutPages, unchanged, resumedStep, cutWriting, resumedStep / cutWriting,
+                    cutOptions.PowerCut.Nth, cutPages, unchanged, resumedStep, cutWriting, resumedStep / cutWriting,
                     resumed.Seconds);
     }
 

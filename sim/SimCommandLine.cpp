@@ -2,10 +2,13 @@
 
 #include "link/HexCodec.h"
 
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
-const char* const SimHelpText = R"(Usage: talyn-sim [OPTIONS]
+namespace {
+
+const char* const HelpOpening = R"(Usage: talyn-sim [OPTIONS]
   or:  talyn-sim make-package FILE [--chip 2C|34|3C|all] [--firmware-bytes N] [--media-bytes N] [--seed N]
   or:  talyn-sim compare PACKAGE [--firmware FILE] [--flash FILE]
   or:  talyn-sim --help | --version
@@ -35,97 +38,9 @@ Commands:
 
 Options:
 
-Device:
-  --chip 2C|34|3C        the DataFlash chip: status AC, B4 or BC (density code
-                         0x2C and 0x34: 528-byte pages, 0x3C: 1056-byte pages)
-  --status HEX           the DataFlash status byte answered to "c" (default AC)
-  --boot-loader          start in the boot loader ("QLOADER") instead of the
-                         application firmware ("RZ_UNIT")
-  --fuse HEX6            the three fuse and lock bytes answered to "L"
-                         (default D100FC); fewer digits give a short answer
-  --device-version TEXT  the answer to "v" (default 2.15)
-  --date TEXT            the answer to "d" (default 12.11.2026)
-  --identity-after-boot TEXT
-                         answer "n" with TEXT instead of "QLOADER" in the boot
-                         loader
-
-Faults (CMD is a command without its payload: PFLASH B n c L v d W w r X):
-  --drop CMD:N[:COUNT]   ignore the N-th frame of CMD (counted from 1) and the
-                         COUNT-1 frames of CMD after it (default COUNT 1), as
-                         if they were lost on the line: no answer, no effect
-  --nak CMD:N[:COUNT]    answer those frames with '?' instead of acting on them
-  --refuse CMD           answer every CMD with a lone ESC
-  --extra-byte CMD       append one extra CR to every reply to CMD
-  --corrupt-page K[:always]
-                         flip one bit in the read-back of page K, the first
-                         time only or every time
-  --corrupt-hex-page K   put a non-hex character into the first read-back of
-                         page K
-  --chunk SIZE:DELAYMS   send replies in pieces of SIZE bytes, DELAYMS apart
-  --handshake-from K     answer "PFLASH" only from the K-th try on; the count
-                         starts again after each answer and each new open
-  --silent-after N       answer nothing after the first N frames
-  --hang-up-after N      close the line when frame N+1 arrives, as an
-                         unplugged cable would
-  --late CMD:N[:COUNT]   act on those frames of CMD, but answer them late
-                         (by --late-by MS, default 300); every later answer
-                         waits behind them, as on a busy device
-  --late-by MS           how late --late answers come
-  --lose-answer CMD:N[:COUNT]
-                         act on those frames of CMD, but lose their answers
-  --stall-after N:MS     after answering frame N, read nothing from the line
-                         for MS ms: the flasher's writes find no room
-  --ignore-leave         "X" does not take the device out of its boot loader
-  --stray CMD:N:BEFORE[:AFTER]
-                         the line adds the bytes BEFORE just ahead of the
-                         answer to the N-th frame of CMD, and AFTER right
-                         behind it (each in hex, either may be empty:
-                         W:10:3F adds "?" before, W:10::0D a CR after); the
-                         device acts on the frame as it would without them;
-                         may be given more than once
-  --power-cut CMD:N      the power fails when the N-th frame of CMD arrives:
-                         that frame is lost, the line goes dead and the
-                         simulator ends (with --state, the device's memory
-                         is kept for the next start)
-  --line-rate BPS        bytes per second in both directions; 100000 is the
-                         real device's 1,000,000 bit/s line (default:
-                         unlimited)
-
-DataFlash at start:
-  --flash-in FILE        the chip holds FILE from page 0 on: a dump written by
-                         --flash-out (its page size must be the chip's), or
-                         raw bytes such as 'talyn check --dump' writes; the
-                         rest of the chip reads as FF
-
-Line and output:
-  --attach TTY           serve on an existing tty instead of a new pty
-  --link PATH            make a symbolic link at PATH to the port once it
-                         serves, and remove it when the simulator ends (by
-                         a signal, a hang-up or a power cut too): a device
-                         plugged into a slot while it runs
-                         (SIGUSR1 takes the device off its adapter, the port
-                         staying, so that nothing answers; SIGUSR2 puts it
-                         back: a fixture that keeps its adapter)
-  --exit-on-hangup       also stop when the flasher closes the line after
-                         having opened it
-  --firmware-out FILE    on exit, write the firmware bytes received by "W"
-  --flash-out FILE       on exit, write the DataFlash: a line
-                         "PAGESIZE <n> STATUS <hex>", then the chip's bytes
-                         from page 0 to the highest written page (unwritten
-                         pages as FF)
-  --trace-out FILE       on exit, write every received frame as a line
-                         "<ms since start> <text>"; only then are the frames
-                         kept while it serves
-  --state FILE           the device's memory across restarts: read at start
-                         when FILE exists (firmware, whether it is whole,
-                         DataFlash), written at exit and at a power cut; a
-                         device whose firmware was cut off starts in its
-                         boot loader
-  -h, --help             show this text and exit
-  --version              show the program's version and exit; followed by a
-                         value that does not start with "-", the old
-                         spelling of --device-version (warned about)
 )";
+
+} // namespace
 
 namespace {
 
@@ -161,16 +76,18 @@ int DensityOf(const QString& chip)
 }
 
 // "CMD:N[:COUNT]"
-void FrameRun(const QString& text, QByteArray& command, int& nth, int& count)
+TSimTrigger FrameRun(const QString& text)
 {
     const QStringList parts = text.split(':');
     if (parts.size() < 2 || parts.size() > 3 || parts[0].isEmpty())
         throw TUsageError("expected CMD:N[:COUNT]: " + Text(text));
-    command = parts[0].toLatin1();
-    nth = Number(parts[1], "frame number");
-    count = parts.size() == 3 ? Number(parts[2], "frame count") : 1;
-    if (nth < 1 || count < 1)
+    TSimTrigger trigger;
+    trigger.Command = parts[0].toLatin1();
+    trigger.Nth = Number(parts[1], "frame number");
+    trigger.Count = parts.size() == 3 ? Number(parts[2], "frame count") : 1;
+    if (trigger.Nth < 1 || trigger.Count < 1)
         throw TUsageError("frame numbers count from 1: " + Text(text));
+    return trigger;
 }
 
 // "CMD:N:BEFORE[:AFTER]", the bytes in hex.
@@ -180,9 +97,9 @@ TSimStray Stray(const QString& text)
     if (parts.size() < 3 || parts.size() > 4 || parts[0].isEmpty())
         throw TUsageError("--stray needs CMD:N:BEFORE[:AFTER]: " + Text(text));
     TSimStray stray;
-    stray.Command = parts[0].toLatin1();
-    stray.Nth = Number(parts[1], "frame number");
-    if (stray.Nth < 1)
+    stray.At.Command = parts[0].toLatin1();
+    stray.At.Nth = Number(parts[1], "frame number");
+    if (stray.At.Nth < 1)
         throw TUsageError("frame numbers count from 1: " + Text(text));
     const auto bytes = [&](const QString& hex, QByteArray& out) {
         if (!HexToBytes(hex.toLatin1(), out))
@@ -241,113 +158,302 @@ bool Parse(TParse parse, QString& error)
     }
 }
 
+// How an option takes its value.
+enum TShape {
+    TFlag, // none
+    TValue, // the next argument, which must be there
+    TNextIfValue, // the next argument unless there is none or it starts with "-"; else empty
+};
+
+// One option of talyn-sim: its names, the shape of its value, its lines of
+// the help text under its heading, and what it sets.
+struct TSimOption {
+    const char* Name;
+    const char* ShortName; // or nullptr
+    TShape Shape;
+    const char* Heading;
+    const char* Help;
+    void (*Set)(TSimRunOptions& run, TSimOptions& options, const QString& value);
+};
+
+// In the order of the help text.
+const TSimOption SimOptions[] = {
+    { "--chip", nullptr, TValue, "Device",
+        "  --chip 2C|34|3C        the DataFlash chip: status AC, B4 or BC (density code\n"
+        "                         0x2C and 0x34: 528-byte pages, 0x3C: 1056-byte pages)\n",
+        [](TSimRunOptions&, TSimOptions& options, const QString& value) {
+            options.ChipStatus = uint8_t(0x80 | DensityOf(value)); // ready bit and density code
+        } },
+    { "--status", nullptr, TValue, "Device",
+        "  --status HEX           the DataFlash status byte answered to \"c\" (default AC)\n",
+        [](TSimRunOptions&, TSimOptions& options, const QString& value) {
+            options.ChipStatus = HexByteOf(value, "--status");
+        } },
+    { "--boot-loader", nullptr, TFlag, "Device",
+        "  --boot-loader          start in the boot loader (\"QLOADER\") instead of the\n"
+        "                         application firmware (\"RZ_UNIT\")\n",
+        [](TSimRunOptions&, TSimOptions& options, const QString&) { options.StartInBootLoader = true; } },
+    { "--fuse", nullptr, TValue, "Device",
+        "  --fuse HEX6            the three fuse and lock bytes answered to \"L\"\n"
+        "                         (default D100FC); fewer digits give a short answer\n",
+        [](TSimRunOptions&, TSimOptions& options, const QString& value) {
+            if (value.size() % 2 != 0 || value.size() > 6)
+                throw TUsageError("--fuse needs up to six hex digits, two per byte: " + Text(value));
+            options.FuseLockBytes = int(value.size() / 2);
+            for (int i = 0; i < options.FuseLockBytes; ++i)
+                options.FuseLock[size_t(i)] = HexByteOf(value.mid(2 * i, 2), "--fuse");
+        } },
+    { "--device-version", nullptr, TValue, "Device",
+        "  --device-version TEXT  the answer to \"v\" (default 2.15)\n",
+        [](TSimRunOptions&, TSimOptions& options, const QString& value) {
+            options.Version = value.toUtf8();
+        } },
+    { "--date", nullptr, TValue, "Device",
+        "  --date TEXT            the answer to \"d\" (default 12.11.2026)\n",
+        [](TSimRunOptions&, TSimOptions& options, const QString& value) { options.Date = value.toUtf8(); } },
+    { "--identity-after-boot", nullptr, TValue, "Device",
+        "  --identity-after-boot TEXT\n"
+        "                         answer \"n\" with TEXT instead of \"QLOADER\" in the boot\n"
+        "                         loader\n",
+        [](TSimRunOptions&, TSimOptions& options, const QString& value) {
+            options.IdentityAfterBoot = value.toUtf8();
+        } },
+    { "--drop", nullptr, TValue, "Faults (CMD is a command without its payload: PFLASH B n c L v d W w r X)",
+        "  --drop CMD:N[:COUNT]   ignore the N-th frame of CMD (counted from 1) and the\n"
+        "                         COUNT-1 frames of CMD after it (default COUNT 1), as\n"
+        "                         if they were lost on the line: no answer, no effect\n",
+        [](TSimRunOptions&, TSimOptions& options, const QString& value) { options.Drop = FrameRun(value); } },
+    { "--nak", nullptr, TValue, "Faults (CMD is a command without its payload: PFLASH B n c L v d W w r X)",
+        "  --nak CMD:N[:COUNT]    answer those frames with '?' instead of acting on them\n",
+        [](TSimRunOptions&, TSimOptions& options, const QString& value) { options.Nak = FrameRun(value); } },
+    { "--refuse", nullptr, TValue,
+        "Faults (CMD is a command without its payload: PFLASH B n c L v d W w r X)",
+        "  --refuse CMD           answer every CMD with a lone ESC\n",
+        [](TSimRunOptions&, TSimOptions& options, const QString& value) {
+            options.RefuseCommand = value.toLatin1();
+        } },
+    { "--extra-byte", nullptr, TValue,
+        "Faults (CMD is a command without its payload: PFLASH B n c L v d W w r X)",
+        "  --extra-byte CMD       append one extra CR to every reply to CMD\n",
+        [](TSimRunOptions&, TSimOptions& options, const QString& value) {
+            options.ExtraByteCommand = value.toLatin1();
+        } },
+    { "--corrupt-page", nullptr, TValue,
+        "Faults (CMD is a command without its payload: PFLASH B n c L v d W w r X)",
+        "  --corrupt-page K[:always]\n"
+        "                         flip one bit in the read-back of page K, the first\n"
+        "                         time only or every time\n",
+        [](TSimRunOptions&, TSimOptions& options, const QString& value) {
+            const QStringList parts = value.split(':');
+            if (parts.size() > 2 || (parts.size() == 2 && parts[1] != "always"))
+                throw TUsageError("--corrupt-page needs K or K:always");
+            options.CorruptPage = Number(parts[0], "page");
+            options.CorruptAlways = parts.size() == 2;
+        } },
+    { "--corrupt-hex-page", nullptr, TValue,
+        "Faults (CMD is a command without its payload: PFLASH B n c L v d W w r X)",
+        "  --corrupt-hex-page K   put a non-hex character into the first read-back of\n"
+        "                         page K\n",
+        [](TSimRunOptions&, TSimOptions& options, const QString& value) {
+            options.CorruptHexPage = Number(value, "page");
+        } },
+    { "--chunk", nullptr, TValue, "Faults (CMD is a command without its payload: PFLASH B n c L v d W w r X)",
+        "  --chunk SIZE:DELAYMS   send replies in pieces of SIZE bytes, DELAYMS apart\n",
+        [](TSimRunOptions&, TSimOptions& options, const QString& value) {
+            NumberPair(value, "--chunk needs SIZE:DELAYMS", options.ChunkSize, "chunk size",
+                options.ChunkDelayMs, "chunk delay");
+        } },
+    { "--handshake-from", nullptr, TValue,
+        "Faults (CMD is a command without its payload: PFLASH B n c L v d W w r X)",
+        "  --handshake-from K     answer \"PFLASH\" only from the K-th try on; the count\n"
+        "                         starts again after each answer and each new open\n",
+        [](TSimRunOptions&, TSimOptions& options, const QString& value) {
+            options.HandshakeFromTry = Number(value, "--handshake-from");
+        } },
+    { "--silent-after", nullptr, TValue,
+        "Faults (CMD is a command without its payload: PFLASH B n c L v d W w r X)",
+        "  --silent-after N       answer nothing after the first N frames\n",
+        [](TSimRunOptions&, TSimOptions& options, const QString& value) {
+            options.SilentAfterFrames = Number(value, "--silent-after");
+        } },
+    { "--hang-up-after", nullptr, TValue,
+        "Faults (CMD is a command without its payload: PFLASH B n c L v d W w r X)",
+        "  --hang-up-after N      close the line when frame N+1 arrives, as an\n"
+        "                         unplugged cable would\n",
+        [](TSimRunOptions&, TSimOptions& options, const QString& value) {
+            options.HangUpAfterFrames = Number(value, "--hang-up-after");
+        } },
+    { "--late", nullptr, TValue, "Faults (CMD is a command without its payload: PFLASH B n c L v d W w r X)",
+        "  --late CMD:N[:COUNT]   act on those frames of CMD, but answer them late\n"
+        "                         (by --late-by MS, default 300); every later answer\n"
+        "                         waits behind them, as on a busy device\n",
+        [](TSimRunOptions&, TSimOptions& options, const QString& value) { options.Late = FrameRun(value); } },
+    { "--late-by", nullptr, TValue,
+        "Faults (CMD is a command without its payload: PFLASH B n c L v d W w r X)",
+        "  --late-by MS           how late --late answers come\n",
+        [](TSimRunOptions&, TSimOptions& options, const QString& value) {
+            options.LateMs = Number(value, "--late-by");
+        } },
+    { "--lose-answer", nullptr, TValue,
+        "Faults (CMD is a command without its payload: PFLASH B n c L v d W w r X)",
+        "  --lose-answer CMD:N[:COUNT]\n"
+        "                         act on those frames of CMD, but lose their answers\n",
+        [](TSimRunOptions&, TSimOptions& options, const QString& value) {
+            options.LostAnswer = FrameRun(value);
+        } },
+    { "--stall-after", nullptr, TValue,
+        "Faults (CMD is a command without its payload: PFLASH B n c L v d W w r X)",
+        "  --stall-after N:MS     after answering frame N, read nothing from the line\n"
+        "                         for MS ms: the flasher's writes find no room\n",
+        [](TSimRunOptions&, TSimOptions& options, const QString& value) {
+            NumberPair(value, "--stall-after needs N:MS", options.StallAfterFrames, "frame count",
+                options.StallMs, "stall time");
+        } },
+    { "--ignore-leave", nullptr, TFlag,
+        "Faults (CMD is a command without its payload: PFLASH B n c L v d W w r X)",
+        "  --ignore-leave         \"X\" does not take the device out of its boot loader\n",
+        [](TSimRunOptions&, TSimOptions& options, const QString&) { options.IgnoreLeave = true; } },
+    { "--stray", nullptr, TValue, "Faults (CMD is a command without its payload: PFLASH B n c L v d W w r X)",
+        "  --stray CMD:N:BEFORE[:AFTER]\n"
+        "                         the line adds the bytes BEFORE just ahead of the\n"
+        "                         answer to the N-th frame of CMD, and AFTER right\n"
+        "                         behind it (each in hex, either may be empty:\n"
+        "                         W:10:3F adds \"?\" before, W:10::0D a CR after); the\n"
+        "                         device acts on the frame as it would without them;\n"
+        "                         may be given more than once\n",
+        [](TSimRunOptions&, TSimOptions& options, const QString& value) {
+            options.Strays.push_back(Stray(value));
+        } },
+    { "--power-cut", nullptr, TValue,
+        "Faults (CMD is a command without its payload: PFLASH B n c L v d W w r X)",
+        "  --power-cut CMD:N      the power fails when the N-th frame of CMD arrives:\n"
+        "                         that frame is lost, the line goes dead and the\n"
+        "                         simulator ends (with --state, the device's memory\n"
+        "                         is kept for the next start)\n",
+        [](TSimRunOptions&, TSimOptions& options, const QString& value) {
+            options.PowerCut = FrameRun(value);
+            if (value.count(':') != 1)
+                throw TUsageError("--power-cut needs CMD:N: " + Text(value));
+        } },
+    { "--line-rate", nullptr, TValue,
+        "Faults (CMD is a command without its payload: PFLASH B n c L v d W w r X)",
+        "  --line-rate BPS        bytes per second in both directions; 100000 is the\n"
+        "                         real device's 1,000,000 bit/s line (default:\n"
+        "                         unlimited)\n",
+        [](TSimRunOptions&, TSimOptions& options, const QString& value) {
+            options.LineRate = Number(value, "--line-rate");
+        } },
+    { "--flash-in", nullptr, TValue, "DataFlash at start",
+        "  --flash-in FILE        the chip holds FILE from page 0 on: a dump written by\n"
+        "                         --flash-out (its page size must be the chip's), or\n"
+        "                         raw bytes such as 'talyn check --dump' writes; the\n"
+        "                         rest of the chip reads as FF\n",
+        [](TSimRunOptions& run, TSimOptions&, const QString& value) { run.FlashIn = value; } },
+    { "--attach", nullptr, TValue, "Line and output",
+        "  --attach TTY           serve on an existing tty instead of a new pty\n",
+        [](TSimRunOptions& run, TSimOptions&, const QString& value) { run.Attach = value; } },
+    { "--link", nullptr, TValue, "Line and output",
+        "  --link PATH            make a symbolic link at PATH to the port once it\n"
+        "                         serves, and remove it when the simulator ends (by\n"
+        "                         a signal, a hang-up or a power cut too): a device\n"
+        "                         plugged into a slot while it runs\n"
+        "                         (SIGUSR1 takes the device off its adapter, the port\n"
+        "                         staying, so that nothing answers; SIGUSR2 puts it\n"
+        "                         back: a fixture that keeps its adapter)\n",
+        [](TSimRunOptions& run, TSimOptions&, const QString& value) {
+            run.LinkPath = value;
+            if (run.LinkPath.isEmpty())
+                throw TUsageError("--link needs a path");
+        } },
+    { "--exit-on-hangup", nullptr, TFlag, "Line and output",
+        "  --exit-on-hangup       also stop when the flasher closes the line after\n"
+        "                         having opened it\n",
+        [](TSimRunOptions& run, TSimOptions&, const QString&) { run.ExitOnHangUp = true; } },
+    { "--firmware-out", nullptr, TValue, "Line and output",
+        "  --firmware-out FILE    on exit, write the firmware bytes received by \"W\"\n",
+        [](TSimRunOptions& run, TSimOptions&, const QString& value) { run.FirmwareOut = value; } },
+    { "--flash-out", nullptr, TValue, "Line and output",
+        "  --flash-out FILE       on exit, write the DataFlash: a line\n"
+        "                         \"PAGESIZE <n> STATUS <hex>\", then the chip's bytes\n"
+        "                         from page 0 to the highest written page (unwritten\n"
+        "                         pages as FF)\n",
+        [](TSimRunOptions& run, TSimOptions&, const QString& value) { run.FlashOut = value; } },
+    { "--trace-out", nullptr, TValue, "Line and output",
+        "  --trace-out FILE       on exit, write every received frame as a line\n"
+        "                         \"<ms since start> <text>\"; only then are the frames\n"
+        "                         kept while it serves\n",
+        [](TSimRunOptions& run, TSimOptions&, const QString& value) { run.TraceOut = value; } },
+    { "--state", nullptr, TValue, "Line and output",
+        "  --state FILE           the device's memory across restarts: read at start\n"
+        "                         when FILE exists (firmware, whether it is whole,\n"
+        "                         DataFlash), written at exit and at a power cut; a\n"
+        "                         device whose firmware was cut off starts in its\n"
+        "                         boot loader\n",
+        [](TSimRunOptions& run, TSimOptions&, const QString& value) { run.StateFile = value; } },
+    { "--help", "-h", TFlag, "Line and output", "  -h, --help             show this text and exit\n",
+        [](TSimRunOptions& run, TSimOptions&, const QString&) { run.Help = true; } },
+    { "--version", nullptr, TNextIfValue, "Line and output",
+        "  --version              show the program's version and exit; followed by a\n"
+        "                         value that does not start with \"-\", the old\n"
+        "                         spelling of --device-version (warned about)\n",
+        [](TSimRunOptions& run, TSimOptions& options, const QString& value) {
+            // Alone, last, or before another option: the program's version. Before
+            // a value: the device's answer to "v", as this option was spelled
+            // before --device-version.
+            if (value.isEmpty()) {
+                run.Version = true;
+            } else {
+                options.Version = value.toUtf8();
+                run.Warnings << QStringLiteral("--version %1 is the old spelling of --device-version %1; "
+                                               "it will mean the program's version only in the next release")
+                                    .arg(value);
+            }
+        } },
+};
+
+const TSimOption* OptionNamed(const QString& arg)
+{
+    for (const TSimOption& option : SimOptions) {
+        if (arg == QLatin1String(option.Name) || (option.ShortName && arg == QLatin1String(option.ShortName)))
+            return &option;
+    }
+    return nullptr;
+}
+
 void ParseOption(const QString& arg, TArgs& args, TSimRunOptions& run)
 {
-    TSimOptions& options = run.Device;
-    if (arg == "-h" || arg == "--help") {
-        run.Help = true;
-    } else if (arg == "--chip") {
-        options.ChipStatus = uint8_t(0x80 | DensityOf(args.Value(arg)));  // ready bit and density code
-    } else if (arg == "--status") {
-        options.ChipStatus = HexByteOf(args.Value(arg), "--status");
-    } else if (arg == "--boot-loader") {
-        options.StartInBootLoader = true;
-    } else if (arg == "--fuse") {
-        const QString hex = args.Value(arg);
-        if (hex.size() % 2 != 0 || hex.size() > 6)
-            throw TUsageError("--fuse needs up to six hex digits, two per byte: " + Text(hex));
-        options.FuseLockBytes = int(hex.size() / 2);
-        for (int i = 0; i < options.FuseLockBytes; ++i)
-            options.FuseLock[size_t(i)] = HexByteOf(hex.mid(2 * i, 2), "--fuse");
-    } else if (arg == "--device-version") {
-        options.Version = args.Value(arg).toUtf8();
-    } else if (arg == "--version") {
-        // Alone, last, or before another option: the program's version. Before
-        // a value: the device's answer to "v", as this option was spelled
-        // before --device-version.
-        const QString next = args.Peek();
-        if (next.isEmpty() || next.startsWith('-')) {
-            run.Version = true;
-        } else {
-            options.Version = args.Next().toUtf8();
-            run.Warnings << QStringLiteral("--version %1 is the old spelling of --device-version %1; "
-                                           "it will mean the program's version only in the next release")
-                                .arg(next);
-        }
-    } else if (arg == "--date") {
-        options.Date = args.Value(arg).toUtf8();
-    } else if (arg == "--identity-after-boot") {
-        options.IdentityAfterBoot = args.Value(arg).toUtf8();
-    } else if (arg == "--drop") {
-        FrameRun(args.Value(arg), options.DropCommand, options.DropNth, options.DropCount);
-    } else if (arg == "--nak") {
-        FrameRun(args.Value(arg), options.NakCommand, options.NakNth, options.NakCount);
-    } else if (arg == "--refuse") {
-        options.RefuseCommand = args.Value(arg).toLatin1();
-    } else if (arg == "--extra-byte") {
-        options.ExtraByteCommand = args.Value(arg).toLatin1();
-    } else if (arg == "--corrupt-page") {
-        const QStringList parts = args.Value(arg).split(':');
-        if (parts.size() > 2 || (parts.size() == 2 && parts[1] != "always"))
-            throw TUsageError("--corrupt-page needs K or K:always");
-        options.CorruptPage = Number(parts[0], "page");
-        options.CorruptAlways = parts.size() == 2;
-    } else if (arg == "--corrupt-hex-page") {
-        options.CorruptHexPage = Number(args.Value(arg), "page");
-    } else if (arg == "--chunk") {
-        NumberPair(args.Value(arg), "--chunk needs SIZE:DELAYMS", options.ChunkSize, "chunk size",
-                   options.ChunkDelayMs, "chunk delay");
-    } else if (arg == "--handshake-from") {
-        options.HandshakeFromTry = Number(args.Value(arg), "--handshake-from");
-    } else if (arg == "--silent-after") {
-        options.SilentAfterFrames = Number(args.Value(arg), "--silent-after");
-    } else if (arg == "--hang-up-after") {
-        options.HangUpAfterFrames = Number(args.Value(arg), "--hang-up-after");
-    } else if (arg == "--late") {
-        FrameRun(args.Value(arg), options.LateCommand, options.LateNth, options.LateCount);
-    } else if (arg == "--late-by") {
-        options.LateMs = Number(args.Value(arg), "--late-by");
-    } else if (arg == "--lose-answer") {
-        FrameRun(args.Value(arg), options.LostAnswerCommand, options.LostNth, options.LostCount);
-    } else if (arg == "--stall-after") {
-        NumberPair(args.Value(arg), "--stall-after needs N:MS", options.StallAfterFrames, "frame count",
-                   options.StallMs, "stall time");
-    } else if (arg == "--stray") {
-        options.Strays.push_back(Stray(args.Value(arg)));
-    } else if (arg == "--ignore-leave") {
-        options.IgnoreLeave = true;
-    } else if (arg == "--line-rate") {
-        options.LineRate = Number(args.Value(arg), "--line-rate");
-    } else if (arg == "--attach") {
-        run.Attach = args.Value(arg);
-    } else if (arg == "--link") {
-        run.LinkPath = args.Value(arg);
-        if (run.LinkPath.isEmpty())
-            throw TUsageError("--link needs a path");
-    } else if (arg == "--exit-on-hangup") {
-        run.ExitOnHangUp = true;
-    } else if (arg == "--firmware-out") {
-        run.FirmwareOut = args.Value(arg);
-    } else if (arg == "--flash-out") {
-        run.FlashOut = args.Value(arg);
-    } else if (arg == "--trace-out") {
-        run.TraceOut = args.Value(arg);
-    } else if (arg == "--flash-in") {
-        run.FlashIn = args.Value(arg);
-    } else if (arg == "--power-cut") {
-        const QString run = args.Value(arg);
-        int count = 1;
-        FrameRun(run, options.PowerCutCommand, options.PowerCutNth, count);
-        if (run.count(':') != 1)
-            throw TUsageError("--power-cut needs CMD:N: " + Text(run));
-    } else if (arg == "--state") {
-        run.StateFile = args.Value(arg);
-    } else {
+    const TSimOption* option = OptionNamed(arg);
+    if (!option)
         throw TUsageError("unknown option " + Text(arg));
+    QString value;
+    if (option->Shape == TValue) {
+        value = args.Value(arg);
+    } else if (option->Shape == TNextIfValue) {
+        const QString next = args.Peek();
+        if (!next.isEmpty() && !next.startsWith('-'))
+            value = args.Next();
     }
+    option->Set(run, run.Device, value);
 }
 
 } // namespace
+
+QByteArray SimHelpText()
+{
+    QByteArray text = HelpOpening;
+    const char* heading = nullptr;
+    for (const TSimOption& option : SimOptions) {
+        if (!heading || std::strcmp(heading, option.Heading) != 0) {
+            if (heading)
+                text += '\n';
+            heading = option.Heading;
+            text += heading;
+            text += ":\n";
+        }
+        text += option.Help;
+    }
+    return text;
+}
 
 bool ParseSimArguments(const QStringList& list, TSimRunOptions& run, QString& error)
 {

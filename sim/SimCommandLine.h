@@ -42,4 +42,4 @@ struct TCompareOptions {
 bool ParseCompareArguments(const QStringList& args, TCompareOptions& options, QString& error);
 
 // The help text of talyn-sim.
-extern const char* const SimHelpText;
+QByteArray SimHelpText();

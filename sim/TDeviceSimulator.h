@@ -12,11 +12,12 @@
 #include <thread>
 #include <vector>
 
+#include "SimTrigger.h"
+
 // Bytes that the line adds beside the device's answer to the Nth frame of
 // a command (counted from 1), whether or not the frame gets an answer.
 struct TSimStray {
-    QByteArray Command;
-    int Nth = 0;
+    TSimTrigger At;  // its Count is not used: one frame
     // Sent just ahead of the answer, and right behind it.
     QByteArray Before;
     QByteArray After;
@@ -42,14 +43,10 @@ struct TSimOptions {
 
     // Faults. Commands are named by their text without payload ("W", "w", "r", "n", ...).
     // A dropped, NAKed or refused frame is not acted upon, as if lost on the line.
-    QByteArray DropCommand;  // do not answer the DropNth-th frame of this command (1-based) ...
-    int DropNth = 0;
-    int DropCount = 1;  // ... nor the DropCount - 1 frames that follow it
+    TSimTrigger Drop;  // do not answer these frames
     QByteArray RefuseCommand;   // answer this command with a lone ESC
     QByteArray ExtraByteCommand;  // append one extra byte to this command's reply
-    QByteArray NakCommand;  // answer the NakNth-th frame of this command (and NakCount - 1 more) with a byte other than CR
-    int NakNth = 0;
-    int NakCount = 1;
+    TSimTrigger Nak;  // answer these frames with a byte other than CR
     int CorruptPage = -1;  // flip one byte of the read-back of this page ...
     bool CorruptAlways = false;  // ... every time, not only the first time
     int CorruptHexPage = -1;  // put a non-hex character in the first read-back of this page
@@ -60,18 +57,14 @@ struct TSimOptions {
     int SilentAfterFrames = -1;  // stop answering after this many frames
     int HangUpAfterFrames = -1;  // close the line when the frame after this many arrives
     int LineRate = 0;  // bytes per second both ways; 0 = unlimited
-    QByteArray LateCommand;  // act on the LateNth-th frame of this command (and LateCount - 1 more) ...
-    int LateNth = 0;
-    int LateCount = 1;
-    int LateMs = 300;  // ... but answer it this much later
-    QByteArray LostAnswerCommand;  // act on the LostNth-th frame of this command (and LostCount - 1 more), answer lost
-    int LostNth = 0;
-    int LostCount = 1;
+    TSimTrigger Late;  // act on these frames ...
+    int LateMs = 300;  // ... but answer them this much later
+    TSimTrigger LostAnswer;  // act on these frames, answers lost
     int StallAfterFrames = -1;  // after answering this many frames, stop reading the line ...
     int StallMs = 0;            // ... for this long: the flasher's writes wait for room meanwhile
     bool IgnoreLeave = false;   // "X" does not leave the boot loader
-    QByteArray PowerCutCommand;  // the power fails when the PowerCutNth-th frame of this command arrives:
-    int PowerCutNth = 0;         // that frame is lost, the line goes dead and serving ends
+    TSimTrigger PowerCut;  // the power fails when this frame arrives (its Count is not used):
+                           // that frame is lost, the line goes dead and serving ends
     // Stray bytes beside chosen answers; the device acts as it would without them.
     std::vector<TSimStray> Strays;
 

@@ -10,8 +10,6 @@ const QByteArray Reject(1, TSimDevice::RejectByte);
 
 constexpr int PageHeaderBytes = 4;
 
-bool InRun(int count, int first, int length) { return first > 0 && count >= first && count < first + length; }
-
 } // namespace
 
 TSimDevice::TSimDevice(const TSimOptions& options)
@@ -55,7 +53,7 @@ TSimReply TSimDevice::Handle(const QByteArray& text, double timeMs)
     if (reply.HangUp)
         return reply;
     for (const TSimStray& stray : Options.Strays) {
-        if (stray.Command == command && stray.Nth == count)
+        if (stray.At.Strikes(command, count))
             reply.Bytes = stray.Before + reply.Bytes + stray.After;
     }
     return reply;
@@ -68,29 +66,29 @@ TSimReply TSimDevice::Answer(const QByteArray& command, int count, const QByteAr
         reply.HangUp = true;
         return reply;
     }
-    if (command == Options.PowerCutCommand && count == Options.PowerCutNth) {
+    if (Options.PowerCut.Strikes(command, count)) {
         reply.HangUp = true;
         reply.PowerCut = true;
         return reply;
     }
     if (Options.SilentAfterFrames >= 0 && TotalFrames > Options.SilentAfterFrames)
         return reply;
-    if (command == Options.DropCommand && InRun(count, Options.DropNth, Options.DropCount))
+    if (Options.Drop.Strikes(command, count))
         return reply;
     if (command == Options.RefuseCommand) {
         reply.Bytes = Esc;
         return reply;
     }
-    if (command == Options.NakCommand && InRun(count, Options.NakNth, Options.NakCount)) {
+    if (Options.Nak.Strikes(command, count)) {
         reply.Bytes = Reject;
         return reply;
     }
     reply = Execute(command, text);
     if (command == Options.ExtraByteCommand && !reply.Bytes.isEmpty())
         reply.Bytes += Cr;
-    if (command == Options.LateCommand && InRun(count, Options.LateNth, Options.LateCount))
+    if (Options.Late.Strikes(command, count))
         reply.DelayMs = Options.LateMs;
-    if (command == Options.LostAnswerCommand && InRun(count, Options.LostNth, Options.LostCount))
+    if (Options.LostAnswer.Strikes(command, count))
         reply.Bytes.clear();
     if (TotalFrames == Options.StallAfterFrames)
         reply.StallMs = Options.StallMs;

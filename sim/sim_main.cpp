@@ -205,7 +205,7 @@ int main(int argc, char** argv)
     for (const QString& warning : run.Warnings)
         std::fprintf(stderr, "talyn-sim: warning: %s\n", qPrintable(warning));
     if (run.Help) {
-        std::fputs(SimHelpText, stdout);
+        std::fputs(SimHelpText().constData(), stdout);
         return 0;
     }
     if (run.Version)

@@ -257,8 +257,8 @@ void TCliTest::info()
 
     TSimOptions options;
     options.StartInBootLoader = bootLoader;
-    options.DropCommand = dropCommand;
-    options.DropNth = dropCommand.isEmpty() ? 0 : 1;
+    options.Drop.Command = dropCommand;
+    options.Drop.Nth = dropCommand.isEmpty() ? 0 : 1;
     TDeviceSimulator sim(options);
     QVERIFY(sim.Start());
 

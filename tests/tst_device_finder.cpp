@@ -166,8 +166,8 @@ void TstDeviceFinder::Identify_data()
     TSimOptions silent;
     silent.SilentAfterFrames = 0;
     TSimOptions statusDropped;
-    statusDropped.DropCommand = "c";
-    statusDropped.DropNth = 1;
+    statusDropped.Drop.Command = "c";
+    statusDropped.Drop.Nth = 1;
     TSimOptions statusRefused;
     statusRefused.RefuseCommand = "c";
 

@@ -131,7 +131,7 @@ void TFailureCausesTest::eachCause_data()
     QTest::newRow("a chip of no known type, found by the search")
         << "info" << with([](TSimOptions& o) { o.ChipStatus = 0x00; }) << "" << TFailureCause::DataFlashType
         << "Ошибка DATA FLASH!" << QStringList{QStringLiteral("Ошибка DATA FLASH!"), NotConnected};
-    QTest::newRow("the query fails") << "info" << with([](TSimOptions& o) { o.DropCommand = "v"; o.DropNth = 1; }) << ""
+    QTest::newRow("the query fails") << "info" << with([](TSimOptions& o) { o.Drop.Command = "v"; o.Drop.Nth = 1; }) << ""
                                      << TFailureCause::DeviceExchange << Exchange << QStringList{Exchange};
     QTest::newRow("a damaged media image")
         << "update" << TSimOptions() << "damaged" << TFailureCause::Package << "%1"
@@ -140,14 +140,14 @@ void TFailureCausesTest::eachCause_data()
                                     << TFailureCause::BootLoaderEntry << bootLoaderEntry
                                     << QStringList{bootLoaderEntry, UpdateUnchanged};
     QTest::newRow("a failed query, then no boot loader")
-        << "update" << with([](TSimOptions& o) { o.DropCommand = "v"; o.DropNth = 1; o.IdentityAfterBoot = "NOBODY"; }) << ""
+        << "update" << with([](TSimOptions& o) { o.Drop.Command = "v"; o.Drop.Nth = 1; o.IdentityAfterBoot = "NOBODY"; }) << ""
         << TFailureCause::BootLoaderEntry << bootLoaderEntry << QStringList{Exchange, bootLoaderEntry, UpdateUnchanged};
     QTest::newRow("fuse and lock bits not told")
         << "firmware" << with([](TSimOptions& o) { o.FuseLockBytes = 2; }) << "" << TFailureCause::FuseLock
         << "   ОШИБКА! Ошибка при работе с контроллером."
         << QStringList{QStringLiteral("   ОШИБКА! Ошибка при работе с контроллером."), UpdateUnchanged};
     QTest::newRow("a block refused")
-        << "firmware" << with([](TSimOptions& o) { o.NakCommand = "W"; o.NakNth = 2; o.NakCount = 3; }) << ""
+        << "firmware" << with([](TSimOptions& o) { o.Nak.Command = "W"; o.Nak.Nth = 2; o.Nak.Count = 3; }) << ""
         << TFailureCause::BlockRefused << "   ОШИБКА загрузки данных."
         << QStringList{QStringLiteral("   ОШИБКА загрузки данных."), UpdateFailed};
     QTest::newRow("no programming mode")
@@ -159,7 +159,7 @@ void TFailureCausesTest::eachCause_data()
         << TFailureCause::DataFlashType << "   Ошибка DATA FLASH!"
         << QStringList{QStringLiteral("   Ошибка DATA FLASH!"), Exchange, UpdateFailed};
     QTest::newRow("a page refused")
-        << "update" << with([](TSimOptions& o) { o.NakCommand = "w"; o.NakNth = 2; o.NakCount = 3; }) << ""
+        << "update" << with([](TSimOptions& o) { o.Nak.Command = "w"; o.Nak.Nth = 2; o.Nak.Count = 3; }) << ""
         << TFailureCause::PageWrite << Exchange << QStringList{Exchange, UpdateFailed};
     QTest::newRow("a page read back different")
         << "update" << with([](TSimOptions& o) { o.CorruptPage = 1; o.CorruptAlways = true; }) << ""

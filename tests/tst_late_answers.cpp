@@ -44,8 +44,8 @@ QByteArray MediaHolding(TStart start)
 TSimOptions Late(const QByteArray& command, int nth, int ms, TStart start = Erased)
 {
     TSimOptions options;
-    options.LateCommand = command;
-    options.LateNth = nth;
+    options.Late.Command = command;
+    options.Late.Nth = nth;
     options.LateMs = ms;
     options.FlashContents = MediaHolding(start);
     return options;

@@ -147,9 +147,9 @@ void TPackageRefusalsTest::refusals_data()
     // half written. Each refusal is settled by the identity query before the
     // block goes out again.
     TSimOptions refused = chip3C;
-    refused.NakCommand = "W";
-    refused.NakNth = 1;
-    refused.NakCount = 3;
+    refused.Nak.Command = "W";
+    refused.Nak.Nth = 1;
+    refused.Nak.Count = 3;
     QTest::newRow("first block refused")
         << "update" << "update_no_media_for_2c_chip.fwp" << refused << 1
         << QStringList{update} + FoundAndInfo + firmwareHead +

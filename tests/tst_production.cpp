@@ -482,10 +482,10 @@ void TProductionTest::reportFields()
 {
     const QString package = WritePackageFile(3, 4);
     TSimOptions retrying;
-    retrying.NakCommand = "W";
-    retrying.NakNth = 2;
-    retrying.DropCommand = "r";
-    retrying.DropNth = 3;
+    retrying.Nak.Command = "W";
+    retrying.Nak.Nth = 2;
+    retrying.Drop.Command = "r";
+    retrying.Drop.Nth = 3;
     TDeviceBench bench;
     QVERIFY(bench.Start({TSimOptions(), retrying, TSimOptions()}));
     const QString report = Dir->filePath(QStringLiteral("report.jsonl"));

@@ -69,32 +69,32 @@ void TRunFactsTest::facts_data()
         << "update" << with([](TSimOptions& o) { o.StartInBootLoader = true; }) << true
         << QByteArray("QLOADER") << QString() << QByteArray("D100FC") << 0x2C << whole;
     QTest::newRow("a block's answer late, taken") << "update" << with([](TSimOptions& o) {
-        o.LateCommand = "W";
-        o.LateNth = 2;
+        o.Late.Command = "W";
+        o.Late.Nth = 2;
     }) << true << QByteArray("RZ_UNIT") << "2.15" << QByteArray("D100FC")
                                                   << 0x2C << whole;
     QTest::newRow("a block refused once") << "update" << with([](TSimOptions& o) {
-        o.NakCommand = "W";
-        o.NakNth = 2;
+        o.Nak.Command = "W";
+        o.Nak.Nth = 2;
     }) << true << QByteArray("RZ_UNIT") << "2.15"
                                           << QByteArray("D100FC") << 0x2C << "CORE 3+1 FLASH2C 4+0";
     QTest::newRow("a page's answer lost") << "update" << with([](TSimOptions& o) {
-        o.LostAnswerCommand = "w";
-        o.LostNth = 2;
+        o.LostAnswer.Command = "w";
+        o.LostAnswer.Nth = 2;
     }) << true << QByteArray("RZ_UNIT") << "2.15"
                                           << QByteArray("D100FC") << 0x2C << "CORE 3+0 FLASH2C 4+1";
     QTest::newRow("a read-back not hex, read again")
         << "update" << with([](TSimOptions& o) { o.CorruptHexPage = 1; }) << true << QByteArray("RZ_UNIT")
         << "2.15" << QByteArray("D100FC") << 0x2C << "CORE 3+0 FLASH2C 4+1";
     QTest::newRow("a read-back late, read again") << "update" << with([](TSimOptions& o) {
-        o.LateCommand = "r";
-        o.LateNth = 3;
+        o.Late.Command = "r";
+        o.Late.Nth = 3;
     }) << true << QByteArray("RZ_UNIT") << "2.15" << QByteArray("D100FC")
                                                   << 0x2C << "CORE 3+0 FLASH2C 4+1";
     QTest::newRow("every write of a block refused") << "firmware" << with([](TSimOptions& o) {
-        o.NakCommand = "W";
-        o.NakNth = 2;
-        o.NakCount = 3;
+        o.Nak.Command = "W";
+        o.Nak.Nth = 2;
+        o.Nak.Count = 3;
     }) << false << QByteArray("RZ_UNIT") << "2.15" << QByteArray("D100FC")
                                                     << 0x2C << "CORE 1+3";
     // Bytes beside an answer: the barrier settles it, and the frame counts
@@ -102,7 +102,7 @@ void TRunFactsTest::facts_data()
     const auto stray
         = [](const QByteArray& command, int nth, const QByteArray& before, const QByteArray& after) {
               TSimOptions options;
-              options.Strays.push_back({ command, nth, before, after });
+              options.Strays.push_back({ { command, nth }, before, after });
               return options;
           };
     QTest::newRow("a CR behind a block's answer, taken once")
@@ -118,8 +118,8 @@ void TRunFactsTest::facts_data()
         << "update" << shifted << true << QByteArray("RZ_UNIT") << "2.15" << QByteArray("D100FC") << 0x2C
         << "CORE 3+0 FLASH2C 4+1";
     TSimOptions rejected = stray("W", 2, QByteArray(), "0");
-    rejected.NakCommand = "W";
-    rejected.NakNth = 2;
+    rejected.Nak.Command = "W";
+    rejected.Nak.Nth = 2;
     QTest::newRow("a block rejected with a byte behind, never sent again")
         << "firmware" << rejected << false << QByteArray("RZ_UNIT") << "2.15" << QByteArray("D100FC") << 0x2C
         << "CORE 1+1";

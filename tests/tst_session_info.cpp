@@ -71,8 +71,8 @@ void TstSessionInfo::Info_data()
         << false << quick;
 
     TSimOptions silentVersion;
-    silentVersion.DropCommand = "v";
-    silentVersion.DropNth = 1;
+    silentVersion.Drop.Command = "v";
+    silentVersion.Drop.Nth = 1;
     QTest::newRow("application, no answer to v")
         << silentVersion << QStringList{InfoStart(), QStringLiteral("   ОШИБКА при работе с контроллером!")} << false
         << quick;

@@ -45,7 +45,7 @@ QString FailureBox()
 TSimOptions StrayBeside(const QByteArray& command, int nth, const QByteArray& before, const QByteArray& after)
 {
     TSimOptions options;
-    options.Strays.push_back({ command, nth, before, after });
+    options.Strays.push_back({ { command, nth }, before, after });
     return options;
 }
 
@@ -54,8 +54,8 @@ TSimOptions StrayBeside(const QByteArray& command, int nth, const QByteArray& be
 TSimOptions RejectedBlock(int nth, const QByteArray& after)
 {
     TSimOptions options = after.isEmpty() ? TSimOptions() : StrayBeside("W", nth, QByteArray(), after);
-    options.NakCommand = "W";
-    options.NakNth = nth;
+    options.Nak.Command = "W";
+    options.Nak.Nth = nth;
     return options;
 }
 
@@ -131,8 +131,8 @@ void TstStrayBytes::RejectedBlocks_data()
     QTest::newRow("a block rejected")
         << RejectedBlock(MiddleBlock, QByteArray()) << true << Written() << BlockCount + 1;
     TSimOptions lost;
-    lost.DropCommand = "W";
-    lost.DropNth = MiddleBlock;
+    lost.Drop.Command = "W";
+    lost.Drop.Nth = MiddleBlock;
     QTest::newRow("a block never answered") << lost << true << Written() << BlockCount + 1;
     // A rejection with something beside it cannot be told from a stored
     // block with a stray byte beside it: nothing is sent again, the update

@@ -129,16 +129,16 @@ void TstUpdateCommands::Update_data()
                                             << QStringLiteral("W=4 X=3") << false;
 
     TSimOptions nakTwice;
-    nakTwice.NakCommand = "W";
-    nakTwice.NakNth = 2;
-    nakTwice.NakCount = 2;
+    nakTwice.Nak.Command = "W";
+    nakTwice.Nak.Nth = 2;
+    nakTwice.Nak.Count = 2;
     QTest::newRow("block refused twice, then accepted")
         << nakTwice << int(WholeBlocks) << false << QString() << true
         << app + firmwareDone + MediaHead(0x2C) + QStringList{Loaded()} + Success() << QStringLiteral("W=6 X=3") << false;
 
     TSimOptions dropWrite;
-    dropWrite.DropCommand = "w";
-    dropWrite.DropNth = 2;
+    dropWrite.Drop.Command = "w";
+    dropWrite.Drop.Nth = 2;
     QTest::newRow("page write unanswered once")
         << dropWrite << int(WholeBlocks) << false << QString() << true
         << app + firmwareDone + MediaHead(0x2C) + QStringList{Loaded()} + Success() << QStringLiteral("w=5 r=4") << false;
@@ -167,8 +167,8 @@ void TstUpdateCommands::Update_data()
         << false;
 
     TSimOptions silentVersion;
-    silentVersion.DropCommand = "v";
-    silentVersion.DropNth = 1;
+    silentVersion.Drop.Command = "v";
+    silentVersion.Drop.Nth = 1;
     QTest::newRow("information query fails, update goes on")
         << silentVersion << int(WholeBlocks) << false << QString() << true
         << start + QStringList{InfoStart(), ControllerError()} + firmwareDone + MediaHead(0x2C) +
@@ -211,7 +211,7 @@ void TstUpdateCommands::Update_data()
         << QStringLiteral("B=1 L=0 W=0 X=1") << false;
 
     TSimOptions nakThrice = nakTwice;
-    nakThrice.NakCount = 3;
+    nakThrice.Nak.Count = 3;
     QTest::newRow("block refused three times")
         << nakThrice << int(WholeBlocks) << false << QString() << false
         << app + FirmwareHead() + QStringList{QStringLiteral("   ОШИБКА загрузки данных.")} + Failure()
@@ -285,17 +285,17 @@ void TstUpdateCommands::Update_data()
     // further attempt goes out after it: only the release "X".
     const QString stopped = QStringLiteral("Прервано пользователем!");
     TSimOptions slowBlock;
-    slowBlock.DropCommand = "W";
-    slowBlock.DropNth = 3;
-    slowBlock.DropCount = 3;
+    slowBlock.Drop.Command = "W";
+    slowBlock.Drop.Nth = 3;
+    slowBlock.Drop.Count = 3;
     QTest::newRow("stopped during the blocks")
         << slowBlock << int(WholeBlocks) << false << QStringLiteral("blocks:2") << false
         << app + FirmwareHead() + QStringList{stopped} + Failure() << QStringLiteral("W=3 w=0 X=1") << false;
 
     TSimOptions slowPage;
-    slowPage.DropCommand = "w";
-    slowPage.DropNth = 3;
-    slowPage.DropCount = 3;
+    slowPage.Drop.Command = "w";
+    slowPage.Drop.Nth = 3;
+    slowPage.Drop.Count = 3;
     QTest::newRow("stopped during the pages")
         << slowPage << int(WholeBlocks) << false << QStringLiteral("pages:2") << false
         << app + firmwareDone + MediaHead(0x2C) + QStringList{stopped} + Failure() << QStringLiteral("w=3 r=2 X=3") << false;
@@ -443,8 +443,8 @@ void TstUpdateCommands::FaultMatrix_data()
                                 TFault{"lost answer to a page write", "w", false},
                                 TFault{"lost answer to a read-back", "r", false}}) {
         TSimOptions options;
-        (fault.Late ? options.LateCommand : options.LostAnswerCommand) = fault.Command;
-        (fault.Late ? options.LateNth : options.LostNth) = 2;
+        (fault.Late ? options.Late.Command : options.LostAnswer.Command) = fault.Command;
+        (fault.Late ? options.Late.Nth : options.LostAnswer.Nth) = 2;
         options.LateMs = 600;
         const int sent = (fault.Command == "W" ? CoreBlocks : 4) + (fault.Late && fault.Command != "r" ? 0 : 1);
         QTest::newRow(fault.Name) << options << true << success << int(HoldsPackage)
@@ -455,8 +455,8 @@ void TstUpdateCommands::FaultMatrix_data()
     // looks exactly like a lost block, and the boot loader has no block
     // address and no read-back. The retry stores it again.
     TSimOptions lostBlockAnswer;
-    lostBlockAnswer.LostAnswerCommand = "W";
-    lostBlockAnswer.LostNth = 2;
+    lostBlockAnswer.LostAnswer.Command = "W";
+    lostBlockAnswer.LostAnswer.Nth = 2;
     QTest::newRow("lost answer to a block (protocol limit)")
         << lostBlockAnswer << true << success << int(HoldsSecondBlockTwice) << QStringLiteral("W=5");
 
@@ -475,9 +475,9 @@ void TstUpdateCommands::FaultMatrix_data()
         << stallBeforePage << true << success << int(HoldsPackage) << QStringLiteral("w=4 r=4");
 
     TSimOptions silentFuses;
-    silentFuses.DropCommand = "L";
-    silentFuses.DropNth = 1;
-    silentFuses.DropCount = 99;
+    silentFuses.Drop.Command = "L";
+    silentFuses.Drop.Nth = 1;
+    silentFuses.Drop.Count = 99;
     QTest::newRow("boot loader never answers L")
         << silentFuses << false
         << FirmwareHead() + QStringList{QStringLiteral("   ОШИБКА! Ошибка при работе с контроллером.")} + Unchanged()

@@ -1168,8 +1168,8 @@ void TstWindow::updateCutOffInTheBlocksRecovers()
     QVERIFY(!path.isEmpty());
     const QString state = Dir->filePath("device.state");
     TSimOptions options;
-    options.PowerCutCommand = "W";
-    options.PowerCutNth = 3;
+    options.PowerCut.Command = "W";
+    options.PowerCut.Nth = 3;
     TDeviceSimulator cut(options);
     cut.SetStateFile(state);
     QVERIFY(cut.Start());

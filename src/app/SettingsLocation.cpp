@@ -13,7 +13,7 @@ const char* const UserSettingsFile = "talyn/talyn-flasher.INI";
 
 // The folders into which the programs are installed (the package's and the
 // build's install prefix), colon-separated: TALYN_INSTALLED_BINDIRS, which
-// the build always defines (cmake/Install.cmake).
+// the build always defines (cmake/Install.cmake; empty on Windows).
 
 bool IsInstalledProgramsFolder(const QString& folder)
 {
