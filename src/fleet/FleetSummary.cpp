@@ -2,24 +2,33 @@
 
 #include <QStringList>
 
-
 QString GroupedLogs(const std::vector<TDeviceOutcome>& outcomes)
 {
     QStringList lines;
-    for (const TDeviceOutcome& outcome : outcomes) lines << QStringLiteral("=== ") + outcome.Port << outcome.Log;
+    for (const TDeviceOutcome& outcome : outcomes)
+        lines << QStringLiteral("=== ") + outcome.Port << outcome.Log;
     return lines.join(QLatin1Char('\n'));
 }
 
 QString FailureText(const TDeviceOutcome& outcome)
 {
     const QString why = outcome.Facts.Failure.Line.trimmed();
-    if (!why.isEmpty()) return why;
+    if (!why.isEmpty())
+        return why;
     return outcome.StopRequested ? QStringLiteral("stopped") : QStringLiteral("no reason logged");
+}
+
+QString DoneWord(const QString& command)
+{
+    if (command == QLatin1String("info"))
+        return QStringLiteral("read");
+    if (command == QLatin1String("verify"))
+        return QStringLiteral("verified");
+    return QStringLiteral("updated");
 }
 
 QString SummaryLine(const QString& command, const std::vector<TDeviceOutcome>& outcomes)
 {
-    const char* done = command == QLatin1String("info") ? "read" : command == QLatin1String("verify") ? "verified" : "updated";
     int succeeded = 0;
     QStringList failed;
     for (const TDeviceOutcome& outcome : outcomes) {
@@ -29,7 +38,9 @@ QString SummaryLine(const QString& command, const std::vector<TDeviceOutcome>& o
         }
         failed << outcome.Port + QStringLiteral(" — ") + FailureText(outcome);
     }
-    QString line = QStringLiteral("%1 of %2 devices %3").arg(succeeded).arg(outcomes.size()).arg(QLatin1String(done));
-    if (!failed.isEmpty()) line += QStringLiteral("; failed: ") + failed.join(QStringLiteral("; "));
+    QString line
+        = QStringLiteral("%1 of %2 devices %3").arg(succeeded).arg(outcomes.size()).arg(DoneWord(command));
+    if (!failed.isEmpty())
+        line += QStringLiteral("; failed: ") + failed.join(QStringLiteral("; "));
     return line;
 }

@@ -15,6 +15,10 @@ QString GroupedLogs(const std::vector<TDeviceOutcome>& outcomes);
 // its indent; "stopped" or "no reason logged" when no line said it.
 QString FailureText(const TDeviceOutcome& outcome);
 
+// What a run of the command did to a device that succeeded: "read",
+// "verified" or "updated".
+QString DoneWord(const QString& command);
+
 // One line: "3 of 4 devices updated; failed: /dev/ttyUSB2 — <the line that
 // says why>", the failed devices in port order, separated by "; ".
 QString SummaryLine(const QString& command, const std::vector<TDeviceOutcome>& outcomes);
