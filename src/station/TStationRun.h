@@ -16,6 +16,7 @@ struct TStationSettings {
     TDeviceJob Job;           // the update, with the package read once
     int TimeoutSeconds = 30;  // for a device to answer, from its attaching on
     int Count = 0;            // end after this many cycles; 0 = run until stopped
+    TStationTimings Timings;  // the station's own unless a test shortens them
 };
 
 // The station: watches the slots and runs a cycle in each slot where a device
