@@ -354,7 +354,12 @@ void TstDeviceFinder::Disconnect()
     // "X" left before the pause and the close, which would have discarded it.
     QTRY_COMPARE(rig.Sim.FrameCount("X"), 1);
     rig.Finder.Disconnect(); // closed: nothing is sent
-    QTest::qWait(150);
+    DeliverDueEvents();
+    // A frame sent now reaches the device after anything the call let out.
+    const int queries = rig.Sim.FrameCount("v");
+    QVERIFY(rig.Link.Port().Open(rig.Sim.PortPath(), rig.Link.BaudRate()));
+    rig.Link.SendCommand("v", 0);
+    QTRY_COMPARE(rig.Sim.FrameCount("v"), queries + 1);
     QCOMPARE(rig.Sim.FrameCount("X"), 1);
 }
 

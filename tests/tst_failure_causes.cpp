@@ -60,13 +60,6 @@ QJsonObject OnlyRecord(const QString& path, QString* bad)
     return QJsonDocument::fromJson(lines.first()).object();
 }
 
-QString Done(const QString& command)
-{
-    if (command == QLatin1String("info")) return QStringLiteral("read");
-    if (command == QLatin1String("verify")) return QStringLiteral("verified");
-    return QStringLiteral("updated");
-}
-
 }  // namespace
 
 class TFailureCausesTest : public QObject {
@@ -231,7 +224,7 @@ void TFailureCausesTest::eachCause()
         QCOMPARE(outcome.Facts.Failure.Line, failure);
     }
     QCOMPARE(SummaryLine(*CommandNamed(command), outcomes), QStringLiteral("0 of 2 devices %1; failed: %2 — %4; %3 — %4")
-                                                 .arg(Done(command), ports.at(0), ports.at(1), failure.trimmed()));
+                                                 .arg(QLatin1String(CommandEntry(*CommandNamed(command)).DoneVerb), ports.at(0), ports.at(1), failure.trimmed()));
 }
 
 void TFailureCausesTest::stopDuringVerify_data()

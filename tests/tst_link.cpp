@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "PtyPeer.h"
+#include "TestSupport.h"
 #include "TestTimings.h"
 #include "link/TLink.h"
 #include "platform/TQtSerialPort.h"
@@ -392,7 +393,7 @@ void TstLink::CloseDropsUnreadBytes()
     QVERIFY(rig.Peer.WaitUntilReadable(5000));
     QSignalSpy received(rig.Serial, &TSerialPort::DataReceived);
     rig.Serial->Close();
-    QTest::qWait(50);
+    DeliverDueEvents();
     QCOMPARE(received.count(), 0);
     QVERIFY(rig.Serial->ReadAll().isEmpty());
     QVERIFY(rig.Serial->Open(rig.Peer.PortPath(), rig.Link->BaudRate()));
@@ -489,7 +490,7 @@ void TstLink::LostLineEndsWait()
     QVERIFY(lost.count() == 1 || lost.wait(5000));
     QVERIFY(!rig.Link->SendCommand("n", 0));
     QVERIFY(!rig.Serial->Write("X"));
-    QTest::qWait(50); // the error flood, if any, has no one to reach
+    DeliverDueEvents(); // the error flood, if any, has no one to reach
     QCOMPARE(lost.count(), 1);
 }
 

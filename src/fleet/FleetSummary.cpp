@@ -2,18 +2,19 @@
 
 #include <QStringList>
 
-
 QString GroupedLogs(const std::vector<TDeviceOutcome>& outcomes)
 {
     QStringList lines;
-    for (const TDeviceOutcome& outcome : outcomes) lines << QStringLiteral("=== ") + outcome.Port << outcome.Log;
+    for (const TDeviceOutcome& outcome : outcomes)
+        lines << QStringLiteral("=== ") + outcome.Port << outcome.Log;
     return lines.join(QLatin1Char('\n'));
 }
 
 QString FailureText(const TDeviceOutcome& outcome)
 {
     const QString why = outcome.Facts.Failure.Line.trimmed();
-    if (!why.isEmpty()) return why;
+    if (!why.isEmpty())
+        return why;
     return outcome.StopRequested ? QStringLiteral("stopped") : QStringLiteral("no reason logged");
 }
 

@@ -14,8 +14,8 @@ QString ResultWord(TCycleEnd::TResult result)
     return QString();
 }
 
-TSlotCycle::TSlotCycle(
-    const QString& slot, const TDeviceJob& job, int timeoutSeconds, TSlotQuestions questions, QObject* parent)
+TSlotCycle::TSlotCycle(const QString& slot, const TDeviceJob& job, int timeoutSeconds, TSlotQuestions questions,
+    const TStationTimings& timings, QObject* parent)
     : QObject(parent)
     , Name(slot)
     , Job(job)
@@ -23,10 +23,10 @@ TSlotCycle::TSlotCycle(
     , Ask(std::move(questions))
 {
     SettleTimer.setSingleShot(true);
-    SettleTimer.setInterval(SettleMs);
+    SettleTimer.setInterval(timings.SettleMs);
     connect(&SettleTimer, &QTimer::timeout, this, &TSlotCycle::Settled);
     ProbeTimer.setSingleShot(true);
-    ProbeTimer.setInterval(ProbeIntervalMs);
+    ProbeTimer.setInterval(timings.ProbeIntervalMs);
     connect(&ProbeTimer, &QTimer::timeout, this, [this] {
         // The device may have been pulled since the last try, before the
         // watcher told: its port may by now be another device's.
@@ -143,7 +143,7 @@ void TSlotCycle::RunFinished(const TDeviceOutcome& outcome)
             SetState(Updating);
             emit Started(Job.Port);
             StartRun(Job.Command);
-        } else if (Deadline.remainingTime() <= ProbeIntervalMs) {
+        } else if (Deadline.remainingTime() <= ProbeTimer.interval()) {
             End(TCycleEnd::Failed,
                 QStringLiteral("no device answered on %1 within %2 s").arg(Job.Port).arg(TimeoutSeconds), nullptr);
         } else {

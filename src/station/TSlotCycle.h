@@ -10,6 +10,7 @@
 
 #include "fleet/TDeviceWorker.h"
 #include "platform/DeviceHold.h"
+#include "station/StationTimings.h"
 
 class TFleetRun;
 
@@ -43,9 +44,9 @@ struct TSlotQuestions {
 
 // One slot of the station, from a device plugged in to its result:
 //   Empty     nothing in the slot (the last result stays shown);
-//   Settling  the path appeared; it must still be there SettleMs later;
+//   Settling  the path appeared; it must still be there the settle time later;
 //   Probing   the device is asked who it is, on that port only;
-//   Waiting   nothing answered yet: asked again every ProbeIntervalMs, up to
+//   Waiting   nothing answered yet: asked again every probe interval, up to
 //             the time-out from the attaching on;
 //   Updating  the update runs on the device's own thread;
 //   Done      the result stands until the path goes: a device left plugged in
@@ -66,12 +67,10 @@ class TSlotCycle : public QObject {
     Q_OBJECT
 public:
     enum TState { Empty, Settling, Probing, Waiting, Updating, Done, Held, Skipped };
-    static constexpr int SettleMs = 500;
-    static constexpr int ProbeIntervalMs = 1000;
 
     // job: the update, without its port.
     TSlotCycle(const QString& slot, const TDeviceJob& job, int timeoutSeconds, TSlotQuestions questions,
-        QObject* parent = nullptr);
+        const TStationTimings& timings = {}, QObject* parent = nullptr);
     ~TSlotCycle() override;
 
     const QString& Slot() const { return Name; }

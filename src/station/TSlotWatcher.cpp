@@ -103,10 +103,10 @@ bool ParseSlotPattern(const QString& text, TSlotPattern* pattern, QString* error
     return true;
 }
 
-TSlotWatcher::TSlotWatcher(std::vector<TSlotPattern> patterns, QObject* parent)
+TSlotWatcher::TSlotWatcher(std::vector<TSlotPattern> patterns, const TStationTimings& timings, QObject* parent)
     : QObject(parent), Patterns(std::move(patterns)), PortList(SystemPortNames)
 {
-    Poll.setInterval(PollIntervalMs);
+    Poll.setInterval(timings.PollIntervalMs);
     connect(&Poll, &QTimer::timeout, this, &TSlotWatcher::Scan);
     connect(&Watcher, &QFileSystemWatcher::directoryChanged, this, &TSlotWatcher::Scan);
 }

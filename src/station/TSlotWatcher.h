@@ -10,6 +10,8 @@
 #include <functional>
 #include <vector>
 
+#include "station/StationTimings.h"
+
 // What --slots names: a path whose last part may hold wildcards (* ? [...]),
 // such as /dev/serial/by-path/* (a path per socket of a hub), or, without a
 // folder, a wildcard over the names of the system's serial ports (COM*,
@@ -40,9 +42,8 @@ bool ParseSlotPattern(const QString& text, TSlotPattern* pattern, QString* error
 class TSlotWatcher : public QObject {
     Q_OBJECT
 public:
-    static constexpr int PollIntervalMs = 500;
-
-    explicit TSlotWatcher(std::vector<TSlotPattern> patterns, QObject* parent = nullptr);
+    explicit TSlotWatcher(
+        std::vector<TSlotPattern> patterns, const TStationTimings& timings = {}, QObject* parent = nullptr);
 
     // The system's list of port names, for the patterns without a folder.
     void SetPortList(std::function<QStringList()> list) { PortList = std::move(list); }

@@ -11,7 +11,7 @@ void AddSockets(const std::vector<TSocket>& sockets, TStationSettings& settings)
 }
 
 TStationRun::TStationRun(TStationSettings settings, QObject* parent)
-    : QObject(parent), Settings(std::move(settings)), Watcher(Settings.Patterns)
+    : QObject(parent), Settings(std::move(settings)), Watcher(Settings.Patterns, Settings.Timings)
 {
     connect(&Watcher, &TSlotWatcher::Appeared, this, [this](const QString& slot) { Cycle(slot).PathAppeared(); });
     connect(&Watcher, &TSlotWatcher::Disappeared, this, [this](const QString& slot) { Cycle(slot).PathGone(); });
@@ -92,7 +92,8 @@ TSlotCycle& TStationRun::Cycle(const QString& slot)
     questions.Port = [slot] { return TSlotWatcher::IsPath(slot) ? TSlotWatcher::DeviceOf(slot) : slot; };
     questions.Device = [slot] { return TSlotWatcher::DeviceOf(slot); };
     questions.Holder = [this, slot](const QString& device) { return HolderOf(device, slot); };
-    cycle = std::make_unique<TSlotCycle>(slot, Settings.Job, Settings.TimeoutSeconds, std::move(questions));
+    cycle = std::make_unique<TSlotCycle>(
+        slot, Settings.Job, Settings.TimeoutSeconds, std::move(questions), Settings.Timings);
     TSlotCycle* c = cycle.get();
     connect(c, &TSlotCycle::Attached, this, [this, slot] { emit SlotAttached(slot); });
     connect(c, &TSlotCycle::WaitingForAnswer, this, [this, slot] { emit SlotWaiting(slot); });

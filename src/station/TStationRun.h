@@ -23,6 +23,7 @@ struct TStationSettings {
     std::map<QString, QString> Labels;
     // With Answer, the slots are the labelled sockets, each always there.
     TPresence Presence = TPresence::Path;
+    TStationTimings Timings;  // the station's own unless a test shortens them
 };
 
 // The sockets of a station file as the slots the station watches.

@@ -16,7 +16,8 @@ QString WriteFile(const QString& path, const QByteArray& bytes)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile f(path);
-    if (f.open(QIODevice::WriteOnly)) f.write(bytes);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(bytes);
     return path;
 }
 
@@ -28,7 +29,8 @@ bool FinishesWithoutFifoWriter(const QString& fifoPath, int timeoutMs, const std
     bool helped = false;
     std::thread watchdog([&] {
         std::unique_lock<std::mutex> lock(mutex);
-        if (done.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return finished; })) return;
+        if (done.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return finished; }))
+            return;
         helped = true;
         while (!finished) {
             HelpBlockedReader(fifoPath);
@@ -58,7 +60,8 @@ QString HolderTextOfThisProcess() { return HolderText(QCoreApplication::applicat
 void AddNotRegularFileRows()
 {
     QTest::addColumn<QString>("kind");
-    for (const auto& [row, kind] : NotRegularFileKinds()) QTest::newRow(row) << kind;
+    for (const auto& [row, kind] : NotRegularFileKinds())
+        QTest::newRow(row) << kind;
 }
 
 const char* const Unprivileged = "nobody";
@@ -71,7 +74,7 @@ int RunCurrentCaseUnprivileged(QString* output)
         *output = QStringLiteral("running as another user needs runuser");
         return -1;
     }
-    if (QProcess::execute(runuser, {"-u", Unprivileged, "--", "test", "-x", self}) != 0) {
+    if (QProcess::execute(runuser, { "-u", Unprivileged, "--", "test", "-x", self }) != 0) {
         *output = QStringLiteral("%1 cannot run %2").arg(Unprivileged, self);
         return -1;
     }
@@ -80,7 +83,7 @@ int RunCurrentCaseUnprivileged(QString* output)
         testCase += QLatin1Char(':') + QString::fromLatin1(QTest::currentDataTag());
     QProcess run;
     run.setProcessChannelMode(QProcess::MergedChannels);
-    run.start(runuser, {"-u", Unprivileged, "--", self, testCase});
+    run.start(runuser, { "-u", Unprivileged, "--", self, testCase });
     if (!run.waitForFinished(60000)) {
         run.kill();
         run.waitForFinished();
@@ -89,4 +92,13 @@ int RunCurrentCaseUnprivileged(QString* output)
     }
     *output = QString::fromLocal8Bit(run.readAll());
     return run.exitStatus() == QProcess::NormalExit ? run.exitCode() : 1;
+}
+
+void DeliverDueEvents()
+{
+    // Two rounds: an event delivered in the first may post another.
+    for (int round = 0; round < 2; ++round) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        QCoreApplication::sendPostedEvents();
+    }
 }

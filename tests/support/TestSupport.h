@@ -93,3 +93,9 @@ int RunCurrentCaseUnprivileged(QString* output);
         QVERIFY2(status == 0, qPrintable(QStringLiteral("as %1:\n").arg(Unprivileged) + output));                      \
         return;                                                                                                        \
     }
+
+// Delivers every event already due in this thread (notifiers of open
+// descriptors, posted events, queued signals), and those they post in turn,
+// so that what a closed port or a lost line could still report has been
+// reported when it returns.
+void DeliverDueEvents();
