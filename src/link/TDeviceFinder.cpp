@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <utility>
 
+#include "link/DeviceQueries.h"
 #include "link/FlashTypes.h"
 #include "link/PortHint.h"
 #include "link/StopText.h"
@@ -98,58 +99,37 @@ bool TDeviceFinder::ProbePort(const QString& port)
     return true;
 }
 
-TDeviceFinder::TIdentity TDeviceFinder::AskIdentity(int expected)
-{
-    if (!Link.Handshake(DeviceCommand::Handshake))
-        return TIdentity::NoHandshake;
-    if (!Link.SendCommand(DeviceCommand::Identity, expected))
-        return TIdentity::NoAnswer;
-    const QByteArray& identity = Link.RxBuffer();
-    const TIdentity told = identity == IdentityApplication ? TIdentity::Application
-        : identity == IdentityBootLoader                   ? TIdentity::BootLoader
-                                                           : TIdentity::Unknown;
-    if (told != TIdentity::Unknown && Heard.isEmpty())
-        Heard = identity;
-    return told;
-}
-
-TDeviceFinder::TChipAnswer TDeviceFinder::AskFlashType(const QString& unknownLine)
-{
-    if (!Link.SendCommand(DeviceCommand::FlashStatus, FlashStatusLength))
-        return TChipAnswer::NoAnswer;
-    const int index = DecodeFlashType(Link.RxBuffer());
-    if (index < 0) {
-        View.AddFailureLine(TFailureCause::DataFlashType, unknownLine);
-        return TChipAnswer::NotInTable;
-    }
-    SetFlashType(uint8_t(index));
-    return TChipAnswer::Known;
-}
-
 bool TDeviceFinder::Identify(const QString& port)
 {
     Found = -1;
     BootLoader = false;
-    switch (AskIdentity(AnyReply)) {
+    const TIdentity identity = AskIdentity(Link, AnyReply);
+    if ((identity == TIdentity::Application || identity == TIdentity::BootLoader) && Heard.isEmpty())
+        Heard = Link.RxBuffer();
+    switch (identity) {
     case TIdentity::NoHandshake:
         Report({ port, TPassReason::NoAnswer, {}, QStringLiteral("no answer to the handshake") });
         return false;
-    case TIdentity::Application:
+    case TIdentity::Application: {
         // A status that never came fails the probe silently; one that came
         // but names no chip of the table is reported.
-        switch (AskFlashType(QStringLiteral("Ошибка DATA FLASH!"))) {
+        int chip = -1;
+        switch (AskFlashType(Link, &chip)) {
         case TChipAnswer::NoAnswer:
             Report({ port, TPassReason::NoAnswer, {},
                 QStringLiteral("no answer to the DataFlash status query") });
             return false;
         case TChipAnswer::NotInTable:
+            View.AddFailureLine(TFailureCause::DataFlashType, QStringLiteral("Ошибка DATA FLASH!"));
             Report({ port, TPassReason::Other, {}, QStringLiteral("DataFlash status not recognised") });
             return false;
         case TChipAnswer::Known:
+            SetFlashType(uint8_t(chip));
             Found = Flash;
             return true;
         }
         return false;
+    }
     case TIdentity::BootLoader:
         BootLoader = true;
         return true;

@@ -56,17 +56,6 @@ public:
     // the command line says it on standard error itself.
     void SetPortHintsInLog(bool hints) { PortHintsInLog = hints; }
 
-    // Who answers on the open port: the handshake, then the identity query
-    // waiting for `expected` bytes (AnyReply: whatever comes within the
-    // wait). RxBuffer keeps the answer.
-    enum class TIdentity { NoHandshake, NoAnswer, Application, BootLoader, Unknown };
-    TIdentity AskIdentity(int expected);
-    // Asks the application firmware for its DataFlash chip; a chip of the
-    // table becomes FlashType and PageSize. A status that names none logs
-    // unknownLine: the search and the media step indent it differently.
-    enum class TChipAnswer { NoAnswer, NotInTable, Known };
-    TChipAnswer AskFlashType(const QString& unknownLine);
-
     bool ProbePort(const QString& port);
     bool FindDevice();
     bool EnsureConnected();

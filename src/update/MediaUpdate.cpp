@@ -1,5 +1,6 @@
 #include "update/MediaUpdate.h"
 
+#include "link/DeviceQueries.h"
 #include "link/FlashTypes.h"
 #include "link/HexCodec.h"
 #include "link/TDeviceFinder.h"
@@ -14,15 +15,22 @@ bool EnterProgrammingMode(TLink& link, TDeviceFinder& finder, TOperatorView& vie
 {
     // Leaves whatever mode the device is in; its answer does not matter.
     link.SendCommand(DeviceCommand::Release, AnyReply);
-    const TDeviceFinder::TIdentity identity = finder.AskIdentity(IdentityLength);
-    Require(identity != TDeviceFinder::TIdentity::NoHandshake && identity != TDeviceFinder::TIdentity::NoAnswer);
-    if (identity != TDeviceFinder::TIdentity::Application) {
+    const TIdentity identity = AskIdentity(link, IdentityLength);
+    Require(identity != TIdentity::NoHandshake && identity != TIdentity::NoAnswer);
+    if (identity != TIdentity::Application) {
         view.AddFailureLine(TFailureCause::ProgrammingMode,
                             QStringLiteral("   ОШИБКА! Не могу войти в режим программирования."));
         return false;
     }
     view.AddStepLine(QStringLiteral("Определяю тип FLASH ..."));
-    Require(finder.AskFlashType(QStringLiteral("   Ошибка DATA FLASH!")) == TDeviceFinder::TChipAnswer::Known);
+    int chip = -1;
+    const TChipAnswer told = AskFlashType(link, &chip);
+    Require(told != TChipAnswer::NoAnswer);
+    if (told == TChipAnswer::NotInTable) {
+        view.AddFailureLine(TFailureCause::DataFlashType, QStringLiteral("   Ошибка DATA FLASH!"));
+        throw TSilentAbort();
+    }
+    finder.SetFlashType(uint8_t(chip));
     const int type = finder.FlashType();
     view.AddLine(QStringLiteral("   OK - %1 памяти.").arg(QString::fromUtf8(FlashTypes[type].Capacity)));
     return true;
