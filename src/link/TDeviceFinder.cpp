@@ -47,14 +47,6 @@ TDeviceFinder::TDeviceFinder(TLink& link, TOperatorView& view)
 {
 }
 
-void TDeviceFinder::SetFlashType(uint8_t index)
-{
-    if (index >= FlashTypeCount)
-        return;
-    Flash = index;
-    Page = FlashTypes[index].PageSize;
-}
-
 QStringList SystemPortNames()
 {
     QStringList names;
@@ -101,8 +93,8 @@ bool TDeviceFinder::ProbePort(const QString& port)
 
 bool TDeviceFinder::Identify(const QString& port)
 {
-    Found = -1;
-    BootLoader = false;
+    Found.FoundFlashType = -1;
+    Found.BootLoader = false;
     const TIdentity identity = AskIdentity(Link, AnyReply);
     if ((identity == TIdentity::Application || identity == TIdentity::BootLoader) && Heard.isEmpty())
         Heard = Link.RxBuffer();
@@ -124,14 +116,14 @@ bool TDeviceFinder::Identify(const QString& port)
             Report({ port, TPassReason::Other, {}, QStringLiteral("DataFlash status not recognised") });
             return false;
         case TChipAnswer::Known:
-            SetFlashType(uint8_t(chip));
-            Found = Flash;
+            Found.SetFlashType(uint8_t(chip));
+            Found.FoundFlashType = chip;
             return true;
         }
         return false;
     }
     case TIdentity::BootLoader:
-        BootLoader = true;
+        Found.BootLoader = true;
         return true;
     case TIdentity::NoAnswer:
     case TIdentity::Unknown:
@@ -147,18 +139,18 @@ bool TDeviceFinder::FindDevice()
     // Each probe starts without a stop request, so a stop asked for during a
     // probe is seen here, once that probe has failed: it ends the whole search
     // instead of moving on to the next port.
-    if (!Port.isEmpty()) {
-        if (ProbePort(Port))
+    if (!Found.Port.isEmpty()) {
+        if (ProbePort(Found.Port))
             return true;
         if (Link.CancelRequested())
             return false;
     }
     const QStringList ports = SystemPorts();
     for (const QString& name : ports) {
-        if (name == Port)
+        if (name == Found.Port)
             continue; // the saved port was tried first
         if (ProbePort(name)) {
-            Port = name;
+            Found.Port = name;
             return true;
         }
         if (Link.CancelRequested())
@@ -193,7 +185,7 @@ bool TDeviceFinder::EnsureConnected()
         return false;
     }
 
-    Port.clear();
+    Found.Port.clear();
     View.AddFailureLine(NotFoundCause(), QStringLiteral("ОШИБКА! ЗЕЛТОРН не подключен к компьютеру."));
     View.AddLine(QString());
     AddPortHints();

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "link/FoundDevice.h"
 #include "link/PortHint.h"
 #include "platform/SerialPortFactory.h"
 #include "view/FailureCause.h"
@@ -29,16 +30,15 @@ class TDeviceFinder {
 public:
     TDeviceFinder(TLink& link, TOperatorView& view);
 
-    const QString& PortName() const { return Port; }
-    void SetPortName(const QString& name) { Port = name; }
-    uint8_t FlashType() const { return Flash; }
-    // The chip the search learnt from the application firmware ("c"), or -1
-    // when the device was found in its boot loader, which does not tell it.
-    int FoundFlashType() const { return Found; }
-    // True when the last search found the device in its boot loader.
-    bool FoundBootLoader() const { return BootLoader; }
-    int PageSize() const { return Page; }
-    void SetFlashType(uint8_t index); // also sets PageSize from the table
+    // The device the last search found (its port kept between searches).
+    const TFoundDevice& Device() const { return Found; }
+    const QString& PortName() const { return Found.Port; }
+    void SetPortName(const QString& name) { Found.Port = name; }
+    uint8_t FlashType() const { return Found.FlashType; }
+    int FoundFlashType() const { return Found.FoundFlashType; }
+    bool FoundBootLoader() const { return Found.BootLoader; }
+    int PageSize() const { return Found.PageSize; }
+    void SetFlashType(uint8_t index) { Found.SetFlashType(index); }
 
     // The ports the search tries after the saved one, in order. Defaults to
     // SystemPortNames(); tests and the command line replace it.
@@ -84,11 +84,7 @@ private:
 
     TLink& Link;
     TOperatorView& View;
-    QString Port;
-    uint8_t Flash = 0;
-    int Found = -1;
-    bool BootLoader = false;
-    int Page = 0;
+    TFoundDevice Found;
     bool InSearch = false;
     bool PortHintsInLog = false;
     // The ports of this search that were passed over, with their reasons.

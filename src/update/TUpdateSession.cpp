@@ -153,7 +153,7 @@ bool TUpdateSession::RunUpdate(bool withMedia)
         Sleep(LinkLayer.Timings().StepPauseMs);
 
         if (withMedia) {
-            TMediaUpdate update(LinkLayer, DeviceFinder, View);
+            TMediaUpdate update(LinkLayer, DeviceFinder.Device(), View);
             update.SetSkipUnchanged(SkipUnchanged);
             Recorder.BeginStep(TStep::Media);
             const bool written = update.UpdateMediaData(Images(), &media);
@@ -238,7 +238,7 @@ bool TUpdateSession::VerifyMediaStep()
         LeaveAsFound = true;
         return false;
     }
-    TMediaVerify verify(LinkLayer, DeviceFinder, View);
+    TMediaVerify verify(LinkLayer, DeviceFinder.Device(), View);
     Recorder.BeginStep(TStep::Verify);
     const bool same = verify.VerifyMediaData(Images()) && !LinkLayer.CancelRequested();
     if (verify.ToldFlashType() >= 0) Recorder.Device().FlashType = verify.ToldFlashType();
