@@ -11,6 +11,7 @@
 #include "link/TDeviceFinder.h"
 #include "link/TLink.h"
 #include "platform/TQtSerialPort.h"
+#include "update/SearchLines.h"
 
 Q_DECLARE_METATYPE(TSimOptions)
 
@@ -28,7 +29,8 @@ struct TFinderRig {
     explicit TFinderRig(const TSimOptions& options = {})
         : Sim(options)
         , Link(std::make_unique<TQtSerialPort>())
-        , Finder(Link, View)
+        , Lines(View)
+        , Finder(Link, Lines)
     {
         Started = Sim.Start();
         Finder.SetPortList([this] {
@@ -53,6 +55,7 @@ struct TFinderRig {
     TDeviceSimulator Sim;
     TRecordingView View;
     TLink Link;
+    TSearchLines Lines;
     TDeviceFinder Finder;
     QStringList Ports;
     QStringList Passed, Reasons;

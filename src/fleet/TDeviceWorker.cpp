@@ -40,7 +40,7 @@ bool TDeviceWorker::RunJob(TUpdateSession& session)
         session.Finder().SetPortList(Job.PortList);
     else if (!Job.Port.isEmpty())
         session.Finder().SetPortList([] { return QStringList(); });
-    session.Finder().SetPortHintsInLog(Job.PortHintsInLog);
+    session.SetPortHintsInLog(Job.PortHintsInLog);
     if (Job.ReportPassedOver)
         session.Finder().SetProbeReport([this](const QString& port, const QString& reason) {
             emit Noted(QStringLiteral("talyn: passed over %1: %2").arg(port, reason));

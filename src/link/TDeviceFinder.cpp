@@ -6,11 +6,10 @@
 #include "link/DeviceQueries.h"
 #include "link/FlashTypes.h"
 #include "link/PortHint.h"
-#include "link/StopText.h"
+#include "link/SearchReport.h"
 #include "link/TFlagGuard.h"
 #include "link/TLink.h"
 #include "platform/SerialPortFactory.h"
-#include "view/TOperatorView.h"
 
 namespace {
 
@@ -41,9 +40,9 @@ bool RealPortPath(const QString& portName, QString* realPath)
     return true;
 }
 
-TDeviceFinder::TDeviceFinder(TLink& link, TOperatorView& view)
+TDeviceFinder::TDeviceFinder(TLink& link, TSearchReport& report)
     : Link(link)
-    , View(view)
+    , Told(report)
 {
 }
 
@@ -87,7 +86,7 @@ bool TDeviceFinder::ProbePort(const QString& port)
         comm.Close();
         return false;
     }
-    View.AddStepLine(QStringLiteral("ЗЕЛТОРН Lite Version обнаружен на порту ") + port);
+    Told.DeviceFound(port);
     return true;
 }
 
@@ -112,7 +111,7 @@ bool TDeviceFinder::Identify(const QString& port)
                 QStringLiteral("no answer to the DataFlash status query") });
             return false;
         case TChipAnswer::NotInTable:
-            View.AddFailureLine(TFailureCause::DataFlashType, QStringLiteral("Ошибка DATA FLASH!"));
+            Told.ChipNotInTable(port);
             Report({ port, TPassReason::Other, {}, QStringLiteral("DataFlash status not recognised") });
             return false;
         case TChipAnswer::Known:
@@ -180,55 +179,13 @@ bool TDeviceFinder::EnsureConnected()
     if (Link.CancelRequested()) {
         // Stopped half-way: the device was not shown to be absent, so the
         // saved port stays for the next search.
-        View.AddFailureLine(TFailureCause::Stopped, InterruptedLine());
-        View.AddLine(QString());
+        Told.SearchStopped();
         return false;
     }
 
     Found.Port.clear();
-    View.AddFailureLine(NotFoundCause(), QStringLiteral("ОШИБКА! ЗЕЛТОРН не подключен к компьютеру."));
-    View.AddLine(QString());
-    AddPortHints();
-    View.ShowErrorBox(QStringLiteral("ОШИБКА! Контроллер не подключен к компьютеру.") + QLatin1Char('\r')
-        + QStringLiteral("Проверьте кабель, питание и повторите снова."));
+    Told.DeviceNotFound(Passed);
     return false;
-}
-
-TFailureCause TDeviceFinder::NotFoundCause() const
-{
-    if (Passed.size() != 1)
-        return TFailureCause::NoDevice;
-    switch (PortObstacle(Passed.front())) {
-    case TPortObstacle::NotAPortName:
-    case TPortObstacle::Missing: return TFailureCause::PortMissing;
-    case TPortObstacle::NoPermission: return TFailureCause::PortDenied;
-    case TPortObstacle::InUse: return TFailureCause::PortBusy;
-    case TPortObstacle::NotSerialPort:
-        return TFailureCause::PortNotSerial;
-    case TPortObstacle::NotOpened:
-        return TFailureCause::PortRefused;
-    case TPortObstacle::NoAnswer:
-    case TPortObstacle::PassedOver:
-    case TPortObstacle::NotFound:
-        break;
-    }
-    return TFailureCause::NoDevice;
-}
-
-void TDeviceFinder::AddPortHints()
-{
-    if (!PortHintsInLog)
-        return;
-    bool added = false;
-    for (const TPassedPort& passed : Passed) {
-        const TPortHint hint = PortHint(passed);
-        if (!PortNotOpened(hint.Obstacle))
-            continue;
-        View.AddLine(hint.Text);
-        added = true;
-    }
-    if (added)
-        View.AddLine(QString()); // the report still ends with an empty line
 }
 
 void TDeviceFinder::Disconnect()

@@ -10,10 +10,9 @@
 #include "link/FoundDevice.h"
 #include "link/PortHint.h"
 #include "platform/SerialPortFactory.h"
-#include "view/FailureCause.h"
 
 class TLink;
-class TOperatorView;
+class TSearchReport;
 
 // The device a port name stands for, as one path whatever the spelling:
 // PortDevicePath, then, for a path that exists, every symbolic link, "." and
@@ -26,9 +25,10 @@ QStringList SystemPortNames();
 
 // Finds the device: the saved port first, then the system's list; identifies
 // boot loader or application firmware and, for the latter, the DataFlash chip.
+// Tells what it finds, and what it does not, to its report.
 class TDeviceFinder {
 public:
-    TDeviceFinder(TLink& link, TOperatorView& view);
+    TDeviceFinder(TLink& link, TSearchReport& report);
 
     // The device the last search found (its port kept between searches).
     const TFoundDevice& Device() const { return Found; }
@@ -49,12 +49,6 @@ public:
     {
         ProbeReport = std::move(report);
     }
-
-    // After a search that found no device, the log names what to do about
-    // each port that is there but could not be opened (no permission, in
-    // use), a line each, after the not-connected lines. The window's choice;
-    // the command line says it on standard error itself.
-    void SetPortHintsInLog(bool hints) { PortHintsInLog = hints; }
 
     bool ProbePort(const QString& port);
     bool FindDevice();
@@ -77,16 +71,11 @@ private:
     // Passes the port over: keeps why, and tells the probe report.
     void Report(TPassedPort passed);
     bool Identify(const QString& port);
-    void AddPortHints();
-    // Why the search found no device: what kept it from the one port it
-    // tried, when it tried one; else no device answered.
-    TFailureCause NotFoundCause() const;
 
     TLink& Link;
-    TOperatorView& View;
+    TSearchReport& Told;
     TFoundDevice Found;
     bool InSearch = false;
-    bool PortHintsInLog = false;
     // The ports of this search that were passed over, with their reasons.
     std::vector<TPassedPort> Passed;
     QByteArray Heard;  // FirstIdentity()

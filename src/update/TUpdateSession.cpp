@@ -44,7 +44,7 @@ private:
 }  // namespace
 
 TUpdateSession::TUpdateSession(TOperatorView& view, std::unique_ptr<TSerialPort> port, const TDeviceTimings& timings)
-    : View(view, Recorder), LinkLayer(PortOrDefault(std::move(port)), timings), DeviceFinder(LinkLayer, View)
+    : View(view, Recorder), LinkLayer(PortOrDefault(std::move(port)), timings), SearchLines(View), DeviceFinder(LinkLayer, SearchLines)
 {
     LinkLayer.SetObserver(&Recorder);
 }
