@@ -10,6 +10,7 @@
 #include "link/FlashTypes.h"
 #include "link/TDeviceFinder.h"
 #include "link/TLink.h"
+#include "platform/SerialPortFactory.h"
 #include "platform/TQtSerialPort.h"
 #include "update/SearchLines.h"
 

@@ -1,10 +1,10 @@
 #include "link/TDeviceFinder.h"
 
-#include <QFileInfo>
 #include <utility>
 
 #include "link/DeviceQueries.h"
 #include "link/FlashTypes.h"
+#include "link/PortNames.h"
 #include "link/PortHint.h"
 #include "link/SearchReport.h"
 #include "link/TFlagGuard.h"
@@ -30,29 +30,10 @@ QString ShowReply(const QByteArray& reply)
 }
 } // namespace
 
-bool RealPortPath(const QString& portName, QString* realPath)
-{
-    QString path;
-    if (!PortDevicePath(portName, &path))
-        return false;
-    const QFileInfo info(path);
-    *realPath = info.exists() ? info.canonicalFilePath() : path;
-    return true;
-}
-
 TDeviceFinder::TDeviceFinder(TLink& link, TSearchReport& report)
     : Link(link)
     , Told(report)
 {
-}
-
-QStringList SystemPortNames()
-{
-    QStringList names;
-    const auto ports = SystemSerialPorts();
-    for (const TSystemPort& port : ports)
-        names << port.Name;
-    return names;
 }
 
 QStringList TDeviceFinder::SystemPorts() const { return PortList ? PortList() : SystemPortNames(); }

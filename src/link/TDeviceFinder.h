@@ -9,19 +9,9 @@
 
 #include "link/FoundDevice.h"
 #include "link/PortHint.h"
-#include "platform/SerialPortFactory.h"
 
 class TLink;
 class TSearchReport;
-
-// The device a port name stands for, as one path whatever the spelling:
-// PortDevicePath, then, for a path that exists, every symbolic link, "." and
-// doubled slash resolved ("pts/7", "/dev//pts/7" and a link to it are all
-// /dev/pts/7). False when the name cannot be turned into a path.
-bool RealPortPath(const QString& portName, QString* realPath);
-
-// The names of the serial ports the system lists, in its order.
-QStringList SystemPortNames();
 
 // Finds the device: the saved port first, then the system's list; identifies
 // boot loader or application firmware and, for the latter, the DataFlash chip.
@@ -43,7 +33,7 @@ public:
     // The ports the search tries after the saved one, in order. Defaults to
     // SystemPortNames(); tests and the command line replace it.
     void SetPortList(std::function<QStringList()> list) { PortList = std::move(list); }
-    QStringList SystemPorts() const;
+    QStringList SystemPorts() const;  // the list, or SystemPortNames()
     // Told why each probed port was passed over (for `talyn -v`).
     void SetProbeReport(std::function<void(const QString& port, const QString& reason)> report)
     {
