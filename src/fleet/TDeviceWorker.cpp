@@ -50,7 +50,7 @@ bool TDeviceWorker::RunJob(TUpdateSession& session)
         // device found in its boot loader is left there: its release would
         // start a firmware that may be half written.
         const bool found = session.Finder().EnsureConnected();
-        if (session.Finder().FoundBootLoader())
+        if (session.Finder().Device().BootLoader)
             session.Finder().CloseLine();
         else
             session.Finder().Disconnect();

@@ -25,8 +25,6 @@ public:
     const QString& PortName() const { return Found.Port; }
     void SetPortName(const QString& name) { Found.Port = name; }
     uint8_t FlashType() const { return Found.FlashType; }
-    int FoundFlashType() const { return Found.FoundFlashType; }
-    bool FoundBootLoader() const { return Found.BootLoader; }
     int PageSize() const { return Found.PageSize; }
     void SetFlashType(uint8_t index) { Found.SetFlashType(index); }
 
