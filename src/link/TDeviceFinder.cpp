@@ -4,8 +4,8 @@
 
 #include "link/DeviceQueries.h"
 #include "link/FlashTypes.h"
-#include "link/PortNames.h"
 #include "link/PortHint.h"
+#include "link/PortNames.h"
 #include "link/SearchReport.h"
 #include "link/TFlagGuard.h"
 #include "link/TLink.h"

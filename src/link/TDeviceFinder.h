@@ -31,7 +31,7 @@ public:
     // The ports the search tries after the saved one, in order. Defaults to
     // SystemPortNames(); tests and the command line replace it.
     void SetPortList(std::function<QStringList()> list) { PortList = std::move(list); }
-    QStringList SystemPorts() const;  // the list, or SystemPortNames()
+    QStringList SystemPorts() const; // the list, or SystemPortNames()
     // Told why each probed port was passed over (for `talyn -v`).
     void SetProbeReport(std::function<void(const QString& port, const QString& reason)> report)
     {
