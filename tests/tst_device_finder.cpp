@@ -10,7 +10,9 @@
 #include "link/FlashTypes.h"
 #include "link/TDeviceFinder.h"
 #include "link/TLink.h"
+#include "platform/SerialPortFactory.h"
 #include "platform/TQtSerialPort.h"
+#include "update/SearchLines.h"
 
 Q_DECLARE_METATYPE(TSimOptions)
 
@@ -28,7 +30,8 @@ struct TFinderRig {
     explicit TFinderRig(const TSimOptions& options = {})
         : Sim(options)
         , Link(std::make_unique<TQtSerialPort>())
-        , Finder(Link, View)
+        , Lines(View)
+        , Finder(Link, Lines)
     {
         Started = Sim.Start();
         Finder.SetPortList([this] {
@@ -53,6 +56,7 @@ struct TFinderRig {
     TDeviceSimulator Sim;
     TRecordingView View;
     TLink Link;
+    TSearchLines Lines;
     TDeviceFinder Finder;
     QStringList Ports;
     QStringList Passed, Reasons;

@@ -43,7 +43,7 @@ void TstUpdatePages::PagesFarIntoTheChip()
     // Two pages from firstPage on; the image ends 10 bytes into the second.
     const QByteArray bytes = RandomImage((firstPage + 1) * pageSize + 10, 3);
     const VAR_ARRAY image(bytes.begin(), bytes.end());
-    TMediaUpdate media(rig.Session.Link(), rig.Session.Finder(), rig.View);
+    TMediaUpdate media(rig.Session.Link(), rig.Session.Finder().Device(), rig.View);
     QVERIFY(media.WriteMediaPages(image, uint16_t(firstPage), 2));
 
     const std::map<int, QByteArray> pages = rig.Sim.Pages();
@@ -66,7 +66,7 @@ void TstUpdatePages::CountsBeyondSixteenBitsSendNothing()
     QVERIFY(rig.Started);
     QVERIFY(rig.Session.Finder().EnsureConnected());
     const VAR_ARRAY image(size_t(rig.Session.Finder().PageSize()), 0x5A);
-    TMediaUpdate media(rig.Session.Link(), rig.Session.Finder(), rig.View);
+    TMediaUpdate media(rig.Session.Link(), rig.Session.Finder().Device(), rig.View);
 
     QVERIFY(!media.WriteMediaPages(image, 65535, 2));
     QVERIFY(!media.WriteMediaPages(image, 0, MaxMediaPages + 1));

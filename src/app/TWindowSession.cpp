@@ -1,7 +1,7 @@
 #include "app/TWindowSession.h"
 
 #include "fleet/TFleetRun.h"
-#include "link/TDeviceFinder.h"
+#include "link/PortNames.h"
 #include "package/TPackageFile.h"
 #include "view/TLineView.h"
 

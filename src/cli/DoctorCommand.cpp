@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "diag/PortDoctor.h"
-#include "link/TDeviceFinder.h"
+#include "platform/SerialPortFactory.h"
 
 namespace {
 void PrintLine(const QString& line) { std::fputs(qPrintable(line + QLatin1Char('\n')), stdout); }

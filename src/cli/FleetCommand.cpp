@@ -14,7 +14,7 @@
 #include "fleet/TFleetConsole.h"
 #include "fleet/TFleetRun.h"
 #include "link/PortHint.h"
-#include "link/TDeviceFinder.h"
+#include "link/PortNames.h"
 #include "platform/StopSignals.h"
 #include "view/TLineView.h"
 

@@ -6,7 +6,7 @@
 
 #include "cli/HistoryTime.h"
 #include "ledger/ShiftReport.h"
-#include "link/TDeviceFinder.h"
+#include "link/PortNames.h"
 
 namespace {
 

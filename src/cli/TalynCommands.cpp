@@ -11,7 +11,7 @@
 #include "cli/HistoryCommand.h"
 #include "cli/StationCommand.h"
 #include "cli/TextTable.h"
-#include "link/TDeviceFinder.h"
+#include "platform/SerialPortFactory.h"
 #include "platform/Console.h"
 
 namespace {

@@ -40,7 +40,7 @@ bool TDeviceWorker::RunJob(TUpdateSession& session)
         session.Finder().SetPortList(Job.PortList);
     else if (!Job.Port.isEmpty())
         session.Finder().SetPortList([] { return QStringList(); });
-    session.Finder().SetPortHintsInLog(Job.PortHintsInLog);
+    session.SetPortHintsInLog(Job.PortHintsInLog);
     if (Job.ReportPassedOver)
         session.Finder().SetProbeReport([this](const QString& port, const QString& reason) {
             emit Noted(QStringLiteral("talyn: passed over %1: %2").arg(port, reason));
@@ -50,7 +50,7 @@ bool TDeviceWorker::RunJob(TUpdateSession& session)
         // device found in its boot loader is left there: its release would
         // start a firmware that may be half written.
         const bool found = session.Finder().EnsureConnected();
-        if (session.Finder().FoundBootLoader())
+        if (session.Finder().Device().BootLoader)
             session.Finder().CloseLine();
         else
             session.Finder().Disconnect();

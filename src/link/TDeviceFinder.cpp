@@ -1,15 +1,15 @@
 #include "link/TDeviceFinder.h"
 
-#include <QFileInfo>
 #include <utility>
 
+#include "link/DeviceQueries.h"
 #include "link/FlashTypes.h"
 #include "link/PortHint.h"
-#include "link/StopText.h"
+#include "link/PortNames.h"
+#include "link/SearchReport.h"
 #include "link/TFlagGuard.h"
 #include "link/TLink.h"
 #include "platform/SerialPortFactory.h"
-#include "view/TOperatorView.h"
 
 namespace {
 
@@ -30,37 +30,10 @@ QString ShowReply(const QByteArray& reply)
 }
 } // namespace
 
-bool RealPortPath(const QString& portName, QString* realPath)
-{
-    QString path;
-    if (!PortDevicePath(portName, &path))
-        return false;
-    const QFileInfo info(path);
-    *realPath = info.exists() ? info.canonicalFilePath() : path;
-    return true;
-}
-
-TDeviceFinder::TDeviceFinder(TLink& link, TOperatorView& view)
+TDeviceFinder::TDeviceFinder(TLink& link, TSearchReport& report)
     : Link(link)
-    , View(view)
+    , Told(report)
 {
-}
-
-void TDeviceFinder::SetFlashType(uint8_t index)
-{
-    if (index >= FlashTypeCount)
-        return;
-    Flash = index;
-    Page = FlashTypes[index].PageSize;
-}
-
-QStringList SystemPortNames()
-{
-    QStringList names;
-    const auto ports = SystemSerialPorts();
-    for (const TSystemPort& port : ports)
-        names << port.Name;
-    return names;
 }
 
 QStringList TDeviceFinder::SystemPorts() const { return PortList ? PortList() : SystemPortNames(); }
@@ -94,64 +67,43 @@ bool TDeviceFinder::ProbePort(const QString& port)
         comm.Close();
         return false;
     }
-    View.AddStepLine(QStringLiteral("ЗЕЛТОРН Lite Version обнаружен на порту ") + port);
+    Told.DeviceFound(port);
     return true;
-}
-
-TDeviceFinder::TIdentity TDeviceFinder::AskIdentity(int expected)
-{
-    if (!Link.Handshake(DeviceCommand::Handshake))
-        return TIdentity::NoHandshake;
-    if (!Link.SendCommand(DeviceCommand::Identity, expected))
-        return TIdentity::NoAnswer;
-    const QByteArray& identity = Link.RxBuffer();
-    const TIdentity told = identity == IdentityApplication ? TIdentity::Application
-        : identity == IdentityBootLoader                   ? TIdentity::BootLoader
-                                                           : TIdentity::Unknown;
-    if (told != TIdentity::Unknown && Heard.isEmpty())
-        Heard = identity;
-    return told;
-}
-
-TDeviceFinder::TChipAnswer TDeviceFinder::AskFlashType(const QString& unknownLine)
-{
-    if (!Link.SendCommand(DeviceCommand::FlashStatus, FlashStatusLength))
-        return TChipAnswer::NoAnswer;
-    const int index = DecodeFlashType(Link.RxBuffer());
-    if (index < 0) {
-        View.AddFailureLine(TFailureCause::DataFlashType, unknownLine);
-        return TChipAnswer::NotInTable;
-    }
-    SetFlashType(uint8_t(index));
-    return TChipAnswer::Known;
 }
 
 bool TDeviceFinder::Identify(const QString& port)
 {
-    Found = -1;
-    BootLoader = false;
-    switch (AskIdentity(AnyReply)) {
+    Found.FoundFlashType = -1;
+    Found.BootLoader = false;
+    const TIdentity identity = AskIdentity(Link, AnyReply);
+    if ((identity == TIdentity::Application || identity == TIdentity::BootLoader) && Heard.isEmpty())
+        Heard = Link.RxBuffer();
+    switch (identity) {
     case TIdentity::NoHandshake:
         Report({ port, TPassReason::NoAnswer, {}, QStringLiteral("no answer to the handshake") });
         return false;
-    case TIdentity::Application:
+    case TIdentity::Application: {
         // A status that never came fails the probe silently; one that came
         // but names no chip of the table is reported.
-        switch (AskFlashType(QStringLiteral("Ошибка DATA FLASH!"))) {
+        int chip = -1;
+        switch (AskFlashType(Link, &chip)) {
         case TChipAnswer::NoAnswer:
             Report({ port, TPassReason::NoAnswer, {},
                 QStringLiteral("no answer to the DataFlash status query") });
             return false;
         case TChipAnswer::NotInTable:
+            Told.ChipNotInTable(port);
             Report({ port, TPassReason::Other, {}, QStringLiteral("DataFlash status not recognised") });
             return false;
         case TChipAnswer::Known:
-            Found = Flash;
+            Found.SetFlashType(uint8_t(chip));
+            Found.FoundFlashType = chip;
             return true;
         }
         return false;
+    }
     case TIdentity::BootLoader:
-        BootLoader = true;
+        Found.BootLoader = true;
         return true;
     case TIdentity::NoAnswer:
     case TIdentity::Unknown:
@@ -167,18 +119,18 @@ bool TDeviceFinder::FindDevice()
     // Each probe starts without a stop request, so a stop asked for during a
     // probe is seen here, once that probe has failed: it ends the whole search
     // instead of moving on to the next port.
-    if (!Port.isEmpty()) {
-        if (ProbePort(Port))
+    if (!Found.Port.isEmpty()) {
+        if (ProbePort(Found.Port))
             return true;
         if (Link.CancelRequested())
             return false;
     }
     const QStringList ports = SystemPorts();
     for (const QString& name : ports) {
-        if (name == Port)
+        if (name == Found.Port)
             continue; // the saved port was tried first
         if (ProbePort(name)) {
-            Port = name;
+            Found.Port = name;
             return true;
         }
         if (Link.CancelRequested())
@@ -208,55 +160,13 @@ bool TDeviceFinder::EnsureConnected()
     if (Link.CancelRequested()) {
         // Stopped half-way: the device was not shown to be absent, so the
         // saved port stays for the next search.
-        View.AddFailureLine(TFailureCause::Stopped, InterruptedLine());
-        View.AddLine(QString());
+        Told.SearchStopped();
         return false;
     }
 
-    Port.clear();
-    View.AddFailureLine(NotFoundCause(), QStringLiteral("ОШИБКА! ЗЕЛТОРН не подключен к компьютеру."));
-    View.AddLine(QString());
-    AddPortHints();
-    View.ShowErrorBox(QStringLiteral("ОШИБКА! Контроллер не подключен к компьютеру.") + QLatin1Char('\r')
-        + QStringLiteral("Проверьте кабель, питание и повторите снова."));
+    Found.Port.clear();
+    Told.DeviceNotFound(Passed);
     return false;
-}
-
-TFailureCause TDeviceFinder::NotFoundCause() const
-{
-    if (Passed.size() != 1)
-        return TFailureCause::NoDevice;
-    switch (PortObstacle(Passed.front())) {
-    case TPortObstacle::NotAPortName:
-    case TPortObstacle::Missing: return TFailureCause::PortMissing;
-    case TPortObstacle::NoPermission: return TFailureCause::PortDenied;
-    case TPortObstacle::InUse: return TFailureCause::PortBusy;
-    case TPortObstacle::NotSerialPort:
-        return TFailureCause::PortNotSerial;
-    case TPortObstacle::NotOpened:
-        return TFailureCause::PortRefused;
-    case TPortObstacle::NoAnswer:
-    case TPortObstacle::PassedOver:
-    case TPortObstacle::NotFound:
-        break;
-    }
-    return TFailureCause::NoDevice;
-}
-
-void TDeviceFinder::AddPortHints()
-{
-    if (!PortHintsInLog)
-        return;
-    bool added = false;
-    for (const TPassedPort& passed : Passed) {
-        const TPortHint hint = PortHint(passed);
-        if (!PortNotOpened(hint.Obstacle))
-            continue;
-        View.AddLine(hint.Text);
-        added = true;
-    }
-    if (added)
-        View.AddLine(QString()); // the report still ends with an empty line
 }
 
 void TDeviceFinder::Disconnect()

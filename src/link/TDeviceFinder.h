@@ -7,65 +7,36 @@
 #include <utility>
 #include <vector>
 
+#include "link/FoundDevice.h"
 #include "link/PortHint.h"
-#include "platform/SerialPortFactory.h"
-#include "view/FailureCause.h"
 
 class TLink;
-class TOperatorView;
-
-// The device a port name stands for, as one path whatever the spelling:
-// PortDevicePath, then, for a path that exists, every symbolic link, "." and
-// doubled slash resolved ("pts/7", "/dev//pts/7" and a link to it are all
-// /dev/pts/7). False when the name cannot be turned into a path.
-bool RealPortPath(const QString& portName, QString* realPath);
-
-// The names of the serial ports the system lists, in its order.
-QStringList SystemPortNames();
+class TSearchReport;
 
 // Finds the device: the saved port first, then the system's list; identifies
 // boot loader or application firmware and, for the latter, the DataFlash chip.
+// Tells what it finds, and what it does not, to its report.
 class TDeviceFinder {
 public:
-    TDeviceFinder(TLink& link, TOperatorView& view);
+    TDeviceFinder(TLink& link, TSearchReport& report);
 
-    const QString& PortName() const { return Port; }
-    void SetPortName(const QString& name) { Port = name; }
-    uint8_t FlashType() const { return Flash; }
-    // The chip the search learnt from the application firmware ("c"), or -1
-    // when the device was found in its boot loader, which does not tell it.
-    int FoundFlashType() const { return Found; }
-    // True when the last search found the device in its boot loader.
-    bool FoundBootLoader() const { return BootLoader; }
-    int PageSize() const { return Page; }
-    void SetFlashType(uint8_t index); // also sets PageSize from the table
+    // The device the last search found (its port kept between searches).
+    const TFoundDevice& Device() const { return Found; }
+    const QString& PortName() const { return Found.Port; }
+    void SetPortName(const QString& name) { Found.Port = name; }
+    uint8_t FlashType() const { return Found.FlashType; }
+    int PageSize() const { return Found.PageSize; }
+    void SetFlashType(uint8_t index) { Found.SetFlashType(index); }
 
     // The ports the search tries after the saved one, in order. Defaults to
     // SystemPortNames(); tests and the command line replace it.
     void SetPortList(std::function<QStringList()> list) { PortList = std::move(list); }
-    QStringList SystemPorts() const;
+    QStringList SystemPorts() const; // the list, or SystemPortNames()
     // Told why each probed port was passed over (for `talyn -v`).
     void SetProbeReport(std::function<void(const QString& port, const QString& reason)> report)
     {
         ProbeReport = std::move(report);
     }
-
-    // After a search that found no device, the log names what to do about
-    // each port that is there but could not be opened (no permission, in
-    // use), a line each, after the not-connected lines. The window's choice;
-    // the command line says it on standard error itself.
-    void SetPortHintsInLog(bool hints) { PortHintsInLog = hints; }
-
-    // Who answers on the open port: the handshake, then the identity query
-    // waiting for `expected` bytes (AnyReply: whatever comes within the
-    // wait). RxBuffer keeps the answer.
-    enum class TIdentity { NoHandshake, NoAnswer, Application, BootLoader, Unknown };
-    TIdentity AskIdentity(int expected);
-    // Asks the application firmware for its DataFlash chip; a chip of the
-    // table becomes FlashType and PageSize. A status that names none logs
-    // unknownLine: the search and the media step indent it differently.
-    enum class TChipAnswer { NoAnswer, NotInTable, Known };
-    TChipAnswer AskFlashType(const QString& unknownLine);
 
     bool ProbePort(const QString& port);
     bool FindDevice();
@@ -88,20 +59,11 @@ private:
     // Passes the port over: keeps why, and tells the probe report.
     void Report(TPassedPort passed);
     bool Identify(const QString& port);
-    void AddPortHints();
-    // Why the search found no device: what kept it from the one port it
-    // tried, when it tried one; else no device answered.
-    TFailureCause NotFoundCause() const;
 
     TLink& Link;
-    TOperatorView& View;
-    QString Port;
-    uint8_t Flash = 0;
-    int Found = -1;
-    bool BootLoader = false;
-    int Page = 0;
+    TSearchReport& Told;
+    TFoundDevice Found;
     bool InSearch = false;
-    bool PortHintsInLog = false;
     // The ports of this search that were passed over, with their reasons.
     std::vector<TPassedPort> Passed;
     QByteArray Heard;  // FirstIdentity()

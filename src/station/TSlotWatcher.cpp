@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "link/TDeviceFinder.h"
+#include "link/PortNames.h"
 #include "platform/PathKind.h"
 
 namespace {

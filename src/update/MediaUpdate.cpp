@@ -1,48 +1,13 @@
 #include "update/MediaUpdate.h"
 
-#include "link/FlashTypes.h"
 #include "link/HexCodec.h"
-#include "link/TDeviceFinder.h"
 #include "link/TLink.h"
 #include "update/TSilentAbort.h"
 #include "link/Protocol.h"
 #include "update/UpdateTexts.h"
+#include "update/MediaEntry.h"
 #include "update/MediaPageWriter.h"
 #include "view/TOperatorView.h"
-
-bool EnterProgrammingMode(TLink& link, TDeviceFinder& finder, TOperatorView& view)
-{
-    // Leaves whatever mode the device is in; its answer does not matter.
-    link.SendCommand(DeviceCommand::Release, AnyReply);
-    const TDeviceFinder::TIdentity identity = finder.AskIdentity(IdentityLength);
-    Require(identity != TDeviceFinder::TIdentity::NoHandshake && identity != TDeviceFinder::TIdentity::NoAnswer);
-    if (identity != TDeviceFinder::TIdentity::Application) {
-        view.AddFailureLine(TFailureCause::ProgrammingMode,
-                            QStringLiteral("   ОШИБКА! Не могу войти в режим программирования."));
-        return false;
-    }
-    view.AddStepLine(QStringLiteral("Определяю тип FLASH ..."));
-    Require(finder.AskFlashType(QStringLiteral("   Ошибка DATA FLASH!")) == TDeviceFinder::TChipAnswer::Known);
-    const int type = finder.FlashType();
-    view.AddLine(QStringLiteral("   OK - %1 памяти.").arg(QString::fromUtf8(FlashTypes[type].Capacity)));
-    return true;
-}
-
-int TakeMediaImage(const TImageSource& images, const TMediaImages* prepared, const TDeviceFinder& finder,
-                   TSharedImage& image, TOperatorView& view)
-{
-    view.AddStepLine(UpdateText::LoadingMedia());
-    const int type = finder.FlashType();
-    const auto ready = prepared ? prepared->find(type) : TMediaImages::const_iterator();
-    image = prepared && ready != prepared->end() ? ready->second : TakeChipImage(images, type, view);
-    if (!image) {
-        ReportCannotLoad(view);
-        return 0;
-    }
-    view.AddLine(UpdateText::FileLoaded());
-    // The image fits the chip, so its pages fit the 16-bit page numbers.
-    return int((image->size() + size_t(finder.PageSize()) - 1) / size_t(finder.PageSize()));
-}
 
 bool TMediaUpdate::UpdateMediaData(const TImageSource& images, const TMediaImages* prepared)
 {
@@ -51,10 +16,10 @@ bool TMediaUpdate::UpdateMediaData(const TImageSource& images, const TMediaImage
     Tally = {};
     ToldChip = -1;
     try {
-        if (!EnterProgrammingMode(Link, Finder, View)) return false;
-        ToldChip = Finder.FlashType();
+        if (!EnterProgrammingMode(Link, Device, View)) return false;
+        ToldChip = Device.FlashType;
         TSharedImage image;
-        const int pages = TakeMediaImage(images, prepared, Finder, image, View);
+        const int pages = TakeMediaImage(images, prepared, Device, image, View);
         if (pages <= 0) return false;
         View.AddStepLine(QStringLiteral("Обновление медиа данных..."));
         failing = TFailureCause::PageWrite;
@@ -75,7 +40,7 @@ bool TMediaUpdate::UpdateMediaData(const TImageSource& images, const TMediaImage
 
 bool TMediaUpdate::WriteMediaPages(const VAR_ARRAY& image, uint16_t firstPage, int count)
 {
-    const int pageSize = Finder.PageSize();
+    const int pageSize = Device.PageSize;
     View.BeginProgress(QStringLiteral("pages"), pageSize, count + 1);
     if (count < 0 || int(firstPage) + count > MaxMediaPages || pageSize <= 0) return false;
 

@@ -3,9 +3,8 @@
 #include <QStringList>
 
 #include "link/FlashTypes.h"
-#include "link/TDeviceFinder.h"
 #include "update/MediaPageReader.h"
-#include "update/MediaUpdate.h"
+#include "update/MediaEntry.h"
 #include "update/TSilentAbort.h"
 #include "update/UpdateTexts.h"
 #include "view/TOperatorView.h"
@@ -24,17 +23,17 @@ bool TMediaVerify::VerifyMediaData(const TImageSource& images)
 
 bool TMediaVerify::ComparePages(const TImageSource& images)
 {
-    if (!EnterProgrammingMode(Link, Finder, View)) return false;
-    ToldChip = Finder.FlashType();
+    if (!EnterProgrammingMode(Link, Device, View)) return false;
+    ToldChip = Device.FlashType;
     TSharedImage image;
-    const int pages = TakeMediaImage(images, nullptr, Finder, image, View);
+    const int pages = TakeMediaImage(images, nullptr, Device, image, View);
     if (pages <= 0) return false;
-    Compared.Section = MediaSectionName(Finder.FlashType());
+    Compared.Section = MediaSectionName(Device.FlashType);
     Compared.Pages = pages;
 
     View.AddStepLine(QStringLiteral("Сверяю медиа данные с пакетом..."));
-    View.BeginProgress(QStringLiteral("pages"), Finder.PageSize(), pages + 1);
-    TMediaPageReader reader(Link, Finder.PageSize(), Tally);
+    View.BeginProgress(QStringLiteral("pages"), Device.PageSize, pages + 1);
+    TMediaPageReader reader(Link, Device.PageSize, Tally);
     for (int p = 0; p < pages; ++p) {
         if (!reader.ReadOrAbort(*image, p)) {
             View.AddFailureLine(TFailureCause::Stopped, UpdateText::Interrupted());

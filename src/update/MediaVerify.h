@@ -2,11 +2,11 @@
 
 #include <QString>
 
+#include "link/FoundDevice.h"
 #include "update/RunFacts.h"
 
 class TLink;
 struct TImageSource;
-class TDeviceFinder;
 class TOperatorView;
 
 // Compares the device's media data with the package without writing: the
@@ -16,7 +16,9 @@ class TMediaVerify {
 public:
     static constexpr int PagesNamed = 10;  // differing pages named in the log
 
-    TMediaVerify(TLink& link, TDeviceFinder& finder, TOperatorView& view) : Link(link), Finder(finder), View(view) {}
+    // The device as the search found it; the comparison keeps the chip it is told.
+    TMediaVerify(TLink& link, const TFoundDevice& device, TOperatorView& view)
+        : Link(link), Device(device), View(view) {}
 
     // True when every page equals the image. Logs the media step's lines, then
     // how many pages differ and the first of them. Never throws.
@@ -29,7 +31,7 @@ private:
     bool ComparePages(const TImageSource& images);
 
     TLink& Link;
-    TDeviceFinder& Finder;
+    TFoundDevice Device;
     TOperatorView& View;
     TCompareFacts Compared;
     TPageTally Tally;

@@ -44,7 +44,7 @@ private:
 }  // namespace
 
 TUpdateSession::TUpdateSession(TOperatorView& view, std::unique_ptr<TSerialPort> port, const TDeviceTimings& timings)
-    : View(view, Recorder), LinkLayer(PortOrDefault(std::move(port)), timings), DeviceFinder(LinkLayer, View)
+    : View(view, Recorder), LinkLayer(PortOrDefault(std::move(port)), timings), SearchLines(View), DeviceFinder(LinkLayer, SearchLines)
 {
     LinkLayer.SetObserver(&Recorder);
 }
@@ -83,8 +83,8 @@ bool TUpdateSession::SearchDevice()
     // passed over after that, and the found one's chip.
     const QByteArray& identity = DeviceFinder.FirstIdentity();
     Recorder.Device().Identified(identity);
-    if (found && !identity.isEmpty() && DeviceFinder.FoundFlashType() >= 0)
-        Recorder.Device().FlashType = DeviceFinder.FoundFlashType();
+    if (found && !identity.isEmpty() && DeviceFinder.Device().FoundFlashType >= 0)
+        Recorder.Device().FlashType = DeviceFinder.Device().FoundFlashType;
     Recorder.EndStep();
     return found;
 }
@@ -104,7 +104,7 @@ bool TUpdateSession::InfoCommand()
     if (!SearchDevice()) return false;
     HoldDevice();
     const bool ok = ReadInfoStep();
-    if (DeviceFinder.FoundBootLoader()) {
+    if (DeviceFinder.Device().BootLoader) {
         // Its release would start a firmware that an update cut short may
         // have left half written: the device stays as it was found.
         View.AddLine(QStringLiteral("   ЗЕЛТОРН оставлен в режиме загрузчика: микропрограмма может быть записана "
@@ -153,7 +153,7 @@ bool TUpdateSession::RunUpdate(bool withMedia)
         Sleep(LinkLayer.Timings().StepPauseMs);
 
         if (withMedia) {
-            TMediaUpdate update(LinkLayer, DeviceFinder, View);
+            TMediaUpdate update(LinkLayer, DeviceFinder.Device(), View);
             update.SetSkipUnchanged(SkipUnchanged);
             Recorder.BeginStep(TStep::Media);
             const bool written = update.UpdateMediaData(Images(), &media);
@@ -189,7 +189,7 @@ TImageSource TUpdateSession::Images() const
 
 bool TUpdateSession::PrepareMedia(TMediaImages& images)
 {
-    if (PrepareMediaImages(Images(), DeviceFinder.FoundFlashType(), images, View)) return true;
+    if (PrepareMediaImages(Images(), DeviceFinder.Device().FoundFlashType, images, View)) return true;
     ReportCannotLoad(View);
     return false;
 }
@@ -226,7 +226,7 @@ bool TUpdateSession::VerifyCommand()
 
 bool TUpdateSession::VerifyMediaStep()
 {
-    if (DeviceFinder.FoundBootLoader()) {
+    if (DeviceFinder.Device().BootLoader) {
         // A device in its boot loader may hold a firmware cut short by an
         // update that never ended, and its media cannot be read without
         // leaving the boot loader into that firmware. A command that writes
@@ -238,7 +238,7 @@ bool TUpdateSession::VerifyMediaStep()
         LeaveAsFound = true;
         return false;
     }
-    TMediaVerify verify(LinkLayer, DeviceFinder, View);
+    TMediaVerify verify(LinkLayer, DeviceFinder.Device(), View);
     Recorder.BeginStep(TStep::Verify);
     const bool same = verify.VerifyMediaData(Images()) && !LinkLayer.CancelRequested();
     if (verify.ToldFlashType() >= 0) Recorder.Device().FlashType = verify.ToldFlashType();

@@ -7,6 +7,7 @@
 #include "link/TLink.h"
 #include "package/Package.h"
 #include "update/PackagePreflight.h"
+#include "update/SearchLines.h"
 #include "update/TFactsRecorder.h"
 #include "update/TFactsView.h"
 
@@ -28,6 +29,9 @@ public:
 
     TLink& Link() { return LinkLayer; }
     TDeviceFinder& Finder() { return DeviceFinder; }
+    // After a search that found no device, the log names what to do about
+    // each port that is there but could not be opened (the window's choice).
+    void SetPortHintsInLog(bool hints) { SearchLines.SetPortHintsInLog(hints); }
     const FWP_TYPE& Package() const { return Pkg; }
 
     // A package read and checked once for several devices: taken as it is,
@@ -93,6 +97,7 @@ private:
     // the run's facts; every step talks to it.
     TFactsView View;
     TLink LinkLayer;
+    TSearchLines SearchLines;  // the search's lines, told through View
     TDeviceFinder DeviceFinder;
     FWP_TYPE Pkg;
     bool IsBusy = false;
