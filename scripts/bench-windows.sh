@@ -15,6 +15,10 @@ map_com7
 rounds="${TALYN_BENCH_ROUNDS:-3}"
 # The Windows program under test (another build of it, to compare).
 exe="${TALYN_BENCH_EXE:-build-windows/talyn.exe}"
+# The first Wine program after the server's start also starts Wine's own
+# services (wineboot, explorer, plugplay, ...), which a Windows PC has
+# running: not the update's to pay for.
+wine "$exe" --version >/dev/null
 # 445 firmware blocks and 1024 media pages of 528 bytes: about 26 s of line.
 build/talyn-sim make-package "$out/bench.fwp" --media-bytes $((1024 * 528))
 

@@ -266,7 +266,9 @@ void TWinSerialPort::ReadLoop(quint64 generation)
         DWORD error = 0;
         const bool ok = waitFirst ? CallOrStop(port, waits, awaitByte, got, error)
                                   : CallOrStop(port, waits, readArrived, got, error);
-        if (WaitForSingleObject(waits[1], 0) == WAIT_OBJECT_0)
+        // Close() marks the port before it wakes this thread: a call that
+        // finished at once needs no look at the stop event.
+        if (Broken)
             return;
         if (!ok) {
             if (error == 0)
