@@ -7,6 +7,9 @@ TFlasherCommandLine::TFlasherCommandLine()
     , VersionOption(QStringLiteral("version"), QStringLiteral("Show the version and exit."))
     , SettingsPathOption(QStringLiteral("settings-path"),
           QStringLiteral("Print the path of the settings file the window uses, and exit."))
+    , StationOption(QStringLiteral("station"),
+          QStringLiteral("Run the station that FILE describes in the station window: one tile per socket."),
+          QStringLiteral("FILE"))
 {
     Parser.setApplicationDescription(
         QStringLiteral("The window of Talyn Flasher: opens a firmware package (.fwp), finds the\n"
@@ -16,6 +19,7 @@ TFlasherCommandLine::TFlasherCommandLine()
     Parser.addOption(HelpOption);
     Parser.addOption(VersionOption);
     Parser.addOption(SettingsPathOption);
+    Parser.addOption(StationOption);
     Parser.addPositionalArgument(QStringLiteral("package"),
         QStringLiteral("The firmware package to open at once; further ones are ignored."),
         QStringLiteral("[package]"));

@@ -25,10 +25,13 @@ public:
     bool PrintsSettingsPath() const { return Parser.isSet(SettingsPathOption); }
     // The packages named; the window opens the first and ignores the rest.
     QStringList Packages() const { return Parser.positionalArguments(); }
+    // The station file of --station: the station window instead of the bench window.
+    QString StationFile() const { return Parser.value(StationOption); }
 
 private:
     QCommandLineParser Parser;
     QCommandLineOption HelpOption;
     QCommandLineOption VersionOption;
     QCommandLineOption SettingsPathOption;
+    QCommandLineOption StationOption;
 };
