@@ -15,8 +15,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <csignal>
+#include <fcntl.h>
 #include <map>
 #include <memory>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include "PackageWriter.h"
@@ -153,6 +155,7 @@ private slots:
     void closeWhileFlashingAsksThenStops_data();
     void closeWhileFlashingAsksThenStops();
     void stationFileErrorNamesTheLine();
+    void ledgerThatFallsBackShowsABanner();
     void tilesFitTheWindow_data();
     void tilesFitTheWindow();
 };
@@ -363,6 +366,29 @@ void TStationWindowTest::tilesFitTheWindow()
         QVERIFY2(tile.height() >= minimumHeight && tile.width() >= minimumHeight,
             qPrintable(QStringLiteral("A%1: %2x%3").arg(i).arg(tile.width()).arg(tile.height())));
     }
+}
+
+// Another program holds the ledger's file: the record goes to the fallback
+// file, and a red banner names that file; the tile still shows its result.
+void TStationWindowTest::ledgerThatFallsBackShowsABanner()
+{
+    TWindowRig rig(1);
+    QVERIFY(rig.Written);
+    QVERIFY(rig.Open());
+    QVERIFY(rig.Window->Banner().isEmpty());
+    const QByteArray ledger = rig.Dir.filePath(QStringLiteral("runs.jsonl")).toLocal8Bit();
+    const int held = ::open(ledger.constData(), O_RDWR | O_CREAT, 0644);
+    QVERIFY(held >= 0);
+    QCOMPARE(::flock(held, LOCK_EX), 0);
+    QVERIFY(rig.Plug(QStringLiteral("a1")));
+    QTRY_COMPARE_WITH_TIMEOUT(rig.Tile(QStringLiteral("A1")).StateText(), TStationTile::PassedWord(), WaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!rig.Window->Banner().isEmpty(), WaitMs);
+    const QString fallback = rig.Station.LedgerFallback();
+    QVERIFY(!fallback.isEmpty());
+    QVERIFY2(rig.Window->Banner().contains(fallback), qPrintable(rig.Window->Banner()));
+    QVERIFY2(rig.Window->LedgerText().contains(QStringLiteral("NOT WRITTEN")),
+        qPrintable(rig.Window->LedgerText()));
+    ::close(held);
 }
 
 QTEST_MAIN(TStationWindowTest)
