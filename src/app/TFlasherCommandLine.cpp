@@ -2,6 +2,13 @@
 
 #include <QCoreApplication>
 
+namespace {
+
+// How the desktop tells a station file from a package when one is opened.
+const char* const StationSuffix = ".station";
+
+} // namespace
+
 TFlasherCommandLine::TFlasherCommandLine()
     : HelpOption({ QStringLiteral("h"), QStringLiteral("help") }, QStringLiteral("Show this help and exit."))
     , VersionOption(QStringLiteral("version"), QStringLiteral("Show the version and exit."))
@@ -15,7 +22,9 @@ TFlasherCommandLine::TFlasherCommandLine()
         QStringLiteral("The window of Talyn Flasher: opens a firmware package (.fwp), finds the\n"
                        "Talyn device on a serial port by itself, and writes the package's firmware\n"
                        "and media data to it. A package named on the command line, or dropped on\n"
-                       "the window, is opened as the Open button would open it."));
+                       "the window, is opened as the Open button would open it. A station file\n"
+                       "(.station), named with --station or alone, opens the station window: one\n"
+                       "tile per socket, running the station until the window is closed."));
     Parser.addOption(HelpOption);
     Parser.addOption(VersionOption);
     Parser.addOption(SettingsPathOption);
@@ -45,4 +54,14 @@ void TFlasherCommandLine::Process(const QCoreApplication& app)
         Parser.showHelp(0);
     if (Parser.isSet(VersionOption))
         Parser.showVersion();
+}
+
+QString TFlasherCommandLine::StationFile() const
+{
+    if (Parser.isSet(StationOption))
+        return Parser.value(StationOption);
+    const QStringList named = Parser.positionalArguments();
+    if (named.size() == 1 && named.first().endsWith(QLatin1String(StationSuffix), Qt::CaseInsensitive))
+        return named.first();
+    return QString();
 }

@@ -25,8 +25,10 @@ public:
     bool PrintsSettingsPath() const { return Parser.isSet(SettingsPathOption); }
     // The packages named; the window opens the first and ignores the rest.
     QStringList Packages() const { return Parser.positionalArguments(); }
-    // The station file of --station: the station window instead of the bench window.
-    QString StationFile() const { return Parser.value(StationOption); }
+    // The station file of --station, or a file named alone whose name ends in
+    // .station (a double-click on it): the station window instead of the
+    // bench window. Empty when neither.
+    QString StationFile() const;
 
 private:
     QCommandLineParser Parser;
