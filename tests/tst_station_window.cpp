@@ -156,6 +156,7 @@ private slots:
     void closeWhileFlashingAsksThenStops();
     void stationFileErrorNamesTheLine();
     void ledgerThatFallsBackShowsABanner();
+    void screenshot();
     void tilesFitTheWindow_data();
     void tilesFitTheWindow();
 };
@@ -358,6 +359,7 @@ void TStationWindowTest::tilesFitTheWindow()
     QVERIFY(rig.Written);
     QVERIFY(rig.Open());
     QTRY_VERIFY(rig.Window->isVisible());
+    QCOMPARE(rig.Window->size(), QSize(1280, 800));
     const QRect inside = rig.Window->centralWidget()->rect();
     for (int i = 1; i <= sockets; ++i) {
         TStationTile& tile = rig.Tile(QStringLiteral("A%1").arg(i));
@@ -389,6 +391,32 @@ void TStationWindowTest::ledgerThatFallsBackShowsABanner()
     QVERIFY2(rig.Window->LedgerText().contains(QStringLiteral("NOT WRITTEN")),
         qPrintable(rig.Window->LedgerText()));
     ::close(held);
+}
+
+// With TALYN_STATION_SCREENSHOT=FILE (scripts/screenshot-station.sh, under
+// Xvfb): 8 sockets, three passed, one failed, three flashing and one empty,
+// saved as the window draws them.
+void TStationWindowTest::screenshot()
+{
+    const QString file = qEnvironmentVariable("TALYN_STATION_SCREENSHOT");
+    if (file.isEmpty())
+        QSKIP("set TALYN_STATION_SCREENSHOT to take the station window's screenshot");
+    TWindowRig rig(8, {}, 256);
+    QVERIFY(rig.Written);
+    QVERIFY(rig.Open());
+    for (const char* name : { "a1", "a2", "a3" })
+        QVERIFY(rig.Plug(QLatin1String(name)));
+    QVERIFY(rig.Plug(QStringLiteral("a4"), { QStringLiteral("--corrupt-page"), QStringLiteral("3:always") }));
+    for (const char* label : { "A1", "A2", "A3" })
+        QTRY_COMPARE_WITH_TIMEOUT(
+            rig.Tile(QLatin1String(label)).StateText(), TStationTile::PassedWord(), WaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.Tile(QStringLiteral("A4")).StateText(), TStationTile::FailedWord(), WaitMs);
+    const QStringList rates { QStringLiteral("30000"), QStringLiteral("50000"), QStringLiteral("80000") };
+    for (int i = 0; i < rates.size(); ++i)
+        QVERIFY(rig.Plug(QStringLiteral("a%1").arg(5 + i), { QStringLiteral("--line-rate"), rates[i] }));
+    for (const char* label : { "A5", "A6", "A7" })
+        QTRY_VERIFY_WITH_TIMEOUT(rig.Tile(QLatin1String(label)).Percent() >= 5, WaitMs);
+    QVERIFY(rig.Window->grab().save(file));
 }
 
 QTEST_MAIN(TStationWindowTest)

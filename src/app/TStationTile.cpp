@@ -42,6 +42,9 @@ TStationTile::TStationTile(const QString& label, QWidget* parent)
     DetailText->setAlignment(Qt::AlignCenter);
     DetailText->setWordWrap(true);
     FactsText->setAlignment(Qt::AlignCenter);
+    // The texts grow with the tile, never the tile with its texts.
+    for (QLabel* text : { LabelText, State, DetailText, FactsText })
+        text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     Bar->setRange(0, 100);
     Bar->setVisible(false);
     layout->addWidget(LabelText, 3);
