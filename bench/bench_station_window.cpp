@@ -45,7 +45,17 @@ struct TLine {
     std::vector<std::unique_ptr<TDeviceSimulator>> Sims;
     QString StationFile;
 
+    // False after a line that says so.
     bool Start(const QTemporaryDir& dir, const QString& name, int sockets)
+    {
+        if (StartDevices(dir, name, sockets))
+            return true;
+        std::fprintf(stderr, "bench_station_window: cannot start the devices\n");
+        return false;
+    }
+
+private:
+    bool StartDevices(const QTemporaryDir& dir, const QString& name, int sockets)
     {
         TSimOptions options;
         options.LineRate = LineRate;
@@ -86,10 +96,8 @@ int main(int argc, char** argv)
     double terminalMs = 0;
     {
         TLine line;
-        if (!line.Start(dir, QStringLiteral("terminal"), sockets)) {
-            std::fprintf(stderr, "bench_station_window: cannot start the devices\n");
+        if (!line.Start(dir, QStringLiteral("terminal"), sockets))
             return 1;
-        }
         QProcess station;
         station.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         station.setStandardOutputFile(QProcess::nullDevice());
@@ -107,10 +115,8 @@ int main(int argc, char** argv)
 
     // The station window, on fresh devices.
     TLine line;
-    if (!line.Start(dir, QStringLiteral("window"), sockets)) {
-        std::fprintf(stderr, "bench_station_window: cannot start the devices\n");
+    if (!line.Start(dir, QStringLiteral("window"), sockets))
         return 1;
-    }
     QTimer tick;
     tick.setTimerType(Qt::PreciseTimer);
     tick.setInterval(1);

@@ -322,7 +322,7 @@ void TStationWindowTest::closeWhileFlashingAsksThenStops()
     QTRY_VERIFY_WITH_TIMEOUT(!rig.Window->isVisible(), WaitMs);
     QCOMPARE(rig.Station.Run().Stopped(), 1);
     QVERIFY(!rig.Busy());
-    QCOMPARE(rig.Tile(QStringLiteral("A1")).StateText(), TStationTile::StoppedWord());
+    QTRY_COMPARE(rig.Tile(QStringLiteral("A1")).StateText(), TStationTile::StoppedWord());
     QVERIFY(rig.Station.FinishLedger());
 }
 

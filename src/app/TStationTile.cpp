@@ -63,7 +63,11 @@ int TStationTile::Percent() const { return Bar->isVisible() ? Bar->value() : -1;
 
 void TStationTile::SetLook(const QString& word, const QString& colour)
 {
-    State->setText(word);
+    if (State->text() != word)
+        State->setText(word);
+    if (colour == Colour)
+        return;
+    Colour = colour;
     setStyleSheet(QStringLiteral("TStationTile { border: 3px solid %1; }"
                                  "QLabel { color: %1; }")
                       .arg(colour));

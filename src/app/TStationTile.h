@@ -60,6 +60,7 @@ private:
     QProgressBar* Bar;
     QElapsedTimer TransferClock; // since the transfer's first step
     QString TransferStep;
+    QString Colour; // the look now: a new style sheet only when it changes
     int TransferStart = 0;
     bool Failed = false;
     QStringList FailedLog;

@@ -81,7 +81,13 @@ TStationWindow::TStationWindow(TStation& station, QWidget* parent)
     LayTiles();
 
     TStationRun& run = station.Run();
-    const auto redraw = [this](const QString& slot) { Redraw(slot); };
+    RedrawTimer.setSingleShot(true);
+    RedrawTimer.setInterval(RedrawMs);
+    connect(&RedrawTimer, &QTimer::timeout, this, &TStationWindow::RedrawChanged);
+    const auto redraw = [this] {
+        if (!RedrawTimer.isActive())
+            RedrawTimer.start();
+    };
     connect(&run, &TStationRun::SlotAttached, this, redraw);
     connect(&run, &TStationRun::SlotWaiting, this, redraw);
     connect(&run, &TStationRun::SlotStarted, this, redraw);
@@ -93,15 +99,11 @@ TStationWindow::TStationWindow(TStation& station, QWidget* parent)
             if (TStationTile* tile = Tiles.count(slot) ? Tiles.at(slot) : nullptr)
                 tile->Progress(step, unit, position, maximum);
         });
-    connect(&run, &TStationRun::SlotFinished, this, [this](const TCycleEnd& end) {
-        Redraw(end.Slot);
+    connect(&run, &TStationRun::SlotFinished, this, [this, redraw] {
+        redraw();
         ShowCounts();
     });
-    connect(&run, &TStationRun::Changed, this, [this] {
-        for (const TSlotCycle* cycle : Station.Run().Slots())
-            if (Tiles.count(cycle->Slot()) && cycle->State() != TSlotCycle::Updating)
-                Tiles.at(cycle->Slot())->Show(*cycle);
-    });
+    connect(&run, &TStationRun::Changed, this, redraw);
     connect(&station, &TStation::LedgerWarned, this, [this] { ShowLedger(); });
     connect(&station, &TStation::Ended, this, [this] {
         Ended = true;
@@ -165,14 +167,13 @@ void TStationWindow::ShowLedger()
     }
 }
 
-void TStationWindow::Redraw(const QString& slot)
+void TStationWindow::RedrawChanged()
 {
-    const auto tile = Tiles.find(slot);
-    if (tile == Tiles.end())
-        return;
-    for (const TSlotCycle* cycle : Station.Run().Slots())
-        if (cycle->Slot() == slot)
+    for (const TSlotCycle* cycle : Station.Run().Slots()) {
+        const auto tile = Tiles.find(cycle->Slot());
+        if (tile != Tiles.end())
             tile->second->Show(*cycle);
+    }
 }
 
 void TStationWindow::ShowLog(const QString& label, const QStringList& log)

@@ -19,6 +19,7 @@ class TStationWindow : public QMainWindow {
     Q_OBJECT
 public:
     static constexpr int CountsTickMs = 1000; // the devices of the last 60 minutes, counted again
+    static constexpr int RedrawMs = 50; // changes in the slots are drawn together, at most this late
 
     // The station has been opened; the window starts it.
     explicit TStationWindow(TStation& station, QWidget* parent = nullptr);
@@ -41,7 +42,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void Redraw(const QString& slot);
+    // Every tile whose slot changed since the last time.
+    void RedrawChanged();
     void ShowCounts();
     void ShowLedger();
     void ShowLog(const QString& label, const QStringList& log);
@@ -59,6 +61,7 @@ private:
     std::map<QString, TStationTile*> Tiles; // by slot
     std::vector<TStationTile*> Order; // as the file names them
     QTimer CountsTick;
+    QTimer RedrawTimer;
     bool Closing = false; // the operator asked to close; the cycles are stopping
     bool Ended = false;
     int Columns = 0;
