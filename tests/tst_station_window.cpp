@@ -200,6 +200,14 @@ void TStationWindowTest::tilesFollowEachEvent()
     QCOMPARE(rig.Tile(QStringLiteral("A2")).Detail(), end->Reason.trimmed());
     QCOMPARE(rig.Window->Counts(), TStationWindow::CountsText(1, 1, 2));
     QCOMPARE(rig.Tile(QStringLiteral("A3")).StateText(), TStationTile::EmptyWord());
+    // A device that never answers is waited for, and told so.
+    QVERIFY(rig.Plug(QStringLiteral("a3"), { QStringLiteral("--silent-after"), QStringLiteral("0") }));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        rig.Tile(QStringLiteral("A3")).StateText(), TStationTile::WaitingWord(), WaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        rig.Tile(QStringLiteral("A3")).Detail().startsWith(QStringLiteral("no answer yet")), WaitMs);
+    QVERIFY(rig.Pull(QStringLiteral("a3")));
+    QTRY_COMPARE_WITH_TIMEOUT(rig.Tile(QStringLiteral("A3")).StateText(), TStationTile::EmptyWord(), WaitMs);
 
     QVERIFY(rig.Pull(QStringLiteral("a1")));
     QTRY_COMPARE_WITH_TIMEOUT(rig.Tile(QStringLiteral("A1")).StateText(), TStationTile::EmptyWord(), WaitMs);
