@@ -25,6 +25,7 @@
 #include "TestSupport.h"
 #include "app/RunStationWindow.h"
 #include "app/TDeviceLogDialog.h"
+#include "app/TFlasherCommandLine.h"
 #include "app/TStationTile.h"
 #include "app/TStationWindow.h"
 #include "station/TStation.h"
@@ -155,6 +156,8 @@ private slots:
     void closeWhileFlashingAsksThenStops_data();
     void closeWhileFlashingAsksThenStops();
     void stationFileErrorNamesTheLine();
+    void commandLineOpensAStation_data();
+    void commandLineOpensAStation();
     void ledgerThatFallsBackShowsABanner();
     void screenshot();
     void tilesFitTheWindow_data();
@@ -347,6 +350,29 @@ void TStationWindowTest::stationFileErrorNamesTheLine()
     QVERIFY2(said.contains(file) || said.contains(QStringLiteral("bad.station")), qPrintable(said));
     QVERIFY2(said.contains(QStringLiteral("3")), qPrintable(said));
     QVERIFY2(said.contains(QStringLiteral("Colour"), Qt::CaseInsensitive), qPrintable(said));
+}
+
+void TStationWindowTest::commandLineOpensAStation_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("station");
+    QTest::newRow("--station") << QStringList { "--station", "line.station" } << "line.station";
+    QTest::newRow("--station, any name") << QStringList { "--station", "line.ini" } << "line.ini";
+    QTest::newRow("a station file alone (a double-click)")
+        << QStringList { "/x/Line 2.STATION" } << "/x/Line 2.STATION";
+    QTest::newRow("a package") << QStringList { "talyn.fwp" } << "";
+    QTest::newRow("nothing") << QStringList {} << "";
+}
+
+// The station window opens for --station FILE, and for a station file named
+// alone; a package still opens the bench window.
+void TStationWindowTest::commandLineOpensAStation()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, station);
+    TFlasherCommandLine commandLine;
+    QVERIFY(commandLine.Parse(QStringList { QStringLiteral("talyn-flasher") } + arguments));
+    QCOMPARE(commandLine.StationFile(), station);
 }
 
 void TStationWindowTest::tilesFitTheWindow_data()

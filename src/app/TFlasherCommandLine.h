@@ -21,6 +21,9 @@ public:
     // Parses the application's arguments. Help, the version and a usage error
     // are printed here and end the program (exit status 0, 0 and 1).
     void Process(const QCoreApplication& app);
+    // Parses arguments (the program's name first) without printing or ending
+    // anything; false on a usage error.
+    bool Parse(const QStringList& arguments) { return Parser.parse(arguments); }
 
     bool PrintsSettingsPath() const { return Parser.isSet(SettingsPathOption); }
     // The packages named; the window opens the first and ignores the rest.
