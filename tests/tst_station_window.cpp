@@ -155,6 +155,7 @@ private slots:
     void countsText();
     void closeWhileFlashingAsksThenStops_data();
     void closeWhileFlashingAsksThenStops();
+    void closeWhileIdleClosesAtOnce();
     void stationFileErrorNamesTheLine();
     void commandLineOpensAStation_data();
     void commandLineOpensAStation();
@@ -335,6 +336,17 @@ void TStationWindowTest::closeWhileFlashingAsksThenStops()
     QVERIFY(!rig.Busy());
     QTRY_COMPARE(rig.Tile(QStringLiteral("A1")).StateText(), TStationTile::StoppedWord());
     QVERIFY(rig.Station.FinishLedger());
+}
+
+// With no device being flashed the window closes at once, without a question.
+void TStationWindowTest::closeWhileIdleClosesAtOnce()
+{
+    TWindowRig rig(2);
+    QVERIFY(rig.Written);
+    QVERIFY(rig.Open());
+    QVERIFY(rig.Window->close());
+    QVERIFY(!rig.Window->isVisible());
+    QVERIFY(QApplication::activeModalWidget() == nullptr);
 }
 
 // A station file that cannot be run: a box that names the file and the
