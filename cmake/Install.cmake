@@ -1,6 +1,6 @@
 # Where the programs and their desktop files go when installed (cmake --install,
 # or the Debian package of cmake/Packaging.cmake): the three programs, the
-# desktop entry, the MIME type of .fwp packages, the icon, the systemd unit of
+# desktop entry, the MIME types of .fwp packages and .station files, the icon, the systemd unit of
 # an unattended station, bash completion, manual pages made from each
 # program's --help, and the package's documents.
 include(GNUInstallDirs)

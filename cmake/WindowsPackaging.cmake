@@ -36,12 +36,17 @@ set(CPACK_PACKAGE_EXECUTABLES "talyn-flasher" "Talyn CORE FLASHER")
 # The installer's page that asks whether talyn.exe goes on the PATH (of
 # every user, of the one installing, or not at all: the default).
 set(CPACK_NSIS_MODIFY_PATH ON)
-# .fwp packages open in the window; the association goes with the uninstall.
+# .fwp packages open in the window, .station files in the station window; the
+# associations go with the uninstall.
 set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS [=[
   WriteRegStr HKCR ".fwp" "" "TalynFlasher.Package"
   WriteRegStr HKCR "TalynFlasher.Package" "" "Talyn firmware package"
   WriteRegStr HKCR "TalynFlasher.Package\DefaultIcon" "" "$INSTDIR\bin\talyn-flasher.exe,0"
   WriteRegStr HKCR "TalynFlasher.Package\shell\open\command" "" '"$INSTDIR\bin\talyn-flasher.exe" "%1"'
+  WriteRegStr HKCR ".station" "" "TalynFlasher.Station"
+  WriteRegStr HKCR "TalynFlasher.Station" "" "Talyn station file"
+  WriteRegStr HKCR "TalynFlasher.Station\DefaultIcon" "" "$INSTDIR\bin\talyn-flasher.exe,0"
+  WriteRegStr HKCR "TalynFlasher.Station\shell\open\command" "" '"$INSTDIR\bin\talyn-flasher.exe" --station "%1"'
   System::Call 'shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)'
 ]=])
 set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS [=[
@@ -49,6 +54,10 @@ set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS [=[
   StrCmp $0 "TalynFlasher.Package" 0 +2
     DeleteRegKey HKCR ".fwp"
   DeleteRegKey HKCR "TalynFlasher.Package"
+  ReadRegStr $0 HKCR ".station" ""
+  StrCmp $0 "TalynFlasher.Station" 0 +2
+    DeleteRegKey HKCR ".station"
+  DeleteRegKey HKCR "TalynFlasher.Station"
   System::Call 'shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)'
 ]=])
 include(CPack)

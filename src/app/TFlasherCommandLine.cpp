@@ -2,20 +2,33 @@
 
 #include <QCoreApplication>
 
+namespace {
+
+// How the desktop tells a station file from a package when one is opened.
+const char* const StationSuffix = ".station";
+
+} // namespace
+
 TFlasherCommandLine::TFlasherCommandLine()
     : HelpOption({ QStringLiteral("h"), QStringLiteral("help") }, QStringLiteral("Show this help and exit."))
     , VersionOption(QStringLiteral("version"), QStringLiteral("Show the version and exit."))
     , SettingsPathOption(QStringLiteral("settings-path"),
           QStringLiteral("Print the path of the settings file the window uses, and exit."))
+    , StationOption(QStringLiteral("station"),
+          QStringLiteral("Run the station that FILE describes in the station window: one tile per socket."),
+          QStringLiteral("FILE"))
 {
     Parser.setApplicationDescription(
         QStringLiteral("The window of Talyn Flasher: opens a firmware package (.fwp), finds the\n"
                        "Talyn device on a serial port by itself, and writes the package's firmware\n"
                        "and media data to it. A package named on the command line, or dropped on\n"
-                       "the window, is opened as the Open button would open it."));
+                       "the window, is opened as the Open button would open it. A station file\n"
+                       "(.station), named with --station or alone, opens the station window: one\n"
+                       "tile per socket, running the station until the window is closed."));
     Parser.addOption(HelpOption);
     Parser.addOption(VersionOption);
     Parser.addOption(SettingsPathOption);
+    Parser.addOption(StationOption);
     Parser.addPositionalArgument(QStringLiteral("package"),
         QStringLiteral("The firmware package to open at once; further ones are ignored."),
         QStringLiteral("[package]"));
@@ -41,4 +54,14 @@ void TFlasherCommandLine::Process(const QCoreApplication& app)
         Parser.showHelp(0);
     if (Parser.isSet(VersionOption))
         Parser.showVersion();
+}
+
+QString TFlasherCommandLine::StationFile() const
+{
+    if (Parser.isSet(StationOption))
+        return Parser.value(StationOption);
+    const QStringList named = Parser.positionalArguments();
+    if (named.size() == 1 && named.first().endsWith(QLatin1String(StationSuffix), Qt::CaseInsensitive))
+        return named.first();
+    return QString();
 }

@@ -21,14 +21,22 @@ public:
     // Parses the application's arguments. Help, the version and a usage error
     // are printed here and end the program (exit status 0, 0 and 1).
     void Process(const QCoreApplication& app);
+    // Parses arguments (the program's name first) without printing or ending
+    // anything; false on a usage error.
+    bool Parse(const QStringList& arguments) { return Parser.parse(arguments); }
 
     bool PrintsSettingsPath() const { return Parser.isSet(SettingsPathOption); }
     // The packages named; the window opens the first and ignores the rest.
     QStringList Packages() const { return Parser.positionalArguments(); }
+    // The station file of --station, or a file named alone whose name ends in
+    // .station (a double-click on it): the station window instead of the
+    // bench window. Empty when neither.
+    QString StationFile() const;
 
 private:
     QCommandLineParser Parser;
     QCommandLineOption HelpOption;
     QCommandLineOption VersionOption;
     QCommandLineOption SettingsPathOption;
+    QCommandLineOption StationOption;
 };

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/FlasherIdentity.h"
+#include "app/RunStationWindow.h"
 #include "app/SettingsLocation.h"
 #include "app/TFlasherCommandLine.h"
 #include "app/TMainForm.h"
@@ -46,6 +47,9 @@ int main(int argc, char* argv[])
             std::printf("%s\n", qPrintable(QDir::toNativeSeparators(settingsPath)));
             return 0;
         }
+
+        if (!commandLine.StationFile().isEmpty())
+            return RunStationWindow(commandLine.StationFile());
 
         TMainForm form(settingsPath);
         form.ShowAndOpen(commandLine.Packages());

@@ -29,7 +29,10 @@ bool TCommandLedger::Open(const QString& target, const QString& packagePath)
         Writer.reset();
         return false;
     }
-    QObject::connect(Writer.get(), &TLedgerWriter::Warning, Writer.get(), [this](const QString& text) { Note(text); });
+    QObject::connect(Writer.get(), &TLedgerWriter::Warning, Writer.get(), [this](const QString& text) {
+        Note(text);
+        if (Warned) Warned(text);
+    });
     return true;
 }
 
@@ -49,3 +52,7 @@ void TCommandLedger::SetAside()
 }
 
 bool TCommandLedger::Finish() { return !Writer || Writer->Finish(); }
+
+QString TCommandLedger::Name() const { return Writer ? Writer->Name() : QString(); }
+
+QString TCommandLedger::FallbackFile() const { return Writer ? Writer->FallbackFile() : QString(); }

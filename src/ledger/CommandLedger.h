@@ -30,7 +30,15 @@ public:
     // reached the ledger (or there is none).
     bool Finish();
 
+    // The ledger as the operator reads it ("sqlite:line2.db"); empty when none.
+    QString Name() const;
+    // Where records go that the ledger cannot take; empty when none.
+    QString FallbackFile() const;
+    // Called with each warning of the ledger (a record kept in the fallback file).
+    void OnWarning(std::function<void(const QString&)> warned) { Warned = std::move(warned); }
+
 private:
     std::function<void(const QString&)> Note;
+    std::function<void(const QString&)> Warned;
     std::unique_ptr<TLedgerWriter> Writer;
 };

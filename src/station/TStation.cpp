@@ -11,6 +11,10 @@ TStation::TStation(std::function<void(const QString&)> note, QObject* parent)
     , Note(note)
     , Ledger(std::move(note))
 {
+    Ledger.OnWarning([this](const QString& text) {
+        FellBack = true;
+        emit LedgerWarned(text);
+    });
 }
 
 TStation::~TStation() = default;

@@ -69,10 +69,16 @@ public:
     const TStationFile& File() const { return FileRead; }
     // With a station file: the sockets are labelled.
     bool FromFile() const { return !Request.StationFile.isEmpty(); }
+    // The ledger and the file its records go to when it cannot take them.
+    QString LedgerName() const { return Ledger.Name(); }
+    QString LedgerFallback() const { return Ledger.FallbackFile(); }
+    bool LedgerFellBack() const { return FellBack; }
 
 signals:
     // Every cycle has ended: by the count, or by a stop.
     void Ended();
+    // The ledger could not take a record: it went to the fallback file.
+    void LedgerWarned(const QString& text);
 
 private:
     // Empty when the package is the one pinned (or none is), else why not.
@@ -85,4 +91,5 @@ private:
     TCommandLedger Ledger;
     std::optional<TPackageSummary> PackageRead;
     std::unique_ptr<TStationRun> Cycles;
+    bool FellBack = false;
 };
