@@ -103,8 +103,16 @@ done
 # The MIME database built from the package's XML alone knows the entry's types.
 cp -r "$share/mime" "$tmp/mime"
 check "update-mime-database takes the package's MIME XML" update-mime-database "$tmp/mime" >/dev/null 2>&1
+# The files each MIME type of the entry stands for: packages and station files.
+glob_of() {
+  case $1 in
+  application/x-talyn-station) echo station ;;
+  *) echo fwp ;;
+  esac
+}
 for type in $(entry_key MimeType | tr ';' ' '); do
-  check "the entry's MIME type $type matches *.fwp" grep -qx "50:$type:\*\.fwp" "$tmp/mime/globs2"
+  glob=$(glob_of "$type")
+  check "the entry's MIME type $type matches *.$glob" grep -qx "50:$type:\*\.$glob" "$tmp/mime/globs2"
   mime_icon=$(sed -n "s|^$type:||p" "$tmp/mime/icons")
   check "the MIME type's icon ($mime_icon) is in the package" test -s "$share/icons/hicolor/scalable/apps/$mime_icon.svg"
 done
