@@ -29,10 +29,20 @@ bool CallOrStop(HANDLE port, const HANDLE (&waits)[2], TStart start, DWORD& move
     call.hEvent = waits[0];
     moved = 0;
     error = 0;
+    // The event tells this call's end only: a driver that leaves it set from
+    // the call before (Wine's wait for the line's events) would otherwise
+    // have the call taken as ended while it still writes into this frame.
+    ResetEvent(call.hEvent);
     BOOL done = start(call, moved);
     if (!done && GetLastError() == ERROR_IO_PENDING) {
         if (WaitForMultipleObjects(2, waits, FALSE, INFINITE) != WAIT_OBJECT_0) {
+            // A driver that does not cancel a wait for the line's events
+            // (Wine's) still ends it when the event mask changes, and ends a
+            // pending read on an abort: without these the call never ends
+            // and the port never closes.
             CancelIoEx(port, &call);
+            SetCommMask(port, 0);
+            PurgeComm(port, PURGE_RXABORT);
             GetOverlappedResult(port, &call, &moved, TRUE);
             return false;
         }
