@@ -3,19 +3,24 @@
 
 #include "cli/TalynCommands.h"
 #include "fleet/UnhandledFailure.h"
+#include "platform/Console.h"
 
 int main(int argc, char* argv[])
 {
-    TGuardedApplication<QCoreApplication> app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("talyn"));
-    // An exception no step handles: one line on standard error, the devices
-    // released, and the status UnhandledFailureStatus.
-    HandleUnhandledFailuresWith({ [](const QString& what) {
-                                     const QString line
-                                         = QStringLiteral("talyn: internal error: %1\n").arg(what);
-                                     std::fputs(line.toUtf8().constData(), stderr);
-                                     std::fflush(stderr);
-                                 },
-        [] { QCoreApplication::exit(UnhandledFailureStatus); } });
-    return RunUnderHandler([] { return RunTalyn(QCoreApplication::arguments().mid(1)); });
+    int status = 0;
+    {
+        TGuardedApplication<QCoreApplication> app(argc, argv);
+        QCoreApplication::setApplicationName(QStringLiteral("talyn"));
+        // An exception no step handles: one line on standard error, the devices
+        // released, and the status UnhandledFailureStatus.
+        HandleUnhandledFailuresWith({ [](const QString& what) {
+                                         const QString line
+                                             = QStringLiteral("talyn: internal error: %1\n").arg(what);
+                                         std::fputs(line.toUtf8().constData(), stderr);
+                                         std::fflush(stderr);
+                                     },
+            [] { QCoreApplication::exit(UnhandledFailureStatus); } });
+        status = RunUnderHandler([] { return RunTalyn(QCoreApplication::arguments().mid(1)); });
+    }
+    return EndProcess(status);
 }

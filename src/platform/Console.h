@@ -29,3 +29,10 @@ int TerminalColumns(FILE* stream);
 // or 0 when unknown. Asked again at each redraw, so a display follows the
 // terminal's resizing.
 int TerminalRows(FILE* stream);
+
+// The status main() returns once the program's own objects are gone. On
+// Windows it ends the process here, its output flushed, without the C
+// runtime's exit handlers: one of them (the thread library's cleanup of its
+// keys) can wait forever for a thread that the system has not ended yet, and
+// the program would never end.
+int EndProcess(int status);

@@ -32,3 +32,5 @@ winsize WindowSize(FILE* stream)
 int TerminalColumns(FILE* stream) { return WindowSize(stream).ws_col; }
 
 int TerminalRows(FILE* stream) { return WindowSize(stream).ws_row; }
+
+int EndProcess(int status) { return status; }

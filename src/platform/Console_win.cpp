@@ -1,6 +1,7 @@
 #include "platform/Console.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <io.h>
 #include <windows.h>
 
@@ -52,4 +53,10 @@ int TerminalRows(FILE* stream)
     if (!GetConsoleScreenBufferInfo(StreamHandle(stream), &info))
         return 0;
     return info.srWindow.Bottom - info.srWindow.Top + 1;
+}
+
+int EndProcess(int status)
+{
+    std::fflush(nullptr);
+    _exit(status);
 }
