@@ -43,6 +43,7 @@ start_sim
 
 step "the station window, started with the station file"
 wine build-windows/talyn-flasher.exe --station "$(winepath -w "$station/line2.station")" >"$out/window.log" 2>&1 &
+window_pid=$!
 window=$(timeout 60 xdotool search --sync --name "Talyn Flasher" | head -1) || fail "the window did not appear"
 echo "window $window: $(xdotool getwindowname "$window")"
 wmctrl -i -r "$window" -b add,maximized_vert,maximized_horz || true
@@ -56,5 +57,7 @@ import -window root png:- | convert - -trim +repage docs/station-window-windows.
 stop_sim
 build/talyn-sim compare "$station/sample.fwp" --firmware "$out/firmware.bin" --flash "$out/flash.bin" ||
   fail "the simulated device in A1 does not hold the package"
+step "the window, closed"
 wmctrl -c "Talyn Flasher" || true
+timeout 60 tail --pid="$window_pid" -f /dev/null || fail "the window did not end within a minute of its closing"
 echo "docs/station-window-windows.png written"

@@ -1,7 +1,8 @@
 # Sourced by the scripts that run the Windows programs under Wine
-# (test-windows.sh, bench-windows.sh): a throw-away Wine prefix, COM7 mapped
-# to the simulator's pty, the simulator itself, and the clean-up of all of it
-# when the script ends.
+# (test-windows.sh, bench-windows.sh, screenshot-windows.sh,
+# screenshot-station-windows.sh): a throw-away Wine prefix, COM7 (and further
+# COM ports) mapped to a simulator's pty, the simulators themselves, and the
+# clean-up of all of it when the script ends.
 
 step() { printf '\n=== windows: %s\n' "$*"; }
 fail() { echo "windows: FAILED: $*" >&2; exit 1; }
