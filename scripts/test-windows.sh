@@ -6,7 +6,8 @@
 #   2. talyn.exe on a port that is not there and on one that is no serial
 #      port: the line that says so;
 #   3. talyn.exe update against the Linux talyn-sim, through COM7, which Wine
-#      maps to the simulator's pty; the device then holds the package;
+#      maps to the simulator's pty; the device then holds the package; then
+#      talyn.exe station with a station file of one COM socket, one cycle;
 #   4. a Ctrl+C in the middle of the media pages: the update stops and the
 #      device is released;
 #   5. the installer: installed silently, its Start-menu entry and the .fwp
@@ -55,6 +56,19 @@ grep -q "ЗЕЛТОРН Lite Version обнаружен на порту COM7" "$
 stop_sim
 build/talyn-sim compare "$out/sample.fwp" --firmware "$out/firmware.bin" --flash "$out/flash.bin" ||
   fail "the simulated device does not hold the package"
+
+step "talyn.exe station: a station file whose one socket is COM7, one cycle"
+start_sim
+printf '[Station]\r\nPackage=sample.fwp\r\n\r\n[Sockets]\r\nA1=COM7\r\n' >"$out/line.station"
+status=0
+timeout 120 wine build-windows/talyn.exe station --config "$out/line.station" --count 1 >"$out/station.out" 2>"$out/station.err" ||
+  status=$?
+cat "$out/station.out" "$out/station.err"
+[ "$status" -eq 0 ] || fail "talyn.exe station ended with status $status"
+grep -q "^A1: passed" "$out/station.out" || fail "the device in socket A1 did not pass"
+stop_sim
+build/talyn-sim compare "$out/sample.fwp" --firmware "$out/firmware.bin" --flash "$out/flash.bin" ||
+  fail "the simulated device in socket A1 does not hold the package"
 
 step "Ctrl+C in the middle of the media pages"
 build/talyn-sim make-package "$out/long.fwp" --media-bytes $((400 * 528))

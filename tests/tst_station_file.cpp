@@ -107,20 +107,21 @@ void TStationFileTest::keys()
 }
 
 // Sockets in the file's order: paths relative to the file's folder, a port
-// name as it is.
+// name as it is, and a port by Windows' own path of it as the port's name.
 void TStationFileTest::sockets()
 {
     TStationFolder folder;
-    folder.Write("[Sockets]\nB2=slots/b\nA1=/dev/null\nC3=COM5\n[Station]\nPackage=p.fwp\n");
+    folder.Write("[Sockets]\nB2=slots/b\nA1=/dev/null\nC3=COM5\nD4=\\\\.\\COM12\n[Station]\nPackage=p.fwp\n");
     TStationFile file;
     QString error;
     QVERIFY2(ReadStationFile(folder.File, &file, &error), qPrintable(error));
-    QCOMPARE(int(file.Sockets.size()), 3);
+    QCOMPARE(int(file.Sockets.size()), 4);
     QCOMPARE(file.Sockets[0].Label, QStringLiteral("B2"));
     QCOMPARE(file.Sockets[0].Path, folder.Path(QStringLiteral("slots/b")));
     QCOMPARE(file.Sockets[0].Line, 2);
     QCOMPARE(file.Sockets[1].Path, QStringLiteral("/dev/null"));
     QCOMPARE(file.Sockets[2].Path, QStringLiteral("COM5"));
+    QCOMPARE(file.Sockets[3].Path, QStringLiteral("COM12"));
 }
 
 // Each error names the file, its line and what is wrong.
@@ -165,6 +166,9 @@ void TStationFileTest::errors_data()
         << QString::fromUtf8("5: socket A2 leads to the same device as socket A1 (line 4): /dev/null");
     QTest::newRow("two sockets on one port")
         << QByteArray("[Station]\nPackage=p.fwp\n[Sockets]\nA1=COM5\nA2=com5\n")
+        << QString::fromUtf8("5: socket A2 leads to the same device as socket A1 (line 4): COM5");
+    QTest::newRow("a port and Windows' path of it")
+        << QByteArray("[Station]\nPackage=p.fwp\n[Sockets]\nA1=COM5\nA2=\\\\.\\com5\n")
         << QString::fromUtf8("5: socket A2 leads to the same device as socket A1 (line 4): COM5");
     QTest::newRow("socket without a path") << QByteArray("[Station]\nPackage=p.fwp\n[Sockets]\nA1=\n")
                                            << QString::fromUtf8("4: socket A1 has no path");

@@ -54,13 +54,16 @@ public:
         StationFile = WriteFile(Dir.filePath(QStringLiteral("line.station")), text);
     }
 
-    bool Open()
+    // With ports, the system's list of ports is theirs.
+    bool Open(std::function<QStringList()> ports = {})
     {
         TStationRequest request;
         request.StationFile = StationFile;
         QString usageError;
         if (!Station.Configure(request, &usageError) || !Station.Open(PackageLines))
             return false;
+        if (ports)
+            Station.SetPortList(std::move(ports));
         Window = std::make_unique<TStationWindow>(Station);
         Window->resize(1280, 800);
         Window->show();
@@ -160,6 +163,8 @@ private slots:
     void commandLineOpensAStation_data();
     void commandLineOpensAStation();
     void ledgerThatFallsBackShowsABanner();
+    void portSocketFollowsItsPort_data();
+    void portSocketFollowsItsPort();
     void screenshot();
     void tilesFitTheWindow_data();
     void tilesFitTheWindow();
@@ -437,6 +442,38 @@ void TStationWindowTest::ledgerThatFallsBackShowsABanner()
     QVERIFY2(rig.Window->LedgerText().contains(QStringLiteral("NOT WRITTEN")),
         qPrintable(rig.Window->LedgerText()));
     ::close(held);
+}
+
+void TStationWindowTest::portSocketFollowsItsPort_data()
+{
+    QTest::addColumn<QString>("socket");
+    QTest::addColumn<QString>("listed");
+    QTest::newRow("as listed") << "COM7"
+                               << "COM7";
+    QTest::newRow("in lower case") << "com7"
+                                   << "COM7";
+    QTest::newRow("listed in lower case") << "COM7"
+                                          << "com7";
+}
+
+// A socket named by a port of the system's list (A1=COM7 on Windows) is the
+// port however its letters are cased, as Windows names ports: the port's
+// tile leaves EMPTY when the port is listed, and the station tells its
+// events and records under the socket's label.
+void TStationWindowTest::portSocketFollowsItsPort()
+{
+    QFETCH(QString, socket);
+    QFETCH(QString, listed);
+    TWindowRig rig(1);
+    QVERIFY(rig.Written);
+    rig.StationFile = WriteFile(rig.Dir.filePath(QStringLiteral("ports.station")),
+        "[Station]\nPackage=line.fwp\nLedger=runs.jsonl\nTimeout=1\n[Sockets]\nA1=" + socket.toUtf8()
+            + "\nA2=COM9\n");
+    QVERIFY2(
+        rig.Open([listed] { return QStringList { listed }; }), qPrintable(rig.Notes.join(QLatin1Char('\n'))));
+    QCOMPARE(rig.Station.Run().Label(listed), QStringLiteral("A1"));
+    QTRY_VERIFY_WITH_TIMEOUT(rig.Tile(QStringLiteral("A1")).StateText() != TStationTile::EmptyWord(), WaitMs);
+    QCOMPARE(rig.Tile(QStringLiteral("A2")).StateText(), TStationTile::EmptyWord());
 }
 
 // With TALYN_STATION_SCREENSHOT=FILE (scripts/screenshot-station.sh, under

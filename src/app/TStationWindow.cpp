@@ -96,7 +96,7 @@ TStationWindow::TStationWindow(TStation& station, QWidget* parent)
     connect(&run, &TStationRun::SlotLeftAlone, this, redraw);
     connect(&run, &TStationRun::SlotProgress, this,
         [this](const QString& slot, const QString& step, const QString& unit, int position, int maximum) {
-            if (TStationTile* tile = Tiles.count(slot) ? Tiles.at(slot) : nullptr)
+            if (TStationTile* tile = TileOf(slot))
                 tile->Progress(step, unit, position, maximum);
         });
     connect(&run, &TStationRun::SlotFinished, this, [this, redraw] {
@@ -130,6 +130,12 @@ TStationTile* TStationWindow::Tile(const QString& label) const
         if (tile->Label() == label)
             return tile;
     return nullptr;
+}
+
+TStationTile* TStationWindow::TileOf(const QString& slot) const
+{
+    const auto tile = Tiles.find(Station.Run().SocketOf(slot));
+    return tile == Tiles.end() ? nullptr : tile->second;
 }
 
 QString TStationWindow::Header() const { return NameText->text() + QLatin1Char('\n') + PackageText->text(); }
@@ -170,9 +176,8 @@ void TStationWindow::ShowLedger()
 void TStationWindow::RedrawChanged()
 {
     for (const TSlotCycle* cycle : Station.Run().Slots()) {
-        const auto tile = Tiles.find(cycle->Slot());
-        if (tile != Tiles.end())
-            tile->second->Show(*cycle);
+        if (TStationTile* tile = TileOf(cycle->Slot()))
+            tile->Show(*cycle);
     }
 }
 

@@ -49,6 +49,8 @@ private:
     void ShowLog(const QString& label, const QStringList& log);
     void LayTiles();
     bool CyclesRun() const;
+    // The tile of the socket the slot stands for, if any.
+    TStationTile* TileOf(const QString& slot) const;
 
     TStation& Station;
     QLabel* NameText;
@@ -58,7 +60,7 @@ private:
     QLabel* BannerText;
     QLabel* NoteText;
     QGridLayout* Grid;
-    std::map<QString, TStationTile*> Tiles; // by slot
+    std::map<QString, TStationTile*> Tiles; // by the socket's path or port name
     std::vector<TStationTile*> Order; // as the file names them
     QTimer CountsTick;
     QTimer RedrawTimer;

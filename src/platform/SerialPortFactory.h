@@ -27,6 +27,9 @@ struct TSystemPort {
     QString SerialNumber;
 };
 
+// What Windows' own path of a port begins with (\\.\COM10).
+inline const QLatin1String WindowsPortPathPrefix("\\\\.\\");
+
 // The Windows rule of PortDevicePath: the characters from the fourth on are
 // the port number; from 10 on the path is \\.\ + name.
 bool WindowsDevicePath(const QString& portName, QString* devicePath);

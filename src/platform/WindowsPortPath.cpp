@@ -8,6 +8,6 @@ bool WindowsDevicePath(const QString& portName, QString* devicePath)
     const int number = portName.mid(3).toInt(&ok, 10);
     if (!ok)
         return false;
-    *devicePath = number <= 9 ? portName : QStringLiteral("\\\\.\\") + portName;
+    *devicePath = number <= 9 ? portName : WindowsPortPathPrefix + portName;
     return true;
 }

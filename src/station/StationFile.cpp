@@ -6,6 +6,7 @@
 #include <map>
 
 #include "package/TIniFile.h"
+#include "platform/SerialPortFactory.h"
 #include "station/TSlotWatcher.h"
 
 namespace {
@@ -201,9 +202,12 @@ bool TStationReader::ReadSocket(const TIniEntry& entry)
                 .arg(given->second));
     if (value.isEmpty())
         return Fail(entry.Line, QStringLiteral("socket %1 has no path").arg(label));
-    const QString path = QDir::fromNativeSeparators(value);
+    // Windows' own path of a port (\\.\COM10) names the port of the system's list.
+    const QString named
+        = value.startsWith(WindowsPortPathPrefix) ? value.mid(WindowsPortPathPrefix.size()) : value;
+    const QString path = QDir::fromNativeSeparators(named);
     // A name without a folder is a port of the system's list (COM5).
-    const TSocket socket { label, path.contains(QLatin1Char('/')) ? FilePath(path) : value, entry.Line };
+    const TSocket socket { label, path.contains(QLatin1Char('/')) ? FilePath(path) : named, entry.Line };
     const QString device
         = TSlotWatcher::IsPath(socket.Path) ? TSlotWatcher::DeviceOf(socket.Path) : socket.Path.toUpper();
     const auto [other, alone] = Devices.emplace(device, socket);

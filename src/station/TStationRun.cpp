@@ -28,8 +28,19 @@ TStationRun::~TStationRun()
 
 QString TStationRun::Label(const QString& slot) const
 {
-    const auto it = Settings.Labels.find(slot);
+    const auto it = Settings.Labels.find(SocketOf(slot));
     return it == Settings.Labels.end() ? slot : it->second;
+}
+
+QString TStationRun::SocketOf(const QString& slot) const
+{
+    if (Settings.Labels.count(slot) || TSlotWatcher::IsPath(slot))
+        return slot;
+    // Port names are compared without regard to case, as the watcher matches them.
+    for (const auto& [socket, label] : Settings.Labels)
+        if (!TSlotWatcher::IsPath(socket) && socket.compare(slot, Qt::CaseInsensitive) == 0)
+            return socket;
+    return slot;
 }
 
 void TStationRun::SetPortList(std::function<QStringList()> list) { Watcher.SetPortList(std::move(list)); }

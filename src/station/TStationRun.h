@@ -56,6 +56,10 @@ public:
     int Finished() const { return PassedCount + FailedCount + StoppedCount; }
     // The slot's socket label, or the slot itself when it has none.
     QString Label(const QString& slot) const;
+    // The socket's path or port name as the station file gives it, for the
+    // slot the station reports: a port is listed in the system's own spelling
+    // (COM7 for a socket com7); the slot itself when no socket names it.
+    QString SocketOf(const QString& slot) const;
     bool Labelled() const { return !Settings.Labels.empty(); }
     // Since Start().
     qint64 ElapsedMs() const { return Clock.elapsed(); }
