@@ -51,7 +51,6 @@ bool TSimPort::OpenTty(const QString& path)
     }
 #endif
     Path = path;
-    Attached = true;
     return true;
 }
 

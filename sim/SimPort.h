@@ -11,7 +11,6 @@ struct TSimPort {
     int Slave = -1; // held open: no hang-up between the flasher's opens (see ReleaseNumber)
     int Watch = -1; // inotify on the slave's path: tells when the flasher opens and closes
     QString Path; // what the flasher opens
-    bool Attached = false;
     std::atomic<int> Opens { 0 }; // how many times the flasher opened the line
     int OpenNow = 0; // how many opens are not closed yet
 

@@ -61,8 +61,6 @@ public:
     // (COM7 for a socket com7); the slot itself when no socket names it.
     QString SocketOf(const QString& slot) const;
     bool Labelled() const { return !Settings.Labels.empty(); }
-    // Since Start().
-    qint64 ElapsedMs() const { return Clock.elapsed(); }
     // The cycles that passed or failed in the last 60 minutes.
     int DevicesLastHour() const { return Recent.Count(); }
     // The clock of DevicesLastHour (the station's own since Start() unless set).
