@@ -12,7 +12,7 @@ set(_talyn_bindirs "/usr/${CMAKE_INSTALL_BINDIR}")
 if(NOT CMAKE_INSTALL_FULL_BINDIR STREQUAL _talyn_bindirs)
   string(APPEND _talyn_bindirs ":${CMAKE_INSTALL_FULL_BINDIR}")
 endif()
-target_compile_definitions(talyn_app PRIVATE TALYN_INSTALLED_BINDIRS="${_talyn_bindirs}")
+target_compile_definitions(talyn_core PRIVATE TALYN_INSTALLED_BINDIRS="${_talyn_bindirs}")
 
 install(TARGETS talyn talyn-flasher talyn-sim RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 

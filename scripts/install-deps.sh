@@ -15,6 +15,7 @@ PACKAGES=(
   ninja-build tcl g++-mingw-w64-x86-64-posix qt6-base-dev-tools nsis wine wine64 time
   postgresql libqt6sql6-sqlite libqt6sql6-psql
   x11-utils
+  qt6-l10n-tools qt6-tools-dev qt6-translations-l10n
 )
 
 missing=()

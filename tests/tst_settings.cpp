@@ -15,7 +15,7 @@
 #include <unistd.h>
 
 #include "TestSupport.h"
-#include "app/SettingsLocation.h"
+#include "package/SettingsLocation.h"
 #include "package/TSettings.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <QtTest>
 
 #include "TestSupport.h"
-#include "app/SettingsLocation.h"
+#include "package/SettingsLocation.h"
 
 class TestSettingsWindows : public QObject {
     Q_OBJECT

@@ -1,6 +1,10 @@
 #include "app/TFlasherCommandLine.h"
 
 #include <QCoreApplication>
+#include <cstdio>
+#include <cstdlib>
+
+#include "view/Language.h"
 
 namespace {
 
@@ -17,6 +21,11 @@ TFlasherCommandLine::TFlasherCommandLine()
     , StationOption(QStringLiteral("station"),
           QStringLiteral("Run the station that FILE describes in the station window: one tile per socket."),
           QStringLiteral("FILE"))
+    , LanguageOption(QStringLiteral("language"),
+          QStringLiteral("The language of the window and of every text: ru (Russian, the default) or en "
+                         "(English). Without it, TALYN_LANGUAGE, then LANGUAGE in the settings file's "
+                         "[PARAMS], choose; never the system's locale."),
+          QStringLiteral("LANG"))
 {
     Parser.setApplicationDescription(
         QStringLiteral("The window of Talyn Flasher: opens a firmware package (.fwp), finds the\n"
@@ -29,6 +38,7 @@ TFlasherCommandLine::TFlasherCommandLine()
     Parser.addOption(VersionOption);
     Parser.addOption(SettingsPathOption);
     Parser.addOption(StationOption);
+    Parser.addOption(LanguageOption);
     Parser.addPositionalArgument(QStringLiteral("package"),
         QStringLiteral("The firmware package to open at once; further ones are ignored."),
         QStringLiteral("[package]"));
@@ -50,6 +60,13 @@ bool TFlasherCommandLine::AsksForTextOnly(int argc, char** argv)
 void TFlasherCommandLine::Process(const QCoreApplication& app)
 {
     Parser.process(app);
+    // The language itself was chosen before the parser was made.
+    if (Parser.isSet(LanguageOption) && !LanguageNamed(Parser.value(LanguageOption))) {
+        std::fprintf(stderr, "%s\n",
+            qPrintable(QStringLiteral("talyn-flasher: '--language' takes ru or en, not '%1'.")
+                           .arg(Parser.value(LanguageOption))));
+        std::exit(EXIT_FAILURE);
+    }
     if (Parser.isSet(HelpOption))
         Parser.showHelp(0);
     if (Parser.isSet(VersionOption))

@@ -39,4 +39,5 @@ private:
     QCommandLineOption VersionOption;
     QCommandLineOption SettingsPathOption;
     QCommandLineOption StationOption;
+    QCommandLineOption LanguageOption;
 };

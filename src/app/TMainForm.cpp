@@ -25,7 +25,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "app/SettingsLocation.h"
+#include "package/SettingsLocation.h"
 #include "package/TSettings.h"
 #include "platform/PathNames.h"
 

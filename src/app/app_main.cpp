@@ -6,12 +6,14 @@
 
 #include "app/FlasherIdentity.h"
 #include "app/RunStationWindow.h"
-#include "app/SettingsLocation.h"
+#include "package/SettingsLocation.h"
 #include "app/TFlasherCommandLine.h"
 #include "app/TMainForm.h"
 #include "app/UnhandledFailureBox.h"
 #include "fleet/UnhandledFailure.h"
+#include "package/TSettings.h"
 #include "platform/Console.h"
+#include "view/Language.h"
 
 int main(int argc, char* argv[])
 {
@@ -26,6 +28,8 @@ int main(int argc, char* argv[])
     else
         app = std::make_unique<TGuardedApplication<QApplication>>(argc, argv);
     NameFlasherApplication();
+    const QString settingsPath = ChooseSettingsPath(QCoreApplication::applicationFilePath());
+    SetUpLanguage(QCoreApplication::arguments(), TSettings(settingsPath).Language(), QStringLiteral("talyn-flasher"));
     // An exception no step handles: an error box (a line on standard error
     // when there is no window), the device released, and the status
     // UnhandledFailureStatus.
@@ -42,7 +46,6 @@ int main(int argc, char* argv[])
         TFlasherCommandLine commandLine;
         commandLine.Process(*app);
 
-        const QString settingsPath = ChooseSettingsPath(QCoreApplication::applicationFilePath());
         if (commandLine.PrintsSettingsPath()) {
             std::printf("%s\n", qPrintable(QDir::toNativeSeparators(settingsPath)));
             return 0;

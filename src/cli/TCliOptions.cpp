@@ -7,6 +7,7 @@
 #include "cli/HistoryTime.h"
 #include "ledger/ShiftReport.h"
 #include "link/PortNames.h"
+#include "view/Language.h"
 
 namespace {
 
@@ -116,6 +117,12 @@ struct TOptionSet {
                              QStringLiteral("Print only the errors and the final line.")};
     QCommandLineOption Verbose{{QStringLiteral("v"), QStringLiteral("verbose")},
                                QStringLiteral("Also tell on standard error each port the search passed over, and why.")};
+    QCommandLineOption Language{QStringLiteral("language"),
+                                QStringLiteral("The language of every text: ru (Russian, the default) or en "
+                                               "(English). Without it, TALYN_LANGUAGE, then LANGUAGE in the "
+                                               "[PARAMS] of the window's settings file, choose; never the "
+                                               "system's locale."),
+                                QStringLiteral("LANG")};
     QCommandLineOption Help{{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help.")};
     QCommandLineOption Version{QStringLiteral("version"), QStringLiteral("Show the version.")};
 
@@ -123,14 +130,14 @@ struct TOptionSet {
     {
         for (const QCommandLineOption* option :
              {&Port, &All, &Baud, &Report, &SkipUnchanged, &Dump, &Strict, &Since, &Until, &Slot, &Failed, &Csv,
-              &By, &Slots, &Config, &Timeout, &Count, &Events, &Quiet, &Verbose, &Help, &Version})
+              &By, &Slots, &Config, &Timeout, &Count, &Events, &Quiet, &Verbose, &Language, &Help, &Version})
             parser.addOption(*option);
     }
     // The options that take one value: given twice, the second would replace
     // the first without a word.
     std::vector<const QCommandLineOption*> SingleValued() const
     {
-        return {&Baud, &Report, &Dump, &Since, &Until, &Slot, &By, &Config, &Timeout, &Count};
+        return {&Baud, &Report, &Dump, &Since, &Until, &Slot, &By, &Config, &Timeout, &Count, &Language};
     }
     // The long name of the option that answers to a name as written ("q" -> "quiet").
     QString LongName(const QString& name) const
@@ -290,6 +297,11 @@ bool ReadValues(const QCommandLineParser& parser, const TOptionSet& set, TCliOpt
         return false;
     }
     options.Level = quiet ? TConsoleView::Quiet : verbose ? TConsoleView::Verbose : TConsoleView::Normal;
+    // The language itself was chosen before the parser was made.
+    if (parser.isSet(set.Language) && !LanguageNamed(parser.value(set.Language))) {
+        *error = QStringLiteral("'--language' takes ru or en, not '%1'").arg(parser.value(set.Language));
+        return false;
+    }
     options.Help = parser.isSet(set.Help);
     options.Version = parser.isSet(set.Version);
     return true;
@@ -346,7 +358,7 @@ bool ParseCliOptions(const QStringList& arguments, TCliOptions& options, QString
         *error = QStringLiteral("'history' needs the ledger to read, with --report");
         return false;
     }
-    const QStringList everywhere{QStringLiteral("quiet"), QStringLiteral("verbose")};
+    const QStringList everywhere{QStringLiteral("quiet"), QStringLiteral("verbose"), QStringLiteral("language")};
     // What the station file says is not said again on the command line.
     const QStringList inTheFile{QStringLiteral("slots"), QStringLiteral("timeout"), QStringLiteral("skip-unchanged"),
                                 QStringLiteral("report")};

@@ -3,7 +3,10 @@
 
 #include "cli/TalynCommands.h"
 #include "fleet/UnhandledFailure.h"
+#include "package/SettingsLocation.h"
+#include "package/TSettings.h"
 #include "platform/Console.h"
+#include "view/Language.h"
 
 int main(int argc, char* argv[])
 {
@@ -11,6 +14,9 @@ int main(int argc, char* argv[])
     {
         TGuardedApplication<QCoreApplication> app(argc, argv);
         QCoreApplication::setApplicationName(QStringLiteral("talyn"));
+        SetUpLanguage(QCoreApplication::arguments(),
+            TSettings(WindowSettingsPathBeside(QCoreApplication::applicationFilePath())).Language(),
+            QStringLiteral("talyn"));
         // An exception no step handles: one line on standard error, the devices
         // released, and the status UnhandledFailureStatus.
         HandleUnhandledFailuresWith({ [](const QString& what) {

@@ -43,6 +43,14 @@ int TSettings::Height(int def) const { return ReadInt(FilePath, WindowSection, "
 qint32 TSettings::Baud(qint32 def) const { return ReadInt(FilePath, ParamsSection, "BOAD", def); }
 QString TSettings::Port() const { return ReadText(FilePath, ParamsSection, "PORT"); }
 QString TSettings::LastName() const { return ReadText(FilePath, ParamsSection, "LAST_NAME"); }
+QString TSettings::Language() const { return ReadText(FilePath, ParamsSection, "LANGUAGE"); }
+
+bool TSettings::WriteLanguage(const QString& code) const
+{
+    TIniFile ini(FilePath);
+    ini.WriteString(ParamsSection, "LANGUAGE", code);
+    return ini.Save();
+}
 
 bool TSettings::WriteState(int left, int top, int width, int height, const QString& port) const
 {

@@ -20,10 +20,15 @@ public:
     qint32 Baud(qint32 def) const;  // PARAMS/BOAD
     QString Port() const;           // PARAMS/PORT, default empty
     QString LastName() const;       // PARAMS/LAST_NAME, default empty
+    QString Language() const;       // PARAMS/LANGUAGE ("ru" or "en"), default empty
 
     // Writes Window/Left, Top, Width, Height and PARAMS/PORT (also when empty),
     // keeping every other line of the file. False when it cannot be written.
     bool WriteState(int left, int top, int width, int height, const QString& port) const;
+
+    // Writes PARAMS/LANGUAGE, keeping every other line of the file. False when
+    // it cannot be written.
+    bool WriteLanguage(const QString& code) const;
 
 private:
     QString FilePath;

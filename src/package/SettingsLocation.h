@@ -17,3 +17,8 @@ QString ChooseSettingsPath(const QString& programPath);
 
 // $XDG_CONFIG_HOME/talyn/talyn-flasher.INI (Windows: %APPDATA%\talyn\talyn-flasher.INI).
 QString UserSettingsPath();
+
+// The window's settings file as the programs in the folder of programPath see
+// it (talyn reads the operator's language there): ChooseSettingsPath of the
+// window's program beside it.
+QString WindowSettingsPathBeside(const QString& programPath);

@@ -1,4 +1,4 @@
-#include "app/SettingsLocation.h"
+#include "package/SettingsLocation.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -45,4 +45,9 @@ QString ChooseSettingsPath(const QString& programPath)
     const QString user = UserSettingsPath();
     // Without a home folder there is nowhere better than beside the program.
     return user.isEmpty() ? beside : user;
+}
+
+QString WindowSettingsPathBeside(const QString& programPath)
+{
+    return ChooseSettingsPath(QFileInfo(programPath).absolutePath() + QStringLiteral("/talyn-flasher"));
 }
