@@ -29,7 +29,8 @@ int main(int argc, char* argv[])
         app = std::make_unique<TGuardedApplication<QApplication>>(argc, argv);
     NameFlasherApplication();
     const QString settingsPath = ChooseSettingsPath(QCoreApplication::applicationFilePath());
-    SetUpLanguage(QCoreApplication::arguments(), TSettings(settingsPath).Language(), QStringLiteral("talyn-flasher"));
+    SetUpLanguage(QCoreApplication::arguments(), TSettings(settingsPath).Language(), QStringLiteral("talyn-flasher"),
+        TQtTexts::FollowLanguage);
     // An exception no step handles: an error box (a line on standard error
     // when there is no window), the device released, and the status
     // UnhandledFailureStatus.

@@ -97,21 +97,23 @@ QString LanguageOptionIn(const QStringList& arguments)
     return value;
 }
 
-void InstallLanguage(TLanguage language)
+void InstallLanguage(TLanguage language, TQtTexts qtTexts)
 {
     if (language != TLanguage::Russian)
         return;
     Install(ProgramTranslations);
-    Install(QFile::exists(BuiltInQtTranslations)
+    if (qtTexts == TQtTexts::FollowLanguage)
+        Install(QFile::exists(BuiltInQtTranslations)
             ? QString(BuiltInQtTranslations)
             : QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QLatin1Char('/') + QtTranslationsName);
 }
 
-TLanguage SetUpLanguage(const QStringList& arguments, const QString& setting, const QString& program)
+TLanguage SetUpLanguage(const QStringList& arguments, const QString& setting, const QString& program,
+    TQtTexts qtTexts)
 {
     const TLanguageChoice choice = ChooseLanguage(LanguageOptionIn(arguments),
         QProcessEnvironment::systemEnvironment().value(QString::fromLatin1(LanguageVariable)), setting);
-    InstallLanguage(choice.Language);
+    InstallLanguage(choice.Language, qtTexts);
     for (const QString& line : PassedOverLines(choice)) {
         const QByteArray bytes = (program + QStringLiteral(": ") + line + QLatin1Char('\n')).toUtf8();
         std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);

@@ -41,12 +41,20 @@ QStringList PassedOverLines(const TLanguageChoice& choice);
 // when it is not given.
 QString LanguageOptionIn(const QStringList& arguments);
 
-// Installs the translations of the program's texts and of Qt's own (the
-// buttons of message boxes, the file dialog) for the language. Called once,
-// after the application object exists and before any text is made.
-void InstallLanguage(TLanguage language);
+// Whether Qt's own texts follow the language too: the window's do (the file
+// dialog, the buttons of message boxes). The command-line programs keep Qt's
+// texts as they are, since some reach their lines (the reason a file could
+// not be read, as Qt words it) and those lines stay what a bench's scripts
+// read.
+enum class TQtTexts { AsTheyAre, FollowLanguage };
+
+// Installs the translations of the program's texts, and of Qt's own when
+// asked, for the language. Called once, after the application object exists
+// and before any text is made.
+void InstallLanguage(TLanguage language, TQtTexts qtTexts = TQtTexts::AsTheyAre);
 
 // What each program does first: chooses the language from its arguments, the
 // variable and the settings file's value, installs it, and says on standard
 // error (after "program: ") each value it passed over.
-TLanguage SetUpLanguage(const QStringList& arguments, const QString& setting, const QString& program);
+TLanguage SetUpLanguage(const QStringList& arguments, const QString& setting, const QString& program,
+    TQtTexts qtTexts = TQtTexts::AsTheyAre);
