@@ -63,15 +63,19 @@ struct TUsageError {
     QString Message;
 };
 
-// what: an option's name, or one of the names above.
+// A value that is not of its kind; what: an option's name, or one of the
+// names above.
+TUsageError BadValue(const QString& text, const char* what)
+{
+    return { QCoreApplication::translate("SimCommandLine", "bad %1: %2").arg(Translated(what), text) };
+}
+
 int Number(const QString& text, const char* what, int base = 10)
 {
     bool ok = false;
     const int value = text.toInt(&ok, base);
     if (!ok || value < 0)
-        throw TUsageError {
-            QCoreApplication::translate("SimCommandLine", "bad %1: %2").arg(Translated(what), text)
-        };
+        throw BadValue(text, what);
     return value;
 }
 
@@ -79,9 +83,7 @@ uint8_t HexByteOf(const QString& text, const char* what)
 {
     const int value = Number(text, what, 16);
     if (text.size() > 2 || value > 0xFF)
-        throw TUsageError {
-            QCoreApplication::translate("SimCommandLine", "bad %1: %2").arg(Translated(what), text)
-        };
+        throw BadValue(text, what);
     return uint8_t(value);
 }
 

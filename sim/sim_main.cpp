@@ -210,8 +210,8 @@ int main(int argc, char** argv)
     // simulator never runs its event loop.
     QCoreApplication app(argc, argv);
     // The application object takes the system's locale; the simulator keeps
-    // the C locale it always had, so that the system's own messages (a
-    // file's or a tty's error) stay in English whatever the system's locale.
+    // the C locale it always had, so that the system's messages (why a tty
+    // would not open) stay as they were whatever the system's locale.
     std::setlocale(LC_ALL, "C");
     SetUpLanguage(arguments, QString(), QStringLiteral("talyn-sim"));
     const QStringList args = arguments.mid(1);
