@@ -1,11 +1,12 @@
 #include "SimCompare.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include "PackageWriter.h"
 #include "SimFiles.h"
-#include "TSimDevice.h"
 #include "SimPackageReader.h"
+#include "TSimDevice.h"
 
 namespace {
 
@@ -13,7 +14,7 @@ bool ReadWhole(const QString& path, QByteArray& bytes, QStringList& report)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        report << QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
+        report << CannotReadText(path, file.errorString());
         return false;
     }
     bytes = file.readAll();
@@ -30,7 +31,8 @@ bool LoadImage(const QString& packagePath, const QString& section, QByteArray& i
     QString why;
     if (ReadSectionImage(text, section, image, &why))
         return true;
-    report << QStringLiteral("cannot load section %1 of %2: %3").arg(section, packagePath, why);
+    report << QCoreApplication::translate("SimCompare", "cannot load section %1 of %2: %3")
+                  .arg(section, packagePath, why);
     return false;
 }
 
@@ -53,11 +55,14 @@ bool CompareFirmware(const QString& packagePath, const QByteArray& firmware, QSt
     const int blocks = int(core.size() / TSimDevice::FirmwareBlockBytes);
     const QByteArray expected = core.left(qsizetype(blocks) * TSimDevice::FirmwareBlockBytes);
     if (firmware == expected) {
-        report << QStringLiteral("firmware: %1 bytes in %2 blocks, equal to CORE").arg(firmware.size()).arg(blocks);
+        report << QCoreApplication::translate("SimCompare", "firmware: %1 bytes in %2 blocks, equal to CORE")
+                      .arg(firmware.size())
+                      .arg(blocks);
         return true;
     }
-    report << QStringLiteral("firmware: DIFFERS from CORE: received %1 bytes, expected %2 (%3 blocks); "
-                             "first difference at byte %4")
+    report << QCoreApplication::translate("SimCompare",
+        "firmware: DIFFERS from CORE: received %1 bytes, expected %2 (%3 blocks); "
+        "first difference at byte %4")
                   .arg(firmware.size())
                   .arg(expected.size())
                   .arg(blocks)
@@ -66,7 +71,7 @@ bool CompareFirmware(const QString& packagePath, const QByteArray& firmware, QSt
 }
 
 bool CompareMedia(const QString& packagePath, uint8_t status, int pageSize, const QByteArray& chipImage,
-                  QStringList& report)
+    QStringList& report)
 {
     const QString section = MediaSectionNameOf(status & 0x3C);
     QByteArray media;
@@ -76,15 +81,17 @@ bool CompareMedia(const QString& packagePath, uint8_t status, int pageSize, cons
     const qsizetype devicePages = pageSize > 0 ? chipImage.size() / pageSize : 0;
     const QByteArray held = chipImage.left(media.size());
     if (held == media && devicePages == pages) {
-        report << QStringLiteral("media: %1 bytes in %2 pages of %3 bytes, equal to %4")
+        report << QCoreApplication::translate(
+            "SimCompare", "media: %1 bytes in %2 pages of %3 bytes, equal to %4")
                       .arg(media.size())
                       .arg(pages)
                       .arg(pageSize)
                       .arg(section);
         return true;
     }
-    report << QStringLiteral("media: DIFFERS from %1: the device holds %2 pages, the image needs %3; "
-                             "first difference at byte %4")
+    report << QCoreApplication::translate("SimCompare",
+        "media: DIFFERS from %1: the device holds %2 pages, the image needs %3; "
+        "first difference at byte %4")
                   .arg(section)
                   .arg(devicePages)
                   .arg(pages)
@@ -92,8 +99,8 @@ bool CompareMedia(const QString& packagePath, uint8_t status, int pageSize, cons
     return false;
 }
 
-bool CompareDeviceFiles(const QString& packagePath, const QString& firmwarePath, const QString& flashPath,
-                        QStringList& report)
+bool CompareDeviceFiles(
+    const QString& packagePath, const QString& firmwarePath, const QString& flashPath, QStringList& report)
 {
     bool same = true;
     QByteArray bytes;
@@ -106,13 +113,15 @@ bool CompareDeviceFiles(const QString& packagePath, const QString& firmwarePath,
         if (!ReadWhole(flashPath, bytes, report)) {
             same = false;
         } else if (!ParseFlashDump(bytes, pageSize, status, image)) {
-            report << QStringLiteral("%1 is not a DataFlash dump of talyn-sim").arg(flashPath);
+            report << QCoreApplication::translate("SimCompare", "%1 is not a DataFlash dump of talyn-sim")
+                          .arg(flashPath);
             same = false;
         } else {
             same = CompareMedia(packagePath, status, pageSize, image, report) && same;
         }
     }
-    report << (same ? QStringLiteral("the device holds exactly the package's images")
-                    : QStringLiteral("the device does NOT hold the package's images"));
+    report << (same
+            ? QCoreApplication::translate("SimCompare", "the device holds exactly the package's images")
+            : QCoreApplication::translate("SimCompare", "the device does NOT hold the package's images"));
     return same;
 }

@@ -1,5 +1,6 @@
 #include "SimFiles.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QList>
 #include <QString>
@@ -60,11 +61,11 @@ namespace {
 const QByteArray StateHeader = "TALYN-SIM STATE 1\n";
 }
 
-QByteArray SimStateBytes(const QByteArray& firmware, bool firmwareWhole, const std::map<int, QByteArray>& pages,
-                         int pageSize, uint8_t status)
+QByteArray SimStateBytes(const QByteArray& firmware, bool firmwareWhole,
+    const std::map<int, QByteArray>& pages, int pageSize, uint8_t status)
 {
     return StateHeader + "FIRMWARE " + QByteArray::number(firmware.size())
-           + (firmwareWhole ? " WHOLE\n" : " BROKEN\n") + firmware + FlashDumpBytes(pages, pageSize, status);
+        + (firmwareWhole ? " WHOLE\n" : " BROKEN\n") + firmware + FlashDumpBytes(pages, pageSize, status);
 }
 
 bool ParseSimState(const QByteArray& bytes, TSimState& state)
@@ -91,21 +92,33 @@ bool LoadSimState(const QString& path, TSimOptions& options, QString& error)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        error = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
+        error = CannotReadText(path, file.errorString());
         return false;
     }
     TSimState state;
     if (!ParseSimState(file.readAll(), state)) {
-        error = QStringLiteral("%1 is not a device state written by --state").arg(path);
+        error = QCoreApplication::translate("SimFiles", "%1 is not a device state written by --state")
+                    .arg(path);
         return false;
     }
     const int pageSize = SimChipOf(options.ChipStatus).PageSize;
     if (state.PageSize != pageSize) {
-        error = QStringLiteral("%1 holds pages of %2 bytes, the chip's are %3").arg(path).arg(state.PageSize).arg(pageSize);
+        error = OtherPageSizeText(path, state.PageSize, pageSize);
         return false;
     }
     options.FirmwareContents = state.Firmware;
     options.FirmwareWhole = state.FirmwareWhole;
     options.FlashContents = state.Flash;
     return true;
+}
+
+QString CannotReadText(const QString& path, const QString& why)
+{
+    return QCoreApplication::translate("SimFiles", "cannot read %1: %2").arg(path, why);
+}
+
+QString OtherPageSizeText(const QString& path, int filePageSize, int chipPageSize)
+{
+    return QCoreApplication::translate("SimFiles", "%1 holds pages of %2 bytes, the chip's are %3")
+        .arg(path, QString::number(filePageSize), QString::number(chipPageSize));
 }

@@ -31,10 +31,10 @@ struct TSimState {
     bool FirmwareWhole = true;
     int PageSize = 0;
     uint8_t Status = 0;
-    QByteArray Flash;  // from page 0 on
+    QByteArray Flash; // from page 0 on
 };
-QByteArray SimStateBytes(const QByteArray& firmware, bool firmwareWhole, const std::map<int, QByteArray>& pages,
-                         int pageSize, uint8_t status);
+QByteArray SimStateBytes(const QByteArray& firmware, bool firmwareWhole,
+    const std::map<int, QByteArray>& pages, int pageSize, uint8_t status);
 // False when the bytes are not a state of that form.
 bool ParseSimState(const QByteArray& bytes, TSimState& state);
 // Reads the state file at path into the device's options: its firmware,
@@ -42,3 +42,9 @@ bool ParseSimState(const QByteArray& bytes, TSimState& state);
 // when the file cannot be read, is no state, or holds pages of another size
 // than the options' chip.
 bool LoadSimState(const QString& path, TSimOptions& options, QString& error);
+
+// The simulator's lines about its files, in the language installed: a file
+// that cannot be read (with the system's reason), and a file whose pages are
+// not the size of the chip's.
+QString CannotReadText(const QString& path, const QString& why);
+QString OtherPageSizeText(const QString& path, int filePageSize, int chipPageSize);

@@ -1,5 +1,6 @@
 #include "SimPackageReader.h"
 
+#include <QCoreApplication>
 #include <cstring>
 
 #include "link/HexCodec.h"
@@ -9,21 +10,27 @@ namespace {
 // The text's lines one after another, each without its LF and the CR before it.
 class TLines {
 public:
-    explicit TLines(const QByteArray& text) : Text(text) {}
+    explicit TLines(const QByteArray& text)
+        : Text(text)
+    {
+    }
 
     bool Next(QByteArrayView& line)
     {
-        if (At >= Text.size()) return false;
+        if (At >= Text.size())
+            return false;
         qsizetype end = Text.indexOf('\n', At);
         const qsizetype next = end < 0 ? Text.size() : end + 1;
-        if (end < 0) end = Text.size();
-        if (end > At && Text.at(end - 1) == '\r') --end;
+        if (end < 0)
+            end = Text.size();
+        if (end > At && Text.at(end - 1) == '\r')
+            --end;
         line = QByteArrayView(Text.constData() + At, end - At);
         At = next;
         ++Number;
         return true;
     }
-    long long Number = 0;  // of the line Next() gave last
+    long long Number = 0; // of the line Next() gave last
 
 private:
     const QByteArray& Text;
@@ -40,7 +47,8 @@ bool Fail(QString* why, const QString& reason)
 bool ParseLength(QByteArrayView line, qsizetype& length)
 {
     const qsizetype eq = line.indexOf('=');
-    if (!line.startsWith("Length") || eq < 0) return false;
+    if (!line.startsWith("Length") || eq < 0)
+        return false;
     bool ok = false;
     length = line.sliced(eq + 1).toByteArray().trimmed().toLongLong(&ok);
     return ok && length >= 0;
@@ -51,13 +59,14 @@ bool TakeRecord(QByteArrayView line, quint64& base, QByteArray& image, QString& 
 {
     QByteArray bytes;
     if (!HexToBytes(line.sliced(1), bytes) || bytes.size() < 5 || bytes.size() != 5 + uint8_t(bytes.at(0))) {
-        error = QStringLiteral("not a record");
+        error = QCoreApplication::translate("SimPackageReader", "not a record");
         return false;
     }
     uint8_t sum = 0;
-    for (const char byte : bytes) sum = uint8_t(sum + uint8_t(byte));
+    for (const char byte : bytes)
+        sum = uint8_t(sum + uint8_t(byte));
     if (sum != 0) {
-        error = QStringLiteral("wrong checksum");
+        error = QCoreApplication::translate("SimPackageReader", "wrong checksum");
         return false;
     }
     const int count = uint8_t(bytes.at(0));
@@ -66,7 +75,7 @@ bool TakeRecord(QByteArrayView line, quint64& base, QByteArray& image, QString& 
     switch (bytes.at(3)) {
     case 0x00:
         if (base + offset + quint64(count) > quint64(image.size())) {
-            error = QStringLiteral("data past the image's end");
+            error = QCoreApplication::translate("SimPackageReader", "data past the image's end");
             return false;
         }
         std::memcpy(image.data() + base + offset, data, size_t(count));
@@ -74,7 +83,8 @@ bool TakeRecord(QByteArrayView line, quint64& base, QByteArray& image, QString& 
     case 0x02:
     case 0x04: {
         if (count != 2) {
-            error = QStringLiteral("an address record of %1 bytes").arg(count);
+            error
+                = QCoreApplication::translate("SimPackageReader", "an address record of %1 bytes").arg(count);
             return false;
         }
         const quint64 value = quint64(uint8_t(data[0])) << 8 | uint8_t(data[1]);
@@ -82,7 +92,7 @@ bool TakeRecord(QByteArrayView line, quint64& base, QByteArray& image, QString& 
         return true;
     }
     default:
-        error = QStringLiteral("record type %1").arg(int(bytes.at(3)));
+        error = QCoreApplication::translate("SimPackageReader", "record type %1").arg(int(bytes.at(3)));
         return false;
     }
 }
@@ -95,24 +105,33 @@ bool ReadSectionImage(const QByteArray& packageText, const QString& section, QBy
     TLines lines(packageText);
     QByteArrayView line;
     bool found = false;
-    while (!found && lines.Next(line)) found = line == header;
-    if (!found) return Fail(why, QStringLiteral("no [%1] section").arg(section));
+    while (!found && lines.Next(line))
+        found = line == header;
+    if (!found)
+        return Fail(why, QCoreApplication::translate("SimPackageReader", "no [%1] section").arg(section));
 
     qsizetype length = -1;
     while (length < 0 && lines.Next(line)) {
         if (line.startsWith("Length") && !ParseLength(line, length))
-            return Fail(why, QStringLiteral("line %1: a Length line without a length").arg(lines.Number));
+            return Fail(why,
+                QCoreApplication::translate("SimPackageReader", "line %1: a Length line without a length")
+                    .arg(lines.Number));
     }
-    if (length < 0) return Fail(why, QStringLiteral("no Length line after [%1]").arg(section));
+    if (length < 0)
+        return Fail(
+            why, QCoreApplication::translate("SimPackageReader", "no Length line after [%1]").arg(section));
     image = QByteArray(length, char(0xFF));
 
     quint64 base = 0;
     QString error;
     while (lines.Next(line)) {
-        if (line == ":00000001FF") return true;
-        if (!line.startsWith(':')) continue;
+        if (line == ":00000001FF")
+            return true;
+        if (!line.startsWith(':'))
+            continue;
         if (!TakeRecord(line, base, image, error))
-            return Fail(why, QStringLiteral("line %1: %2").arg(lines.Number).arg(error));
+            return Fail(why,
+                QCoreApplication::translate("SimPackageReader", "line %1: %2").arg(lines.Number).arg(error));
     }
-    return Fail(why, QStringLiteral("[%1] has no end line").arg(section));
+    return Fail(why, QCoreApplication::translate("SimPackageReader", "[%1] has no end line").arg(section));
 }

@@ -2,11 +2,13 @@
 // package tools (make-package, compare).
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
 #include <QStringList>
 #include <cerrno>
+#include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -15,38 +17,44 @@
 
 #include "BuildConfig.h"
 #include "PackageWriter.h"
-#include "SimCommandLine.h"
 #include "SimChip.h"
+#include "SimCommandLine.h"
 #include "SimCompare.h"
 #include "SimFiles.h"
 #include "TDeviceSimulator.h"
+#include "view/Language.h"
 
 namespace {
 
 constexpr int UsageExit = 2;
 
+// One line on standard error, after the program's name.
+void Tell(const QString& line) { std::fprintf(stderr, "talyn-sim: %s\n", qPrintable(line)); }
+
 int UsageError(const QString& message)
 {
-    std::fprintf(stderr, "talyn-sim: %s\nTry 'talyn-sim --help'.\n", qPrintable(message));
+    Tell(message);
+    std::fprintf(
+        stderr, "%s\n", qPrintable(QCoreApplication::translate("SimMain", "Try 'talyn-sim --help'.")));
     return UsageExit;
 }
 
 int MakePackage(const TMakePackageOptions& options)
 {
-    TPackageContents contents
-        = SamplePackage(options.DensityCodes.front(), options.FirmwareBytes, options.MediaBytes, options.Seed);
+    TPackageContents contents = SamplePackage(
+        options.DensityCodes.front(), options.FirmwareBytes, options.MediaBytes, options.Seed);
     for (int i = 1; i < options.DensityCodes.size(); ++i)
         contents.Sections.push_back(
             SamplePackage(options.DensityCodes[i], 0, options.MediaBytes, options.Seed).Sections.back());
     QString error;
     if (!WritePackage(options.File, contents, &error)) {
-        std::fprintf(stderr, "talyn-sim: cannot write %s: %s\n", qPrintable(options.File), qPrintable(error));
+        Tell(QCoreApplication::translate("SimMain", "cannot write %1: %2").arg(options.File, error));
         return 1;
     }
-    std::printf("%s:", qPrintable(options.File));
+    QString written = options.File + QLatin1Char(':');
     for (const auto& [name, image] : contents.Sections)
-        std::printf(" %s %lld bytes;", qPrintable(name), static_cast<long long>(image.size()));
-    std::printf("\n");
+        written += QCoreApplication::translate("SimMain", " %1 %2 bytes;").arg(name).arg(image.size());
+    std::printf("%s\n", qPrintable(written));
     return 0;
 }
 
@@ -60,12 +68,12 @@ int Compare(const TCompareOptions& options)
 }
 
 // Signals and the end of serving both write a byte here; main waits for it.
-int StopPipe[2] = {-1, -1};
+int StopPipe[2] = { -1, -1 };
 
 // What the signals ask of the serving loop, one byte each.
 constexpr char StopAsked = 1;
-constexpr char TakeOffAsked = 2;  // SIGUSR1: the device off its adapter, the port staying
-constexpr char PutBackAsked = 3;  // SIGUSR2: the device seated again
+constexpr char TakeOffAsked = 2; // SIGUSR1: the device off its adapter, the port staying
+constexpr char PutBackAsked = 3; // SIGUSR2: the device seated again
 
 void Ask(char what) { [[maybe_unused]] const ssize_t written = ::write(StopPipe[1], &what, 1); }
 
@@ -78,7 +86,7 @@ bool ReadFlashIn(const QString& path, TSimRunOptions& run)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        std::fprintf(stderr, "talyn-sim: cannot read %s: %s\n", qPrintable(path), qPrintable(file.errorString()));
+        Tell(CannotReadText(path, file.errorString()));
         return false;
     }
     const QByteArray bytes = file.readAll();
@@ -90,8 +98,7 @@ bool ReadFlashIn(const QString& path, TSimRunOptions& run)
         return true;
     }
     if (pageSize != SimChipOf(run.Device.ChipStatus).PageSize) {
-        std::fprintf(stderr, "talyn-sim: %s holds pages of %d bytes, the chip's are %d\n", qPrintable(path), pageSize,
-                     SimChipOf(run.Device.ChipStatus).PageSize);
+        Tell(OtherPageSizeText(path, pageSize, SimChipOf(run.Device.ChipStatus).PageSize));
         return false;
     }
     run.Device.FlashContents = image;
@@ -105,10 +112,12 @@ bool ReadState(TSimRunOptions& run)
         return true;
     QString error;
     if (!run.FlashIn.isEmpty())
-        error = run.StateFile + " already holds the DataFlash; --flash-in would replace it";
+        error = QCoreApplication::translate(
+            "SimMain", "%1 already holds the DataFlash; --flash-in would replace it")
+                    .arg(run.StateFile);
     else if (LoadSimState(run.StateFile, run.Device, error))
         return true;
-    std::fprintf(stderr, "talyn-sim: %s\n", qPrintable(error));
+    Tell(error);
     return false;
 }
 
@@ -122,13 +131,13 @@ int Serve(TSimRunOptions run)
         std::perror("talyn-sim: pipe");
         return 1;
     }
-    struct sigaction action {};
+    struct sigaction action { };
     action.sa_handler = NoteStop;
     sigemptyset(&action.sa_mask);
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP})
+    for (const int signal : { SIGINT, SIGTERM, SIGHUP })
         sigaction(signal, &action, nullptr);
     action.sa_handler = NoteSeat;
-    for (const int signal : {SIGUSR1, SIGUSR2})
+    for (const int signal : { SIGUSR1, SIGUSR2 })
         sigaction(signal, &action, nullptr);
 
     // The frames are kept only for the trace file.
@@ -139,42 +148,53 @@ int Serve(TSimRunOptions run)
     simulator.SetStopOnClose(run.ExitOnHangUp);
     simulator.SetOnFinished([] { NoteStop(0); });
     if (!(run.Attach.isEmpty() ? simulator.Start() : simulator.Attach(run.Attach))) {
-        const QString what = run.Attach.isEmpty() ? QStringLiteral("create a pseudo-terminal") : "open " + run.Attach;
-        std::fprintf(stderr, "talyn-sim: cannot %s: %s\n", qPrintable(what), std::strerror(errno));
+        const QString why = QString::fromLocal8Bit(std::strerror(errno));
+        Tell(run.Attach.isEmpty()
+                ? QCoreApplication::translate("SimMain", "cannot create a pseudo-terminal: %1").arg(why)
+                : QCoreApplication::translate("SimMain", "cannot open %1: %2").arg(run.Attach, why));
         return 1;
     }
     // The link appears once the device serves, like a device node that
     // appears when the device is plugged in.
     if (!run.LinkPath.isEmpty() && !QFile::link(simulator.PortPath(), run.LinkPath)) {
-        std::fprintf(stderr, "talyn-sim: cannot make the link %s: %s\n", qPrintable(run.LinkPath),
+        Tell(QCoreApplication::translate("SimMain", "cannot make the link %1: %2")
+                 .arg(run.LinkPath,
                      QFileInfo(run.LinkPath).isSymLink() || QFileInfo::exists(run.LinkPath)
-                         ? "it is there already"
-                         : "the folder does not take it");
+                         ? QCoreApplication::translate("SimMain", "it is there already")
+                         : QCoreApplication::translate("SimMain", "the folder does not take it")));
         simulator.Stop();
         return 1;
     }
     std::printf("%s\n", qPrintable(simulator.PortPath()));
     std::fflush(stdout);
-    std::fprintf(stderr, "talyn-sim: %s, DataFlash status %02X (%d-byte pages), serving on %s\n",
-                 simulator.InBootLoader() ? "boot loader" : "application firmware", run.Device.ChipStatus,
-                 simulator.PageSize(), qPrintable(simulator.PortPath()));
+    Tell(QCoreApplication::translate("SimMain", "%1, DataFlash status %2 (%3-byte pages), serving on %4")
+             .arg(simulator.InBootLoader() ? QCoreApplication::translate("SimMain", "boot loader")
+                                           : QCoreApplication::translate("SimMain", "application firmware"))
+             .arg(QString::number(run.Device.ChipStatus, 16).toUpper().rightJustified(2, QLatin1Char('0')))
+             .arg(simulator.PageSize())
+             .arg(simulator.PortPath()));
 
     for (char byte = 0; byte != StopAsked;) {
         if (::read(StopPipe[0], &byte, 1) < 0) {
-            if (errno != EINTR) break;
+            if (errno != EINTR)
+                break;
             continue;
         }
-        if (byte == TakeOffAsked) simulator.TakeOff();
-        if (byte == PutBackAsked) simulator.PutBack();
+        if (byte == TakeOffAsked)
+            simulator.TakeOff();
+        if (byte == PutBackAsked)
+            simulator.PutBack();
     }
     // Pulled: the path goes first, then the line. A link replaced by
     // someone else meanwhile is theirs.
     if (!run.LinkPath.isEmpty() && QFile::symLinkTarget(run.LinkPath) == simulator.PortPath())
         QFile::remove(run.LinkPath);
     simulator.Stop();
-    std::fprintf(stderr, "talyn-sim: stopped after %d frames; holds %lld firmware bytes and %zu DataFlash pages\n",
-                 simulator.TotalFrameCount(), static_cast<long long>(simulator.Firmware().size()),
-                 simulator.Pages().size());
+    Tell(QCoreApplication::translate(
+        "SimMain", "stopped after %1 frames; holds %2 firmware bytes and %3 DataFlash pages")
+             .arg(simulator.TotalFrameCount())
+             .arg(simulator.Firmware().size())
+             .arg(qulonglong(simulator.Pages().size())));
     return 0;
 }
 
@@ -182,9 +202,19 @@ int Serve(TSimRunOptions run)
 
 int main(int argc, char** argv)
 {
-    QStringList args;
-    for (int i = 1; i < argc; ++i)
-        args << QString::fromLocal8Bit(argv[i]);
+    // The arguments as given, before the application object sees them.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    // The application object is here for the translations alone: the
+    // simulator never runs its event loop.
+    QCoreApplication app(argc, argv);
+    // The application object takes the system's locale; the simulator keeps
+    // the C locale it always had, so that the system's messages (why a tty
+    // would not open) stay as they were whatever the system's locale.
+    std::setlocale(LC_ALL, "C");
+    SetUpLanguage(arguments, QString(), QStringLiteral("talyn-sim"));
+    const QStringList args = arguments.mid(1);
     const QString subcommand = args.value(0);
     QString error;
     if (subcommand == "make-package") {
@@ -203,7 +233,7 @@ int main(int argc, char** argv)
     if (!ParseSimArguments(args, run, error))
         return UsageError(error);
     for (const QString& warning : run.Warnings)
-        std::fprintf(stderr, "talyn-sim: warning: %s\n", qPrintable(warning));
+        Tell(QCoreApplication::translate("SimMain", "warning: %1").arg(warning));
     if (run.Help) {
         std::fputs(SimHelpText().constData(), stdout);
         return 0;

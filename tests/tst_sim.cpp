@@ -171,6 +171,31 @@ void RunScript(TPeer& peer, const QByteArrayList& commands, const QByteArrayList
 
 QString SimPath() { return QStringLiteral(TALYN_SIM_PATH); }
 
+// The simulator's environment with TALYN_LANGUAGE set to language, or unset
+// when it is empty.
+QProcessEnvironment LanguageEnvironment(const QString& language)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("TALYN_LANGUAGE"));
+    if (!language.isEmpty())
+        environment.insert(QStringLiteral("TALYN_LANGUAGE"), language);
+    return environment;
+}
+
+// What talyn-sim --help prints, with these further arguments and that
+// TALYN_LANGUAGE.
+QString SimHelp(const QStringList& args = {}, const QString& language = {})
+{
+    QProcess simulator;
+    simulator.setProcessEnvironment(LanguageEnvironment(language));
+    simulator.start(SimPath(), QStringList { "--help" } + args);
+    if (!simulator.waitForFinished(10000) || simulator.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(simulator.readAllStandardOutput());
+}
+
+bool HasCyrillic(const QString& text) { return text.contains(QRegularExpression("[\\x{0400}-\\x{04FF}]")); }
+
 } // namespace
 
 class TestSim : public QObject {
@@ -212,6 +237,9 @@ private slots:
     void programExitsOnHangUp();
     void programVersion_data();
     void programVersion();
+    void programHelpLanguage_data();
+    void programHelpLanguage();
+    void programServesInEnglish();
     void badArguments_data();
     void badArguments();
 };
@@ -919,7 +947,7 @@ void TestSim::programVersion()
                  out.constData());
         QVERIFY2(error.isEmpty(), error.constData());
     } else {
-        QVERIFY2(out.startsWith("Usage: talyn-sim"), out.constData());
+        QCOMPARE(QString::fromUtf8(out), SimHelp({}, qEnvironmentVariable("TALYN_LANGUAGE")));
         QCOMPARE(error, QByteArray("talyn-sim: warning: --version 3.01 is the old spelling of --device-version 3.01; "
                                    "it will mean the program's version only in the next release\n"));
     }
@@ -939,6 +967,74 @@ void TestSim::badArguments_data()
     QTest::newRow("missing value") << QStringList{"--line-rate"};
     QTest::newRow("make-package without a file") << QStringList{"make-package", "--chip", "2C"};
     QTest::newRow("compare without device files") << QStringList{"compare", "x.fwp"};
+    QTest::newRow("a language it does not speak") << QStringList { "--language", "de" };
+    QTest::newRow("language without a value") << QStringList { "--boot-loader", "--language" };
+    QTest::newRow("make-package in a language it does not speak")
+        << QStringList { "make-package", "x.fwp", "--language", "ru_RU" };
+}
+
+void TestSim::programHelpLanguage_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("variable"); // TALYN_LANGUAGE, or none
+    QTest::addColumn<bool>("english");
+    QTest::newRow("by default") << QStringList {} << QString() << false;
+    QTest::newRow("--language en") << QStringList { "--language", "en" } << QString() << true;
+    QTest::newRow("TALYN_LANGUAGE=en") << QStringList {} << "en" << true;
+    QTest::newRow("--language ru over TALYN_LANGUAGE=en")
+        << QStringList { "--language", "ru" } << "en" << false;
+    QTest::newRow("TALYN_LANGUAGE naming no language") << QStringList {} << "klingon" << false;
+}
+
+// The help is Russian by default and English when asked; in either it lists
+// every option of the other, and its lines past the usage lines fit 79
+// columns.
+void TestSim::programHelpLanguage()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, variable);
+    QFETCH(bool, english);
+    const QString help = SimHelp(args, variable);
+    QVERIFY2(
+        help.startsWith(english ? "Usage: talyn-sim [OPTIONS]\n" : "Использование: talyn-sim [ПАРАМЕТРЫ]\n"),
+        qPrintable(help));
+    QCOMPARE(HasCyrillic(help), !english);
+    const QString other = SimHelp({ "--language", english ? "ru" : "en" });
+    const QRegularExpression optionStart("^  (-h, )?(--[a-z-]+)", QRegularExpression::MultilineOption);
+    const auto options = [&](const QString& text) {
+        QStringList names;
+        for (auto match = optionStart.globalMatch(text); match.hasNext();)
+            names << match.next().captured(2);
+        return names;
+    };
+    QVERIFY(options(help).size() > 30);
+    QCOMPARE(options(help), options(other));
+    const QStringList lines = help.split('\n');
+    for (qsizetype i = lines.indexOf(QString()); i < lines.size(); ++i)
+        QVERIFY2(lines[i].size() <= 79, qPrintable(lines[i]));
+}
+
+// In English the simulator still gives its port as the first line and
+// serves; what it says on standard error is English.
+void TestSim::programServesInEnglish()
+{
+    QProcess simulator;
+    simulator.setProcessEnvironment(LanguageEnvironment({}));
+    simulator.start(SimPath(), { "--language", "en", "--boot-loader", "--exit-on-hangup" });
+    QVERIFY(simulator.waitForReadyRead(10000));
+    const QString port = QString::fromLocal8Bit(simulator.readLine()).trimmed();
+    QVERIFY2(port.startsWith("/dev/"), qPrintable(port));
+    {
+        TPeer peer(port);
+        RunScript(peer, { "n" }, { "QLOADER" });
+    }
+    QVERIFY(simulator.waitForFinished(10000));
+    QCOMPARE(simulator.exitCode(), 0);
+    const QString error = QString::fromUtf8(simulator.readAllStandardError());
+    QVERIFY2(error.startsWith(
+                 "talyn-sim: boot loader, DataFlash status AC (528-byte pages), serving on " + port + "\n"),
+        qPrintable(error));
+    QVERIFY2(!HasCyrillic(error), qPrintable(error));
 }
 
 void TestSim::badArguments()
