@@ -18,3 +18,20 @@ inline TDeviceTimings QuickTimings()
     timings.BarrierTimeoutMs = 2000;
     return timings;
 }
+
+// The simulator in the test's own process answers each frame as soon as it
+// has read it, within a few milliseconds even under a sanitizer on a loaded
+// machine; a spoken reply (an identity, a version) is still taken only at the
+// end of its wait. A session against it waits this long for each reply: far
+// longer than such an answer takes, far shorter than the device's own wait,
+// and shorter than every late answer the tests make (600 ms and more).
+constexpr int SimulatedReplyTimeoutMs = 100;
+
+// The quick timings with that reply wait, for sessions against the simulator
+// whose tests do not prove the device's own reply wait.
+inline TDeviceTimings SimulatedDeviceTimings()
+{
+    TDeviceTimings timings = QuickTimings();
+    timings.ReplyTimeoutMs = SimulatedReplyTimeoutMs;
+    return timings;
+}
