@@ -1,6 +1,7 @@
 #pragma once
 
 #include "link/DeviceTimings.h"
+#include "station/StationTimings.h"
 
 // The device's timings for tests of the protocol's logic against a simulated
 // device or a scripted peer, which needs no time to restart or to settle: the
@@ -33,5 +34,18 @@ inline TDeviceTimings SimulatedDeviceTimings()
 {
     TDeviceTimings timings = QuickTimings();
     timings.ReplyTimeoutMs = SimulatedReplyTimeoutMs;
+    return timings;
+}
+
+// The station's timings for tests of its logic in the test's own process:
+// a path that appeared is asked about soon, a device that did not answer is
+// asked again soon, and the slots are looked at often. The watcher still
+// follows the file system's notices as it does with its own timings.
+inline TStationTimings QuickStationTimings()
+{
+    TStationTimings timings;
+    timings.SettleMs = 50;
+    timings.ProbeIntervalMs = 100;
+    timings.PollIntervalMs = 50;
     return timings;
 }
