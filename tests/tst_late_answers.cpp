@@ -162,7 +162,9 @@ void TstLateAnswers::Matrix()
     QFETCH(QString, frames);
 
     const QByteArray before = options.FlashContents;
-    TSessionRig rig(options);
+    // The device's own reply wait: the frame counts hold only while every
+    // answer that is not made late lands inside it.
+    TSessionRig rig(options, QuickTimings());
     QVERIFY(rig.Started);
     QVERIFY(rig.OpenPackage(Package()));
     rig.Session.SetSkipUnchanged(mode == SkipUnchanged);

@@ -21,7 +21,7 @@ void TstSessionInfo::Info_data()
     QTest::addColumn<QStringList>("lines");  // between the found line and the closing empty line
     QTest::addColumn<bool>("result");
     QTest::addColumn<TDeviceTimings>("timings");
-    const TDeviceTimings quick = QuickTimings();
+    const TDeviceTimings quick = SimulatedDeviceTimings();
 
     TSimOptions application;
     application.Version = "3.07 beta";

@@ -23,6 +23,7 @@
 
 #include "PackageWriter.h"
 #include "TestSupport.h"
+#include "TestTimings.h"
 #include "app/RunStationWindow.h"
 #include "app/TDeviceLogDialog.h"
 #include "app/TFlasherCommandLine.h"
@@ -59,6 +60,7 @@ public:
     {
         TStationRequest request;
         request.StationFile = StationFile;
+        request.Timings = QuickStationTimings();
         QString usageError;
         if (!Station.Configure(request, &usageError) || !Station.Open(PackageLines))
             return false;

@@ -325,7 +325,7 @@ void TstUpdateCommands::Update()
     QFETCH(QStringList, lines);
     QFETCH(QString, frames);
     QFETCH(bool, deviceTimings);
-    const TDeviceTimings timings = deviceTimings ? TDeviceTimings() : QuickTimings();
+    const TDeviceTimings timings = deviceTimings ? TDeviceTimings() : SimulatedDeviceTimings();
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());

@@ -23,6 +23,7 @@ bool TStation::Configure(const TStationRequest& request, QString* usageError)
 {
     Request = request;
     Settings = TStationSettings();
+    Settings.Timings = request.Timings;
     Settings.TimeoutSeconds = request.TimeoutSeconds;
     Settings.Job.SkipUnchanged = request.SkipUnchanged;
     if (FromFile()) {

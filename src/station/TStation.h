@@ -10,6 +10,7 @@
 #include "fleet/PackageSummary.h"
 #include "ledger/CommandLedger.h"
 #include "station/StationFile.h"
+#include "station/StationTimings.h"
 #include "station/TStationRun.h"
 
 class TOperatorView;
@@ -25,6 +26,7 @@ struct TStationRequest {
     bool SkipUnchanged = false;
     int Count = 0; // end after this many cycles; 0 = run until stopped
     qint32 Baud = 1000000;
+    TStationTimings Timings; // the station's own unless a test shortens them
 };
 
 // The station as one object that a terminal or a window drives: its settings

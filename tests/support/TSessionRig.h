@@ -47,9 +47,9 @@ public:
 
 // A simulated device on a pseudo-terminal and a session that finds it there
 // through the real serial port, and nowhere else; by default with the quick
-// timings of a test of the protocol's logic.
+// timings of a test of the protocol's logic and the simulator's reply wait.
 struct TSessionRig {
-    explicit TSessionRig(const TSimOptions& options, const TDeviceTimings& timings = QuickTimings())
+    explicit TSessionRig(const TSimOptions& options, const TDeviceTimings& timings = SimulatedDeviceTimings())
         : Sim(options), Session(View, {}, timings)
     {
         Started = Sim.Start();
