@@ -48,15 +48,15 @@ QString PassedOverText(const TLanguageChoice& choice)
 // The variables through which a system's locale could choose a language.
 const char* const LocaleVariables[] = { "LANG", "LC_ALL", "LC_MESSAGES", "LANGUAGE" };
 
-// A copy of `talyn` in a folder of its own, beside which its settings file
-// lies (the window's, which talyn reads the operator's language from), so
-// that no file is left beside the build's programs.
+// A copy of a program (`talyn` unless named) in a folder of its own, beside
+// which the window's settings file lies (talyn reads the operator's language
+// there too), so that no file is left beside the build's programs.
 class TTalynCopy {
 public:
-    bool Make()
+    bool Make(const QString& original = QStringLiteral(TALYN_CLI_PATH))
     {
-        Program = Dir.filePath(QStringLiteral("talyn"));
-        return Dir.isValid() && QFile::copy(QStringLiteral(TALYN_CLI_PATH), Program)
+        Program = Dir.filePath(QFileInfo(original).fileName());
+        return Dir.isValid() && QFile::copy(original, Program)
             && QFile::setPermissions(Program, QFile::permissions(Program) | QFileDevice::ExeOwner);
     }
     QString SettingsPath() const { return Dir.filePath(QStringLiteral("talyn-flasher.INI")); }
@@ -112,6 +112,8 @@ private slots:
 
     void talynSpeaksTheChosenLanguage_data();
     void talynSpeaksTheChosenLanguage();
+    void windowProgramSpeaksTheChosenLanguage_data();
+    void windowProgramSpeaksTheChosenLanguage();
     void unknownLanguageIsAUsageError();
     void parserUsageErrorKeepsItsLine_data();
     void parserUsageErrorKeepsItsLine();
@@ -287,6 +289,46 @@ void TstLanguage::talynSpeaksTheChosenLanguage()
     QCOMPARE(version.Err, passedOver);
     // Reading the language leaves the settings file as it was.
     QCOMPARE(ReadAll(talyn.SettingsPath()), settings);
+}
+
+// The window's program chooses the same way: its help (a text-only run) in
+// the language chosen, by the option, the variable or its settings file.
+void TstLanguage::windowProgramSpeaksTheChosenLanguage_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QStringList>("environment");
+    QTest::addColumn<QByteArray>("settings");
+    QTest::addColumn<bool>("english");
+
+    const QByteArray englishSettings = "[PARAMS]\r\nLANGUAGE=EN\r\n";
+    QTest::newRow("nothing: Russian") << QStringList {} << QStringList {} << QByteArray() << false;
+    QTest::newRow("--language en") << QStringList { "--language", "en" } << QStringList {} << QByteArray()
+                                   << true;
+    QTest::newRow("TALYN_LANGUAGE=en")
+        << QStringList {} << QStringList { "TALYN_LANGUAGE=en" } << QByteArray() << true;
+    QTest::newRow("LANGUAGE=EN in its settings")
+        << QStringList {} << QStringList {} << englishSettings << true;
+    QTest::newRow("the system's locale in English changes nothing")
+        << QStringList {} << QStringList { "LANG=en_US.UTF-8", "LC_ALL=en_US.UTF-8", "LANGUAGE=en" }
+        << QByteArray() << false;
+}
+
+void TstLanguage::windowProgramSpeaksTheChosenLanguage()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QStringList, environment);
+    QFETCH(QByteArray, settings);
+    QFETCH(bool, english);
+
+    TTalynCopy flasher;
+    QVERIFY(flasher.Make(QStringLiteral(TALYN_FLASHER_PATH)));
+    if (!settings.isEmpty())
+        flasher.WriteSettings(settings);
+    const TRun help = flasher.Run(
+        options + QStringList { "--help" }, environment + QStringList { "QT_QPA_PLATFORM=offscreen" });
+    QCOMPARE(help.Status, 0);
+    QVERIFY2(HasCyrillic(help.Out.join('\n')) == !english, qPrintable(help.Out.join('\n')));
+    QCOMPARE(ReadAll(flasher.SettingsPath()), settings);
 }
 
 void TstLanguage::unknownLanguageIsAUsageError()
