@@ -2,7 +2,9 @@
 // to its end, and the window (talyn-flasher, on the offscreen platform) from
 // its start until it is shown: until Qt makes the backing store it paints
 // into, which Qt's own log category qt.qpa.backingstore tells on standard
-// error; the window is then ended. Each program runs from a copy in a folder
+// error; and the processor time the window took to start and paint itself,
+// counted by the kernel (every thread's /proc/PID/task/TID/schedstat) once
+// it has been shown for SettleMs; the window is then ended. Each program runs from a copy in a folder
 // of its own, with no settings file, so that nothing is left beside the
 // build's programs. With --baseline DIR, the programs of DIR (another build
 // tree) run side by side with these, in turns, and the ratios of the medians
@@ -18,6 +20,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -27,6 +30,26 @@ constexpr int StartLimitMs = 30000;
 // What Qt writes when the window's first backing store is made: the window
 // is on its way to the screen.
 const QByteArray ShownMark = "qt.qpa.backingstore";
+// How long a shown window is left to paint before its processor time is read.
+constexpr int SettleMs = 300;
+
+struct TWindowTimes {
+    double ShownMs = -1; // wall time from the start until shown
+    double CpuMs = -1; // processor time of all its threads until settled
+};
+
+// Processor time of every thread of a process so far, in ms.
+double ProcessCpuMs(qint64 pid)
+{
+    double ns = 0;
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile stat(tasks.filePath(task + QStringLiteral("/schedstat")));
+        if (stat.open(QIODevice::ReadOnly))
+            ns += stat.readAll().split(' ').value(0).toDouble();
+    }
+    return ns / 1e6;
+}
 
 struct TPrograms {
     QString Name; // "this build", "baseline"
@@ -63,8 +86,9 @@ double TimeVersion(const QString& program, const QString& language)
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
-// ms from the window's start until it is shown; negative on failure.
-double TimeWindow(const QString& program, const QString& language)
+// The window's start: until shown, and its processor time once settled;
+// negative on failure.
+TWindowTimes TimeWindow(const QString& program, const QString& language)
 {
     QProcess process;
     process.setProcessEnvironment(Environment(language));
@@ -73,15 +97,18 @@ double TimeWindow(const QString& program, const QString& language)
     timer.start();
     process.start(program, QStringList {});
     QByteArray err;
-    double shown = -1;
-    while (shown < 0 && process.waitForReadyRead(StartLimitMs)) {
+    TWindowTimes times;
+    while (times.ShownMs < 0 && process.waitForReadyRead(StartLimitMs)) {
         err += process.readAll();
         if (err.contains(ShownMark))
-            shown = double(timer.nsecsElapsed()) / 1e6;
+            times.ShownMs = double(timer.nsecsElapsed()) / 1e6;
     }
+    // A window that ends within the time has failed; one that runs on is settled.
+    if (times.ShownMs >= 0 && !process.waitForFinished(SettleMs))
+        times.CpuMs = ProcessCpuMs(process.processId());
     process.kill();
     process.waitForFinished(StartLimitMs);
-    return shown;
+    return times;
 }
 
 // A copy of a program in a folder of its own.
@@ -129,28 +156,30 @@ int main(int argc, char** argv)
             for (const QString& language : languages) {
                 const QString key = build.Name + QLatin1Char('|') + language;
                 const double version = TimeVersion(build.Talyn, language);
-                const double window = TimeWindow(build.Flasher, language);
-                if (version < 0 || window < 0) {
+                const TWindowTimes window = TimeWindow(build.Flasher, language);
+                if (version < 0 || window.ShownMs < 0 || window.CpuMs < 0) {
                     std::fprintf(stderr, "bench_startup: %s did not start (%s)\n", qPrintable(build.Name),
                         qPrintable(language));
                     return 1;
                 }
                 times[key + QStringLiteral("|version")].push_back(version);
-                times[key + QStringLiteral("|window")].push_back(window);
+                times[key + QStringLiteral("|window")].push_back(window.ShownMs);
+                times[key + QStringLiteral("|cpu")].push_back(window.CpuMs);
             }
 
     std::printf("Start-up, median of %d runs each, in turns (ms):\n", runs);
-    std::printf("  %-34s %10s %10s%s\n", "", "Russian", "English",
+    std::printf("  %-44s %10s %10s%s\n", "", "Russian", "English",
         baseline.isEmpty() ? "" : "   ratio ru   ratio en");
-    for (const char* what : { "version", "window" }) {
-        const char* label = std::strcmp(what, "version") == 0 ? "talyn --version" : "window until shown";
+    const std::pair<const char*, const char*> figures[] = { { "version", "talyn --version" },
+        { "window", "window until shown" }, { "cpu", "window's CPU, start and paint" } };
+    for (const auto& [what, label] : figures) {
         std::map<QString, double> medians;
         for (const TPrograms& build : builds)
             for (const QString& language : languages)
                 medians[build.Name + language]
                     = Median(times[build.Name + QLatin1Char('|') + language + QLatin1Char('|') + what]);
         for (const TPrograms& build : builds) {
-            std::printf("  %-34s %10.1f %10.1f", qPrintable(QStringLiteral("%1 (%2)").arg(label, build.Name)),
+            std::printf("  %-44s %10.1f %10.1f", qPrintable(QStringLiteral("%1 (%2)").arg(label, build.Name)),
                 medians[build.Name + QStringLiteral("ru")], medians[build.Name + QStringLiteral("en")]);
             if (!baseline.isEmpty() && build.Name == builds.front().Name)
                 std::printf("   %7.3fx   %7.3fx",
