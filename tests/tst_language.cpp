@@ -258,6 +258,10 @@ void TstLanguage::talynSpeaksTheChosenLanguage_data()
     QTest::newRow("an unknown TALYN_LANGUAGE is passed over, with its line")
         << QStringList {} << QStringList { "TALYN_LANGUAGE=xx" } << englishSettings << true
         << "talyn: TALYN_LANGUAGE is 'xx', which names no language ('ru' or 'en'): it is passed over.\n";
+    QTest::newRow("an unknown LANGUAGE in the settings is passed over, with its line")
+        << QStringList {} << QStringList {} << QByteArray("[PARAMS]\nLANGUAGE=de\n") << false
+        << "talyn: LANGUAGE in the settings file is 'de', which names no language ('ru' or 'en'): it is "
+           "passed over.\n";
     QTest::newRow("the system's locale in English changes nothing")
         << QStringList {} << systemInEnglish << noSettings << false << "";
     QTest::newRow("the system's locale in English, the settings' LANGUAGE=en")
@@ -422,6 +426,9 @@ void TstLanguage::windowSwitchWritesTheSetting()
     QVERIFY2(HasCyrillic(note) == (code == "ru"), qPrintable(note));
     QCOMPARE(ReadAll(settings), after);
     LanguageNote(form)->accept();
+    // The window's own write at its close keeps the choice.
+    QVERIFY(form.close());
+    QVERIFY(ReadAll(settings).contains("LANGUAGE=" + code));
 }
 
 void TstLanguage::windowSwitchTellsWhenTheFileCannotBeWritten()
