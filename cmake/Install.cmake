@@ -61,34 +61,63 @@ add_custom_target(talyn_docs ALL DEPENDS ${_docs}/changelog.gz)
 install(FILES ${_packaging}/copyright ${_docs}/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/talyn-flasher)
 
-# Manual pages, made by help2man from the programs' --help and --version. The
-# sanitized and fuzzing trees are never installed and make none.
+# Manual pages in English and in Russian, made by help2man from the programs'
+# --help and --version in each language (TALYN_LANGUAGE chooses it): the
+# English ones into man1, the Russian ones into ru/man1, where man finds them
+# when the system's manual language is Russian. help2man gives the Russian
+# pages its Russian section names under a Russian locale, which the build
+# makes for itself (localedef into the tree, LOCPATH), so that the machine
+# needs none installed; their one-line summaries are in their include files
+# (help2man would take a --name in Russian for Latin-1). The sanitized and fuzzing trees are never installed
+# and make none.
 if(NOT TALYN_SANITIZE AND NOT TALYN_FUZZ)
   find_program(TALYN_HELP2MAN help2man)
-  if(NOT TALYN_HELP2MAN)
-    message(WARNING "help2man not found (scripts/install-deps.sh installs it): no manual pages")
+  find_program(TALYN_LOCALEDEF localedef)
+  if(NOT TALYN_HELP2MAN OR NOT TALYN_LOCALEDEF)
+    message(WARNING "help2man or localedef not found (scripts/install-deps.sh installs them): no manual pages")
   else()
     set(_man ${CMAKE_CURRENT_BINARY_DIR}/man)
-    set(_pages "")
+    set(_locales ${CMAKE_CURRENT_BINARY_DIR}/locale)
+    set(_russian_locale ru_RU.UTF-8)
+    add_custom_command(
+      OUTPUT ${_locales}/${_russian_locale}/LC_CTYPE
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${_locales}
+      COMMAND ${TALYN_LOCALEDEF} -i ru_RU -f UTF-8 ${_locales}/${_russian_locale}
+      VERBATIM)
+    set(_pages_en "")
+    set(_pages_ru "")
     foreach(_program talyn talyn-flasher talyn-sim)
       if(_program STREQUAL "talyn")
-        set(_summary "update the firmware of a Talyn device from the command line")
+        set(_summary_en "update the firmware of a Talyn device from the command line")
       elseif(_program STREQUAL "talyn-flasher")
-        set(_summary "update the firmware of a Talyn device from a window")
+        set(_summary_en "update the firmware of a Talyn device from a window")
       else()
-        set(_summary "a simulated Talyn device on a pseudo-terminal")
+        set(_summary_en "a simulated Talyn device on a pseudo-terminal")
       endif()
       add_custom_command(
         OUTPUT ${_man}/${_program}.1.gz
         COMMAND ${CMAKE_COMMAND} -E make_directory ${_man}
-        COMMAND ${TALYN_HELP2MAN} --no-info --section=1 --name=${_summary}
+        COMMAND ${CMAKE_COMMAND} -E env TALYN_LANGUAGE=en
+                ${TALYN_HELP2MAN} --no-info --section=1 --name=${_summary_en}
                 --include=${_packaging}/man/${_program}.h2m --output=${_man}/${_program}.1 $<TARGET_FILE:${_program}>
         COMMAND ${TALYN_GZIP} -9nf ${_man}/${_program}.1
         DEPENDS ${_program} ${_packaging}/man/${_program}.h2m
         VERBATIM)
-      list(APPEND _pages ${_man}/${_program}.1.gz)
+      add_custom_command(
+        OUTPUT ${_man}/ru/${_program}.1.gz
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${_man}/ru
+        COMMAND ${CMAKE_COMMAND} -E env TALYN_LANGUAGE=ru LOCPATH=${_locales}
+                ${TALYN_HELP2MAN} --no-info --section=1 --locale=${_russian_locale}
+                --include=${_packaging}/man/ru/${_program}.h2m --output=${_man}/ru/${_program}.1
+                $<TARGET_FILE:${_program}>
+        COMMAND ${TALYN_GZIP} -9nf ${_man}/ru/${_program}.1
+        DEPENDS ${_program} ${_packaging}/man/ru/${_program}.h2m ${_locales}/${_russian_locale}/LC_CTYPE
+        VERBATIM)
+      list(APPEND _pages_en ${_man}/${_program}.1.gz)
+      list(APPEND _pages_ru ${_man}/ru/${_program}.1.gz)
     endforeach()
-    add_custom_target(talyn_manpages ALL DEPENDS ${_pages})
-    install(FILES ${_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    add_custom_target(talyn_manpages ALL DEPENDS ${_pages_en} ${_pages_ru})
+    install(FILES ${_pages_en} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    install(FILES ${_pages_ru} DESTINATION ${CMAKE_INSTALL_MANDIR}/ru/man1)
   endif()
 endif()

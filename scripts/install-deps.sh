@@ -10,7 +10,7 @@ PACKAGES=(
   clang libclang-rt-14-dev libfuzzer-14-dev
   xvfb xauth imagemagick fonts-dejavu-core
   binutils
-  dpkg-dev lintian desktop-file-utils shared-mime-info help2man man-db
+  dpkg-dev lintian desktop-file-utils shared-mime-info help2man man-db locales
   openbox xdotool wmctrl librsvg2-bin
   ninja-build tcl g++-mingw-w64-x86-64-posix qt6-base-dev-tools nsis wine wine64 time
   postgresql libqt6sql6-sqlite libqt6sql6-psql

@@ -4,7 +4,8 @@
 # makes a throw-away Wine prefix and runs there:
 #   1. the test suites that need no pseudo-terminal, cross-built as .exe;
 #   2. talyn.exe on a port that is not there and on one that is no serial
-#      port: the line that says so;
+#      port: the line that says so; talyn.exe in Russian, the default, and
+#      in English (--language en);
 #   3. talyn.exe update against the Linux talyn-sim, through COM7, which Wine
 #      maps to the simulator's pty; the device then holds the package; then
 #      talyn.exe station with a station file of one COM socket, one cycle;
@@ -40,6 +41,29 @@ step "talyn.exe on a port that is not there, and on one that is no serial port"
 refused COM8 "talyn: there is no port COM8 on this computer: check that the device is plugged in"
 # Until a simulator runs, COM7 leads to /dev/null.
 refused COM7 "talyn: COM7 is not a serial port but a device that takes no line settings: check the port name"
+
+# The languages, compiled into the program: Russian by default (the log's
+# lines byte for byte as they always were, Qt's own texts from the Qt
+# translations built in), English with --language en: then no Cyrillic but
+# the package's own [COMMON] texts.
+step "talyn.exe speaks Russian by default, English with --language en"
+lang_package=tests/data/valid_core_and_flash2c.fwp
+cyrillic() { LC_ALL=C.UTF-8 grep -P '[\x{0400}-\x{04FF}]' "$@"; }
+wine build-windows/talyn.exe check "$lang_package" 2>&1 | tr -d '\r' >"$out/check-ru.out" ||
+  fail "talyn.exe check failed"
+grep -qxF "Открываю файл: $lang_package" "$out/check-ru.out" || fail "talyn.exe check is not in Russian by default"
+wine build-windows/talyn.exe --help 2>&1 | tr -d '\r' >"$out/help-ru.out"
+cyrillic -q "$out/help-ru.out" ||
+  fail "talyn.exe --help is not in Russian by default: the translations are not compiled in"
+wine build-windows/talyn.exe --language en --help 2>&1 | tr -d '\r' >"$out/help-en.out"
+! cyrillic "$out/help-en.out" || fail "talyn.exe --language en --help shows the Cyrillic lines above"
+wine build-windows/talyn.exe --language en check "$lang_package" 2>&1 | tr -d '\r' >"$out/check-en.out" ||
+  fail "talyn.exe --language en check failed"
+lang_rest=$(cat "$out/check-en.out")
+while IFS= read -r text; do
+  lang_rest=${lang_rest//"$text"/}
+done < <(sed -n 's/^\(NAME\|COPYRIGHT\|SUPPORT\|TEXT\)=//p' "$lang_package" | tr -d '\r')
+! cyrillic <<<"$lang_rest" || fail "talyn.exe --language en check shows the Cyrillic lines above"
 
 step "talyn.exe ports: COM7 is listed"
 wine build-windows/talyn.exe ports | tee "$out/ports.txt"

@@ -152,6 +152,23 @@ for program in talyn talyn-flasher talyn-sim; do
   warnings=$(man --warnings -l "$page" 2>&1 >/dev/null)
   same "man --warnings -l $program.1.gz: no warnings" "$warnings" ""
   check "manual page $program(1) names the version" grep -q "$program $version" <<<"$(zcat "$page")"
+  check "manual page $program(1) is English: no Cyrillic" \
+    test -z "$(zcat "$page" | grep -P '[\x{0400}-\x{04FF}]')"
+  page_ru=$share/man/ru/man1/$program.1.gz
+  check "Russian manual page ru/$program(1) is there, compressed" gzip -t "$page_ru"
+  warnings=$(man --warnings -l "$page_ru" 2>&1 >/dev/null)
+  same "man --warnings -l ru/$program.1.gz: no warnings" "$warnings" ""
+  check "Russian manual page $program(1) names the version" grep -q "$program $version" <<<"$(zcat "$page_ru")"
+  check "Russian manual page $program(1) has Russian section names" grep -qx '.SH ИМЯ' <<<"$(zcat "$page_ru")"
+done
+# man follows the manual language: Russian under a Russian locale (the one
+# the build made for help2man, where the system has none), English otherwise.
+for lang in ru_RU.UTF-8 en_US.UTF-8 C.UTF-8; do
+  expected=$share/man/man1/talyn.1.gz
+  [ "$lang" = ru_RU.UTF-8 ] && expected=$share/man/ru/man1/talyn.1.gz
+  same "LANG=$lang man talyn: the page of that language" \
+    "$(env -u LC_ALL -u LANGUAGE LOCPATH="$build/locale" MANPATH="$share/man" LANG="$lang" man -w talyn 2>/dev/null)" \
+    "$expected"
 done
 
 # --- Bash completion ------------------------------------------------------------

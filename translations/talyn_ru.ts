@@ -5,11 +5,11 @@
     <name>Language</name>
     <message>
         <source>LANGUAGE in the settings file</source>
-        <translation type="unfinished"></translation>
+        <translation>LANGUAGE in the settings file</translation>
     </message>
     <message>
         <source>%1 is &apos;%2&apos;, which names no language (&apos;ru&apos; or &apos;en&apos;): it is passed over.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 is &apos;%2&apos;, which names no language (&apos;ru&apos; or &apos;en&apos;): it is passed over.</translation>
     </message>
 </context>
 <context>
@@ -702,6 +702,17 @@ Options:
     <message>
         <source>Copy</source>
         <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TLanguageSwitch</name>
+    <message>
+        <source>The chosen language takes effect at the next start of the program.</source>
+        <translation>Выбранный язык вступит в силу при следующем запуске программы.</translation>
+    </message>
+    <message>
+        <source>The language could not be saved: the settings file %1 cannot be written.</source>
+        <translation>Язык не сохранён: файл настроек %1 недоступен для записи.</translation>
     </message>
 </context>
 <context>

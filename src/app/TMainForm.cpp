@@ -25,6 +25,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "app/TLanguageSwitch.h"
 #include "package/SettingsLocation.h"
 #include "package/TSettings.h"
 #include "platform/PathNames.h"
@@ -164,6 +165,7 @@ void TMainForm::BuildControls()
                                 Utf8("Обновить только прошивку"), &TMainForm::ToolButton3Click);
     ToolButton3->setVisible(false);  // nothing shows or enables it
     ToolButton3->setEnabled(false);
+    AddLanguageSwitch(*ToolBar1, SettingsFile);
 
     auto* central = new QWidget(this);
     central->setObjectName("ClientArea");

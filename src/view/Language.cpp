@@ -3,8 +3,8 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QLibraryInfo>
-#include <QTranslator>
 #include <QProcessEnvironment>
+#include <QTranslator>
 #include <cstdio>
 #include <utility>
 
@@ -21,6 +21,8 @@ const QLatin1String ProgramTranslations(":/i18n/talyn_ru.qm");
 // system's Qt translations elsewhere.
 const QLatin1String BuiltInQtTranslations(":/i18n/qtbase_ru.qm");
 const QLatin1String QtTranslationsName("qtbase_ru.qm");
+
+TLanguage Installed = TLanguage::Russian;
 
 void Install(const QString& path)
 {
@@ -55,7 +57,8 @@ TLanguageChoice ChooseLanguage(const QString& option, const QString& variable, c
         return choice;
     }
     using TSource = TLanguageChoice::TSource;
-    const std::pair<TSource, QString> sources[] = { { TSource::Variable, variable }, { TSource::Setting, setting } };
+    const std::pair<TSource, QString> sources[]
+        = { { TSource::Variable, variable }, { TSource::Setting, setting } };
     for (const auto& [source, value] : sources) {
         if (value.trimmed().isEmpty())
             continue;
@@ -75,7 +78,8 @@ QStringList PassedOverLines(const TLanguageChoice& choice)
         const QString where = passed.Source == TLanguageChoice::TSource::Variable
             ? QString::fromLatin1(LanguageVariable)
             : QCoreApplication::translate("Language", "LANGUAGE in the settings file");
-        lines << QCoreApplication::translate("Language", "%1 is '%2', which names no language ('ru' or 'en'): it is passed over.")
+        lines << QCoreApplication::translate(
+            "Language", "%1 is '%2', which names no language ('ru' or 'en'): it is passed over.")
                      .arg(where, passed.Value);
     }
     return lines;
@@ -99,6 +103,7 @@ QString LanguageOptionIn(const QStringList& arguments)
 
 void InstallLanguage(TLanguage language, TQtTexts qtTexts)
 {
+    Installed = language;
     if (language != TLanguage::Russian)
         return;
     Install(ProgramTranslations);
@@ -120,4 +125,19 @@ TLanguage SetUpLanguage(const QStringList& arguments, const QString& setting, co
     }
     std::fflush(stderr);
     return choice.Language;
+}
+
+TLanguage InstalledLanguage() { return Installed; }
+
+QString TextIn(TLanguage language, const char* context, const char* source)
+{
+    if (language == TLanguage::Russian) {
+        QTranslator russian;
+        if (russian.load(ProgramTranslations)) {
+            const QString text = russian.translate(context, source);
+            if (!text.isEmpty())
+                return text;
+        }
+    }
+    return QString::fromUtf8(source);
 }

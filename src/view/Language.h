@@ -53,6 +53,14 @@ enum class TQtTexts { AsTheyAre, FollowLanguage };
 // and before any text is made.
 void InstallLanguage(TLanguage language, TQtTexts qtTexts = TQtTexts::AsTheyAre);
 
+// The language InstallLanguage installed last; Russian before any.
+TLanguage InstalledLanguage();
+
+// The program's own text in the given language, whichever is installed: the
+// source text for English, its Russian from the compiled-in translations for
+// Russian (the source text when it has none).
+QString TextIn(TLanguage language, const char* context, const char* source);
+
 // What each program does first: chooses the language from its arguments, the
 // variable and the settings file's value, installs it, and says on standard
 // error (after "program: ") each value it passed over.

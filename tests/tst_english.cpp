@@ -1,0 +1,257 @@
+// The command line's contract in English: every command of `talyn` run
+// against the real simulator (or without a device where it needs none), once
+// in Russian, the default, and once with --language en.
+//
+// sameOutcomeInEitherLanguage: the exit status, the frames the device saw
+// and the report records are the same in both languages; the language
+// changes only the words.
+//
+// noCyrillicInEnglish: in English, no Cyrillic reaches standard output or
+// standard error except data: the package's [COMMON] texts and what the
+// device answers. This is the check that every text of the programs has its
+// English; it fails while any operator's line is still written in Russian
+// only.
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "TSimProgram.h"
+#include "TalynProcess.h"
+#include "package/TIniFile.h"
+
+namespace {
+
+const QString Package = QStringLiteral(TALYN_TEST_DATA "/valid_core_and_flash2c.fwp");
+
+// The simulator's answers to "v" and "d" (its defaults), which the log shows.
+const QStringList DeviceTexts { QStringLiteral("2.15"), QStringLiteral("12.11.2026") };
+
+// Keys of a report record that tell when, or how long: never the same twice.
+const QStringList TimeKeys { QStringLiteral("start"), QStringLiteral("end"), QStringLiteral("step_ms"),
+    QStringLiteral("time"), QStringLiteral("ms") };
+
+enum class TDevice { None, OnPort, InSlot, Silent };
+
+// What one run left: the program's status and output, the frames the device
+// saw (without their times), the report's records (without their times).
+struct TOutcome {
+    int Status = -1;
+    QString Out;
+    QString Err;
+    QStringList Frames;
+    QStringList Records;
+};
+
+QStringList ReadLines(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return SplitLines(file.readAll());
+}
+
+QJsonObject WithoutTimes(QJsonObject record)
+{
+    for (const QString& key : record.keys()) {
+        if (TimeKeys.contains(key) || key.endsWith(QLatin1String("_ms")))
+            record.remove(key);
+        else if (record.value(key).isObject())
+            record.insert(key, WithoutTimes(record.value(key).toObject()));
+    }
+    return record;
+}
+
+// The run's folder and port stand as {dir} and {port}, so that two runs
+// compare.
+QString Placed(QString text, const QString& dir, const QString& port)
+{
+    text.replace(dir, QStringLiteral("{dir}"));
+    if (!port.isEmpty())
+        text.replace(port, QStringLiteral("{port}"));
+    return text;
+}
+
+// The arguments of a row with its places filled.
+QStringList Filled(const QStringList& arguments, const QString& dir, const QString& port)
+{
+    QStringList filled;
+    for (QString argument : arguments) {
+        argument.replace(QStringLiteral("{package}"), Package);
+        argument.replace(QStringLiteral("{dir}"), dir);
+        argument.replace(QStringLiteral("{port}"), port);
+        filled << argument;
+    }
+    return filled;
+}
+
+// Runs arguments once in a folder of its own, the device as asked;
+// prepareLedger first writes the report file with one update's record.
+TOutcome RunOnce(
+    const QStringList& arguments, TDevice device, const QStringList& language, bool prepareLedger)
+{
+    TOutcome outcome;
+    QTemporaryDir dir;
+    if (!dir.isValid())
+        return outcome;
+    const QString path = dir.path();
+    const QString trace = dir.filePath(QStringLiteral("trace.txt"));
+    QDir().mkpath(dir.filePath(QStringLiteral("slots")));
+    TSimProgram sim;
+    if (device != TDevice::None) {
+        QStringList simArguments { QStringLiteral("--trace-out"), trace };
+        if (device == TDevice::InSlot)
+            simArguments << QStringLiteral("--link") << dir.filePath(QStringLiteral("slots/a"));
+        if (device == TDevice::Silent)
+            simArguments << QStringLiteral("--silent-after") << QStringLiteral("0");
+        if (!sim.Start(simArguments))
+            return outcome;
+    }
+    if (prepareLedger) {
+        const TRun update = RunTalyn(Filled(
+            { "update", "{package}", "--port", "{port}", "--report", "{dir}/report.jsonl" }, path, sim.Port));
+        if (update.Status != 0)
+            return outcome;
+    }
+    const qsizetype tracedBefore = ReadLines(trace).size();
+    const TRun run = RunTalyn(Filled(arguments, path, sim.Port) + language);
+    if (device != TDevice::None && !sim.Stop())
+        return outcome;
+    outcome.Status = run.Status;
+    outcome.Out = Placed(run.Out.join(QLatin1Char('\n')), path, sim.Port);
+    outcome.Err = Placed(run.Err, path, sim.Port);
+    const QStringList traced = ReadLines(trace);
+    for (qsizetype i = prepareLedger ? tracedBefore : 0; i < traced.size(); ++i)
+        outcome.Frames << traced[i].section(QLatin1Char(' '), 1);
+    for (const QString& line : ReadLines(dir.filePath(QStringLiteral("report.jsonl")))) {
+        const QJsonObject record = QJsonDocument::fromJson(Placed(line, path, sim.Port).toUtf8()).object();
+        outcome.Records << QString::fromUtf8(
+            QJsonDocument(WithoutTimes(record)).toJson(QJsonDocument::Compact));
+    }
+    return outcome;
+}
+
+// The package's [COMMON] texts: data, shown as the package has them.
+QStringList PackageTexts()
+{
+    TIniFile ini(Package);
+    QStringList texts;
+    for (const char* key : { "NAME", "COPYRIGHT", "SUPPORT", "VERS", "DATE", "TEXT" }) {
+        const QString text = ini.ReadString("COMMON", key);
+        if (!text.isEmpty())
+            texts << text;
+    }
+    return texts;
+}
+
+// The lines of output that hold Cyrillic once the data is taken out.
+QStringList CyrillicLines(const QString& output)
+{
+    static const QRegularExpression cyrillic(QStringLiteral("[\\x{0400}-\\x{04FF}]"));
+    const QStringList data = PackageTexts() + DeviceTexts;
+    QStringList lines;
+    for (const QString& line : output.split(QLatin1Char('\n'))) {
+        QString rest = line;
+        for (const QString& text : data)
+            rest.replace(text, QString());
+        if (rest.contains(cyrillic))
+            lines << line;
+    }
+    return lines;
+}
+
+const QStringList English { QStringLiteral("--language"), QStringLiteral("en") };
+
+} // namespace
+
+class TstEnglish : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void sameOutcomeInEitherLanguage_data();
+    void sameOutcomeInEitherLanguage();
+    void noCyrillicInEnglish_data();
+    void noCyrillicInEnglish();
+};
+
+void TstEnglish::initTestCase() { QVERIFY2(PackageTexts().size() >= 4, "the fixture's [COMMON] texts"); }
+
+// Every command, on a device where it needs one.
+void AddCommandRows()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("device");
+    QTest::addColumn<bool>("prepareLedger");
+
+    const QString report = QStringLiteral("{dir}/report.jsonl");
+    auto row
+        = [](const char* name, const QStringList& arguments, TDevice device, bool prepareLedger = false) {
+              QTest::newRow(name) << arguments << int(device) << prepareLedger;
+          };
+    row("update", { "update", "{package}", "--port", "{port}", "--report", report }, TDevice::OnPort);
+    row("update, the device silent", { "update", "{package}", "--port", "{port}", "--report", report },
+        TDevice::Silent);
+    row("firmware", { "firmware", "{package}", "--port", "{port}", "--report", report }, TDevice::OnPort);
+    row("info", { "info", "--port", "{port}", "--report", report }, TDevice::OnPort);
+    row("verify, the media differ", { "verify", "{package}", "--port", "{port}", "--report", report },
+        TDevice::OnPort);
+    row("verify after an update", { "verify", "{package}", "--port", "{port}" }, TDevice::OnPort, true);
+    row("check", { "check", "{package}" }, TDevice::None);
+    row("check --strict of a damaged package",
+        { "check", QStringLiteral(TALYN_TEST_DATA "/check_bad_checksum_in_flash34.fwp"), "--strict" },
+        TDevice::None);
+    row("ports", { "ports" }, TDevice::None);
+    row("doctor", { "doctor", "--port", "{port}" }, TDevice::OnPort);
+    row("history", { "history", "--report", report }, TDevice::OnPort, true);
+    row("history --by reason", { "history", "--report", report, "--by", "reason" }, TDevice::OnPort, true);
+    row("station --count 1",
+        { "station", "{package}", "--slots", "{dir}/slots/*", "--count", "1", "--report", report },
+        TDevice::InSlot);
+    row("a usage error", { "update", "{package}", "--baud" }, TDevice::None);
+}
+
+void TstEnglish::sameOutcomeInEitherLanguage_data() { AddCommandRows(); }
+
+void TstEnglish::sameOutcomeInEitherLanguage()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, device);
+    QFETCH(bool, prepareLedger);
+
+    const TOutcome russian = RunOnce(arguments, TDevice(device), {}, prepareLedger);
+    const TOutcome english = RunOnce(arguments, TDevice(device), English, prepareLedger);
+    QVERIFY2(russian.Status >= 0, qPrintable(russian.Err));
+    QCOMPARE(english.Status, russian.Status);
+    QCOMPARE(english.Frames, russian.Frames);
+    QCOMPARE(english.Records, russian.Records);
+    // Each run did reach the device and the report, so that equal means something.
+    const bool history = arguments.first() == QLatin1String("history");
+    if (TDevice(device) != TDevice::None && !history)
+        QVERIFY(!russian.Frames.isEmpty());
+    if (arguments.contains(QStringLiteral("--report")) || prepareLedger)
+        QVERIFY(!russian.Records.isEmpty());
+}
+
+void TstEnglish::noCyrillicInEnglish_data() { AddCommandRows(); }
+
+void TstEnglish::noCyrillicInEnglish()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, device);
+    QFETCH(bool, prepareLedger);
+
+    const TOutcome english = RunOnce(arguments, TDevice(device), English, prepareLedger);
+    QVERIFY2(english.Status >= 0, qPrintable(english.Err));
+    const QStringList out = CyrillicLines(english.Out);
+    const QStringList err = CyrillicLines(english.Err);
+    QVERIFY2(out.isEmpty(), qPrintable(QStringLiteral("standard output:\n") + out.join(QLatin1Char('\n'))));
+    QVERIFY2(err.isEmpty(), qPrintable(QStringLiteral("standard error:\n") + err.join(QLatin1Char('\n'))));
+}
+
+QTEST_MAIN(TstEnglish)
+#include "tst_english.moc"
