@@ -59,9 +59,9 @@ void TFleetConsole::Redraw(TOutputWriter::TKind kind)
         const TState state = States[size_t(i)];
         lines.push_back({Ports.at(i).leftJustified(PortWidth) + QStringLiteral("  ") + Statuses.at(i),
                          state == Running ? 0 : state == Failed ? 1 : 2,
-                         state == Running ? QStringLiteral("running")
-                         : state == Failed ? QStringLiteral("failed")
-                                           : QStringLiteral("done")});
+                         state == Running ? tr("running")
+                         : state == Failed ? tr("failed")
+                                           : tr("done")});
     }
     Block.Draw({}, lines, kind);
 }

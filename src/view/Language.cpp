@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QLibraryInfo>
+#include <QPointer>
 #include <QTranslator>
 #include <QProcessEnvironment>
 #include <cstdio>
@@ -22,13 +23,22 @@ const QLatin1String ProgramTranslations(":/i18n/talyn_ru.qm");
 const QLatin1String BuiltInQtTranslations(":/i18n/qtbase_ru.qm");
 const QLatin1String QtTranslationsName("qtbase_ru.qm");
 
+// The translators the last InstallLanguage installed.
+QList<QPointer<QTranslator>>& Installed()
+{
+    static QList<QPointer<QTranslator>> installed;
+    return installed;
+}
+
 void Install(const QString& path)
 {
     auto* translator = new QTranslator(QCoreApplication::instance());
-    if (translator->load(path))
+    if (translator->load(path)) {
         QCoreApplication::installTranslator(translator);
-    else
+        Installed().append(translator);
+    } else {
         delete translator;
+    }
 }
 
 } // namespace
@@ -99,6 +109,14 @@ QString LanguageOptionIn(const QStringList& arguments)
 
 void InstallLanguage(TLanguage language)
 {
+    // A language installed again takes the place of the one before.
+    for (const QPointer<QTranslator>& translator : std::as_const(Installed())) {
+        if (!translator)
+            continue;
+        QCoreApplication::removeTranslator(translator);
+        delete translator;
+    }
+    Installed().clear();
     if (language != TLanguage::Russian)
         return;
     Install(ProgramTranslations);

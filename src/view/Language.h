@@ -42,8 +42,9 @@ QStringList PassedOverLines(const TLanguageChoice& choice);
 QString LanguageOptionIn(const QStringList& arguments);
 
 // Installs the translations of the program's texts and of Qt's own (the
-// buttons of message boxes, the file dialog) for the language. Called once,
-// after the application object exists and before any text is made.
+// buttons of message boxes, the file dialog) for the language, in the place
+// of those installed before. Called after the application object exists and
+// before any text is made.
 void InstallLanguage(TLanguage language);
 
 // What each program does first: chooses the language from its arguments, the
