@@ -58,8 +58,9 @@ bool PackageServesCommand(const TPackageSummary& package, TCommand command, QStr
 {
     for (const TImageSummary& image : package.Images) {
         if (image.Bytes <= 0) {
-            *why = (image.Bytes < 0 ? QCoreApplication::translate("PackageSummary", "the package's %1 image does not load")
-                                    : QCoreApplication::translate("PackageSummary", "the package's %1 image is empty"))
+            *why = (image.Bytes < 0
+                    ? QCoreApplication::translate("PackageSummary", "the package's %1 image does not load")
+                    : QCoreApplication::translate("PackageSummary", "the package's %1 image is empty"))
                        .arg(image.Section);
             return false;
         }

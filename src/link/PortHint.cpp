@@ -32,20 +32,24 @@ QString RefusalText(const QString& path, const TOpenRefusal& refusal)
     case TPortRefusal::HeldElsewhere: {
         const QString holder = PortHolderText(refusal.Holder);
         if (holder.isEmpty())
-            return QCoreApplication::translate("PortHint", "%1 is held by another program: close the program that uses the port "
-                                                            "(a terminal, another flasher), then try again.")
+            return QCoreApplication::translate("PortHint",
+                "%1 is held by another program: close the program that uses the port "
+                "(a terminal, another flasher), then try again.")
                 .arg(path);
-        return QCoreApplication::translate("PortHint", "%1 is held by another program, %2: close the port there (or end it: kill "
-                                                        "%3), then try again.")
+        return QCoreApplication::translate("PortHint",
+            "%1 is held by another program, %2: close the port there (or end it: kill "
+            "%3), then try again.")
             .arg(path, holder, QString::number(refusal.Holder.Pid));
     }
     case TPortRefusal::NotSerialPort:
-        return QCoreApplication::translate("PortHint", "%1 is not a serial port but %2: check the port name ('talyn ports' lists the ports).")
+        return QCoreApplication::translate("PortHint",
+            "%1 is not a serial port but %2: check the port name ('talyn ports' lists the ports).")
             .arg(path, PortNodeText(refusal.Node));
     default:
         break;
     }
-    return QCoreApplication::translate("PortHint", "could not open %1 (%2): is another program using the port? Close it and try again.")
+    return QCoreApplication::translate(
+        "PortHint", "could not open %1 (%2): is another program using the port? Close it and try again.")
         .arg(path, refusal.SystemText);
 }
 
@@ -78,10 +82,10 @@ TPortHint PortHint(const TPassedPort& passed)
     PortDevicePath(passed.Port, &path);
     switch (obstacle) {
     case TPortObstacle::NotAPortName:
-        return {
-            obstacle,
-            QCoreApplication::translate("PortHint", "'%1' is not a serial port name; 'talyn ports' lists the ports.").arg(passed.Port)
-        };
+        return { obstacle,
+            QCoreApplication::translate(
+                "PortHint", "'%1' is not a serial port name; 'talyn ports' lists the ports.")
+                .arg(passed.Port) };
     case TPortObstacle::Missing:
     case TPortObstacle::NoPermission:
     case TPortObstacle::InUse:
@@ -92,11 +96,14 @@ TPortHint PortHint(const TPassedPort& passed)
     }
     case TPortObstacle::NoAnswer:
         return { obstacle,
-            QCoreApplication::translate("PortHint", "no device answered on %1: check the cable and the power, "
-                                                "and that this is the device's port.")
+            QCoreApplication::translate("PortHint",
+                "no device answered on %1: check the cable and the power, "
+                "and that this is the device's port.")
                 .arg(path) };
     case TPortObstacle::PassedOver:
-        return { obstacle, QCoreApplication::translate("PortHint", "the device on %1 was passed over: %2.").arg(path, passed.Reason) };
+        return { obstacle,
+            QCoreApplication::translate("PortHint", "the device on %1 was passed over: %2.")
+                .arg(path, passed.Reason) };
     case TPortObstacle::NotFound:
         break;
     }

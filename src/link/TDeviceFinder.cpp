@@ -88,8 +88,7 @@ bool TDeviceFinder::Identify(const QString& port)
         int chip = -1;
         switch (AskFlashType(Link, &chip)) {
         case TChipAnswer::NoAnswer:
-            Report({ port, TPassReason::NoAnswer, {},
-                tr("no answer to the DataFlash status query") });
+            Report({ port, TPassReason::NoAnswer, {}, tr("no answer to the DataFlash status query") });
             return false;
         case TChipAnswer::NotInTable:
             Told.ChipNotInTable(port);
@@ -109,8 +108,7 @@ bool TDeviceFinder::Identify(const QString& port)
     case TIdentity::Unknown:
         break;
     }
-    Report(
-        { port, TPassReason::Other, {}, tr("unknown identity: %1").arg(ShowReply(Link.RxBuffer())) });
+    Report({ port, TPassReason::Other, {}, tr("unknown identity: %1").arg(ShowReply(Link.RxBuffer())) });
     return false;
 }
 

@@ -34,19 +34,25 @@ bool ReadDescription(const TIniFile& ini, FWP_TYPE& package)
 QString ReadFailureReason(const TPackageFile& contents)
 {
     switch (contents.State()) {
-    case TPackageFile::TState::Missing: return QCoreApplication::translate("Package", "   File not found.");
-    case TPackageFile::TState::CannotOpen: return QCoreApplication::translate("Package", "   No access to the file.");
+    case TPackageFile::TState::Missing:
+        return QCoreApplication::translate("Package", "   File not found.");
+    case TPackageFile::TState::CannotOpen:
+        return QCoreApplication::translate("Package", "   No access to the file.");
     case TPackageFile::TState::Ready:
         return contents.Bytes().isEmpty()
-                   ? QCoreApplication::translate("Package", "   The file is empty.")
-                   : QCoreApplication::translate("Package", "   This is no update package: it has no [COMMON] section with a VERS key.");
+            ? QCoreApplication::translate("Package", "   The file is empty.")
+            : QCoreApplication::translate(
+                "Package", "   This is no update package: it has no [COMMON] section with a VERS key.");
     default: return QString();
     }
 }
 
 }  // namespace
 
-QString DefaultCaption() { return QCoreApplication::translate("Package", "ORVEX - Talyn & Talyn-S update v.1.00"); }
+QString DefaultCaption()
+{
+    return QCoreApplication::translate("Package", "ORVEX - Talyn & Talyn-S update v.1.00");
+}
 
 QString FileLoadedText() { return QCoreApplication::translate("Package", "File loaded successfully."); }
 
@@ -67,7 +73,8 @@ bool OpenPackage(const std::shared_ptr<const TPackageFile>& contents, FWP_TYPE& 
     // cannot be opened, without waiting on it.
     if (contents->State() == TPackageFile::TState::NotRegular) {
         view.AddFailureLine(TFailureCause::Package, HexLoadErrorLine({THexLoadError::OpenFailed}));
-        view.AddFailureLine(TFailureCause::Package, QCoreApplication::translate("Package", "   Error opening the file!"));
+        view.AddFailureLine(
+            TFailureCause::Package, QCoreApplication::translate("Package", "   Error opening the file!"));
         view.AddLine(QString());
         return false;
     }
@@ -78,7 +85,8 @@ bool OpenPackage(const std::shared_ptr<const TPackageFile>& contents, FWP_TYPE& 
     // A file that is missing or cannot be read has no description: its
     // bytes are empty, and the empty VERS fails the open.
     if (!ReadDescription(TIniFile::FromBytes(contents->Bytes()), package)) {
-        view.AddFailureLine(TFailureCause::Package, QCoreApplication::translate("Package", "   Error reading the file!"));
+        view.AddFailureLine(
+            TFailureCause::Package, QCoreApplication::translate("Package", "   Error reading the file!"));
         const QString reason = ReadFailureReason(*contents);
         if (!reason.isEmpty()) view.AddFailureLine(TFailureCause::Package, reason);
         view.AddLine(QString());
@@ -89,7 +97,8 @@ bool OpenPackage(const std::shared_ptr<const TPackageFile>& contents, FWP_TYPE& 
     package.Contents = contents;
     // The description is the package's text: shown, never obeyed.
     view.AddLine(QCoreApplication::translate("Package", "  Name: %1").arg(ShownText(package.Name)));
-    view.AddLine(QCoreApplication::translate("Package", "  Version: %1 of %2").arg(ShownText(package.Version), ShownText(package.Date)));
+    view.AddLine(QCoreApplication::translate("Package", "  Version: %1 of %2")
+                     .arg(ShownText(package.Version), ShownText(package.Date)));
     view.AddLine(QCoreApplication::translate("Package", "  Made by: %1").arg(ShownText(package.Maker)));
     view.AddLine(QCoreApplication::translate("Package", "  Purpose: %1").arg(ShownText(package.Text)));
     view.AddLine(FileLoadedText());

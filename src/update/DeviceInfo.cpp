@@ -34,7 +34,8 @@ bool ReadDeviceInfo(TLink& link, TOperatorView& view, TDeviceFacts& device)
         } else {
             Require(link.SendCommand(DeviceCommand::Version, AnyReply));
             device.Version = ShownDeviceText(link.RxBuffer());
-            view.AddLine(QCoreApplication::translate("DeviceInfo", "   Software version: %1").arg(device.Version));
+            view.AddLine(
+                QCoreApplication::translate("DeviceInfo", "   Software version: %1").arg(device.Version));
             Require(link.SendCommand(DeviceCommand::Date, AnyReply));
             device.Date = ShownDeviceText(link.RxBuffer());
             view.AddLine(QCoreApplication::translate("DeviceInfo", "   Date made: %1").arg(device.Date));

@@ -1,10 +1,10 @@
 #include "update/FirmwareUpdate.h"
 
+#include "link/Protocol.h"
 #include "link/TLink.h"
 #include "update/DeviceInfo.h"
 #include "update/PackagePreflight.h"
 #include "update/TSilentAbort.h"
-#include "link/Protocol.h"
 #include "update/UpdateTexts.h"
 #include "update/WriteAnswer.h"
 #include "view/TOperatorView.h"
@@ -30,7 +30,8 @@ bool TFirmwareUpdate::UpdateFirmware()
         Require(Link.Handshake(DeviceCommand::EnterBootLoader));
         Require(Link.SendCommand(DeviceCommand::Identity, AnyReply));
         if (Link.RxBuffer() != IdentityBootLoader) {
-            View.AddFailureLine(TFailureCause::BootLoaderEntry, tr("   ERROR! Cannot enter the boot loader."));
+            View.AddFailureLine(
+                TFailureCause::BootLoaderEntry, tr("   ERROR! Cannot enter the boot loader."));
             return false;
         }
         failing = TFailureCause::FuseLock;

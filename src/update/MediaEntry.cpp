@@ -26,7 +26,8 @@ bool EnterProgrammingMode(TLink& link, TFoundDevice& device, TOperatorView& view
     const TChipAnswer told = AskFlashType(link, &chip);
     Require(told != TChipAnswer::NoAnswer);
     if (told == TChipAnswer::NotInTable) {
-        view.AddFailureLine(TFailureCause::DataFlashType, QLatin1String(UpdateText::StepIndent) + UpdateText::DataFlashError());
+        view.AddFailureLine(TFailureCause::DataFlashType,
+            QLatin1String(UpdateText::StepIndent) + UpdateText::DataFlashError());
         throw TSilentAbort();
     }
     device.SetFlashType(uint8_t(chip));

@@ -1,12 +1,12 @@
 #include "update/MediaUpdate.h"
 
 #include "link/HexCodec.h"
-#include "link/TLink.h"
-#include "update/TSilentAbort.h"
 #include "link/Protocol.h"
-#include "update/UpdateTexts.h"
+#include "link/TLink.h"
 #include "update/MediaEntry.h"
 #include "update/MediaPageWriter.h"
+#include "update/TSilentAbort.h"
+#include "update/UpdateTexts.h"
 #include "view/TOperatorView.h"
 #include "view/TProgressState.h"
 
@@ -31,7 +31,8 @@ bool TMediaUpdate::UpdateMediaData(const TImageSource& images, const TMediaImage
         }
         View.AddLine(UpdateText::DataLoaded());
         if (SkipUnchanged)
-            View.AddLine(tr("   Pages written: %1, already right: %2.").arg(pages - Unchanged).arg(Unchanged));
+            View.AddLine(
+                tr("   Pages written: %1, already right: %2.").arg(pages - Unchanged).arg(Unchanged));
         return true;
     } catch (const TSilentAbort&) {
         ReportStepFailed(Link, View, failing, UpdateText::ControllerError());

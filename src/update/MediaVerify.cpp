@@ -3,8 +3,8 @@
 #include <QStringList>
 
 #include "link/FlashTypes.h"
-#include "update/MediaPageReader.h"
 #include "update/MediaEntry.h"
+#include "update/MediaPageReader.h"
 #include "update/TSilentAbort.h"
 #include "update/UpdateTexts.h"
 #include "view/TOperatorView.h"
@@ -53,9 +53,9 @@ bool TMediaVerify::ComparePages(const TImageSource& images)
     QStringList named;
     for (int p : Compared.FirstDiffering) named << QString::number(p);
     View.AddFailureLine(TFailureCause::MediaDiffers,
-                        tr("   ERROR! Pages that differ: %1 of %2; the first: %3.")
-                            .arg(Compared.Differing)
-                            .arg(pages)
-                            .arg(named.join(QStringLiteral(", "))));
+        tr("   ERROR! Pages that differ: %1 of %2; the first: %3.")
+            .arg(Compared.Differing)
+            .arg(pages)
+            .arg(named.join(QStringLiteral(", "))));
     return false;
 }

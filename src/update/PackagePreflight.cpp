@@ -26,7 +26,8 @@ bool CheckFirmwareImage(const VAR_ARRAY& image, TOperatorView& view)
     if (!CheckFirmwareTail(image, view)) return false;
     if (image.size() < size_t(FirmwareBlockSize)) {
         view.AddFailureLine(TFailureCause::Package,
-                            QCoreApplication::translate("PackagePreflight", "  ERROR! The firmware holds not a single block!"));
+            QCoreApplication::translate(
+                "PackagePreflight", "  ERROR! The firmware holds not a single block!"));
         return false;
     }
     return true;
@@ -37,7 +38,8 @@ bool CheckMediaImage(const VAR_ARRAY& image, const TFlashType& chip, TOperatorVi
     const size_t pages = (image.size() + size_t(chip.PageSize) - 1) / size_t(chip.PageSize);
     if (pages == 0 || pages > size_t(chip.PageCount)) {
         view.AddFailureLine(TFailureCause::Package,
-                            QCoreApplication::translate("PackagePreflight", "  ERROR! The size of the media data does not fit the FLASH memory!"));
+            QCoreApplication::translate(
+                "PackagePreflight", "  ERROR! The size of the media data does not fit the FLASH memory!"));
         return false;
     }
     return true;
@@ -48,16 +50,19 @@ QString HeldSections(const TPackageFile& package)
 {
     QStringList held = package.SectionNames();
     held.removeIf([](const QString& name) { return name.compare(QLatin1String("COMMON"), Qt::CaseInsensitive) == 0; });
-    if (held.isEmpty()) return QCoreApplication::translate("PackagePreflight", "it holds no section with an image.");
-    return QCoreApplication::translate("PackagePreflight", "it holds: %1.").arg(held.join(QStringLiteral(", ")));
+    if (held.isEmpty())
+        return QCoreApplication::translate("PackagePreflight", "it holds no section with an image.");
+    return QCoreApplication::translate("PackagePreflight", "it holds: %1.")
+        .arg(held.join(QStringLiteral(", ")));
 }
 
 // After the loader's "not found": what is missing, and what the package holds.
 void ReportMissingSection(const TPackageFile& package, const QString& section, TOperatorView& view)
 {
     view.AddFailureLine(TFailureCause::Package,
-                        
-                        QCoreApplication::translate("PackagePreflight", "  The package has no section [%1]; %2").arg(section, HeldSections(package)));
+
+        QCoreApplication::translate("PackagePreflight", "  The package has no section [%1]; %2")
+            .arg(section, HeldSections(package)));
 }
 
 void ReportNoMediaSection(const TPackageFile& package, TOperatorView& view)
@@ -66,8 +71,8 @@ void ReportNoMediaSection(const TPackageFile& package, TOperatorView& view)
     for (int type = 0; type < FlashTypeCount; ++type) media << QStringLiteral("[%1]").arg(MediaSectionName(type));
     view.AddFailureLine(TFailureCause::Package, HexLoadErrorLine({THexLoadError::SectionNotFound}));
     view.AddFailureLine(TFailureCause::Package,
-                        QCoreApplication::translate("PackagePreflight", "  The package has none of the sections %1; %2")
-                            .arg(media.join(QStringLiteral(", ")), HeldSections(package)));
+        QCoreApplication::translate("PackagePreflight", "  The package has none of the sections %1; %2")
+            .arg(media.join(QStringLiteral(", ")), HeldSections(package)));
 }
 
 // Holds the failure lines of a load, to be told only if it matters, and in
@@ -158,8 +163,9 @@ bool CheckFirmwareTail(const VAR_ARRAY& image, TOperatorView& view)
     if (FirmwareTailIsBlank(image))
         return true;
     view.AddFailureLine(TFailureCause::Package,
-                        QCoreApplication::translate("PackagePreflight", "  ERROR! The size of the firmware is not a multiple of %1 bytes!")
-                            .arg(FirmwareBlockSize));
+        QCoreApplication::translate(
+            "PackagePreflight", "  ERROR! The size of the firmware is not a multiple of %1 bytes!")
+            .arg(FirmwareBlockSize));
     return false;
 }
 
@@ -217,7 +223,9 @@ bool LoadJudgedImage(const TPackageFile& package, const QString& section, VAR_AR
     TLinesHeld held;
     if (LoadCheckedImage(package, section, image, held, warnings)) return true;
     if (package.HasSection(section))
-        view.AddFailureLine(TFailureCause::Package, QCoreApplication::translate("PackagePreflight", "   ERROR! Section [%1] is damaged:").arg(section));
+        view.AddFailureLine(TFailureCause::Package,
+            QCoreApplication::translate("PackagePreflight", "   ERROR! Section [%1] is damaged:")
+                .arg(section));
     held.TellOn(view);
     return false;
 }

@@ -22,7 +22,8 @@ std::unique_ptr<TSerialPort> PortOrDefault(std::unique_ptr<TSerialPort> port)
 QString VerifyFailed() { return TUpdateSession::tr("VERIFICATION ended with errors!"); }
 QString FirmwareNotVerified()
 {
-    return TUpdateSession::tr("   The firmware is not verified: the boot loader does not let it be read back.");
+    return TUpdateSession::tr(
+        "   The firmware is not verified: the boot loader does not let it be read back.");
 }
 
 // Records a command from its first line to its last way out.
@@ -107,8 +108,9 @@ bool TUpdateSession::InfoCommand()
     if (DeviceFinder.Device().BootLoader) {
         // Its release would start a firmware that an update cut short may
         // have left half written: the device stays as it was found.
-        View.AddLine(tr("   The ZELTORN is left in its boot loader: the firmware may be written only in part, "
-                        "an UPDATE is needed."));
+        View.AddLine(
+            tr("   The ZELTORN is left in its boot loader: the firmware may be written only in part, "
+               "an UPDATE is needed."));
         LeaveAsFound = true;
     }
     ReleaseDevice();
@@ -124,7 +126,8 @@ bool TUpdateSession::RunUpdate(bool withMedia)
     if (Occupied()) return false;
     const TCommand command = withMedia ? TCommand::Update : TCommand::Firmware;
     TRecordedCommand record(Recorder, DeviceFinder, command);
-    View.AddStepLine(withMedia ? tr("UPDATE started, please wait...") : tr("Firmware UPDATE started, please wait..."));
+    View.AddStepLine(
+        withMedia ? tr("UPDATE started, please wait...") : tr("Firmware UPDATE started, please wait..."));
     if (!PreparePackage(command)) {
         ReportUpdateFailure();
         return false;
@@ -217,7 +220,8 @@ bool TUpdateSession::VerifyCommand()
     // because the operator asked to stop (it has said so then).
     const bool stopped = !ReadInfoStep() && LinkLayer.CancelRequested();
     const bool same = !stopped && VerifyMediaStep();
-    View.AddStepLine(same ? tr("VERIFICATION finished: the ZELTORN's media data match the package.") : VerifyFailed());
+    View.AddStepLine(
+        same ? tr("VERIFICATION finished: the ZELTORN's media data match the package.") : VerifyFailed());
     ReleaseDevice();
     return same;
 }
@@ -231,8 +235,8 @@ bool TUpdateSession::VerifyMediaStep()
         // nothing leaves the device as it found it: not even the release
         // goes out.
         View.AddFailureLine(TFailureCause::InBootLoader,
-                            tr("   ERROR! The ZELTORN is in its boot loader: the firmware may be written only in "
-                               "part, an UPDATE is needed."));
+            tr("   ERROR! The ZELTORN is in its boot loader: the firmware may be written only in "
+               "part, an UPDATE is needed."));
         LeaveAsFound = true;
         return false;
     }
@@ -265,8 +269,8 @@ void TUpdateSession::ReportUpdateFailure()
         return;
     }
     View.AddLine(QString());
-    View.ShowErrorBox(failed + QLatin1Char('\r') + tr("The ZELTORN will not work properly.") + QLatin1Char('\r') +
-                      tr("Run the update again!"));
+    View.ShowErrorBox(failed + QLatin1Char('\r') + tr("The ZELTORN will not work properly.")
+        + QLatin1Char('\r') + tr("Run the update again!"));
 }
 
 void TUpdateSession::RequestCancel()

@@ -17,17 +17,27 @@ namespace UpdateText {
 inline constexpr char StepIndent[] = "   ";
 inline QString FileLoaded() { return QLatin1String(StepIndent) + FileLoadedText(); }
 // The headings of the steps that take an image from the package.
-inline QString LoadingFirmware() { return QCoreApplication::translate("UpdateTexts", "Loading the firmware file ..."); }
-inline QString LoadingMedia() { return QCoreApplication::translate("UpdateTexts", "Loading the media data file ..."); }
+inline QString LoadingFirmware()
+{
+    return QCoreApplication::translate("UpdateTexts", "Loading the firmware file ...");
+}
+inline QString LoadingMedia()
+{
+    return QCoreApplication::translate("UpdateTexts", "Loading the media data file ...");
+}
 inline QString DataLoaded()
 {
     return QCoreApplication::translate("UpdateTexts", "   The data was loaded into the ZELTORN.");
 }
 inline QString Interrupted() { return InterruptedLine(); }
-inline QString LoadingFailed() { return QCoreApplication::translate("UpdateTexts", "   ERROR loading the data."); }
+inline QString LoadingFailed()
+{
+    return QCoreApplication::translate("UpdateTexts", "   ERROR loading the data.");
+}
 inline QString FuseLockWarning()
 {
-    return QCoreApplication::translate("UpdateTexts", "WARNING! The FUSE and LOCK bits are set to a wrong value!");
+    return QCoreApplication::translate(
+        "UpdateTexts", "WARNING! The FUSE and LOCK bits are set to a wrong value!");
 }
 // An exchange with the device failed in a step that reads or writes it.
 inline QString ControllerError()

@@ -4,8 +4,8 @@
 #include <QFile>
 #include <QLibraryInfo>
 #include <QPointer>
-#include <QTranslator>
 #include <QProcessEnvironment>
+#include <QTranslator>
 #include <cstdio>
 #include <utility>
 

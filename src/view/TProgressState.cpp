@@ -43,7 +43,8 @@ QString TProgressState::ProgressText(const QString& unit, int position, int maxi
     const int digits = QString::number(total).size();
 
     QString text;
-    if (!unit.isEmpty()) text += tr(unit.toUtf8().constData()) + QLatin1Char(' ');
+    if (!unit.isEmpty())
+        text += tr(unit.toUtf8().constData()) + QLatin1Char(' ');
     text += QStringLiteral("%1/%2 ").arg(done, digits).arg(total);
     if (gaugeWidth > 0)
         text += QLatin1Char('[') + QString(filled, QLatin1Char('#')) + QString(gaugeWidth - filled, QLatin1Char('-')) +
