@@ -14,7 +14,6 @@ namespace {
 
 QString Fixture(const char* name) { return QStringLiteral(TALYN_TEST_DATA "/") + QLatin1String(name); }
 
-const QString Default = QString::fromUtf8(DefaultCaption);
 const QString ReadError = QStringLiteral("   Ошибка при чтении файла!");
 const QString NotFound = QStringLiteral("   Файл не найден.");
 const QString NotAPackage = QStringLiteral("   Это не пакет обновления: нет раздела [COMMON] с ключом VERS.");
@@ -131,7 +130,7 @@ void TestPackage::OpenFails()
     package.Contents = std::make_shared<TPackageFile>();
     QVERIFY(!OpenPackage(path, package, view));
     QCOMPARE(view.Lines, (QStringList{Opening(path), ReadError, reason, QString()}));
-    QCOMPARE(Default, QStringLiteral("ORVEX - Обновление Talyn & Talyn-S v.1.00"));
+    QCOMPARE(DefaultCaption(), QStringLiteral("ORVEX - Обновление Talyn & Talyn-S v.1.00"));
     QCOMPARE(package.FileName, QString());
     QVERIFY(!package.Contents);
 }

@@ -39,7 +39,8 @@ namespace {
 
 QString U(const char* text) { return QString::fromUtf8(text); }
 
-const QString StartCaption = U(DefaultCaption);
+// The caption before a package is open, in the language installed.
+QString StartCaption() { return DefaultCaption(); }
 
 // What a modal dialog showed when the watcher closed it.
 struct TSeenBox {
@@ -639,7 +640,7 @@ void TstWindow::openPackageThroughDialog()
     // Cancelled: nothing happens.
     Button(*form, "ToolOpen")->click();
     QVERIFY(LogLines(*form).isEmpty());
-    QCOMPARE(form->windowTitle(), StartCaption);
+    QCOMPARE(form->windowTitle(), StartCaption());
 
     // Chosen: the package opens.
     watcher.OnFileDialog = [&](QFileDialog* dialog) {
@@ -680,7 +681,7 @@ void TstWindow::openPackageSuccessThenFailure()
     QVERIFY(!form->OpenPackage(missing));
     QCOMPARE(LogLines(*form),
              (QStringList{U("Открываю файл: ") + missing, U("   Ошибка при чтении файла!"), U("   Файл не найден."), ""}));
-    QCOMPARE(form->windowTitle(), StartCaption);
+    QCOMPARE(form->windowTitle(), StartCaption());
     QCOMPARE(ToolbarState(*form), QString("EED-"));
     QVERIFY(form->Session().Package().FileName.isEmpty());
 }
@@ -851,7 +852,7 @@ void TstWindow::messageBoxTitledWithCurrentCaption()
 
     QCOMPARE(watcher.Boxes.size(), 2);
     const TSeenBox& first = watcher.Boxes.at(0);
-    QCOMPARE(first.Title, StartCaption);
+    QCOMPARE(first.Title, StartCaption());
     QCOMPARE(first.Text, U("Первая строка\nВторая строка"));
     QCOMPARE(first.Icon, QMessageBox::Critical);
     QCOMPARE(first.ButtonCount, 1);
@@ -977,7 +978,7 @@ void TstWindow::infoWithoutDevice()
     QCOMPARE(LogLines(*form), (QStringList{U("ОШИБКА! ЗЕЛТОРН не подключен к компьютеру."), ""}));
     QCOMPARE(watcher.Boxes.size(), 1);
     const TSeenBox& box = watcher.Boxes.at(0);
-    QCOMPARE(box.Title, StartCaption);
+    QCOMPARE(box.Title, StartCaption());
     QCOMPARE(box.Text, U("ОШИБКА! Контроллер не подключен к компьютеру.\nПроверьте кабель, питание и повторите снова."));
     QCOMPARE(box.Icon, QMessageBox::Critical);
     QVERIFY(box.ToolbarFree);  // nothing was locked

@@ -134,7 +134,7 @@ void TstWindowDesktop::startedWithPackageArguments()
 
     if (!opened) {
         QVERIFY(LogLines(*form).isEmpty());
-        QCOMPARE(form->windowTitle(), U(DefaultCaption));
+        QCOMPARE(form->windowTitle(), DefaultCaption());
         return;
     }
     const QStringList lines = LogLines(*form);
@@ -193,7 +193,7 @@ void TstWindowDesktop::droppedPackage()
         QCOMPARE(form->windowTitle(), QStringLiteral("ORVEX - dropped pkg.fwp"));
     } else {
         QVERIFY(LogLines(*form).isEmpty());
-        QCOMPARE(form->windowTitle(), U(DefaultCaption));
+        QCOMPARE(form->windowTitle(), DefaultCaption());
         QVERIFY(form->Session().Package().FileName.isEmpty());
     }
     if (busy)

@@ -141,7 +141,7 @@ QFileDialog* MakeOpenDialog(QWidget* parent)
 void TMainForm::BuildControls()
 {
     setObjectName("MainForm");
-    setWindowTitle(Utf8(DefaultCaption));
+    setWindowTitle(DefaultCaption());
     // System menu, minimise and close; no maximise button.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -309,7 +309,7 @@ void TMainForm::showEvent(QShowEvent* event)
 
 bool TMainForm::OpenPackage(const QString& path)
 {
-    setWindowTitle(Utf8(DefaultCaption));
+    setWindowTitle(DefaultCaption());
     ToolFullFlash->setEnabled(false);
     if (!UpdateSession.OpenPackage(path))
         return false;

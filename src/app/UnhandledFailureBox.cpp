@@ -27,7 +27,7 @@ QString UnhandledFailureBoxText(const QString& what)
 void ShowUnhandledFailureBox(const QString& what)
 {
     TMainForm* form = MainForm();
-    const QString title = form ? form->windowTitle() : QString::fromUtf8(DefaultCaption);
+    const QString title = form ? form->windowTitle() : DefaultCaption();
     QMessageBox box(QMessageBox::Critical, title, UnhandledFailureBoxText(what), QMessageBox::Ok, form);
     box.setObjectName(QStringLiteral("UnhandledFailureBox"));
     box.exec();

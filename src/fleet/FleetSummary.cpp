@@ -1,5 +1,6 @@
 #include "fleet/FleetSummary.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 QString GroupedLogs(const std::vector<TDeviceOutcome>& outcomes)
@@ -15,7 +16,8 @@ QString FailureText(const TDeviceOutcome& outcome)
     const QString why = outcome.Facts.Failure.Line.trimmed();
     if (!why.isEmpty())
         return why;
-    return outcome.StopRequested ? QStringLiteral("stopped") : QStringLiteral("no reason logged");
+    return outcome.StopRequested ? QCoreApplication::translate("FleetSummary", "stopped")
+                                 : QCoreApplication::translate("FleetSummary", "no reason logged");
 }
 
 QString SummaryLine(TCommand command, const std::vector<TDeviceOutcome>& outcomes)
@@ -29,7 +31,11 @@ QString SummaryLine(TCommand command, const std::vector<TDeviceOutcome>& outcome
         }
         failed << outcome.Port + QStringLiteral(" — ") + FailureText(outcome);
     }
-    QString line = QStringLiteral("%1 of %2 devices %3").arg(succeeded).arg(outcomes.size()).arg(QLatin1String(CommandEntry(command).DoneVerb));
-    if (!failed.isEmpty()) line += QStringLiteral("; failed: ") + failed.join(QStringLiteral("; "));
-    return line;
+    const QString line
+        = QCoreApplication::translate("FleetSummary", "%1 of %2 devices %3")
+              .arg(QString::number(succeeded), QString::number(outcomes.size()), DoneVerbText(command));
+    if (failed.isEmpty())
+        return line;
+    return QCoreApplication::translate("FleetSummary", "%1; failed: %2")
+        .arg(line, failed.join(QStringLiteral("; ")));
 }

@@ -1,5 +1,6 @@
 #include "fleet/PackageSummary.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QFileInfo>
 #include <algorithm>
@@ -57,20 +58,22 @@ bool PackageServesCommand(const TPackageSummary& package, TCommand command, QStr
 {
     for (const TImageSummary& image : package.Images) {
         if (image.Bytes <= 0) {
-            *why = QStringLiteral("the package's %1 image %2")
-                       .arg(image.Section, image.Bytes < 0 ? QStringLiteral("does not load") : QStringLiteral("is empty"));
+            *why = (image.Bytes < 0
+                    ? QCoreApplication::translate("PackageSummary", "the package's %1 image does not load")
+                    : QCoreApplication::translate("PackageSummary", "the package's %1 image is empty"))
+                       .arg(image.Section);
             return false;
         }
     }
     const TImageNeeds needs = ImagesNeeded(command);
     if (needs.Firmware && !package.Image(FirmwareSection())) {
-        *why = QStringLiteral("the package has no CORE image");
+        *why = QCoreApplication::translate("PackageSummary", "the package has no CORE image");
         return false;
     }
     const bool hasMedia = std::any_of(package.Images.begin(), package.Images.end(),
                                       [](const TImageSummary& i) { return IsMediaSection(i.Section); });
     if (needs.Media && !hasMedia) {
-        *why = QStringLiteral("the package has no media image");
+        *why = QCoreApplication::translate("PackageSummary", "the package has no media image");
         return false;
     }
     return true;

@@ -1,5 +1,7 @@
 #include "fleet/RunPackage.h"
 
+#include <QCoreApplication>
+
 #include "package/Package.h"
 #include "view/TOperatorView.h"
 
@@ -11,7 +13,7 @@ std::optional<TPackageSummary> ReadRunPackage(const QString& path, TCommand comm
     TPackageSummary package = SummarisePackage(description, view);
     QString why;
     if (!PackageServesCommand(package, command, &why)) {
-        note(QStringLiteral("talyn: %1; no device was touched.").arg(why));
+        note(QCoreApplication::translate("RunPackage", "talyn: %1; no device was touched.").arg(why));
         return std::nullopt;
     }
     package.Description.Images = package.Loaded;

@@ -43,7 +43,7 @@ bool TDeviceWorker::RunJob(TUpdateSession& session)
     session.SetPortHintsInLog(Job.PortHintsInLog);
     if (Job.ReportPassedOver)
         session.Finder().SetProbeReport([this](const QString& port, const QString& reason) {
-            emit Noted(QStringLiteral("talyn: passed over %1: %2").arg(port, reason));
+            emit Noted(tr("talyn: passed over %1: %2").arg(port, reason));
         });
     if (Job.Command == TCommand::Probe) {
         // The search, so that a stop request ends it like any other. A

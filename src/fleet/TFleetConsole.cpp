@@ -57,11 +57,13 @@ void TFleetConsole::Redraw(TOutputWriter::TKind kind)
     std::vector<TLiveLine> lines;
     for (int i = 0; i < Ports.size(); ++i) {
         const TState state = States[size_t(i)];
-        lines.push_back({Ports.at(i).leftJustified(PortWidth) + QStringLiteral("  ") + Statuses.at(i),
-                         state == Running ? 0 : state == Failed ? 1 : 2,
-                         state == Running ? QStringLiteral("running")
-                         : state == Failed ? QStringLiteral("failed")
-                                           : QStringLiteral("done")});
+        lines.push_back({ Ports.at(i).leftJustified(PortWidth) + QStringLiteral("  ") + Statuses.at(i),
+            state == Running      ? 0
+                : state == Failed ? 1
+                                  : 2,
+            state == Running      ? tr("running")
+                : state == Failed ? tr("failed")
+                                  : tr("done") });
     }
     Block.Draw({}, lines, kind);
 }

@@ -1,5 +1,6 @@
 #include "fleet/TLiveBlock.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 
 #include "platform/Console.h"
@@ -31,7 +32,8 @@ QStringList FitLiveLines(const std::vector<TLiveLine>& lines, int rows)
     }
     QStringList parts;
     for (int i = 0; i < kinds.size(); ++i) parts << QStringLiteral("%1 %2").arg(counts[size_t(i)]).arg(kinds.at(i));
-    shown << QStringLiteral("... %1 more: %2").arg(order.size() - kept).arg(parts.join(QStringLiteral(", ")));
+    shown << QCoreApplication::translate("TLiveBlock", "... %1 more: %2")
+                 .arg(QString::number(order.size() - kept), parts.join(QStringLiteral(", ")));
     return shown;
 }
 

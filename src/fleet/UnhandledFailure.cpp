@@ -27,7 +27,7 @@ void HandleUnhandledFailuresWith(TUnhandledFailureHandling handling) { Handling 
 
 QString UnhandledFailureText(const std::exception_ptr& failure)
 {
-    QString what = QStringLiteral("unknown exception");
+    QString what = QCoreApplication::translate("UnhandledFailure", "unknown exception");
     try {
         std::rethrow_exception(failure);
     } catch (const std::exception& e) {

@@ -1,12 +1,14 @@
 #include "link/FlashTypes.h"
 
+#include <QCoreApplication>
+
 #include "link/HexCodec.h"
 #include "link/Protocol.h"
 
 const TFlashType FlashTypes[FlashTypeCount] = {
-    { 0x2C, 528, 4096, "32 кадра" },
-    { 0x34, 528, 8192, "65 кадров" },
-    { 0x3C, 1056, 8192, "131 кадр" },
+    { 0x2C, 528, 4096, QT_TRANSLATE_NOOP("FlashTypes", "32 frames") },
+    { 0x34, 528, 8192, QT_TRANSLATE_NOOP("FlashTypes", "65 frames") },
+    { 0x3C, 1056, 8192, QT_TRANSLATE_NOOP("FlashTypes", "131 frames") },
 };
 
 int DecodeFlashType(const QByteArray& reply)
@@ -26,6 +28,13 @@ int DecodeFlashType(const QByteArray& reply)
         if (FlashTypes[index].DensityCode == code)
             return index;
     return -1;
+}
+
+QString CapacityText(int flashType)
+{
+    if (flashType < 0 || flashType >= FlashTypeCount)
+        return QString();
+    return QCoreApplication::translate("FlashTypes", FlashTypes[flashType].Capacity);
 }
 
 QString MediaSectionName(int flashType)

@@ -1,5 +1,7 @@
 #include "link/PortHint.h"
 
+#include <QCoreApplication>
+
 #include "platform/SerialPortFactory.h"
 
 namespace {
@@ -30,23 +32,24 @@ QString RefusalText(const QString& path, const TOpenRefusal& refusal)
     case TPortRefusal::HeldElsewhere: {
         const QString holder = PortHolderText(refusal.Holder);
         if (holder.isEmpty())
-            return QStringLiteral("%1 is held by another program: close the program that uses the port "
-                                  "(a terminal, another flasher), then try again.")
+            return QCoreApplication::translate("PortHint",
+                "%1 is held by another program: close the program that uses the port "
+                "(a terminal, another flasher), then try again.")
                 .arg(path);
-        return QStringLiteral("%1 is held by another program, %2: close the port there (or end it: kill %3), "
-                              "then try again.")
-            .arg(path, holder)
-            .arg(refusal.Holder.Pid);
+        return QCoreApplication::translate("PortHint",
+            "%1 is held by another program, %2: close the port there (or end it: kill "
+            "%3), then try again.")
+            .arg(path, holder, QString::number(refusal.Holder.Pid));
     }
     case TPortRefusal::NotSerialPort:
-        return QStringLiteral(
+        return QCoreApplication::translate("PortHint",
             "%1 is not a serial port but %2: check the port name ('talyn ports' lists the ports).")
             .arg(path, PortNodeText(refusal.Node));
     default:
         break;
     }
-    return QStringLiteral(
-        "could not open %1 (%2): is another program using the port? Close it and try again.")
+    return QCoreApplication::translate(
+        "PortHint", "could not open %1 (%2): is another program using the port? Close it and try again.")
         .arg(path, refusal.SystemText);
 }
 
@@ -79,10 +82,10 @@ TPortHint PortHint(const TPassedPort& passed)
     PortDevicePath(passed.Port, &path);
     switch (obstacle) {
     case TPortObstacle::NotAPortName:
-        return {
-            obstacle,
-            QStringLiteral("'%1' is not a serial port name; 'talyn ports' lists the ports.").arg(passed.Port)
-        };
+        return { obstacle,
+            QCoreApplication::translate(
+                "PortHint", "'%1' is not a serial port name; 'talyn ports' lists the ports.")
+                .arg(passed.Port) };
     case TPortObstacle::Missing:
     case TPortObstacle::NoPermission:
     case TPortObstacle::InUse:
@@ -93,13 +96,16 @@ TPortHint PortHint(const TPassedPort& passed)
     }
     case TPortObstacle::NoAnswer:
         return { obstacle,
-            QStringLiteral("no device answered on %1: check the cable and the power, "
-                           "and that this is the device's port.")
+            QCoreApplication::translate("PortHint",
+                "no device answered on %1: check the cable and the power, "
+                "and that this is the device's port.")
                 .arg(path) };
     case TPortObstacle::PassedOver:
-        return { obstacle, QStringLiteral("the device on %1 was passed over: %2.").arg(path, passed.Reason) };
+        return { obstacle,
+            QCoreApplication::translate("PortHint", "the device on %1 was passed over: %2.")
+                .arg(path, passed.Reason) };
     case TPortObstacle::NotFound:
         break;
     }
-    return { obstacle, QStringLiteral("no device found on %1.").arg(path) };
+    return { obstacle, QCoreApplication::translate("PortHint", "no device found on %1.").arg(path) };
 }

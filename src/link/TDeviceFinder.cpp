@@ -54,13 +54,13 @@ bool TDeviceFinder::ProbePort(const QString& port)
     // A name that is no port is passed over like a port that cannot be opened.
     QString path;
     if (!PortDevicePath(port, &path)) {
-        Report({ port, TPassReason::NotAPortName, {}, QStringLiteral("not a port name") });
+        Report({ port, TPassReason::NotAPortName, {}, tr("not a port name") });
         return false;
     }
     if (!comm.Open(path, Link.BaudRate())) {
         const TOpenRefusal refusal = comm.Refusal();
         Report({ port, TPassReason::NotOpened, refusal,
-            QStringLiteral("could not open: ") + refusal.SystemText + OpenRefusalNote(refusal, path) });
+            tr("could not open: %1").arg(refusal.SystemText + OpenRefusalNote(refusal, path)) });
         return false;
     }
     if (!Identify(port)) {
@@ -80,7 +80,7 @@ bool TDeviceFinder::Identify(const QString& port)
         Heard = Link.RxBuffer();
     switch (identity) {
     case TIdentity::NoHandshake:
-        Report({ port, TPassReason::NoAnswer, {}, QStringLiteral("no answer to the handshake") });
+        Report({ port, TPassReason::NoAnswer, {}, tr("no answer to the handshake") });
         return false;
     case TIdentity::Application: {
         // A status that never came fails the probe silently; one that came
@@ -88,12 +88,11 @@ bool TDeviceFinder::Identify(const QString& port)
         int chip = -1;
         switch (AskFlashType(Link, &chip)) {
         case TChipAnswer::NoAnswer:
-            Report({ port, TPassReason::NoAnswer, {},
-                QStringLiteral("no answer to the DataFlash status query") });
+            Report({ port, TPassReason::NoAnswer, {}, tr("no answer to the DataFlash status query") });
             return false;
         case TChipAnswer::NotInTable:
             Told.ChipNotInTable(port);
-            Report({ port, TPassReason::Other, {}, QStringLiteral("DataFlash status not recognised") });
+            Report({ port, TPassReason::Other, {}, tr("DataFlash status not recognised") });
             return false;
         case TChipAnswer::Known:
             Found.SetFlashType(uint8_t(chip));
@@ -109,8 +108,7 @@ bool TDeviceFinder::Identify(const QString& port)
     case TIdentity::Unknown:
         break;
     }
-    Report(
-        { port, TPassReason::Other, {}, QStringLiteral("unknown identity: ") + ShowReply(Link.RxBuffer()) });
+    Report({ port, TPassReason::Other, {}, tr("unknown identity: %1").arg(ShowReply(Link.RxBuffer())) });
     return false;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -17,6 +18,8 @@ class TSearchReport;
 // boot loader or application firmware and, for the latter, the DataFlash chip.
 // Tells what it finds, and what it does not, to its report.
 class TDeviceFinder {
+    Q_DECLARE_TR_FUNCTIONS(TDeviceFinder)
+
 public:
     TDeviceFinder(TLink& link, TSearchReport& report);
 

@@ -1,5 +1,7 @@
 #include "package/HexImageLoader.h"
 
+#include <QCoreApplication>
+
 #include "link/HexCodec.h"
 #include "package/IntegerText.h"
 #include "platform/LargeBlock.h"
@@ -211,18 +213,28 @@ QString HexLoadErrorLine(const THexLoadResult& result)
     const QString line = QString::number(result.Line);
     switch (result.Error) {
     case THexLoadError::None: return QString();
-    case THexLoadError::OpenFailed: return QStringLiteral("  ОШИБКА! Не могу открыть файл!");
-    case THexLoadError::ReadFailed: return QStringLiteral("  ОШИБКА! Ошибка чтения данных!");
-    case THexLoadError::SectionNotFound: return QStringLiteral("  ОШИБКА! Файл FLASH не найден!");
-    case THexLoadError::BadLength: return QStringLiteral("  ОШИБКА! Ошибка в строке \"Length = ...\"!");
-    case THexLoadError::UnexpectedEnd: return QStringLiteral("   Ошибка! Непредвиденный конец файла.");
-    case THexLoadError::Checksum: return QStringLiteral("  Ошибка CRC в строке ") + line;
+    case THexLoadError::OpenFailed:
+        return QCoreApplication::translate("HexImageLoader", "  ERROR! Cannot open the file!");
+    case THexLoadError::ReadFailed:
+        return QCoreApplication::translate("HexImageLoader", "  ERROR! Reading the data failed!");
+    case THexLoadError::SectionNotFound:
+        return QCoreApplication::translate("HexImageLoader", "  ERROR! The FLASH file is not found!");
+    case THexLoadError::BadLength:
+        return QCoreApplication::translate(
+            "HexImageLoader", "  ERROR! An error in the line \"Length = ...\"!");
+    case THexLoadError::UnexpectedEnd:
+        return QCoreApplication::translate("HexImageLoader", "   Error! Unexpected end of the file.");
+    case THexLoadError::Checksum:
+        return QCoreApplication::translate("HexImageLoader", "  CRC error in line %1").arg(line);
     case THexLoadError::Address:
-        return QStringLiteral("   Ошибка адреса %1 в строке %2")
+        return QCoreApplication::translate("HexImageLoader", "   Address error %1 in line %2")
             .arg(QString::number(qulonglong(result.Address), 16).toUpper(), line);
-    case THexLoadError::DataLength: return QStringLiteral("   Ошибка длины данных в строке ") + line;
-    case THexLoadError::RecordType: return QStringLiteral("   Ошибка типа данных в строке ") + line;
-    case THexLoadError::HexData: return QStringLiteral("  Ошибка в HEX данных строки ") + line;
+    case THexLoadError::DataLength:
+        return QCoreApplication::translate("HexImageLoader", "   Data length error in line %1").arg(line);
+    case THexLoadError::RecordType:
+        return QCoreApplication::translate("HexImageLoader", "   Data type error in line %1").arg(line);
+    case THexLoadError::HexData:
+        return QCoreApplication::translate("HexImageLoader", "  Error in the HEX data of line %1").arg(line);
     }
     return QString();
 }

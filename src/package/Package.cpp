@@ -1,13 +1,13 @@
 #include "package/Package.h"
 
+#include <QCoreApplication>
+
 #include "package/HexImageLoader.h"
 #include "package/TIniFile.h"
 #include "package/TPackageFile.h"
 #include "platform/PathNames.h"
 #include "view/ShownText.h"
 #include "view/TOperatorView.h"
-
-const char* const DefaultCaption = "ORVEX - Обновление Talyn & Talyn-S v.1.00";
 
 namespace {
 
@@ -34,17 +34,27 @@ bool ReadDescription(const TIniFile& ini, FWP_TYPE& package)
 QString ReadFailureReason(const TPackageFile& contents)
 {
     switch (contents.State()) {
-    case TPackageFile::TState::Missing: return QStringLiteral("   Файл не найден.");
-    case TPackageFile::TState::CannotOpen: return QStringLiteral("   Нет доступа к файлу.");
+    case TPackageFile::TState::Missing:
+        return QCoreApplication::translate("Package", "   File not found.");
+    case TPackageFile::TState::CannotOpen:
+        return QCoreApplication::translate("Package", "   No access to the file.");
     case TPackageFile::TState::Ready:
         return contents.Bytes().isEmpty()
-                   ? QStringLiteral("   Файл пуст.")
-                   : QStringLiteral("   Это не пакет обновления: нет раздела [COMMON] с ключом VERS.");
+            ? QCoreApplication::translate("Package", "   The file is empty.")
+            : QCoreApplication::translate(
+                "Package", "   This is no update package: it has no [COMMON] section with a VERS key.");
     default: return QString();
     }
 }
 
 }  // namespace
+
+QString DefaultCaption()
+{
+    return QCoreApplication::translate("Package", "ORVEX - Talyn & Talyn-S update v.1.00");
+}
+
+QString FileLoadedText() { return QCoreApplication::translate("Package", "File loaded successfully."); }
 
 bool OpenPackage(const QString& path, FWP_TYPE& package, TOperatorView& view)
 {
@@ -57,13 +67,14 @@ bool OpenPackage(const std::shared_ptr<const TPackageFile>& contents, FWP_TYPE& 
 {
     const QString& path = contents->Path();
     view.ClearLog();
-    view.AddLine(QStringLiteral("Открываю файл: ") + ShownText(path));
+    view.AddLine(QCoreApplication::translate("Package", "Opening the file: %1").arg(ShownText(path)));
 
     // A FIFO, a device or a folder is no package: refused as a file that
     // cannot be opened, without waiting on it.
     if (contents->State() == TPackageFile::TState::NotRegular) {
         view.AddFailureLine(TFailureCause::Package, HexLoadErrorLine({THexLoadError::OpenFailed}));
-        view.AddFailureLine(TFailureCause::Package, QStringLiteral("   Ошибка при открытии файла!"));
+        view.AddFailureLine(
+            TFailureCause::Package, QCoreApplication::translate("Package", "   Error opening the file!"));
         view.AddLine(QString());
         return false;
     }
@@ -74,7 +85,8 @@ bool OpenPackage(const std::shared_ptr<const TPackageFile>& contents, FWP_TYPE& 
     // A file that is missing or cannot be read has no description: its
     // bytes are empty, and the empty VERS fails the open.
     if (!ReadDescription(TIniFile::FromBytes(contents->Bytes()), package)) {
-        view.AddFailureLine(TFailureCause::Package, QStringLiteral("   Ошибка при чтении файла!"));
+        view.AddFailureLine(
+            TFailureCause::Package, QCoreApplication::translate("Package", "   Error reading the file!"));
         const QString reason = ReadFailureReason(*contents);
         if (!reason.isEmpty()) view.AddFailureLine(TFailureCause::Package, reason);
         view.AddLine(QString());
@@ -84,12 +96,12 @@ bool OpenPackage(const std::shared_ptr<const TPackageFile>& contents, FWP_TYPE& 
     package.FileName = path;
     package.Contents = contents;
     // The description is the package's text: shown, never obeyed.
-    view.AddLine(QStringLiteral("  Имя: ") + ShownText(package.Name));
-    view.AddLine(QStringLiteral("  Версия: ") + ShownText(package.Version) + QStringLiteral(" от ")
-        + ShownText(package.Date));
-    view.AddLine(QStringLiteral("  Производство: ") + ShownText(package.Maker));
-    view.AddLine(QStringLiteral("  Назначение: ") + ShownText(package.Text));
-    view.AddLine(QStringLiteral("Файл загружен успешно."));
+    view.AddLine(QCoreApplication::translate("Package", "  Name: %1").arg(ShownText(package.Name)));
+    view.AddLine(QCoreApplication::translate("Package", "  Version: %1 of %2")
+                     .arg(ShownText(package.Version), ShownText(package.Date)));
+    view.AddLine(QCoreApplication::translate("Package", "  Made by: %1").arg(ShownText(package.Maker)));
+    view.AddLine(QCoreApplication::translate("Package", "  Purpose: %1").arg(ShownText(package.Text)));
+    view.AddLine(FileLoadedText());
     view.AddLine(QString());
     return true;
 }

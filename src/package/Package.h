@@ -26,7 +26,9 @@ struct FWP_TYPE {
 };
 
 // The window's caption before any package is open.
-extern const char* const DefaultCaption;  // UTF-8
+QString DefaultCaption();
+// The line that ends a package's open that succeeded (without an indent).
+QString FileLoadedText();
 
 // Opens a package: clears the log, reads the description into package and
 // logs it. False after any failure, which is already logged. Raises nothing. The file is read once, whole; a file that

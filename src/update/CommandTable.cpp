@@ -1,15 +1,22 @@
 #include "update/CommandTable.h"
 
+#include <QCoreApplication>
+
 #include "update/TUpdateSession.h"
 
 namespace {
 
+// The summary verbs, in English: DoneVerbText translates them.
+const char* const Updated = QT_TRANSLATE_NOOP("CommandTable", "updated");
+const char* const Verified = QT_TRANSLATE_NOOP("CommandTable", "verified");
+const char* const Read = QT_TRANSLATE_NOOP("CommandTable", "read");
+
 const TCommandEntry Commands[] = {
-    { TCommand::Update, "update", { true, true }, "updated", &TUpdateSession::FullUpdateCommand },
-    { TCommand::Firmware, "firmware", { true, false }, "updated", &TUpdateSession::FirmwareUpdateCommand },
-    { TCommand::Verify, "verify", { false, true }, "verified", &TUpdateSession::VerifyCommand },
-    { TCommand::Info, "info", { false, false }, "read", &TUpdateSession::InfoCommand },
-    { TCommand::Probe, "probe", { false, false }, "updated", nullptr },
+    { TCommand::Update, "update", { true, true }, Updated, &TUpdateSession::FullUpdateCommand },
+    { TCommand::Firmware, "firmware", { true, false }, Updated, &TUpdateSession::FirmwareUpdateCommand },
+    { TCommand::Verify, "verify", { false, true }, Verified, &TUpdateSession::VerifyCommand },
+    { TCommand::Info, "info", { false, false }, Read, &TUpdateSession::InfoCommand },
+    { TCommand::Probe, "probe", { false, false }, Updated, nullptr },
 };
 
 } // namespace
@@ -67,4 +74,9 @@ bool RunCommandOn(TUpdateSession& session, TCommand command)
 {
     const auto run = CommandEntry(command).Run;
     return run && (session.*run)();
+}
+
+QString DoneVerbText(TCommand command)
+{
+    return QCoreApplication::translate("CommandTable", CommandEntry(command).DoneVerb);
 }

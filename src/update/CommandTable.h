@@ -37,6 +37,8 @@ struct TCommandEntry {
 
 const TCommandEntry& CommandEntry(TCommand command);
 QString CommandName(TCommand command);
+// The command's summary verb, as the summary line shows it.
+QString DoneVerbText(TCommand command);
 // The command a name on the command line asks for; none for any other name
 // (the probe has no name there).
 std::optional<TCommand> CommandNamed(const QString& name);

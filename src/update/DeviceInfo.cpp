@@ -1,5 +1,7 @@
 #include "update/DeviceInfo.h"
 
+#include <QCoreApplication>
+
 #include "link/TLink.h"
 #include "package/TIniFile.h"
 #include "update/RunFacts.h"
@@ -18,13 +20,13 @@ QString ShownDeviceText(const QByteArray& reply) { return ShownText(DecodeText(r
 
 bool ReadDeviceInfo(TLink& link, TOperatorView& view, TDeviceFacts& device)
 {
-    view.AddStepLine(QStringLiteral("Считываю информацию о контроллере..."));
+    view.AddStepLine(QCoreApplication::translate("DeviceInfo", "Reading the controller's information..."));
     try {
         Require(link.SendCommand(DeviceCommand::Identity, AnyReply));
         device.Identified(link.RxBuffer());
         if (link.RxBuffer() == IdentityBootLoader) {
-            view.AddLine(QStringLiteral("   ЗЕЛТОРН в режиме загрузчика!"));
-            view.AddLine(QStringLiteral("   Дополнительная информация недоступна."));
+            view.AddLine(QCoreApplication::translate("DeviceInfo", "   The ZELTORN is in its boot loader!"));
+            view.AddLine(QCoreApplication::translate("DeviceInfo", "   No more information is available."));
             Require(link.SendCommand(DeviceCommand::FuseLock, FuseLockLength));
             device.FuseLock = link.RxBuffer();
             if (!FuseLockIsExpected(link.RxBuffer()))
@@ -32,15 +34,15 @@ bool ReadDeviceInfo(TLink& link, TOperatorView& view, TDeviceFacts& device)
         } else {
             Require(link.SendCommand(DeviceCommand::Version, AnyReply));
             device.Version = ShownDeviceText(link.RxBuffer());
-            view.AddLine(QStringLiteral("   Версия программного обеспечения: ") + device.Version);
+            view.AddLine(
+                QCoreApplication::translate("DeviceInfo", "   Software version: %1").arg(device.Version));
             Require(link.SendCommand(DeviceCommand::Date, AnyReply));
             device.Date = ShownDeviceText(link.RxBuffer());
-            view.AddLine(QStringLiteral("   Дата создания: ") + device.Date);
+            view.AddLine(QCoreApplication::translate("DeviceInfo", "   Date made: %1").arg(device.Date));
         }
         return true;
     } catch (const TSilentAbort&) {
-        ReportStepFailed(link, view, TFailureCause::DeviceExchange,
-                         QStringLiteral("   ОШИБКА при работе с контроллером!"));
+        ReportStepFailed(link, view, TFailureCause::DeviceExchange, UpdateText::ControllerError());
         return false;
     }
 }

@@ -1,13 +1,14 @@
 #include "update/FirmwareUpdate.h"
 
+#include "link/Protocol.h"
 #include "link/TLink.h"
 #include "update/DeviceInfo.h"
 #include "update/PackagePreflight.h"
 #include "update/TSilentAbort.h"
-#include "link/Protocol.h"
 #include "update/UpdateTexts.h"
 #include "update/WriteAnswer.h"
 #include "view/TOperatorView.h"
+#include "view/TProgressState.h"
 
 bool TFirmwareUpdate::LoadFirmware(const TImageSource& images)
 {
@@ -21,7 +22,7 @@ bool TFirmwareUpdate::LoadFirmware(const TImageSource& images)
 bool TFirmwareUpdate::UpdateFirmware()
 {
     View.AddLine(UpdateText::FileLoaded());
-    View.AddStepLine(QStringLiteral("Обновление микропрограммы..."));
+    View.AddStepLine(tr("Updating the firmware..."));
     // What a failed exchange means depends on the stage it failed in.
     TFailureCause failing = TFailureCause::BootLoaderEntry;
     try {
@@ -29,8 +30,8 @@ bool TFirmwareUpdate::UpdateFirmware()
         Require(Link.Handshake(DeviceCommand::EnterBootLoader));
         Require(Link.SendCommand(DeviceCommand::Identity, AnyReply));
         if (Link.RxBuffer() != IdentityBootLoader) {
-            View.AddFailureLine(TFailureCause::BootLoaderEntry,
-                                QStringLiteral("   ОШИБКА! Не могу войти в режим загрузчика."));
+            View.AddFailureLine(
+                TFailureCause::BootLoaderEntry, tr("   ERROR! Cannot enter the boot loader."));
             return false;
         }
         failing = TFailureCause::FuseLock;
@@ -55,14 +56,14 @@ bool TFirmwareUpdate::UpdateFirmware()
         View.AddLine(UpdateText::DataLoaded());
         return true;
     } catch (const TSilentAbort&) {
-        ReportStepFailed(Link, View, failing, QStringLiteral("   ОШИБКА! Ошибка при работе с контроллером."));
+        ReportStepFailed(Link, View, failing, tr("   ERROR! The exchange with the controller failed."));
         return false;
     }
 }
 
 bool TFirmwareUpdate::WriteFirmwareBlocks(const VAR_ARRAY& image, int count)
 {
-    View.BeginProgress(QStringLiteral("blocks"), FirmwareBlockSize, count + 1);
+    View.BeginProgress(QLatin1String(BlocksUnit), FirmwareBlockSize, count + 1);
     if (count <= 0) return true;
     if (size_t(count) > image.size() / FirmwareBlockSize) return false;  // more blocks than the image holds
 

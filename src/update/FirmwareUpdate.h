@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QCoreApplication>
+
 #include <QByteArray>
 #include <QString>
 
@@ -11,6 +13,8 @@ struct TImageSource;
 
 // Writes the CORE image through the device's boot loader in checked blocks.
 class TFirmwareUpdate {
+    Q_DECLARE_TR_FUNCTIONS(TFirmwareUpdate)
+
 public:
     TFirmwareUpdate(TLink& link, TOperatorView& view) : Link(link), View(view) {}
     // The step's first part: logs that the firmware is being loaded, takes

@@ -1,5 +1,7 @@
 #include "update/MediaEntry.h"
 
+#include <QCoreApplication>
+
 #include "link/DeviceQueries.h"
 #include "link/FlashTypes.h"
 #include "link/Protocol.h"
@@ -16,20 +18,21 @@ bool EnterProgrammingMode(TLink& link, TFoundDevice& device, TOperatorView& view
     Require(identity != TIdentity::NoHandshake && identity != TIdentity::NoAnswer);
     if (identity != TIdentity::Application) {
         view.AddFailureLine(TFailureCause::ProgrammingMode,
-            QStringLiteral("   ОШИБКА! Не могу войти в режим программирования."));
+            QCoreApplication::translate("MediaEntry", "   ERROR! Cannot enter programming mode."));
         return false;
     }
-    view.AddStepLine(QStringLiteral("Определяю тип FLASH ..."));
+    view.AddStepLine(QCoreApplication::translate("MediaEntry", "Finding the FLASH type ..."));
     int chip = -1;
     const TChipAnswer told = AskFlashType(link, &chip);
     Require(told != TChipAnswer::NoAnswer);
     if (told == TChipAnswer::NotInTable) {
-        view.AddFailureLine(TFailureCause::DataFlashType, QStringLiteral("   Ошибка DATA FLASH!"));
+        view.AddFailureLine(TFailureCause::DataFlashType,
+            QLatin1String(UpdateText::StepIndent) + UpdateText::DataFlashError());
         throw TSilentAbort();
     }
     device.SetFlashType(uint8_t(chip));
     const int type = device.FlashType;
-    view.AddLine(QStringLiteral("   OK - %1 памяти.").arg(QString::fromUtf8(FlashTypes[type].Capacity)));
+    view.AddLine(QCoreApplication::translate("MediaEntry", "   OK - %1 of memory.").arg(CapacityText(type)));
     return true;
 }
 

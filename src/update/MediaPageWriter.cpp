@@ -35,6 +35,6 @@ bool TMediaPageWriter::WriteOrAbort(const VAR_ARRAY& image, int page, TOperatorV
         return false;
     if (Reader.Matches())
         return true;
-    view.AddFailureLine(TFailureCause::ReadBackDiffers, QStringLiteral("   ОШИБКА! Ошибка записи данных."));
+    view.AddFailureLine(TFailureCause::ReadBackDiffers, tr("   ERROR! Writing the data failed."));
     return false;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QCoreApplication>
+
 #include <cstdint>
 #include <vector>
 
@@ -12,6 +14,8 @@ class TOperatorView;
 // Writes media pages ("w" with the page header and the page) and reads each
 // one back ("r") to compare it with the image.
 class TMediaPageWriter {
+    Q_DECLARE_TR_FUNCTIONS(TMediaPageWriter)
+
 public:
     // Every page written and read back is counted in tally.
     TMediaPageWriter(TLink& link, int pageSize, TPageTally& tally);

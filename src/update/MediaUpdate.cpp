@@ -1,13 +1,14 @@
 #include "update/MediaUpdate.h"
 
 #include "link/HexCodec.h"
-#include "link/TLink.h"
-#include "update/TSilentAbort.h"
 #include "link/Protocol.h"
-#include "update/UpdateTexts.h"
+#include "link/TLink.h"
 #include "update/MediaEntry.h"
 #include "update/MediaPageWriter.h"
+#include "update/TSilentAbort.h"
+#include "update/UpdateTexts.h"
 #include "view/TOperatorView.h"
+#include "view/TProgressState.h"
 
 bool TMediaUpdate::UpdateMediaData(const TImageSource& images, const TMediaImages* prepared)
 {
@@ -21,7 +22,7 @@ bool TMediaUpdate::UpdateMediaData(const TImageSource& images, const TMediaImage
         TSharedImage image;
         const int pages = TakeMediaImage(images, prepared, Device, image, View);
         if (pages <= 0) return false;
-        View.AddStepLine(QStringLiteral("Обновление медиа данных..."));
+        View.AddStepLine(tr("Updating the media data..."));
         failing = TFailureCause::PageWrite;
         const bool written = WriteMediaPages(*image, 0, pages);
         if (!written) {
@@ -30,10 +31,11 @@ bool TMediaUpdate::UpdateMediaData(const TImageSource& images, const TMediaImage
         }
         View.AddLine(UpdateText::DataLoaded());
         if (SkipUnchanged)
-            View.AddLine(QStringLiteral("   Страниц записано: %1, уже были верны: %2.").arg(pages - Unchanged).arg(Unchanged));
+            View.AddLine(
+                tr("   Pages written: %1, already right: %2.").arg(pages - Unchanged).arg(Unchanged));
         return true;
     } catch (const TSilentAbort&) {
-        ReportStepFailed(Link, View, failing, QStringLiteral("   ОШИБКА при работе с контроллером!"));
+        ReportStepFailed(Link, View, failing, UpdateText::ControllerError());
         return false;
     }
 }
@@ -41,7 +43,7 @@ bool TMediaUpdate::UpdateMediaData(const TImageSource& images, const TMediaImage
 bool TMediaUpdate::WriteMediaPages(const VAR_ARRAY& image, uint16_t firstPage, int count)
 {
     const int pageSize = Device.PageSize;
-    View.BeginProgress(QStringLiteral("pages"), pageSize, count + 1);
+    View.BeginProgress(QLatin1String(PagesUnit), pageSize, count + 1);
     if (count < 0 || int(firstPage) + count > MaxMediaPages || pageSize <= 0) return false;
 
     TMediaPageWriter writer(Link, pageSize, Tally);

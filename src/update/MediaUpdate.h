@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QCoreApplication>
+
 #include <QString>
 #include <cstdint>
 
@@ -14,6 +16,8 @@ class TOperatorView;
 // Writes the media image into the device's DataFlash page by page and reads
 // every page back to verify it.
 class TMediaUpdate {
+    Q_DECLARE_TR_FUNCTIONS(TMediaUpdate)
+
 public:
     // The device as the search found it; the update keeps the chip it is told.
     TMediaUpdate(TLink& link, const TFoundDevice& device, TOperatorView& view)

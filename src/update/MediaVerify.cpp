@@ -3,11 +3,12 @@
 #include <QStringList>
 
 #include "link/FlashTypes.h"
-#include "update/MediaPageReader.h"
 #include "update/MediaEntry.h"
+#include "update/MediaPageReader.h"
 #include "update/TSilentAbort.h"
 #include "update/UpdateTexts.h"
 #include "view/TOperatorView.h"
+#include "view/TProgressState.h"
 
 bool TMediaVerify::VerifyMediaData(const TImageSource& images)
 {
@@ -15,8 +16,7 @@ bool TMediaVerify::VerifyMediaData(const TImageSource& images)
         return ComparePages(images);
     } catch (const TSilentAbort&) {
         // A stop request fails every exchange at once: then the stop is the cause.
-        ReportStepFailed(Link, View, TFailureCause::DeviceExchange,
-                         QStringLiteral("   ОШИБКА при работе с контроллером!"));
+        ReportStepFailed(Link, View, TFailureCause::DeviceExchange, UpdateText::ControllerError());
         return false;
     }
 }
@@ -31,8 +31,8 @@ bool TMediaVerify::ComparePages(const TImageSource& images)
     Compared.Section = MediaSectionName(Device.FlashType);
     Compared.Pages = pages;
 
-    View.AddStepLine(QStringLiteral("Сверяю медиа данные с пакетом..."));
-    View.BeginProgress(QStringLiteral("pages"), Device.PageSize, pages + 1);
+    View.AddStepLine(tr("Comparing the media data with the package..."));
+    View.BeginProgress(QLatin1String(PagesUnit), Device.PageSize, pages + 1);
     TMediaPageReader reader(Link, Device.PageSize, Tally);
     for (int p = 0; p < pages; ++p) {
         if (!reader.ReadOrAbort(*image, p)) {
@@ -47,15 +47,15 @@ bool TMediaVerify::ComparePages(const TImageSource& images)
         View.ShowProgress(p + 1, pages + 1);
     }
     if (Compared.Differing == 0) {
-        View.AddLine(QStringLiteral("   Все страницы совпадают с пакетом: %1 из %1.").arg(pages));
+        View.AddLine(tr("   Every page matches the package: %1 of %1.").arg(pages));
         return true;
     }
     QStringList named;
     for (int p : Compared.FirstDiffering) named << QString::number(p);
     View.AddFailureLine(TFailureCause::MediaDiffers,
-                        QStringLiteral("   ОШИБКА! Отличаются страниц: %1 из %2; первые: %3.")
-                            .arg(Compared.Differing)
-                            .arg(pages)
-                            .arg(named.join(QStringLiteral(", "))));
+        tr("   ERROR! Pages that differ: %1 of %2; the first: %3.")
+            .arg(Compared.Differing)
+            .arg(pages)
+            .arg(named.join(QStringLiteral(", "))));
     return false;
 }

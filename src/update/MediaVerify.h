@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QCoreApplication>
+
 #include <QString>
 
 #include "link/FoundDevice.h"
@@ -13,6 +15,8 @@ class TOperatorView;
 // media step's entry into programming mode and its image, then every page of
 // the image read back ("r") and compared, bytes past the image's end as 0xFF.
 class TMediaVerify {
+    Q_DECLARE_TR_FUNCTIONS(TMediaVerify)
+
 public:
     static constexpr int PagesNamed = 10;  // differing pages named in the log
 

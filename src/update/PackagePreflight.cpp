@@ -1,5 +1,6 @@
 #include "update/PackagePreflight.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 
 #include "link/FlashTypes.h"
@@ -24,7 +25,9 @@ bool CheckFirmwareImage(const VAR_ARRAY& image, TOperatorView& view)
 {
     if (!CheckFirmwareTail(image, view)) return false;
     if (image.size() < size_t(FirmwareBlockSize)) {
-        view.AddFailureLine(TFailureCause::Package, QStringLiteral("  ОШИБКА! В прошивке нет ни одного блока!"));
+        view.AddFailureLine(TFailureCause::Package,
+            QCoreApplication::translate(
+                "PackagePreflight", "  ERROR! The firmware holds not a single block!"));
         return false;
     }
     return true;
@@ -35,7 +38,8 @@ bool CheckMediaImage(const VAR_ARRAY& image, const TFlashType& chip, TOperatorVi
     const size_t pages = (image.size() + size_t(chip.PageSize) - 1) / size_t(chip.PageSize);
     if (pages == 0 || pages > size_t(chip.PageCount)) {
         view.AddFailureLine(TFailureCause::Package,
-                            QStringLiteral("  ОШИБКА! Размер медиа данных не соответствует памяти FLASH!"));
+            QCoreApplication::translate(
+                "PackagePreflight", "  ERROR! The size of the media data does not fit the FLASH memory!"));
         return false;
     }
     return true;
@@ -46,15 +50,19 @@ QString HeldSections(const TPackageFile& package)
 {
     QStringList held = package.SectionNames();
     held.removeIf([](const QString& name) { return name.compare(QLatin1String("COMMON"), Qt::CaseInsensitive) == 0; });
-    if (held.isEmpty()) return QStringLiteral("в нём нет ни одного раздела с образом.");
-    return QStringLiteral("в нём есть: %1.").arg(held.join(QStringLiteral(", ")));
+    if (held.isEmpty())
+        return QCoreApplication::translate("PackagePreflight", "it holds no section with an image.");
+    return QCoreApplication::translate("PackagePreflight", "it holds: %1.")
+        .arg(held.join(QStringLiteral(", ")));
 }
 
 // After the loader's "not found": what is missing, and what the package holds.
 void ReportMissingSection(const TPackageFile& package, const QString& section, TOperatorView& view)
 {
     view.AddFailureLine(TFailureCause::Package,
-                        QStringLiteral("  В пакете нет раздела [%1]; %2").arg(section, HeldSections(package)));
+
+        QCoreApplication::translate("PackagePreflight", "  The package has no section [%1]; %2")
+            .arg(section, HeldSections(package)));
 }
 
 void ReportNoMediaSection(const TPackageFile& package, TOperatorView& view)
@@ -62,8 +70,9 @@ void ReportNoMediaSection(const TPackageFile& package, TOperatorView& view)
     QStringList media;
     for (int type = 0; type < FlashTypeCount; ++type) media << QStringLiteral("[%1]").arg(MediaSectionName(type));
     view.AddFailureLine(TFailureCause::Package, HexLoadErrorLine({THexLoadError::SectionNotFound}));
-    view.AddFailureLine(TFailureCause::Package, QStringLiteral("  В пакете нет ни одного из разделов %1; %2")
-                                                    .arg(media.join(QStringLiteral(", ")), HeldSections(package)));
+    view.AddFailureLine(TFailureCause::Package,
+        QCoreApplication::translate("PackagePreflight", "  The package has none of the sections %1; %2")
+            .arg(media.join(QStringLiteral(", ")), HeldSections(package)));
 }
 
 // Holds the failure lines of a load, to be told only if it matters, and in
@@ -153,7 +162,10 @@ bool CheckFirmwareTail(const VAR_ARRAY& image, TOperatorView& view)
     // bytes hold data rather than drop them silently.
     if (FirmwareTailIsBlank(image))
         return true;
-    view.AddFailureLine(TFailureCause::Package, QStringLiteral("  ОШИБКА! Размер прошивки не кратен 69 байтам!"));
+    view.AddFailureLine(TFailureCause::Package,
+        QCoreApplication::translate(
+            "PackagePreflight", "  ERROR! The size of the firmware is not a multiple of %1 bytes!")
+            .arg(FirmwareBlockSize));
     return false;
 }
 
@@ -211,7 +223,9 @@ bool LoadJudgedImage(const TPackageFile& package, const QString& section, VAR_AR
     TLinesHeld held;
     if (LoadCheckedImage(package, section, image, held, warnings)) return true;
     if (package.HasSection(section))
-        view.AddFailureLine(TFailureCause::Package, QStringLiteral("   ОШИБКА! Раздел [%1] повреждён:").arg(section));
+        view.AddFailureLine(TFailureCause::Package,
+            QCoreApplication::translate("PackagePreflight", "   ERROR! Section [%1] is damaged:")
+                .arg(section));
     held.TellOn(view);
     return false;
 }

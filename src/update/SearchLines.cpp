@@ -5,12 +5,12 @@
 
 void TSearchLines::DeviceFound(const QString& port)
 {
-    View.AddStepLine(QStringLiteral("ЗЕЛТОРН Lite Version обнаружен на порту ") + port);
+    View.AddStepLine(tr("ZELTORN Lite Version found on port %1").arg(port));
 }
 
 void TSearchLines::ChipNotInTable(const QString&)
 {
-    View.AddFailureLine(TFailureCause::DataFlashType, QStringLiteral("Ошибка DATA FLASH!"));
+    View.AddFailureLine(TFailureCause::DataFlashType, UpdateText::DataFlashError());
 }
 
 void TSearchLines::SearchStopped()
@@ -21,11 +21,11 @@ void TSearchLines::SearchStopped()
 
 void TSearchLines::DeviceNotFound(const std::vector<TPassedPort>& passed)
 {
-    View.AddFailureLine(NotFoundCause(passed), QStringLiteral("ОШИБКА! ЗЕЛТОРН не подключен к компьютеру."));
+    View.AddFailureLine(NotFoundCause(passed), tr("ERROR! The ZELTORN is not connected to the computer."));
     View.AddLine(QString());
     AddPortHints(passed);
-    View.ShowErrorBox(QStringLiteral("ОШИБКА! Контроллер не подключен к компьютеру.") + QLatin1Char('\r')
-        + QStringLiteral("Проверьте кабель, питание и повторите снова."));
+    View.ShowErrorBox(tr("ERROR! The controller is not connected to the computer.") + QLatin1Char('\r')
+        + tr("Check the cable and the power, and try again."));
 }
 
 void TSearchLines::AddPortHints(const std::vector<TPassedPort>& passed)

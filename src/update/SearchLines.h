@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QCoreApplication>
+
 #include "link/SearchReport.h"
 #include "view/FailureCause.h"
 
@@ -7,6 +9,8 @@ class TOperatorView;
 
 // The device search's lines in the log and its error box.
 class TSearchLines : public TSearchReport {
+    Q_DECLARE_TR_FUNCTIONS(TSearchLines)
+
 public:
     explicit TSearchLines(TOperatorView& view)
         : View(view)

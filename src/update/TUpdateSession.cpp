@@ -19,10 +19,11 @@ std::unique_ptr<TSerialPort> PortOrDefault(std::unique_ptr<TSerialPort> port)
     return port;
 }
 
-QString VerifyFailed() { return QStringLiteral("ПРОВЕРКА завершена с ошибками!"); }
+QString VerifyFailed() { return TUpdateSession::tr("VERIFICATION ended with errors!"); }
 QString FirmwareNotVerified()
 {
-    return QStringLiteral("   Микропрограмма не проверяется: загрузчик не даёт прочитать её обратно.");
+    return TUpdateSession::tr(
+        "   The firmware is not verified: the boot loader does not let it be read back.");
 }
 
 // Records a command from its first line to its last way out.
@@ -107,8 +108,9 @@ bool TUpdateSession::InfoCommand()
     if (DeviceFinder.Device().BootLoader) {
         // Its release would start a firmware that an update cut short may
         // have left half written: the device stays as it was found.
-        View.AddLine(QStringLiteral("   ЗЕЛТОРН оставлен в режиме загрузчика: микропрограмма может быть записана "
-                                    "не полностью, нужно ОБНОВЛЕНИЕ."));
+        View.AddLine(
+            tr("   The ZELTORN is left in its boot loader: the firmware may be written only in part, "
+               "an UPDATE is needed."));
         LeaveAsFound = true;
     }
     ReleaseDevice();
@@ -124,8 +126,8 @@ bool TUpdateSession::RunUpdate(bool withMedia)
     if (Occupied()) return false;
     const TCommand command = withMedia ? TCommand::Update : TCommand::Firmware;
     TRecordedCommand record(Recorder, DeviceFinder, command);
-    View.AddStepLine(withMedia ? QStringLiteral("ОБНОВЛЕНИЕ начато, ожидайте...")
-                               : QStringLiteral("ОБНОВЛЕНИЕ микропрограммы начато, ожидайте..."));
+    View.AddStepLine(
+        withMedia ? tr("UPDATE started, please wait...") : tr("Firmware UPDATE started, please wait..."));
     if (!PreparePackage(command)) {
         ReportUpdateFailure();
         return false;
@@ -164,7 +166,7 @@ bool TUpdateSession::RunUpdate(bool withMedia)
             Sleep(LinkLayer.Timings().StepPauseMs);
         }
 
-        View.AddStepLine(QStringLiteral("ОБНОВЛЕНИЕ завершено успешно!"));
+        View.AddStepLine(tr("UPDATE finished successfully!"));
         ReleaseDevice();
         return true;
     } catch (const TSilentAbort&) {
@@ -205,7 +207,7 @@ bool TUpdateSession::VerifyCommand()
 {
     if (Occupied()) return false;
     TRecordedCommand record(Recorder, DeviceFinder, TCommand::Verify);
-    View.AddStepLine(QStringLiteral("ПРОВЕРКА начата, ожидайте..."));
+    View.AddStepLine(tr("VERIFICATION started, please wait..."));
     if (!PreparePackage(TCommand::Verify)) {
         View.AddLine(FirmwareNotVerified());
         View.AddStepLine(VerifyFailed());
@@ -218,8 +220,8 @@ bool TUpdateSession::VerifyCommand()
     // because the operator asked to stop (it has said so then).
     const bool stopped = !ReadInfoStep() && LinkLayer.CancelRequested();
     const bool same = !stopped && VerifyMediaStep();
-    View.AddStepLine(same ? QStringLiteral("ПРОВЕРКА завершена: медиа данные ЗЕЛТОРНа совпадают с пакетом.")
-                          : VerifyFailed());
+    View.AddStepLine(
+        same ? tr("VERIFICATION finished: the ZELTORN's media data match the package.") : VerifyFailed());
     ReleaseDevice();
     return same;
 }
@@ -233,8 +235,8 @@ bool TUpdateSession::VerifyMediaStep()
         // nothing leaves the device as it found it: not even the release
         // goes out.
         View.AddFailureLine(TFailureCause::InBootLoader,
-                            QStringLiteral("   ОШИБКА! ЗЕЛТОРН в режиме загрузчика: микропрограмма может быть "
-                                           "записана не полностью, нужно ОБНОВЛЕНИЕ."));
+            tr("   ERROR! The ZELTORN is in its boot loader: the firmware may be written only in "
+               "part, an UPDATE is needed."));
         LeaveAsFound = true;
         return false;
     }
@@ -256,19 +258,19 @@ void TUpdateSession::ReportUpdateFailure()
         ReleaseDevice();
     else
         View.AddLine(QString());
-    const QString failed = QStringLiteral("Обновление завершено с ошибками!");
+    const QString failed = tr("The update ended with errors!");
     View.AddStepLine(failed);
     if (!Recorder.DeviceWritten()) {
         // Not a block, not a page went out: the device is as it was.
-        const QString unchanged = QStringLiteral("ЗЕЛТОРН не изменён: в него ничего не записано.");
+        const QString unchanged = tr("The ZELTORN is unchanged: nothing was written to it.");
         View.AddLine(unchanged);
         View.AddLine(QString());
         View.ShowErrorBox(failed + QLatin1Char('\r') + unchanged);
         return;
     }
     View.AddLine(QString());
-    View.ShowErrorBox(failed + QLatin1Char('\r') + QStringLiteral("Работа ЗЕЛТОРНа будет неправильной.") +
-                      QLatin1Char('\r') + QStringLiteral("Повторите процесс обновления заново!"));
+    View.ShowErrorBox(failed + QLatin1Char('\r') + tr("The ZELTORN will not work properly.")
+        + QLatin1Char('\r') + tr("Run the update again!"));
 }
 
 void TUpdateSession::RequestCancel()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 #include <memory>
 
@@ -20,6 +21,8 @@ class TPackageFile;
 // shared and read-only), the busy lock and the link, and tells its view when
 // a command holds the device (busy) and when it has let it go (idle).
 class TUpdateSession {
+    Q_DECLARE_TR_FUNCTIONS(TUpdateSession)
+
 public:
     // Without a port, the system's serial port is used; the timings are the
     // device's own unless told others.

@@ -5,7 +5,8 @@
 
 void ReportCannotLoad(TOperatorView& view)
 {
-    view.AddFailureLine(TFailureCause::Package, QStringLiteral("   ОШИБКА! Не могу загрузить данные."));
+    view.AddFailureLine(TFailureCause::Package,
+        QCoreApplication::translate("UpdateTexts", "   ERROR! Cannot load the data."));
     view.AddLine(QString());
 }
 

@@ -1,27 +1,51 @@
 #pragma once
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QString>
 
 #include "link/StopText.h"
 #include "link/TLink.h"
+#include "package/Package.h"
 #include "view/FailureCause.h"
 
 class TOperatorView;
 
 // Log texts and small checks shared by the update procedures.
 namespace UpdateText {
-inline QString FileLoaded() { return QStringLiteral("   Файл загружен успешно."); }
+// The lines of a step's own, indented under its heading.
+inline constexpr char StepIndent[] = "   ";
+inline QString FileLoaded() { return QLatin1String(StepIndent) + FileLoadedText(); }
 // The headings of the steps that take an image from the package.
-inline QString LoadingFirmware() { return QStringLiteral("Загружаю файл прошивки ..."); }
-inline QString LoadingMedia() { return QStringLiteral("Загружаю файл медиа данных ..."); }
-inline QString DataLoaded() { return QStringLiteral("   Данные успешно загружены в ЗЕЛТОРН."); }
+inline QString LoadingFirmware()
+{
+    return QCoreApplication::translate("UpdateTexts", "Loading the firmware file ...");
+}
+inline QString LoadingMedia()
+{
+    return QCoreApplication::translate("UpdateTexts", "Loading the media data file ...");
+}
+inline QString DataLoaded()
+{
+    return QCoreApplication::translate("UpdateTexts", "   The data was loaded into the ZELTORN.");
+}
 inline QString Interrupted() { return InterruptedLine(); }
-inline QString LoadingFailed() { return QStringLiteral("   ОШИБКА загрузки данных."); }
+inline QString LoadingFailed()
+{
+    return QCoreApplication::translate("UpdateTexts", "   ERROR loading the data.");
+}
 inline QString FuseLockWarning()
 {
-    return QStringLiteral("ВНИМАНИЕ! Установлено не верное значение FUSE и LOCK битов!");
+    return QCoreApplication::translate(
+        "UpdateTexts", "WARNING! The FUSE and LOCK bits are set to a wrong value!");
 }
+// An exchange with the device failed in a step that reads or writes it.
+inline QString ControllerError()
+{
+    return QCoreApplication::translate("UpdateTexts", "   ERROR talking to the controller!");
+}
+// The device told a DataFlash status that names no chip it can carry.
+inline QString DataFlashError() { return QCoreApplication::translate("UpdateTexts", "DATA FLASH error!"); }
 }  // namespace UpdateText
 
 // The image could not be loaded: "cannot load the data" and the empty line

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QLibraryInfo>
+#include <QPointer>
 #include <QProcessEnvironment>
 #include <QTranslator>
 #include <cstdio>
@@ -22,15 +23,24 @@ const QLatin1String ProgramTranslations(":/i18n/talyn_ru.qm");
 const QLatin1String BuiltInQtTranslations(":/i18n/qtbase_ru.qm");
 const QLatin1String QtTranslationsName("qtbase_ru.qm");
 
-TLanguage Installed = TLanguage::Russian;
+TLanguage CurrentLanguage = TLanguage::Russian;
+
+// The translators the last InstallLanguage installed.
+QList<QPointer<QTranslator>>& InstalledTranslators()
+{
+    static QList<QPointer<QTranslator>> installed;
+    return installed;
+}
 
 void Install(const QString& path)
 {
     auto* translator = new QTranslator(QCoreApplication::instance());
-    if (translator->load(path))
+    if (translator->load(path)) {
         QCoreApplication::installTranslator(translator);
-    else
+        InstalledTranslators().append(translator);
+    } else {
         delete translator;
+    }
 }
 
 } // namespace
@@ -103,7 +113,15 @@ QString LanguageOptionIn(const QStringList& arguments)
 
 void InstallLanguage(TLanguage language, TQtTexts qtTexts)
 {
-    Installed = language;
+    CurrentLanguage = language;
+    // A language installed again takes the place of the one before.
+    for (const QPointer<QTranslator>& translator : std::as_const(InstalledTranslators())) {
+        if (!translator)
+            continue;
+        QCoreApplication::removeTranslator(translator);
+        delete translator;
+    }
+    InstalledTranslators().clear();
     if (language != TLanguage::Russian)
         return;
     Install(ProgramTranslations);
@@ -127,7 +145,7 @@ TLanguage SetUpLanguage(const QStringList& arguments, const QString& setting, co
     return choice.Language;
 }
 
-TLanguage InstalledLanguage() { return Installed; }
+TLanguage InstalledLanguage() { return CurrentLanguage; }
 
 QString TextIn(TLanguage language, const char* context, const char* source)
 {

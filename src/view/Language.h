@@ -49,8 +49,8 @@ QString LanguageOptionIn(const QStringList& arguments);
 enum class TQtTexts { AsTheyAre, FollowLanguage };
 
 // Installs the translations of the program's texts, and of Qt's own when
-// asked, for the language. Called once, after the application object exists
-// and before any text is made.
+// asked, for the language, in the place of those installed before. Called
+// after the application object exists and before any text is made.
 void InstallLanguage(TLanguage language, TQtTexts qtTexts = TQtTexts::AsTheyAre);
 
 // The language InstallLanguage installed last; Russian before any.

@@ -43,7 +43,8 @@ QString TProgressState::ProgressText(const QString& unit, int position, int maxi
     const int digits = QString::number(total).size();
 
     QString text;
-    if (!unit.isEmpty()) text += unit + QLatin1Char(' ');
+    if (!unit.isEmpty())
+        text += tr(unit.toUtf8().constData()) + QLatin1Char(' ');
     text += QStringLiteral("%1/%2 ").arg(done, digits).arg(total);
     if (gaugeWidth > 0)
         text += QLatin1Char('[') + QString(filled, QLatin1Char('#')) + QString(gaugeWidth - filled, QLatin1Char('-')) +
@@ -52,14 +53,14 @@ QString TProgressState::ProgressText(const QString& unit, int position, int maxi
     if (elapsedMs > 0 && stepsInElapsed > 0) {
         if (bytesPerStep > 0) {
             const double kbPerSecond = double(stepsInElapsed) * bytesPerStep * 1000.0 / double(elapsedMs) / 1024.0;
-            text += QStringLiteral("  %1 KB/s").arg(kbPerSecond, 0, 'f', 1);
+            text += tr("  %1 KB/s").arg(kbPerSecond, 0, 'f', 1);
         }
         const qint64 leftSeconds = (qint64(total - done) * elapsedMs / stepsInElapsed + 999) / 1000;
-        text += QStringLiteral("  left %1:%2")
+        text += tr("  left %1:%2")
                     .arg(leftSeconds / 60, 2, 10, QLatin1Char('0'))
                     .arg(leftSeconds % 60, 2, 10, QLatin1Char('0'));
     } else {
-        text += QStringLiteral("  left --:--");
+        text += tr("  left --:--");
     }
     return text;
 }

@@ -1,16 +1,24 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QString>
+
+// The steps a transfer counts, in English: the progress text translates them.
+inline constexpr char BlocksUnit[] = QT_TRANSLATE_NOOP("TProgressState", "blocks");
+inline constexpr char PagesUnit[] = QT_TRANSLATE_NOOP("TProgressState", "pages");
 
 // Where a transfer's progress bar stands and how fast it moves, and its text:
 // what the console's bar and each device's live line are drawn from. The
 // procedures set the maximum one step past their last block or page.
 class TProgressState {
+    Q_DECLARE_TR_FUNCTIONS(TProgressState)
+
 public:
     static constexpr qint64 RedrawIntervalMs = 100;
 
-    // What one step is ("blocks", "pages") and how many bytes it carries.
+    // What one step is (BlocksUnit, PagesUnit) and how many bytes it carries;
+    // the unit is told on as it is, and translated where it is shown.
     void Describe(const QString& unit, int bytesPerStep);
     // A transfer begins: the rate is timed from the current position on.
     void SetMaximum(int maximum);
