@@ -5,8 +5,8 @@
 // log of a full update against the device simulator. Only the package's texts
 // and the device's answers are shown as they are, whatever their script.
 //
-// This suite starts without the Russian every other suite starts with
-// (TALYN_ENGLISH_SUITES in tests/CMakeLists.txt).
+// The suite's application starts in Russian, as every suite's does: the
+// Russian is taken out before any window is made.
 
 #include <QAbstractButton>
 #include <QAction>
@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
+#include <QTranslator>
 #include <QtTest>
 
 #include "PackageWriter.h"
@@ -130,7 +131,16 @@ private:
     QString PackagePath;
 };
 
-void TstWindowEnglish::initTestCase() { InstallLanguage(TLanguage::English); }
+void TstWindowEnglish::initTestCase()
+{
+    // The translators installed at start belong to the application.
+    for (QTranslator* translator : qApp->findChildren<QTranslator*>())
+        QCoreApplication::removeTranslator(translator);
+    InstallLanguage(TLanguage::English);
+    const QString source = QStringLiteral(" Firmware information ");
+    QVERIFY2(QCoreApplication::translate("TMainForm", " Firmware information ") == source,
+        "the Russian installed at start is still there");
+}
 
 void TstWindowEnglish::init()
 {
