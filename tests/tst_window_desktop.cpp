@@ -256,11 +256,29 @@ void TstWindowDesktop::realProgramCommandLine_data()
     QTest::newRow("--settings-path: beside the program in the build tree")
         << QStringList { "--settings-path" } << 0 << program + ".INI\n"
         << "";
+    // The help reads in the language chosen, Qt's own words ("Usage:") too.
     QTest::newRow("--help") << QStringList { "--help" } << 0
-                            << "Usage: " + program + " [options] [package]..."
+                            << QString::fromUtf8("Использование: ") + program
+            + QString::fromUtf8(" [параметры] [package]...")
                             << "";
+    QTest::newRow("--help in English") << QStringList { "--help", "--language", "en" } << 0
+                                       << "Usage: " + program + " [options] [package]..."
+                                       << "";
+    // A usage error keeps its English lines in every language: scripts read them.
     QTest::newRow("an unknown option") << QStringList { "--bogus" } << 1 << ""
                                        << "talyn-flasher: Unknown option 'bogus'.\n";
+    QTest::newRow("two unknown options") << QStringList { "--bogus", "-x" } << 1 << ""
+                                         << "talyn-flasher: Unknown options: bogus, x.\n";
+    QTest::newRow("a value missing") << QStringList { "--bogus", "--station" } << 1 << ""
+                                     << "talyn-flasher: Missing value after '--station'.\n";
+    QTest::newRow("a value not wanted") << QStringList { "--version=2" } << 1 << ""
+                                        << "talyn-flasher: Unexpected value after '--version'.\n";
+    QTest::newRow("a value not wanted after -h") << QStringList { "-h=2" } << 1 << ""
+                                                 << "talyn-flasher: Unexpected value after '-h'.\n";
+    QTest::newRow("an unknown option in English") << QStringList { "--language", "en", "--bogus" } << 1 << ""
+                                                  << "talyn-flasher: Unknown option 'bogus'.\n";
+    QTest::newRow("no such language") << QStringList { "--language", "xx" } << 1 << ""
+                                      << "talyn-flasher: '--language' takes ru or en, not 'xx'.\n";
 }
 
 void TstWindowDesktop::realProgramCommandLine()

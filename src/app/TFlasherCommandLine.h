@@ -2,6 +2,7 @@
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 
@@ -11,6 +12,8 @@ class QCoreApplication;
 // and the options that only print something (help, the version, the path of
 // the settings file), which need no window and no display.
 class TFlasherCommandLine {
+    Q_DECLARE_TR_FUNCTIONS(TFlasherCommandLine)
+
 public:
     TFlasherCommandLine();
 
@@ -33,7 +36,16 @@ public:
     // bench window. Empty when neither.
     QString StationFile() const;
 
+    // What is wrong with arguments that did not parse, in the words of the
+    // parser's own English, whatever the language: "Unknown option 'x'.".
+    QString UsageError(const QStringList& arguments) const;
+
 private:
+    // The option one of whose names is given; null when none is.
+    const QCommandLineOption* OptionNamed(const QString& name) const;
+    // Prints "talyn-flasher: TEXT" on standard error and ends with status 1.
+    [[noreturn]] static void FailUsage(const QString& text);
+
     QCommandLineParser Parser;
     QCommandLineOption HelpOption;
     QCommandLineOption VersionOption;

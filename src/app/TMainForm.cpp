@@ -37,7 +37,6 @@ const int BevelHeight = 2;
 const int ProgressHeight = 22;
 const int ToolIconSize = 16;
 
-QString Utf8(const char* text) { return QString::fromUtf8(text); }
 
 }  // namespace
 
@@ -127,9 +126,9 @@ QProgressBar* MakeProgress(QWidget* parent)
 
 QFileDialog* MakeOpenDialog(QWidget* parent)
 {
-    auto* dialog = new QFileDialog(parent, Utf8("Выбери файл с прошивкой для ЗЕЛТОРНа"));
+    auto* dialog = new QFileDialog(parent, TMainForm::tr("Choose the firmware file for the ZELTORN"));
     dialog->setObjectName("OpenDialog");
-    dialog->setNameFilter(Utf8("Файлы прошивок ЗЕЛТОРН LITE (*.fwp)"));
+    dialog->setNameFilter(TMainForm::tr("ZELTORN LITE firmware files (*.fwp)"));
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setFileMode(QFileDialog::AnyFile);  // the chosen file need not exist
     dialog->setSizeGripEnabled(true);
@@ -151,18 +150,18 @@ void TMainForm::BuildControls()
     QStyle* st = style();
     AddToolSeparator("ToolButton1", 8);
     ToolOpen = AddToolButton("ToolOpen", st->standardIcon(QStyle::SP_DialogOpenButton),
-                             Utf8("Открыть файл обновления прошивки Talyn"), &TMainForm::ToolOpenClick);
+        tr("Open a Talyn firmware update file"), &TMainForm::ToolOpenClick);
     AddToolSeparator("ToolButton4", 10);
     ToolInfo = AddToolButton("ToolInfo", st->standardIcon(QStyle::SP_FileDialogInfoView),
-                             Utf8("Прочитать информацию о подключенном устройстве"), &TMainForm::ToolInfoClick);
+        tr("Read the information of the connected device"), &TMainForm::ToolInfoClick);
     ToolInfo->setVisible(false);  // shown by FormCreate
     AddToolSeparator("ToolButton2", 8);
     ToolFullFlash = AddToolButton("ToolFullFlash", st->standardIcon(QStyle::SP_ArrowDown),
-                                  Utf8("Начать обновление \"прошивки\""), &TMainForm::ToolFullFlashClick);
+        tr("Start the \"firmware\" update"), &TMainForm::ToolFullFlashClick);
     ToolFullFlash->setEnabled(false);  // enabled while a package is open
     AddToolSeparator("ToolButton5", 8);
     ToolButton3 = AddToolButton("ToolButton3", st->standardIcon(QStyle::SP_ArrowUp),
-                                Utf8("Обновить только прошивку"), &TMainForm::ToolButton3Click);
+        tr("Update the firmware only"), &TMainForm::ToolButton3Click);
     ToolButton3->setVisible(false);  // nothing shows or enables it
     ToolButton3->setEnabled(false);
     AddLanguageSwitch(*ToolBar1, SettingsFile);
@@ -174,7 +173,7 @@ void TMainForm::BuildControls()
     layout->setSpacing(0);
     Bevel1 = MakeBevel(central);
     layout->addWidget(Bevel1);
-    GroupBox1 = new QGroupBox(Utf8(" Информация о прошивке "), central);
+    GroupBox1 = new QGroupBox(tr(" Firmware information "), central);
     GroupBox1->setObjectName("GroupBox1");
     Memo = MakeLog(GroupBox1);
     layout->addWidget(GroupBox1, 1);

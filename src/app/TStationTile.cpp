@@ -84,7 +84,7 @@ void TStationTile::Show(const TSlotCycle& cycle)
         Failed = false;
         FailedLog.clear();
         SetLook(EmptyWord(), IdleColour);
-        DetailText->setText(cycle.Last() ? tr("last: %1").arg(ResultWord(cycle.Last()->Result)) : QString());
+        DetailText->setText(cycle.Last() ? LastResultText(ShownResultWord(cycle.Last()->Result)) : QString());
         return;
     case TSlotCycle::Settling:
     case TSlotCycle::Probing:
@@ -92,9 +92,8 @@ void TStationTile::Show(const TSlotCycle& cycle)
         Failed = false;
         FailedLog.clear();
         SetLook(WaitingWord(), FlashingColour);
-        DetailText->setText(cycle.State() == TSlotCycle::Waiting
-                ? tr("no answer yet (asked %1 times)").arg(cycle.Tries())
-                : QString());
+        DetailText->setText(
+            cycle.State() == TSlotCycle::Waiting ? NoAnswerYetText(cycle.Tries()) : QString());
         FactsText->clear();
         return;
     case TSlotCycle::Updating:
@@ -104,7 +103,7 @@ void TStationTile::Show(const TSlotCycle& cycle)
         return;
     case TSlotCycle::Held:
         SetLook(WaitingWord(), IdleColour);
-        DetailText->setText(tr("not started: the station is ending"));
+        DetailText->setText(HeldText());
         return;
     case TSlotCycle::Skipped:
         SetLook(LeftAloneWord(), IdleColour);

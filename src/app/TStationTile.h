@@ -4,10 +4,10 @@
 #include <QFrame>
 #include <QStringList>
 
+#include "station/TSlotCycle.h"
+
 class QLabel;
 class QProgressBar;
-class TSlotCycle;
-struct TCycleEnd;
 
 // One socket of the station window: its label large, the state's word (never
 // its colour alone), the step with a bar, its percent and the time left while
@@ -21,9 +21,9 @@ public:
     static QString EmptyWord() { return tr("EMPTY"); }
     static QString WaitingWord() { return tr("WAITING FOR THE DEVICE"); }
     static QString FlashingWord() { return tr("FLASHING"); }
-    static QString PassedWord() { return tr("PASSED"); }
-    static QString FailedWord() { return tr("FAILED"); }
-    static QString StoppedWord() { return tr("STOPPED"); }
+    static QString PassedWord() { return ShownResultWord(TCycleEnd::Passed).toUpper(); }
+    static QString FailedWord() { return ShownResultWord(TCycleEnd::Failed).toUpper(); }
+    static QString StoppedWord() { return ShownResultWord(TCycleEnd::Stopped).toUpper(); }
     static QString LeftAloneWord() { return tr("LEFT ALONE"); }
 
     TStationTile(const QString& label, QWidget* parent = nullptr);

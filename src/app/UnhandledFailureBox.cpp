@@ -20,7 +20,8 @@ TMainForm* MainForm()
 
 QString UnhandledFailureBoxText(const QString& what)
 {
-    return QStringLiteral("Внутренняя ошибка программы: %1.\nРабота с контроллером прекращена, порт закрыт.")
+    return QCoreApplication::translate("UnhandledFailureBox",
+        "Internal program error: %1.\nWork with the controller has stopped; the port is closed.")
         .arg(what);
 }
 

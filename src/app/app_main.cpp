@@ -38,7 +38,9 @@ int main(int argc, char* argv[])
     handling.Report = ShowUnhandledFailureBox;
     if (textOnly)
         handling.Report = [](const QString& what) {
-            std::fprintf(stderr, "talyn-flasher: internal error: %s\n", qPrintable(what));
+            const QString line
+                = QCoreApplication::translate("app_main", "talyn-flasher: internal error: %1\n");
+            std::fputs(qPrintable(line.arg(what)), stderr);
         };
     handling.End = [] { QCoreApplication::exit(UnhandledFailureStatus); };
     HandleUnhandledFailuresWith(std::move(handling));

@@ -1,5 +1,6 @@
 #include "platform/DeviceHold.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <cerrno>
 #include <cstring>
@@ -46,7 +47,7 @@ TDeviceHold::TResult TDeviceHold::Take(const QString& devicePath, QString* error
     struct stat info { };
     if (::fstat(fd, &info) != 0 || !S_ISCHR(info.st_mode)) {
         if (error)
-            *error = QStringLiteral("not a device");
+            *error = QCoreApplication::translate("DeviceHold", "not a device");
         ::close(fd);
         return NotHeld;
     }

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "platform/WinErrorText.h"
+
 namespace {
 
 // The whole file: from offset 0, the largest length there is.
@@ -18,7 +20,8 @@ TLockResult TryLockExclusive(qintptr handle, QString* error)
         return TLockResult::Locked;
     const DWORD code = GetLastError();
     if (code == ERROR_LOCK_VIOLATION || code == ERROR_IO_PENDING) return TLockResult::Busy;
-    if (error) *error = QStringLiteral("Windows error %1").arg(code);
+    if (error)
+        *error = WinErrorNumber(code);
     return TLockResult::Failed;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/PortAccess.h"
 
+#include <QCoreApplication>
+
 QString ModeText(unsigned mode) { return QStringLiteral("%1").arg(mode & 07777, 4, 8, QLatin1Char('0')); }
 
 namespace {
@@ -12,34 +14,44 @@ void ExplainRefusal(TPortAccess& access, const QString& devicePath, const TPortO
     const bool inGroupNow = user.ProcessGroups.contains(port.Gid);
     const bool inGroupAccount = user.AccountGroups.contains(port.Gid);
     access.CanOpen = false;
-    const QString owned = QStringLiteral("it belongs to %1, group %2, mode %3").arg(port.Owner, port.Group, mode);
+    const QString owned = QCoreApplication::translate("PortAccess", "it belongs to %1, group %2, mode %3")
+                              .arg(port.Owner, port.Group, mode);
     if ((port.Mode & GroupReadWrite) == GroupReadWrite) {
         if (inGroupAccount) {
-            access.Reason = QStringLiteral("the user %1 was added to its group %2 after this login began, and a new "
-                                           "group counts only from the next login")
+            access.Reason = QCoreApplication::translate("PortAccess",
+                "the user %1 was added to its group %2 after this login began, and a new "
+                "group counts only from the next login")
                                 .arg(user.Name, port.Group);
-            access.Fix = QStringLiteral("log out and in again (or start a shell in the group with 'newgrp %1')")
+            access.Fix = QCoreApplication::translate(
+                "PortAccess", "log out and in again (or start a shell in the group with 'newgrp %1')")
                              .arg(port.Group);
         } else {
-            access.Reason = QStringLiteral("%1, and the user %2 is not in %3").arg(owned, user.Name, port.Group);
-            access.Fix = QStringLiteral("sudo usermod -aG %1 %2, then log out and in again").arg(port.Group, user.Name);
+            access.Reason = QCoreApplication::translate("PortAccess", "%1, and the user %2 is not in %3")
+                                .arg(owned, user.Name, port.Group);
+            access.Fix = QCoreApplication::translate(
+                "PortAccess", "sudo usermod -aG %1 %2, then log out and in again")
+                             .arg(port.Group, user.Name);
         }
         return;
     }
     // Neither the group nor everyone may read and write it: joining a group
     // does not help.
-    access.Reason = inGroupNow ? QStringLiteral("%1, which gives the group, though the user %2 is in it, no read and "
-                                                "write")
-                                     .arg(owned, user.Name)
-                               : QStringLiteral("%1: only its owner may read and write it").arg(owned);
+    access.Reason = inGroupNow
+        ? QCoreApplication::translate("PortAccess",
+            "%1, which gives the group, though the user %2 is in it, no read and "
+            "write")
+              .arg(owned, user.Name)
+        : QCoreApplication::translate("PortAccess", "%1: only its owner may read and write it").arg(owned);
     if (devicePath.startsWith(QLatin1String("/dev/pts/")))
-        access.Fix = QStringLiteral("a pseudo-terminal belongs to the user who made it: start the simulator "
-                                    "(or whatever made it) as %1")
+        access.Fix = QCoreApplication::translate("PortAccess",
+            "a pseudo-terminal belongs to the user who made it: start the simulator "
+            "(or whatever made it) as %1")
                          .arg(user.Name);
     else
-        access.Fix = QStringLiteral("give the port to the dialout group with read and write for it (sudo chgrp dialout "
-                                    "%1 && sudo chmod 660 %1; a udev rule with GROUP=\"dialout\", MODE=\"0660\" keeps "
-                                    "it), and have the user in dialout")
+        access.Fix = QCoreApplication::translate("PortAccess",
+            "give the port to the dialout group with read and write for it (sudo chgrp dialout "
+            "%1 && sudo chmod 660 %1; a udev rule with GROUP=\"dialout\", MODE=\"0660\" keeps "
+            "it), and have the user in dialout")
                          .arg(devicePath);
 }
 
@@ -55,26 +67,32 @@ TPortAccess JudgePortAccess(const QString& devicePath, const TPortOwnership& por
     const QString mode = ModeText(port.Mode);
 
     if (user.Uid == 0) {
-        access.Reason = QStringLiteral("root may open every port");
+        access.Reason = QCoreApplication::translate("PortAccess", "root may open every port");
         return access;
     }
     if (port.Uid == user.Uid) {
         if (allows(OwnerReadWrite)) {
-            access.Reason = QStringLiteral("the user %1 owns it (mode %2)").arg(user.Name, mode);
+            access.Reason = QCoreApplication::translate("PortAccess", "the user %1 owns it (mode %2)")
+                                .arg(user.Name, mode);
             return access;
         }
         access.CanOpen = false;
-        access.Reason = QStringLiteral("its mode %1 gives its owner, the user %2, no read and write").arg(mode, user.Name);
-        access.Fix = QStringLiteral("chmod u+rw %1").arg(devicePath);
+        access.Reason = QCoreApplication::translate(
+            "PortAccess", "its mode %1 gives its owner, the user %2, no read and write")
+                            .arg(mode, user.Name);
+        access.Fix = QCoreApplication::translate("PortAccess", "chmod u+rw %1").arg(devicePath);
         return access;
     }
     const bool inGroupNow = user.ProcessGroups.contains(port.Gid);
     if (inGroupNow && allows(GroupReadWrite)) {
-        access.Reason = QStringLiteral("the user %1 is in its group %2 (mode %3)").arg(user.Name, port.Group, mode);
+        access.Reason = QCoreApplication::translate("PortAccess", "the user %1 is in its group %2 (mode %3)")
+                            .arg(user.Name, port.Group, mode);
         return access;
     }
     if (allows(OtherReadWrite)) {
-        access.Reason = QStringLiteral("its mode %1 lets every user read and write it").arg(mode);
+        access.Reason
+            = QCoreApplication::translate("PortAccess", "its mode %1 lets every user read and write it")
+                  .arg(mode);
         return access;
     }
 

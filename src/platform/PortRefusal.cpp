@@ -1,26 +1,28 @@
 #include "platform/PortRefusal.h"
 
+#include <QCoreApplication>
+
 QString PortNodeText(TPortNode node)
 {
     switch (node) {
     case TPortNode::Missing:
-        return QStringLiteral("nothing");
+        return QCoreApplication::translate("PortRefusal", "nothing");
     case TPortNode::Device:
-        return QStringLiteral("a device that takes no line settings");
+        return QCoreApplication::translate("PortRefusal", "a device that takes no line settings");
     case TPortNode::RegularFile:
-        return QStringLiteral("a regular file");
+        return QCoreApplication::translate("PortRefusal", "a regular file");
     case TPortNode::Folder:
-        return QStringLiteral("a folder");
+        return QCoreApplication::translate("PortRefusal", "a folder");
     case TPortNode::Pipe:
-        return QStringLiteral("a named pipe");
+        return QCoreApplication::translate("PortRefusal", "a named pipe");
     case TPortNode::BlockDevice:
-        return QStringLiteral("a block device");
+        return QCoreApplication::translate("PortRefusal", "a block device");
     case TPortNode::Socket:
-        return QStringLiteral("a socket");
+        return QCoreApplication::translate("PortRefusal", "a socket");
     case TPortNode::Other:
         break;
     }
-    return QStringLiteral("no device");
+    return QCoreApplication::translate("PortRefusal", "no device");
 }
 
 QString PortHolderText(const TPortHolder& holder)
@@ -28,6 +30,6 @@ QString PortHolderText(const TPortHolder& holder)
     if (holder.Pid <= 0)
         return QString();
     if (holder.Name.isEmpty())
-        return QStringLiteral("process %1").arg(holder.Pid);
-    return QStringLiteral("%1 (process %2)").arg(holder.Name).arg(holder.Pid);
+        return QCoreApplication::translate("PortRefusal", "process %1").arg(holder.Pid);
+    return QCoreApplication::translate("PortRefusal", "%1 (process %2)").arg(holder.Name).arg(holder.Pid);
 }

@@ -40,6 +40,11 @@ private:
 // system's own words, such as "Read-only file system").
 bool CheckRecordPath(const QString& path, QString* why);
 
+// The reasons a path takes no records, in the operator's words.
+QString FolderRefusal(); // "it is a folder"
+QString NotRegularRefusal(); // "it is not a regular file"
+QString NoFolderRefusal(const QString& folder); // "the folder ... does not exist"
+
 // Whether the two paths name one existing file, whatever the spelling, and
 // through symbolic or hard links.
 bool SameFile(const QString& first, const QString& second);

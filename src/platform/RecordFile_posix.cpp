@@ -1,5 +1,6 @@
 #include "platform/RecordFile.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
@@ -14,7 +15,7 @@ QString SystemError(int code) { return QString::fromLocal8Bit(std::strerror(code
 
 QString KindError(const struct stat& info)
 {
-    return S_ISDIR(info.st_mode) ? QStringLiteral("it is a folder") : QStringLiteral("it is not a regular file");
+    return S_ISDIR(info.st_mode) ? FolderRefusal() : NotRegularRefusal();
 }
 
 }  // namespace
@@ -31,9 +32,7 @@ bool TRecordFile::Open(const QString& path, QString* error)
     if (fd < 0 && errno == EACCES) fd = ::open(name.constData(), O_WRONLY | flags, 0666);
     if (fd < 0) {
         const int code = errno;
-        *error = code == EISDIR ? QStringLiteral("it is a folder")
-                 : code == ENXIO ? QStringLiteral("it is not a regular file")
-                                 : SystemError(code);
+        *error = code == EISDIR ? FolderRefusal() : code == ENXIO ? NotRegularRefusal() : SystemError(code);
         return false;
     }
     struct stat info {};
@@ -111,12 +110,13 @@ bool CheckRecordPath(const QString& path, QString* why)
     const QString folder = QFileInfo(path).absolutePath();
     const QByteArray folderName = QFile::encodeName(folder);
     if (::stat(folderName.constData(), &info) != 0 || !S_ISDIR(info.st_mode)) {
-        *why = QStringLiteral("the folder %1 does not exist").arg(folder);
+        *why = NoFolderRefusal(folder);
         return false;
     }
     // access() tells a read-only file system (EROFS) even to root.
     if (::access(folderName.constData(), W_OK | X_OK) != 0) {
-        *why = QStringLiteral("cannot write in the folder %1: %2").arg(folder, SystemError(errno));
+        *why = QCoreApplication::translate("RecordFile", "cannot write in the folder %1: %2")
+                   .arg(folder, SystemError(errno));
         return false;
     }
     return true;

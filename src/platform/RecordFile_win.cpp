@@ -1,14 +1,17 @@
 #include "platform/RecordFile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <windows.h>
+
+#include "platform/WinErrorText.h"
 
 namespace {
 
 const wchar_t* NativePath(const QString& native) { return reinterpret_cast<const wchar_t*>(native.utf16()); }
 
-QString SystemError(DWORD code) { return QStringLiteral("Windows error %1").arg(code); }
+QString SystemError(DWORD code) { return WinErrorNumber(code); }
 
 HANDLE AsHandle(qintptr handle) { return reinterpret_cast<HANDLE>(handle); }
 
@@ -19,7 +22,7 @@ bool TRecordFile::Open(const QString& path, QString* error)
     Close();
     const QFileInfo info(path);
     if (info.isDir()) {
-        *error = QStringLiteral("it is a folder");
+        *error = FolderRefusal();
         return false;
     }
     const QString native = QDir::toNativeSeparators(path);
@@ -32,7 +35,7 @@ bool TRecordFile::Open(const QString& path, QString* error)
     }
     if (GetFileType(file) != FILE_TYPE_DISK) {
         CloseHandle(file);
-        *error = QStringLiteral("it is not a regular file");
+        *error = NotRegularRefusal();
         return false;
     }
     Handle = reinterpret_cast<qintptr>(file);
@@ -92,7 +95,7 @@ bool CheckRecordPath(const QString& path, QString* why)
     const QFileInfo info(path);
     if (info.exists()) {
         if (info.isDir()) {
-            *why = QStringLiteral("it is a folder");
+            *why = FolderRefusal();
             return false;
         }
         const HANDLE file = CreateFileW(NativePath(QDir::toNativeSeparators(path)), GENERIC_WRITE,
@@ -104,16 +107,18 @@ bool CheckRecordPath(const QString& path, QString* why)
         }
         const bool regular = GetFileType(file) == FILE_TYPE_DISK;
         CloseHandle(file);
-        if (!regular) *why = QStringLiteral("it is not a regular file");
+        if (!regular)
+            *why = NotRegularRefusal();
         return regular;
     }
     const QFileInfo folder(info.absolutePath());
     if (!folder.isDir()) {
-        *why = QStringLiteral("the folder %1 does not exist").arg(folder.filePath());
+        *why = NoFolderRefusal(folder.filePath());
         return false;
     }
     if (!folder.isWritable()) {
-        *why = QStringLiteral("cannot write in the folder %1").arg(folder.filePath());
+        *why = QCoreApplication::translate("RecordFile", "cannot write in the folder %1")
+                   .arg(folder.filePath());
         return false;
     }
     return true;

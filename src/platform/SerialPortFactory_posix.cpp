@@ -1,5 +1,6 @@
 #include "platform/SerialPortFactory.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QSerialPortInfo>
 
@@ -55,8 +56,10 @@ QString OpenRefusalNote(const TOpenRefusal& refusal, const QString& devicePath)
     if (refusal.Kind != TPortRefusal::Permission)
         return QString();
     const TPortAccess access = DiagnosePortAccess(devicePath);
-    return QStringLiteral(" (no permission: ")
-        + (access.Known && !access.CanOpen ? access.Reason : QStringLiteral("refused by the system"))
+    return QCoreApplication::translate("SerialPortFactory", " (no permission: ")
+        + (access.Known && !access.CanOpen
+                ? access.Reason
+                : QCoreApplication::translate("SerialPortFactory", "refused by the system"))
         + QLatin1Char(')');
 }
 
@@ -64,18 +67,20 @@ QString PortAdvice(const QString& /*portName*/, const QString& devicePath, const
 {
     switch (refusal.Kind) {
     case TPortRefusal::Missing:
-        return QStringLiteral("%1 does not exist: check the port name ('talyn ports' lists the ports) "
-                              "and that the device is plugged in.")
+        return QCoreApplication::translate("SerialPortFactory",
+            "%1 does not exist: check the port name ('talyn ports' lists the ports) "
+            "and that the device is plugged in.")
             .arg(devicePath);
     case TPortRefusal::Permission: {
         // What actually stands in the way: the port's owner, group and mode
         // against this user's id and groups.
         const TPortAccess access = DiagnosePortAccess(devicePath);
         if (access.Known && !access.CanOpen)
-            return QStringLiteral("no permission to open %1: %2. Fix: %3.")
+            return QCoreApplication::translate("SerialPortFactory", "no permission to open %1: %2. Fix: %3.")
                 .arg(devicePath, access.Reason, access.Fix);
-        return QStringLiteral("no permission to open %1, though its mode allows it: an access control "
-                              "list or a security module (AppArmor, SELinux) refuses it.")
+        return QCoreApplication::translate("SerialPortFactory",
+            "no permission to open %1, though its mode allows it: an access control "
+            "list or a security module (AppArmor, SELinux) refuses it.")
             .arg(devicePath);
     }
     case TPortRefusal::None:

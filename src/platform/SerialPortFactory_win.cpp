@@ -1,5 +1,7 @@
 #include "platform/SerialPortFactory.h"
 
+#include <QCoreApplication>
+
 #include <windows.h>
 
 #include <iterator>
@@ -48,9 +50,9 @@ QString OpenRefusalNote(const TOpenRefusal& refusal, const QString& /*devicePath
 {
     switch (refusal.Kind) {
     case TPortRefusal::HeldElsewhere:
-        return QStringLiteral(" (another program is using the port)");
+        return QCoreApplication::translate("SerialPortFactory", " (another program is using the port)");
     case TPortRefusal::Missing:
-        return QStringLiteral(" (no such port)");
+        return QCoreApplication::translate("SerialPortFactory", " (no such port)");
     default:
         return QString();
     }
@@ -60,14 +62,15 @@ QString PortAdvice(const QString& portName, const QString& /*devicePath*/, const
 {
     switch (refusal.Kind) {
     case TPortRefusal::Missing:
-        return QStringLiteral(
+        return QCoreApplication::translate("SerialPortFactory",
             "there is no port %1 on this computer: check that the device is plugged in and "
             "that the driver of its USB serial adapter is installed ('talyn ports' lists the "
             "ports).")
             .arg(portName);
     case TPortRefusal::HeldElsewhere:
-        return QStringLiteral("%1 is held by another program (access denied): close the program that uses "
-                              "the port (a terminal, another flasher), then try again.")
+        return QCoreApplication::translate("SerialPortFactory",
+            "%1 is held by another program (access denied): close the program that uses "
+            "the port (a terminal, another flasher), then try again.")
             .arg(portName);
     default:
         return QString();

@@ -1,5 +1,7 @@
 #include "platform/SqlDriverPackage.h"
 
+#include <QCoreApplication>
+
 QString SqlDriverInstallAdvice(const QString& driver)
 {
     // Debian's packages of Qt's SQL drivers, by the driver's name.
@@ -16,7 +18,8 @@ QString SqlDriverInstallAdvice(const QString& driver)
     };
     for (const TDriverPackage& entry : packages)
         if (driver == QLatin1String(entry.Driver))
-            return QStringLiteral("install the package %1 (apt install %1)")
+            return QCoreApplication::translate("SqlDriverPackage", "install the package %1 (apt install %1)")
                 .arg(QLatin1String(entry.Package));
-    return QStringLiteral("install the Qt 6 SQL driver package that holds it");
+    return QCoreApplication::translate(
+        "SqlDriverPackage", "install the Qt 6 SQL driver package that holds it");
 }

@@ -1,5 +1,7 @@
 #include "platform/StopSignals.h"
 
+QString TInterruptWatcher::CtrlCNote() { return tr("talyn: stopping; press Ctrl+C again to quit at once."); }
+
 // Both sides hand each request on here, on the main thread, in order.
 void TInterruptWatcher::Serve(int signalNumber)
 {

@@ -25,6 +25,8 @@ public:
 
     // The line that tells the operator what the first request does.
     static QString StoppingNote(int signalNumber);
+    // The note of the first Ctrl+C, the same on every system.
+    static QString CtrlCNote();
     // Tells the command of one more request (from the platform's handler,
     // on the main thread).
     void Serve(int signalNumber);

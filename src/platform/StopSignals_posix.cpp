@@ -80,7 +80,10 @@ TInterruptWatcher::~TInterruptWatcher()
 
 QString TInterruptWatcher::StoppingNote(int signalNumber)
 {
-    if (signalNumber == SIGINT) return QStringLiteral("talyn: stopping; press Ctrl+C again to quit at once.");
-    const char* name = signalNumber == SIGTERM ? "SIGTERM" : signalNumber == SIGHUP ? "SIGHUP" : "a signal";
-    return QStringLiteral("talyn: stopping on %1; a second signal quits at once.").arg(QLatin1String(name));
+    if (signalNumber == SIGINT)
+        return CtrlCNote();
+    const QString name = signalNumber == SIGTERM ? QStringLiteral("SIGTERM")
+        : signalNumber == SIGHUP                 ? QStringLiteral("SIGHUP")
+                                                 : tr("a signal");
+    return tr("talyn: stopping on %1; a second signal quits at once.").arg(name);
 }

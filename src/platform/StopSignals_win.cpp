@@ -85,8 +85,8 @@ TInterruptWatcher::~TInterruptWatcher()
 QString TInterruptWatcher::StoppingNote(int signalNumber)
 {
     if (signalNumber == SIGINT)
-        return QStringLiteral("talyn: stopping; press Ctrl+C again to quit at once.");
+        return CtrlCNote();
     if (signalNumber == SIGBREAK)
-        return QStringLiteral("talyn: stopping on Ctrl+Break; press it again to quit at once.");
-    return QStringLiteral("talyn: stopping: the console is closing.");
+        return tr("talyn: stopping on Ctrl+Break; press it again to quit at once.");
+    return tr("talyn: stopping: the console is closing.");
 }

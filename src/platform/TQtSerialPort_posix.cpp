@@ -146,13 +146,13 @@ bool TQtSerialPort::IsOpen() const { return Serial.isOpen() && !Broken; }
 bool TQtSerialPort::Write(const QByteArray& bytes)
 {
     if (!IsOpen()) {
-        LastError = tr("The port is not open");
+        LastError = NotOpenText();
         return false;
     }
     if (bytes.isEmpty())
         return true;
     if (bytes.size() > OutBufSize - Serial.bytesToWrite()) {
-        LastError = tr("The transmit queue cannot take %1 bytes").arg(bytes.size());
+        LastError = QueueFullText(bytes.size());
         return false;
     }
     return WriteToDriver(bytes);
@@ -182,7 +182,7 @@ bool TQtSerialPort::WriteToDriver(const QByteArray& bytes)
             pollfd pfd { fd, POLLOUT, 0 };
             if (::poll(&pfd, 1, int(deadline.remainingTime())) > 0)
                 continue;
-            LastError = tr("The line takes no more bytes");
+            LastError = LineFullText();
             return false;
         }
         LastError = qt_error_string(err);

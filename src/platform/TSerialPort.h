@@ -40,6 +40,12 @@ public:
     // SystemText is ErrorString() as the open left it.
     virtual TOpenRefusal Refusal() const { return {}; }
 
+protected:
+    // The port's own words for a write it refuses, the same on every system.
+    static QString NotOpenText();
+    static QString QueueFullText(qsizetype bytes);
+    static QString LineFullText();
+
 signals:
     // Bytes arrived; delivered on the thread that owns the port.
     void DataReceived();

@@ -1,5 +1,6 @@
 #include "platform/TWinSerialPort.h"
 
+#include <QCoreApplication>
 #include <QMetaObject>
 #include <windows.h>
 
@@ -122,7 +123,8 @@ bool TWinSerialPort::Configure(qint32 baudRate)
     DCB dcb {};
     dcb.DCBlength = sizeof dcb;
     if (!GetCommState(port, &dcb)) {
-        LastError = QStringLiteral("not a serial port (%1)").arg(WinErrorText(GetLastError()));
+        LastError = QCoreApplication::translate("TWinSerialPort", "not a serial port (%1)")
+                        .arg(WinErrorText(GetLastError()));
         LastRefusal.Kind = TPortRefusal::NotSerialPort;
         return false;
     }
@@ -149,8 +151,8 @@ bool TWinSerialPort::Configure(qint32 baudRate)
         dcb.fDtrControl = DTR_CONTROL_DISABLE;
         dcb.fRtsControl = RTS_CONTROL_DISABLE;
         if (!SetCommState(port, &dcb)) {
-            LastError
-                = QStringLiteral("the line settings were refused (%1)").arg(WinErrorText(GetLastError()));
+            LastError = QCoreApplication::translate("TWinSerialPort", "the line settings were refused (%1)")
+                            .arg(WinErrorText(GetLastError()));
             return false;
         }
         EscapeCommFunction(port, SETDTR);
@@ -166,11 +168,13 @@ bool TWinSerialPort::Configure(qint32 baudRate)
     timeouts.WriteTotalTimeoutMultiplier = 0;
     timeouts.WriteTotalTimeoutConstant = WriteTimeoutMs;
     if (!SetCommTimeouts(port, &timeouts)) {
-        LastError = QStringLiteral("the time-outs were refused (%1)").arg(WinErrorText(GetLastError()));
+        LastError = QCoreApplication::translate("TWinSerialPort", "the time-outs were refused (%1)")
+                        .arg(WinErrorText(GetLastError()));
         return false;
     }
     if (!SetCommMask(port, EV_RXCHAR)) {
-        LastError = QStringLiteral("the line's events were refused (%1)").arg(WinErrorText(GetLastError()));
+        LastError = QCoreApplication::translate("TWinSerialPort", "the line's events were refused (%1)")
+                        .arg(WinErrorText(GetLastError()));
         return false;
     }
     PurgeComm(port, PURGE_RXCLEAR | PURGE_TXCLEAR);
@@ -205,13 +209,13 @@ bool TWinSerialPort::IsOpen() const { return Handle != nullptr && !Broken; }
 bool TWinSerialPort::Write(const QByteArray& bytes)
 {
     if (!IsOpen()) {
-        LastError = tr("The port is not open");
+        LastError = NotOpenText();
         return false;
     }
     if (bytes.isEmpty())
         return true;
     if (bytes.size() > OutBufSize) {
-        LastError = tr("The transmit queue cannot take %1 bytes").arg(bytes.size());
+        LastError = QueueFullText(bytes.size());
         return false;
     }
     const HANDLE port = AsHandle(Handle);
@@ -226,7 +230,7 @@ bool TWinSerialPort::Write(const QByteArray& bytes)
         return false;
     }
     if (written != DWORD(bytes.size())) {
-        LastError = tr("The line takes no more bytes");
+        LastError = LineFullText();
         return false;
     }
     return true;

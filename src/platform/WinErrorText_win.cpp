@@ -1,5 +1,7 @@
 #include "platform/WinErrorText.h"
 
+#include <QCoreApplication>
+
 #include <windows.h>
 
 QString WinErrorText(unsigned long error)
@@ -13,5 +15,11 @@ QString WinErrorText(unsigned long error)
         LocalFree(text);
     if (message.endsWith(QLatin1Char('.')))
         message.chop(1);
-    return message.isEmpty() ? QStringLiteral("system error %1").arg(error) : message;
+    return message.isEmpty() ? QCoreApplication::translate("WinErrorText", "system error %1").arg(error)
+                             : message;
+}
+
+QString WinErrorNumber(unsigned long error)
+{
+    return QCoreApplication::translate("WinErrorText", "Windows error %1").arg(error);
 }

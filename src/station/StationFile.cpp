@@ -1,5 +1,6 @@
 #include "station/StationFile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -26,6 +27,8 @@ bool Same(const QByteArray& a, const QString& b)
 
 // The checks of one file, each naming where it went wrong.
 class TStationReader {
+    Q_DECLARE_TR_FUNCTIONS(StationFile)
+
 public:
     TStationReader(const QString& path, TStationFile& station, QString& error)
         : Path(path)
@@ -64,10 +67,10 @@ bool TStationReader::Read()
 {
     const QFileInfo info(Path);
     if (!info.exists())
-        return Fail(0, QStringLiteral("no such station file"));
+        return Fail(0, tr("no such station file"));
     const TIniFile ini(Path);
     if (ini.Unreadable())
-        return Fail(0, QStringLiteral("the station file cannot be read"));
+        return Fail(0, tr("the station file cannot be read"));
     Station = TStationFile();
     Station.File = Path;
     Station.Name = info.completeBaseName();
@@ -85,13 +88,13 @@ bool TStationReader::Read()
         }
     }
     if (!StationLine)
-        return Fail(0, QStringLiteral("no [Station] section; it names the Package at least"));
+        return Fail(0, tr("no [Station] section; it names the Package at least"));
     if (!KeyLines.count(QStringLiteral("package")))
-        return Fail(StationLine, QStringLiteral("[Station] has no Package; add Package=FILE"));
+        return Fail(StationLine, tr("[Station] has no Package; add Package=FILE"));
     if (!SocketsLine)
-        return Fail(0, QStringLiteral("no [Sockets] section; add one with a LABEL=PATH line per socket"));
+        return Fail(0, tr("no [Sockets] section; add one with a LABEL=PATH line per socket"));
     if (Station.Sockets.empty())
-        return Fail(SocketsLine, QStringLiteral("[Sockets] is empty; add a LABEL=PATH line per socket"));
+        return Fail(SocketsLine, tr("[Sockets] is empty; add a LABEL=PATH line per socket"));
     return true;
 }
 
@@ -105,19 +108,18 @@ bool TStationReader::ReadSections(const TIniFile& ini)
                                                                               : nullptr;
         if (!seen)
             return Fail(header.Line,
-                QStringLiteral("unknown section [%1]; a station file has [Station] and [Sockets]")
+                tr("unknown section [%1]; a station file has [Station] and [Sockets]")
                     .arg(QString::fromUtf8(header.Section)));
         if (*seen)
             return Fail(header.Line,
-                QStringLiteral("[%1] is given again; it was opened on line %2")
+                tr("[%1] is given again; it was opened on line %2")
                     .arg(QString::fromUtf8(header.Section))
                     .arg(*seen));
         *seen = header.Line;
     }
     for (const TIniEntry& entry : ini.Entries())
         if (entry.Section.isEmpty() && !entry.Header)
-            return Fail(entry.Line,
-                QStringLiteral("'%1' stands before any section").arg(QString::fromUtf8(entry.Key)));
+            return Fail(entry.Line, tr("'%1' stands before any section").arg(QString::fromUtf8(entry.Key)));
     return true;
 }
 
@@ -140,14 +142,14 @@ bool TStationReader::ReadStationKey(const TIniEntry& entry)
             known = name;
     if (known.isEmpty())
         return Fail(entry.Line,
-            QStringLiteral("unknown key '%1' in [Station]; the keys are %2")
+            tr("unknown key '%1' in [Station]; the keys are %2")
                 .arg(key, StationKeys.join(QStringLiteral(", "))));
     const auto [given, first] = KeyLines.emplace(known.toLower(), entry.Line);
     if (!first)
-        return Fail(entry.Line,
-            QStringLiteral("%1 is given again; it was given on line %2").arg(known).arg(given->second));
+        return Fail(
+            entry.Line, tr("%1 is given again; it was given on line %2").arg(known).arg(given->second));
     if (value.isEmpty())
-        return Fail(entry.Line, QStringLiteral("%1 has no value").arg(known));
+        return Fail(entry.Line, tr("%1 has no value").arg(known));
 
     if (known == QLatin1String("Name")) {
         Station.Name = value;
@@ -158,9 +160,7 @@ bool TStationReader::ReadStationKey(const TIniEntry& entry)
             QStringLiteral("^[0-9A-Fa-f]{%1}$").arg(TStationFile::Sha256Digits));
         if (!hex.match(value).hasMatch())
             return Fail(entry.Line,
-                QStringLiteral("PackageSHA256 '%1' is not %2 hex digits")
-                    .arg(value)
-                    .arg(TStationFile::Sha256Digits));
+                tr("PackageSHA256 '%1' is not %2 hex digits").arg(value).arg(TStationFile::Sha256Digits));
         Station.PackageSha256 = value.toLower();
     } else if (known == QLatin1String("Ledger")) {
         Station.Ledger = LedgerTarget(value);
@@ -170,19 +170,19 @@ bool TStationReader::ReadStationKey(const TIniEntry& entry)
         else if (value.compare(QLatin1String("answer"), Qt::CaseInsensitive) == 0)
             Station.Presence = TPresence::Answer;
         else
-            return Fail(entry.Line, QStringLiteral("Presence '%1' is neither path nor answer").arg(value));
+            return Fail(entry.Line, tr("Presence '%1' is neither path nor answer").arg(value));
     } else if (known == QLatin1String("Timeout")) {
         bool ok = false;
         const int seconds = value.toInt(&ok);
         if (!ok || seconds < 1 || seconds > TStationFile::MostTimeoutSeconds)
             return Fail(entry.Line,
-                QStringLiteral("Timeout '%1' is not a number of seconds from 1 to %2")
+                tr("Timeout '%1' is not a number of seconds from 1 to %2")
                     .arg(value)
                     .arg(TStationFile::MostTimeoutSeconds));
         Station.TimeoutSeconds = seconds;
     } else {
         if (value != QLatin1String("0") && value != QLatin1String("1"))
-            return Fail(entry.Line, QStringLiteral("SkipUnchanged '%1' is neither 0 nor 1").arg(value));
+            return Fail(entry.Line, tr("SkipUnchanged '%1' is neither 0 nor 1").arg(value));
         Station.SkipUnchanged = value == QLatin1String("1");
     }
     return true;
@@ -193,15 +193,13 @@ bool TStationReader::ReadSocket(const TIniEntry& entry)
     const QString label = DecodeText(entry.Key);
     const QString value = DecodeText(entry.Value);
     if (label.isEmpty())
-        return Fail(entry.Line, QStringLiteral("a socket has no label; write LABEL=PATH"));
+        return Fail(entry.Line, tr("a socket has no label; write LABEL=PATH"));
     const auto [given, first] = LabelLines.emplace(label.toLower(), entry.Line);
     if (!first)
         return Fail(entry.Line,
-            QStringLiteral("the label %1 is used again; it was given on line %2")
-                .arg(label)
-                .arg(given->second));
+            tr("the label %1 is used again; it was given on line %2").arg(label).arg(given->second));
     if (value.isEmpty())
-        return Fail(entry.Line, QStringLiteral("socket %1 has no path").arg(label));
+        return Fail(entry.Line, tr("socket %1 has no path").arg(label));
     // Windows' own path of a port (\\.\COM10) names the port of the system's list.
     const QString named
         = value.startsWith(WindowsPortPathPrefix) ? value.mid(WindowsPortPathPrefix.size()) : value;
@@ -213,7 +211,7 @@ bool TStationReader::ReadSocket(const TIniEntry& entry)
     const auto [other, alone] = Devices.emplace(device, socket);
     if (!alone)
         return Fail(entry.Line,
-            QStringLiteral("socket %1 leads to the same device as socket %2 (line %3): %4")
+            tr("socket %1 leads to the same device as socket %2 (line %3): %4")
                 .arg(label, other->second.Label)
                 .arg(other->second.Line)
                 .arg(device));

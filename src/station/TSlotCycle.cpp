@@ -4,15 +4,32 @@
 #include "link/StopText.h"
 #include "fleet/FleetSummary.h"
 
-QString ResultWord(TCycleEnd::TResult result)
+namespace {
+
+const char* ResultName(TCycleEnd::TResult result)
 {
     switch (result) {
-    case TCycleEnd::Passed: return QStringLiteral("passed");
-    case TCycleEnd::Failed: return QStringLiteral("failed");
-    case TCycleEnd::Stopped: return QStringLiteral("stopped");
+    case TCycleEnd::Passed:
+        return QT_TRANSLATE_NOOP("TSlotCycle", "passed");
+    case TCycleEnd::Failed:
+        return QT_TRANSLATE_NOOP("TSlotCycle", "failed");
+    case TCycleEnd::Stopped:
+        return QT_TRANSLATE_NOOP("TSlotCycle", "stopped");
     }
-    return QString();
+    return "";
 }
+
+} // namespace
+
+QString ResultWord(TCycleEnd::TResult result) { return QString::fromLatin1(ResultName(result)); }
+
+QString ShownResultWord(TCycleEnd::TResult result) { return TSlotCycle::tr(ResultName(result)); }
+
+QString NoAnswerYetText(int tries) { return TSlotCycle::tr("no answer yet (asked %1 times)").arg(tries); }
+
+QString HeldText() { return TSlotCycle::tr("not started: the station is ending"); }
+
+QString LastResultText(const QString& result) { return TSlotCycle::tr("last: %1").arg(result); }
 
 TSlotCycle::TSlotCycle(const QString& slot, const TDeviceJob& job, int timeoutSeconds, TSlotQuestions questions,
     const TStationTimings& timings, QObject* parent)
@@ -31,7 +48,7 @@ TSlotCycle::TSlotCycle(const QString& slot, const TDeviceJob& job, int timeoutSe
         // The device may have been pulled since the last try, before the
         // watcher told: its port may by now be another device's.
         if (!StillPlugged()) {
-            End(TCycleEnd::Failed, QStringLiteral("unplugged before the device answered"), nullptr);
+            End(TCycleEnd::Failed, UnpluggedBeforeAnswer(), nullptr);
             return;
         }
         SetState(Probing);
@@ -76,13 +93,13 @@ void TSlotCycle::Settled()
     const QString device = Ask.Device();
     const QString holder = Ask.Holder(device);
     if (!holder.isEmpty()) {
-        LeaveAlone(QStringLiteral("same device as %1").arg(holder));
+        LeaveAlone(tr("same device as %1").arg(holder));
         return;
     }
     // A device that cannot be held (no such lock, no permission) is still
     // tried: its port says what stands in the way.
     if (Hold.Take(device, nullptr) == TDeviceHold::HeldElsewhere) {
-        LeaveAlone(QStringLiteral("held by another program"));
+        LeaveAlone(tr("held by another program"));
         return;
     }
     if (!Ask.MayBegin()) {
@@ -138,14 +155,14 @@ void TSlotCycle::RunFinished(const TDeviceOutcome& outcome)
         if (StopAsked) {
             End(TCycleEnd::Stopped, InterruptedLine(), nullptr);
         } else if (Unplugged || !StillPlugged()) {
-            End(TCycleEnd::Failed, QStringLiteral("unplugged before the device answered"), nullptr);
+            End(TCycleEnd::Failed, UnpluggedBeforeAnswer(), nullptr);
         } else if (outcome.Ok) {
             SetState(Updating);
             emit Started(Job.Port);
             StartRun(Job.Command);
         } else if (Deadline.remainingTime() <= ProbeTimer.interval()) {
             End(TCycleEnd::Failed,
-                QStringLiteral("no device answered on %1 within %2 s").arg(Job.Port).arg(TimeoutSeconds), nullptr);
+                tr("no device answered on %1 within %2 s").arg(Job.Port).arg(TimeoutSeconds), nullptr);
         } else {
             if (ProbeTries == 1) emit WaitingForAnswer();
             SetState(Waiting);
@@ -156,7 +173,7 @@ void TSlotCycle::RunFinished(const TDeviceOutcome& outcome)
     if (outcome.Ok)
         End(TCycleEnd::Passed, QString(), &outcome);
     else if (Unplugged || !Ask.Present())
-        End(TCycleEnd::Failed, QStringLiteral("unplugged during the update"), &outcome);
+        End(TCycleEnd::Failed, tr("unplugged during the update"), &outcome);
     else if (StopAsked)
         End(TCycleEnd::Stopped, InterruptedLine(), &outcome);
     else
@@ -173,6 +190,8 @@ void TSlotCycle::End(TCycleEnd::TResult result, const QString& reason, const TDe
     emit Finished(LastEnd);
     AfterEnd();
 }
+
+QString TSlotCycle::UnpluggedBeforeAnswer() { return tr("unplugged before the device answered"); }
 
 bool TSlotCycle::StillPlugged() const { return Ask.Present() && Ask.Port() == Job.Port; }
 
@@ -206,7 +225,7 @@ void TSlotCycle::PathGone()
         return;
     case Waiting:
         ProbeTimer.stop();
-        End(TCycleEnd::Failed, QStringLiteral("unplugged before the device answered"), nullptr);
+        End(TCycleEnd::Failed, UnpluggedBeforeAnswer(), nullptr);
         return;
     case Probing:
     case Updating:

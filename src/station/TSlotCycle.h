@@ -25,8 +25,16 @@ struct TCycleEnd {
     TDeviceOutcome Outcome;
 };
 
-// The word of a result: "passed", "failed", "stopped".
+// The word of a result in the events: "passed", "failed", "stopped".
 QString ResultWord(TCycleEnd::TResult result);
+// The same word for the operator, in the language installed.
+QString ShownResultWord(TCycleEnd::TResult result);
+// The operator's words for a slot, as the station's screen and its window
+// show them: "no answer yet (asked 3 times)", "not started: the station is
+// ending", "last: passed".
+QString NoAnswerYetText(int tries);
+QString HeldText();
+QString LastResultText(const QString& result);
 
 // What a slot's cycle asks the station, each time it needs to know.
 struct TSlotQuestions {
@@ -116,6 +124,7 @@ private:
     // The slot's path is there and still leads to the port the cycle began
     // on: a port given up by a pulled device may soon be another's.
     bool StillPlugged() const;
+    static QString UnpluggedBeforeAnswer();
 
     QString Name;
     TDeviceJob Job;

@@ -5,6 +5,7 @@
 
 #include "link/PortNames.h"
 #include "platform/PathKind.h"
+#include "platform/PortRefusal.h"
 
 namespace {
 
@@ -25,13 +26,14 @@ QString SetFault(const QString& name)
         while (at < size && name[at] != QLatin1Char(']'))
             ++at;
         if (at == size)
-            return QStringLiteral("has a '[' that no ']' closes; a set of characters is written as [abc] or "
-                                  "[0-9], and [[] matches a '[' itself");
+            return TSlotWatcher::tr(
+                "has a '[' that no ']' closes; a set of characters is written as [abc] or "
+                "[0-9], and [[] matches a '[' itself");
         for (int low = first; low + 2 < at; ++low) {
             if (name[low + 1] != QLatin1Char('-'))
                 continue;
             if (name[low + 2] < name[low])
-                return QStringLiteral("has the range %1-%2, which runs backwards; write it as %2-%1")
+                return TSlotWatcher::tr("has the range %1-%2, which runs backwards; write it as %2-%1")
                     .arg(name[low])
                     .arg(name[low + 2]);
             low += 2;
@@ -46,11 +48,11 @@ QString KindWords(TPathKind kind)
 {
     switch (kind) {
     case TPathKind::RegularFile:
-        return QStringLiteral("a regular file");
+        return PortNodeText(TPortNode::RegularFile);
     case TPathKind::Folder:
-        return QStringLiteral("a folder");
+        return PortNodeText(TPortNode::Folder);
     case TPathKind::Other:
-        return QStringLiteral("a special file");
+        return TSlotWatcher::tr("a special file");
     case TPathKind::Missing:
     case TPathKind::CharacterDevice:
         break;
@@ -77,26 +79,27 @@ bool ParseSlotPattern(const QString& text, TSlotPattern* pattern, QString* error
     const QString folder = slash < 0 ? QString() : slash == 0 ? QStringLiteral("/") : path.left(slash);
     const QString name = path.mid(slash + 1);
     if (name.isEmpty()) {
-        *error = QStringLiteral("'--slots %1' names a folder; add the pattern of its slots, such as %2*")
+        *error = TSlotWatcher::tr("'--slots %1' names a folder; add the pattern of its slots, such as %2*")
                      .arg(text, path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/'));
         return false;
     }
     static const QRegularExpression wildcard(QStringLiteral("[*?\\[]"));
     if (folder.contains(wildcard)) {
-        *error = QStringLiteral("'--slots %1' has a wildcard in a folder; only the last part of the path may have one")
+        *error = TSlotWatcher::tr(
+            "'--slots %1' has a wildcard in a folder; only the last part of the path may have one")
                      .arg(text);
         return false;
     }
     const QString fault = SetFault(name);
     if (!fault.isEmpty()) {
-        *error = QStringLiteral("'--slots %1' %2").arg(text, fault);
+        *error = TSlotWatcher::tr("'--slots %1' %2").arg(text, fault);
         return false;
     }
     // Port names are compared without regard to case, as Windows names them.
     const QRegularExpression regex = QRegularExpression::fromWildcard(
         name, folder.isEmpty() ? Qt::CaseInsensitive : Qt::CaseSensitive);
     if (!regex.isValid()) {
-        *error = QStringLiteral("'--slots %1' is no pattern: %2").arg(text, regex.errorString());
+        *error = TSlotWatcher::tr("'--slots %1' is no pattern: %2").arg(text, regex.errorString());
         return false;
     }
     *pattern = {text, folder, regex};

@@ -108,7 +108,7 @@ QString TStation::Watched() const
     QStringList labels;
     for (const TSocket& socket : FileRead.Sockets)
         labels << socket.Label;
-    return QStringLiteral("the sockets %1 of %2").arg(labels.join(QStringLiteral(", ")), FileRead.Name);
+    return tr("the sockets %1 of %2").arg(labels.join(QStringLiteral(", ")), FileRead.Name);
 }
 
 QString TStation::PinRefusal() const
@@ -116,6 +116,6 @@ QString TStation::PinRefusal() const
     const QString actual = QString::fromLatin1(PackageRead->Sha256);
     if (FileRead.PackageSha256.isEmpty() || FileRead.PackageSha256 == actual)
         return QString();
-    return QStringLiteral("talyn: the package %1 has SHA-256 %2, but %3 pins %4; no socket is touched.")
+    return tr("talyn: the package %1 has SHA-256 %2, but %3 pins %4; no socket is touched.")
         .arg(PackageRead->Path, actual, FileRead.File, FileRead.PackageSha256);
 }

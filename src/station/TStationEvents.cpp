@@ -9,7 +9,8 @@ namespace {
 
 QString RefusedText(const QString& why)
 {
-    return QStringLiteral("talyn: cannot write the events: %1; the events from here on are lost.").arg(why);
+    return TStationEvents::tr("talyn: cannot write the events: %1; the events from here on are lost.")
+        .arg(why);
 }
 
 } // namespace
@@ -20,8 +21,8 @@ TStationEvents::TStationEvents(TStationRun& run, TOutputWriter& out, std::functi
     , WarnOperator(std::move(warn))
 {
     connect(&Out, &TOutputWriter::Overflowed, this, [this] {
-        Warn(QStringLiteral("talyn: the events are not being read; those past %1 MiB waiting are lost, "
-                            "and counted in the totals.")
+        Warn(tr("talyn: the events are not being read; those past %1 MiB waiting are lost, "
+                "and counted in the totals.")
                  .arg(BoundBytes >> 20));
     });
     connect(&Out, &TOutputWriter::Refused, this, [this](const QString& why) { Warn(RefusedText(why)); });
@@ -60,7 +61,7 @@ void TStationEvents::Finish()
     const QString refusal = Out.Refusal();
     if (!refusal.isEmpty()) Warn(RefusedText(refusal));
     if (Out.Lost() > 0)
-        Warn(QStringLiteral("talyn: %1 events could not be written before the end; they are lost.").arg(Out.Lost()));
+        Warn(tr("talyn: %1 events could not be written before the end; they are lost.").arg(Out.Lost()));
 }
 
 void TStationEvents::Write(const QString& slot, const QString& event, QJsonObject fields)

@@ -9,26 +9,33 @@ namespace {
 QString StateWord(TSlotCycle::TState state, const TCycleEnd* last)
 {
     switch (state) {
-    case TSlotCycle::Empty: return QStringLiteral("empty");
-    case TSlotCycle::Settling: return QStringLiteral("plugged");
-    case TSlotCycle::Probing: return QStringLiteral("probing");
-    case TSlotCycle::Waiting: return QStringLiteral("waiting");
-    case TSlotCycle::Updating: return QStringLiteral("updating");
-    case TSlotCycle::Held: return QStringLiteral("held");
+    case TSlotCycle::Empty:
+        return TStationScreen::tr("empty");
+    case TSlotCycle::Settling:
+        return TStationScreen::tr("plugged");
+    case TSlotCycle::Probing:
+        return TStationScreen::tr("probing");
+    case TSlotCycle::Waiting:
+        return TStationScreen::tr("waiting");
+    case TSlotCycle::Updating:
+        return TStationScreen::tr("updating");
+    case TSlotCycle::Held:
+        return TStationScreen::tr("held");
     case TSlotCycle::Skipped:
-        return QStringLiteral("skipped");
+        return TStationScreen::tr("skipped");
     case TSlotCycle::Done:
         if (!last) break;
-        return last->Result == TCycleEnd::Passed ? QStringLiteral("PASSED")
-               : last->Result == TCycleEnd::Failed ? QStringLiteral("FAILED")
-                                                  : QStringLiteral("stopped");
+        // The results that delivered a device stand out.
+        return last->Result == TCycleEnd::Stopped ? ShownResultWord(last->Result)
+                                                  : ShownResultWord(last->Result).toUpper();
     }
     return QString();
 }
 
 QString EndText(const TCycleEnd& end)
 {
-    return end.Reason.isEmpty() ? ResultWord(end.Result) : ResultWord(end.Result) + QStringLiteral(": ") + end.Reason;
+    const QString word = ShownResultWord(end.Result);
+    return end.Reason.isEmpty() ? word : word + QStringLiteral(": ") + end.Reason;
 }
 
 }  // namespace
@@ -50,14 +57,15 @@ TStationScreen::TStationScreen(TStationRun& run, const QString& packageLine, TOu
         return;
     }
     connect(&run, &TStationRun::SlotLeftAlone, this, &TStationScreen::Plain);
-    connect(&run, &TStationRun::SlotAttached, this, [this](const QString& slot) { Plain(slot, QStringLiteral("attached")); });
+    connect(
+        &run, &TStationRun::SlotAttached, this, [this](const QString& slot) { Plain(slot, tr("attached")); });
     connect(&run, &TStationRun::SlotWaiting, this,
-            [this](const QString& slot) { Plain(slot, QStringLiteral("waiting for the device to answer")); });
-    connect(&run, &TStationRun::SlotStarted, this, [this](const QString& slot, const QString& port) {
-        Plain(slot, QStringLiteral("updating on %1").arg(port));
-    });
+        [this](const QString& slot) { Plain(slot, tr("waiting for the device to answer")); });
+    connect(&run, &TStationRun::SlotStarted, this,
+        [this](const QString& slot, const QString& port) { Plain(slot, tr("updating on %1").arg(port)); });
     connect(&run, &TStationRun::SlotFinished, this, [this](const TCycleEnd& end) { Plain(end.Slot, EndText(end)); });
-    connect(&run, &TStationRun::SlotRemoved, this, [this](const QString& slot) { Plain(slot, QStringLiteral("removed")); });
+    connect(
+        &run, &TStationRun::SlotRemoved, this, [this](const QString& slot) { Plain(slot, tr("removed")); });
 }
 
 // A slot's name is a file's name, and may hold anything: each line shows it
@@ -75,7 +83,7 @@ void TStationScreen::Note(const QString& text)
 
 void TStationScreen::NotADevice(const QString& slot, const QString& what)
 {
-    Note(QStringLiteral("%1: %2, not a device; left alone").arg(Run.Label(slot), what));
+    Note(tr("%1: %2, not a device; left alone").arg(Run.Label(slot), what));
 }
 
 void TStationScreen::Changed()
@@ -85,14 +93,14 @@ void TStationScreen::Changed()
 
 QString TStationScreen::Totals(int passed, int failed, int stopped, int lastHour, int lostEvents)
 {
-    QString text = QStringLiteral("passed %1  failed %2").arg(passed).arg(failed);
-    if (stopped > 0) text += QStringLiteral("  stopped %1").arg(stopped);
+    QString text = tr("passed %1  failed %2").arg(passed).arg(failed);
+    if (stopped > 0)
+        text += QStringLiteral("  ") + tr("stopped %1").arg(stopped);
     // A stopped cycle delivered no device.
-    if (passed + failed > 0)
-        text += QStringLiteral("  %1 devices/h").arg(lastHour);
-    else
-        text += QStringLiteral("  -- devices/h");
-    if (lostEvents > 0) text += QStringLiteral("  events lost %1").arg(lostEvents);
+    text += QStringLiteral("  ")
+        + tr("%1 devices/h").arg(passed + failed > 0 ? QString::number(lastHour) : QStringLiteral("--"));
+    if (lostEvents > 0)
+        text += QStringLiteral("  ") + tr("events lost %1").arg(lostEvents);
     return text;
 }
 
@@ -108,14 +116,15 @@ QString TStationScreen::SlotText(const TSlotCycle& cycle)
     switch (cycle.State()) {
     case TSlotCycle::Updating: return text + QStringLiteral("  ") + cycle.Status();
     case TSlotCycle::Waiting:
-        return text + QStringLiteral("  no answer yet (asked %1 times)").arg(cycle.Tries());
+        return text + QStringLiteral("  ") + NoAnswerYetText(cycle.Tries());
     case TSlotCycle::Done:
         return last && !last->Reason.isEmpty() ? text + QStringLiteral("  ") + last->Reason.trimmed() : text.trimmed();
-    case TSlotCycle::Held: return text + QStringLiteral("  not started: the station is ending");
+    case TSlotCycle::Held:
+        return text + QStringLiteral("  ") + HeldText();
     case TSlotCycle::Skipped:
         return text + QStringLiteral("  ") + cycle.SkipReason();
     case TSlotCycle::Empty:
-        return last ? text + QStringLiteral("  last: ") + EndText(*last) : text;
+        return last ? text + QStringLiteral("  ") + LastResultText(EndText(*last)) : text;
     default: return text;
     }
 }
@@ -133,7 +142,8 @@ void TStationScreen::Redraw(TOutputWriter::TKind kind)
         lines.push_back({ShownText(Run.Label(cycle->Slot()).leftJustified(width) + QStringLiteral("  ") + SlotText(*cycle)), rank,
                          StateWord(cycle->State(), last).toLower()});
     }
-    if (lines.empty()) lines.push_back({QStringLiteral("(no device in any slot yet)"), 2, QString()});
+    if (lines.empty())
+        lines.push_back({ tr("(no device in any slot yet)"), 2, QString() });
     Block.Draw({PackageLine + QStringLiteral("  ") + RunTotals()}, lines, kind);
 }
 
@@ -146,5 +156,5 @@ void TStationScreen::Finish()
         Redraw(TOutputWriter::Kept);
         Block.Leave();
     }
-    Block.WriteAbove(QStringLiteral("talyn station: %1 cycles; %2").arg(Run.Finished()).arg(RunTotals()));
+    Block.WriteAbove(tr("talyn station: %1 cycles; %2").arg(Run.Finished()).arg(RunTotals()));
 }
