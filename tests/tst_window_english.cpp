@@ -26,6 +26,7 @@
 #include "PackageWriter.h"
 #include "TDeviceSimulator.h"
 #include "WindowLog.h"
+#include "app/TLanguageSwitch.h"
 #include "app/TMainForm.h"
 #include "app/UnhandledFailureBox.h"
 #include "view/Language.h"
@@ -76,6 +77,13 @@ QStringList WindowTexts(const QWidget& window)
 
 // The texts that hold Cyrillic once the package's and the device's own texts
 // are taken out of them.
+// The language switch speaks both languages on purpose: its label and each
+// language's own name.
+QStringList SwitchTexts()
+{
+    return { TLanguageSwitch::SwitchLabel(), TLanguageSwitch::OwnName(TLanguage::Russian) };
+}
+
 QStringList CyrillicIn(const QStringList& texts, const QStringList& data)
 {
     QStringList found;
@@ -175,7 +183,7 @@ void TstWindowEnglish::ownTexts()
     form.OpenDialog()->reject();
     texts << UnhandledFailureBoxText(QStringLiteral("std::bad_alloc"));
 
-    const QStringList cyrillic = CyrillicIn(texts, {});
+    const QStringList cyrillic = CyrillicIn(texts, SwitchTexts());
     QVERIFY2(cyrillic.isEmpty(), qPrintable(cyrillic.join(QLatin1Char('\n'))));
 }
 
@@ -207,9 +215,10 @@ void TstWindowEnglish::fullUpdate()
     QVERIFY(log.size() > 10);
     texts << log;
     const TPackageDescription& description = Contents.Description;
-    const QStringList data { description.Name, description.Copyright, description.Support,
+    QStringList data { description.Name, description.Copyright, description.Support,
         description.Version, description.Date, description.Text, QString::fromLatin1(TSimOptions().Version),
         QString::fromLatin1(TSimOptions().Date) };
+    data << SwitchTexts();
     const QStringList cyrillic = CyrillicIn(texts, data);
     QVERIFY2(cyrillic.isEmpty(), qPrintable(cyrillic.join(QLatin1Char('\n'))));
 }

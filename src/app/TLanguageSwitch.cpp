@@ -14,12 +14,6 @@
 
 namespace {
 
-// The switch's label and the languages' own names are written in both
-// languages, or in their own, whichever language the window speaks.
-const char* const SwitchLabel = "Язык / Language";
-
-const char* OwnName(TLanguage language) { return language == TLanguage::English ? "English" : "Русский"; }
-
 const char* const Context = "TLanguageSwitch";
 const char* const ChosenNote = QT_TRANSLATE_NOOP(
     "TLanguageSwitch", "The chosen language takes effect at the next start of the program.");
@@ -50,7 +44,7 @@ TLanguageSwitch::TLanguageSwitch(QToolBar& bar, const QString& settingsPath)
 
     Button = new QToolButton(&bar);
     Button->setObjectName(QStringLiteral("LanguageSwitch"));
-    Button->setText(QString::fromUtf8(SwitchLabel));
+    Button->setText(SwitchLabel());
     Button->setToolButtonStyle(Qt::ToolButtonTextOnly);
     Button->setPopupMode(QToolButton::InstantPopup);
     auto* menu = new QMenu(Button);
@@ -64,7 +58,7 @@ TLanguageSwitch::TLanguageSwitch(QToolBar& bar, const QString& settingsPath)
 
 QAction* TLanguageSwitch::AddEntry(TLanguage language)
 {
-    QAction* entry = Button->menu()->addAction(QString::fromUtf8(OwnName(language)));
+    QAction* entry = Button->menu()->addAction(OwnName(language));
     entry->setObjectName(QStringLiteral("Language_") + LanguageCode(language));
     entry->setCheckable(true);
     entry->setChecked(language == InstalledLanguage());
@@ -86,3 +80,10 @@ void TLanguageSwitch::Choose(TLanguage language)
 }
 
 void AddLanguageSwitch(QToolBar& bar, const QString& settingsPath) { new TLanguageSwitch(bar, settingsPath); }
+
+QString TLanguageSwitch::SwitchLabel() { return QStringLiteral("Язык / Language"); }
+
+QString TLanguageSwitch::OwnName(TLanguage language)
+{
+    return language == TLanguage::English ? QStringLiteral("English") : QStringLiteral("Русский");
+}

@@ -23,6 +23,11 @@ public:
     // Chooses the language as the menu's entry does.
     void Choose(TLanguage language);
 
+    // The switch's label and the languages' own names are written in both
+    // languages, or each in its own, whichever language the window speaks.
+    static QString SwitchLabel();
+    static QString OwnName(TLanguage language);
+
 private:
     QAction* AddEntry(TLanguage language);
 

@@ -37,7 +37,6 @@ const int BevelHeight = 2;
 const int ProgressHeight = 22;
 const int ToolIconSize = 16;
 
-
 }  // namespace
 
 void SplitLastName(const QString& lastName, QString* folder, QString* fileName)
