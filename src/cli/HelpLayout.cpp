@@ -1,0 +1,78 @@
+#include "cli/HelpLayout.h"
+
+#include <QStringList>
+#include <algorithm>
+
+namespace {
+
+const QLatin1String OptionIndent("  ");
+const QLatin1String ColumnGap("  ");
+
+// The words of text, split at the blanks outside [ ].
+QStringList Words(const QString& text)
+{
+    QStringList words;
+    QString word;
+    int depth = 0;
+    for (const QChar c : text) {
+        if (c == QLatin1Char('['))
+            ++depth;
+        else if (c == QLatin1Char(']') && depth > 0)
+            --depth;
+        if (c == QLatin1Char(' ') && depth == 0) {
+            if (!word.isEmpty())
+                words << word;
+            word.clear();
+            continue;
+        }
+        word += c;
+    }
+    if (!word.isEmpty())
+        words << word;
+    return words;
+}
+
+// "-p, --port <PORT>"
+QString Names(const QCommandLineOption& option)
+{
+    QStringList names;
+    for (const QString& name : option.names())
+        names << (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
+    QString text = names.join(QStringLiteral(", "));
+    if (!option.valueName().isEmpty())
+        text += QStringLiteral(" <%1>").arg(option.valueName());
+    return text;
+}
+
+} // namespace
+
+QString WrappedLines(const QString& lead, const QString& text, int indent)
+{
+    QString lines;
+    QString line = lead;
+    bool lineHasWord = false;
+    for (const QString& word : Words(text)) {
+        if (lineHasWord && line.size() + 1 + word.size() > HelpColumns) {
+            lines += line + QLatin1Char('\n');
+            line = QString(indent, QLatin1Char(' '));
+            lineHasWord = false;
+        }
+        if (lineHasWord)
+            line += QLatin1Char(' ');
+        line += word;
+        lineHasWord = true;
+    }
+    return lines + line + QLatin1Char('\n');
+}
+
+QString OptionLines(const std::vector<const QCommandLineOption*>& options)
+{
+    int width = 0;
+    for (const QCommandLineOption* option : options)
+        width = std::max(width, int(Names(*option).size()));
+    QString text;
+    for (const QCommandLineOption* option : options)
+        text += WrappedLines(OptionIndent + Names(*option).leftJustified(width) + ColumnGap,
+            option->description(), int(OptionIndent.size() + width + ColumnGap.size()));
+    return text;
+}
