@@ -702,6 +702,10 @@ void TLedgerTest::historyOfWhatIsNoLedgerFile_data()
     QTest::newRow("sqlite: a folder") << "sqlite:%1" << "it is a folder, not a ledger file";
     QTest::newRow("a missing file") << "%1/none.jsonl" << "it does not exist";
     QTest::newRow("sqlite: a missing file") << "sqlite:%1/none.db" << "it does not exist";
+    // SQLite's words, then Qt's driver's, which stay in English whatever the language.
+    QTest::newRow("sqlite: a file that is no database")
+        << "sqlite:%1/garbage.db"
+        << "file is not a database Unable to execute statement";
 }
 
 // What is not a ledger file is told for what it is; only a missing one is missing.
@@ -710,6 +714,9 @@ void TLedgerTest::historyOfWhatIsNoLedgerFile()
     QFETCH(QString, target);
     QFETCH(QString, why);
     const QString ledger = target.contains(QLatin1String("%1")) ? target.arg(Dir->path()) : target;
+    QFile garbage(Dir->filePath(QStringLiteral("garbage.db")));
+    QVERIFY(garbage.open(QIODevice::WriteOnly) && garbage.write(QByteArray(4096, 'x')) == 4096);
+    garbage.close();
     const TRun run = RunTalyn({QStringLiteral("history"), QStringLiteral("--report"), ledger});
     QCOMPARE(run.Status, 1);
     QCOMPARE(run.Err, QStringLiteral("talyn: cannot read the report %1: %2.\n").arg(ledger, why));

@@ -1,7 +1,6 @@
 #include "cli/FleetCommand.h"
 
 #include <QCoreApplication>
-
 #include <algorithm>
 #include <memory>
 #include <optional>

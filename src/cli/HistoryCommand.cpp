@@ -1,7 +1,6 @@
 #include "cli/HistoryCommand.h"
 
 #include <QCoreApplication>
-
 #include <QJsonObject>
 #include <cstdio>
 #include <vector>

@@ -1,7 +1,6 @@
 #include "cli/HistoryTime.h"
 
 #include <QCoreApplication>
-
 #include <QDateTime>
 #include <QRegularExpression>
 #include <QTimeZone>

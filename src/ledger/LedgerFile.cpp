@@ -1,7 +1,6 @@
 #include "ledger/LedgerFile.h"
 
 #include <QCoreApplication>
-
 #include <QFileInfo>
 
 bool ReadableLedgerFile(const QString& path, QString* why)

@@ -1,7 +1,6 @@
 #include "ledger/LedgerTarget.h"
 
 #include <QCoreApplication>
-
 #include <QRegularExpression>
 
 #include "ledger/TJsonLinesSink.h"

@@ -1,13 +1,13 @@
 #include "ledger/TJsonLinesSink.h"
 
 #include <QCoreApplication>
-
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <algorithm>
 
 #include "ledger/LedgerFile.h"
+#include "ledger/QtOwnWords.h"
 #include "ledger/TWaitGate.h"
 #include "platform/FileLock.h"
 #include "platform/RecordFile.h"
@@ -61,7 +61,7 @@ bool TJsonLinesSink::Read(const THistoryQuery& query, QList<QJsonObject>* record
     if (!ReadableLedgerFile(Path, error)) return false;
     QFile file(Path);
     if (!file.open(QIODevice::ReadOnly)) {
-        *error = file.errorString();
+        *error = QtOwnWords(file.errorString());
         return false;
     }
     // A line with more than a record may have is passed over, read in

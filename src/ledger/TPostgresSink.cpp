@@ -1,7 +1,6 @@
 #include "ledger/TPostgresSink.h"
 
 #include <QCoreApplication>
-
 #include <QDir>
 #include <QUrl>
 

@@ -1,7 +1,6 @@
 #include "ledger/TSkippedRecords.h"
 
 #include <QCoreApplication>
-
 #include <QJsonDocument>
 #include <QJsonParseError>
 

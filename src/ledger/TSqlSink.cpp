@@ -1,9 +1,9 @@
 #include "ledger/TSqlSink.h"
 
-#include <QCoreApplication>
-
+#include "ledger/SqlErrorText.h"
 #include "ledger/TWaitGate.h"
 
+#include <QCoreApplication>
 #include <QJsonDocument>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -16,8 +16,7 @@ namespace {
 
 QString ErrorText(const QSqlError& error)
 {
-    // The server's words may run over several lines: one line of them.
-    const QString text = error.text().simplified();
+    const QString text = SqlErrorText(error);
     return text.isEmpty() ? QCoreApplication::translate("TSqlSink", "the database gave no reason") : text;
 }
 
