@@ -765,7 +765,7 @@ void TCliTest::helpVersionPorts()
 {
     // The help reads in Russian by default and in English when asked; both
     // name the same commands, options and values, in lines of at most 79
-    // columns.
+    // columns but for the usage's forms.
     static const QRegularExpression cyrillic(QStringLiteral("[\\x{0400}-\\x{04FF}]"));
     for (const bool english : { false, true }) {
         const TRun help
@@ -780,8 +780,10 @@ void TCliTest::helpVersionPorts()
             QVERIFY2(text.contains(QLatin1String(command)), command);
         QCOMPARE(text.contains(QLatin1String("Examples:")), english);
         QCOMPARE(text.contains(cyrillic), !english);
+        // A form of the usage stays on one line, for the manual's synopsis.
+        static const QRegularExpression usageForm(QStringLiteral("^ *\\S+: +talyn "));
         for (const QString& line : help.Out)
-            QVERIFY2(line.size() <= 79, qPrintable(line));
+            QVERIFY2(line.size() <= 79 || usageForm.match(line).hasMatch(), qPrintable(line));
     }
 
     const TRun version = RunTalyn({QStringLiteral("--version")});

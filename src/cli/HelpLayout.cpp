@@ -8,30 +8,6 @@ namespace {
 const QLatin1String OptionIndent("  ");
 const QLatin1String ColumnGap("  ");
 
-// The words of text, split at the blanks outside [ ].
-QStringList Words(const QString& text)
-{
-    QStringList words;
-    QString word;
-    int depth = 0;
-    for (const QChar c : text) {
-        if (c == QLatin1Char('['))
-            ++depth;
-        else if (c == QLatin1Char(']') && depth > 0)
-            --depth;
-        if (c == QLatin1Char(' ') && depth == 0) {
-            if (!word.isEmpty())
-                words << word;
-            word.clear();
-            continue;
-        }
-        word += c;
-    }
-    if (!word.isEmpty())
-        words << word;
-    return words;
-}
-
 // "-p, --port <PORT>"
 QString Names(const QCommandLineOption& option)
 {
@@ -51,7 +27,7 @@ QString WrappedLines(const QString& lead, const QString& text, int indent)
     QString lines;
     QString line = lead;
     bool lineHasWord = false;
-    for (const QString& word : Words(text)) {
+    for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         if (lineHasWord && line.size() + 1 + word.size() > HelpColumns) {
             lines += line + QLatin1Char('\n');
             line = QString(indent, QLatin1Char(' '));

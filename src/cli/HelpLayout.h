@@ -9,9 +9,8 @@
 constexpr int HelpColumns = 79;
 
 // The words of text in lines of at most HelpColumns characters: the first
-// line begins with lead, the others with indent blanks. A word never breaks,
-// and a blank inside [ ] joins rather than separates ("[--port PORT ...|--all]"
-// stays whole); a word longer than a line has one of its own.
+// line begins with lead, the others with indent blanks. A word never breaks;
+// one longer than a line has a line of its own.
 QString WrappedLines(const QString& lead, const QString& text, int indent);
 
 // The options as --help lists them, one or more lines each: the names and

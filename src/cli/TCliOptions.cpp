@@ -482,7 +482,9 @@ bool ResolvePortNames(QStringList& ports, QString* error)
 namespace {
 
 // The forms of the command line, one per line of the usage; written in its
-// own terms (commands, options and their values), not translated.
+// own terms (commands, options and their values), not translated. Each
+// stays on one line, however long: the manual's synopsis is read from them,
+// one form a line.
 const char* const UsageForms[] = {
     "talyn update PACKAGE [--port PORT ...|--all] [--baud N] [--report FILE] [--skip-unchanged]",
     "talyn firmware PACKAGE [--port PORT ...|--all] [--baud N] [--report FILE]",
@@ -530,8 +532,7 @@ QString UsageLines()
     const QString other = QCoreApplication::translate("TCliOptions", "  or:  ");
     QString lines;
     for (const char* form : UsageForms) {
-        const QString lead = lines.isEmpty() ? first : other;
-        lines += WrappedLines(lead, QLatin1String(form), int(lead.size()) + UsageIndentAfterLead);
+        lines += (lines.isEmpty() ? first : other) + QLatin1String(form) + QLatin1Char('\n');
     }
     return lines;
 }
