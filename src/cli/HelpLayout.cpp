@@ -20,8 +20,9 @@ QString Names(const QCommandLineOption& option)
     return text;
 }
 
-} // namespace
-
+// The words of text in lines of at most HelpColumns characters: the first
+// line begins with lead, the others with indent blanks. A word never breaks;
+// one longer than a line has a line of its own.
 QString WrappedLines(const QString& lead, const QString& text, int indent)
 {
     QString lines;
@@ -40,6 +41,8 @@ QString WrappedLines(const QString& lead, const QString& text, int indent)
     }
     return lines + line + QLatin1Char('\n');
 }
+
+} // namespace
 
 QString OptionLines(const std::vector<const QCommandLineOption*>& options)
 {
