@@ -163,6 +163,18 @@
         <source>VERS</source>
         <translation>VERS</translation>
     </message>
+    <message>
+        <source>SOCKET</source>
+        <translation>SOCKET</translation>
+    </message>
+    <message>
+        <source>HOUR</source>
+        <translation>HOUR</translation>
+    </message>
+    <message>
+        <source>DAY</source>
+        <translation>DAY</translation>
+    </message>
 </context>
 <context>
     <name>HistoryTime</name>

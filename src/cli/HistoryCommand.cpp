@@ -66,22 +66,40 @@ QString SummaryText(int runs, int passed)
 // A cycle time in seconds: to the tenth in the table, to the millisecond in CSV.
 QString Seconds(qint64 ms, int decimals) { return QString::number(double(ms) / 1000.0, 'f', decimals); }
 
+// The header over the failures' reasons, in the runs' table and as a group.
+const char* const ReasonHeader = QT_TRANSLATE_NOOP("HistoryCommand", "REASON");
+
+// The table's header over the groups.
+QString GroupHeader(TShiftGroup by)
+{
+    switch (by) {
+    case TShiftGroup::Socket:
+        return QCoreApplication::translate("HistoryCommand", "SOCKET");
+    case TShiftGroup::Reason:
+        return QCoreApplication::translate("HistoryCommand", ReasonHeader);
+    case TShiftGroup::Hour:
+        return QCoreApplication::translate("HistoryCommand", "HOUR");
+    case TShiftGroup::Day:
+        return QCoreApplication::translate("HistoryCommand", "DAY");
+    }
+    return QString();
+}
+
 // The rows of the report, in the order of the header, with the header
 // first: the table's (cycle times in seconds with their unit, a blank cell
 // as -) or the CSV's (bare seconds, a blank cell empty).
 std::vector<QStringList> ReportRows(const std::vector<TShiftRow>& report, TShiftGroup by, bool csv)
 {
     std::vector<QStringList> rows;
-    const QString group = ShiftGroupName(by);
-    rows.push_back(csv
-            ? QStringList { group, QStringLiteral("runs"), QStringLiteral("passed"), QStringLiteral("failed"),
-                QStringLiteral("yield"), QStringLiteral("median_s"), QStringLiteral("p95_s") }
-            : QStringList { group.toUpper(), QCoreApplication::translate("HistoryCommand", "RUNS"),
-                QCoreApplication::translate("HistoryCommand", "PASSED"),
-                QCoreApplication::translate("HistoryCommand", "FAILED"),
-                QCoreApplication::translate("HistoryCommand", "YIELD"),
-                QCoreApplication::translate("HistoryCommand", "MEDIAN"),
-                QCoreApplication::translate("HistoryCommand", "P95") });
+    rows.push_back(csv ? QStringList { ShiftGroupName(by), QStringLiteral("runs"), QStringLiteral("passed"),
+                       QStringLiteral("failed"), QStringLiteral("yield"), QStringLiteral("median_s"),
+                       QStringLiteral("p95_s") }
+                       : QStringList { GroupHeader(by), QCoreApplication::translate("HistoryCommand", "RUNS"),
+                           QCoreApplication::translate("HistoryCommand", "PASSED"),
+                           QCoreApplication::translate("HistoryCommand", "FAILED"),
+                           QCoreApplication::translate("HistoryCommand", "YIELD"),
+                           QCoreApplication::translate("HistoryCommand", "MEDIAN"),
+                           QCoreApplication::translate("HistoryCommand", "P95") });
     const QString none = csv ? QString() : QStringLiteral("-");
     const auto time = [&](const TShiftRow& row, qint64 ms) {
         if (row.Timed == 0) return none;
@@ -163,7 +181,7 @@ int RunHistory(const TCliOptions& options)
         { QCoreApplication::translate("HistoryCommand", "TIME"),
             QCoreApplication::translate("HistoryCommand", "SLOT"),
             QCoreApplication::translate("HistoryCommand", "RESULT"),
-            QCoreApplication::translate("HistoryCommand", "REASON"),
+            QCoreApplication::translate("HistoryCommand", ReasonHeader),
             QCoreApplication::translate("HistoryCommand", "VERSION"),
             QCoreApplication::translate("HistoryCommand", "VERS") });
     Write(stdout, AlignedColumns(rows) + QLatin1Char('\n') + summary + QLatin1Char('\n'));
