@@ -4,11 +4,11 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QProcess>
 #include <QFileDevice>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <csignal>
+#include <grp.h>
 #include <memory>
 #include <unistd.h>
 
@@ -178,6 +179,7 @@ private slots:
     void historyCsvNeutralisesFormulas();
     void historyOfWhatIsNoLedgerFile_data();
     void historyOfWhatIsNoLedgerFile();
+    void historyOfAnUnreadableLedger();
     void missingSqlDriver_data();
     void missingSqlDriver();
     void serverSilentDuringRun();
@@ -721,6 +723,35 @@ void TLedgerTest::historyOfWhatIsNoLedgerFile()
     QCOMPARE(run.Status, 1);
     QCOMPARE(run.Err, QStringLiteral("talyn: cannot read the report %1: %2.\n").arg(ledger, why));
     QVERIFY(!QFileInfo::exists(Dir->filePath(QStringLiteral("none.db"))));
+}
+
+// A ledger file the user may not read: the system's words, which read the
+// same in either language.
+void TLedgerTest::historyOfAnUnreadableLedger()
+{
+    const QString ledger = Dir->filePath(QStringLiteral("runs.jsonl"));
+    QFile file(ledger);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write("{\"result\":\"ok\"}\n") > 0);
+    file.close();
+    // Root reads anything: the program runs as nobody, who may enter the
+    // folder but not read the file.
+    const bool root = geteuid() == 0;
+    QVERIFY(QFile::setPermissions(Dir->path(),
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther
+            | QFileDevice::ExeOther));
+    QVERIFY(QFile::setPermissions(
+        ledger, root ? QFileDevice::ReadOwner | QFileDevice::WriteOwner : QFileDevice::Permissions()));
+    for (const QStringList& language :
+        { QStringList(), QStringList { QStringLiteral("--language"), QStringLiteral("en") } }) {
+        const TRun run = RunTalyn(
+            QStringList { QStringLiteral("history"), QStringLiteral("--report"), ledger } + language, [root] {
+                if (root && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
+                    _exit(99);
+            });
+        QCOMPARE(run.Status, 1);
+        QCOMPARE(
+            run.Err, QStringLiteral("talyn: cannot read the report %1: Permission denied.\n").arg(ledger));
+    }
 }
 
 void TLedgerTest::missingSqlDriver_data()
