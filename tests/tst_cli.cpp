@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSerialPort>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -654,13 +655,22 @@ void TCliTest::usageErrors_data()
     QTest::newRow("no package") << QStringList{"update"} << "talyn: 'update' needs a package file.";
     QTest::newRow("baud not a number") << QStringList{"info", "--baud", "fast"} << "";
     QTest::newRow("baud zero") << QStringList{"info", "--baud=0"} << "";
-    QTest::newRow("port without a value") << QStringList{"info", "--port"} << "";
+    // The parser's own errors read the same in either language.
+    QTest::newRow("port without a value")
+        << QStringList { "info", "--port" } << "talyn: missing value after '--port'.";
+    QTest::newRow("port without a value, compacted")
+        << QStringList { "info", "-qp" } << "talyn: missing value after '-qp'.";
+    QTest::newRow("port without a value, in English")
+        << QStringList { "--language", "en", "info", "--port" } << "talyn: missing value after '--port'.";
     QTest::newRow("two packages") << QStringList{"update", "a.fwp", "b.fwp"} << "";
     QTest::newRow("port for check") << QStringList{"check", "a.fwp", "--port", "ttyS0"} << "";
     QTest::newRow("dump for update") << QStringList{"update", "a.fwp", "--dump", "out"} << "";
     QTest::newRow("check without package") << QStringList{"check"} << "";
     QTest::newRow("strict for update") << QStringList{"update", "a.fwp", "--strict"} << "";
-    QTest::newRow("strict with a value") << QStringList{"check", "a.fwp", "--strict=yes"} << "";
+    QTest::newRow("strict with a value")
+        << QStringList { "check", "a.fwp", "--strict=yes" } << "talyn: unexpected value after '--strict'.";
+    QTest::newRow("quiet with a value, compacted")
+        << QStringList { "info", "-vq=1" } << "talyn: unexpected value after '-vq'.";
     QTest::newRow("quiet and verbose") << QStringList{"info", "-q", "-v"} << "";
     QTest::newRow("quiet and verbose, compacted") << QStringList{"info", "-qv"} << "";
     QTest::newRow("a port named twice")
@@ -672,7 +682,8 @@ void TCliTest::usageErrors_data()
     QTest::newRow("strict for update") << QStringList{"update", "a.fwp", "--strict"} << "";
     QTest::newRow("report for check") << QStringList{"check", "a.fwp", "--report", "r.jsonl"} << "";
     QTest::newRow("report without a file") << QStringList{"info", "--report="} << "";
-    QTest::newRow("all takes no value") << QStringList{"info", "--all=yes"} << "";
+    QTest::newRow("all takes no value")
+        << QStringList { "info", "--all=yes" } << "talyn: unexpected value after '--all'.";
     QTest::newRow("verify without package") << QStringList{"verify"} << "talyn: 'verify' needs a package file.";
     QTest::newRow("all for ports") << QStringList{"ports", "--all"} << "";
     // An option of one value given twice would have the second replace the first.
@@ -752,12 +763,28 @@ void TCliTest::relativePortPath()
 
 void TCliTest::helpVersionPorts()
 {
-    const TRun help = RunTalyn({QStringLiteral("--help")});
-    QCOMPARE(help.Status, 0);
-    for (const char* command : {"update PACKAGE", "firmware PACKAGE", "info", "check PACKAGE", "verify PACKAGE", "ports",
-                                "-p, --port <PORT>", "-b, --baud <N>", "--until <DATE>", "--port PORT", "--baud N", "--all", "--report FILE", "--skip-unchanged", "--strict",
-                                "--dump DIR", "-q", "-v", "Examples:"})
-        QVERIFY2(help.Out.join(QLatin1Char('\n')).contains(QLatin1String(command)), command);
+    // The help reads in Russian by default and in English when asked; both
+    // name the same commands, options and values, in lines of at most 79
+    // columns but for the usage's forms.
+    static const QRegularExpression cyrillic(QStringLiteral("[\\x{0400}-\\x{04FF}]"));
+    for (const bool english : { false, true }) {
+        const TRun help
+            = RunTalyn(english ? QStringList { "--help", "--language", "en" } : QStringList { "--help" });
+        QCOMPARE(help.Status, 0);
+        const QString text = help.Out.join(QLatin1Char('\n'));
+        for (const char* command :
+            { "update PACKAGE", "firmware PACKAGE", "info", "check PACKAGE", "verify PACKAGE", "ports",
+                "-p, --port <PORT>", "-b, --baud <N>", "--until <DATE>", "--port PORT", "--baud N", "--all",
+                "--report FILE", "--skip-unchanged", "--strict", "--dump DIR", "-q", "-v",
+                "--language <LANG>", "talyn update firmware.fwp --all --skip-unchanged" })
+            QVERIFY2(text.contains(QLatin1String(command)), command);
+        QCOMPARE(text.contains(QLatin1String("Examples:")), english);
+        QCOMPARE(text.contains(cyrillic), !english);
+        // A form of the usage stays on one line, for the manual's synopsis.
+        static const QRegularExpression usageForm(QStringLiteral("^ *\\S+: +talyn "));
+        for (const QString& line : help.Out)
+            QVERIFY2(line.size() <= 79 || usageForm.match(line).hasMatch(), qPrintable(line));
+    }
 
     const TRun version = RunTalyn({QStringLiteral("--version")});
     QCOMPARE(version.Status, 0);

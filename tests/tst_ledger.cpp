@@ -4,11 +4,11 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QProcess>
 #include <QFileDevice>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <csignal>
+#include <grp.h>
 #include <memory>
 #include <unistd.h>
 
@@ -178,6 +179,7 @@ private slots:
     void historyCsvNeutralisesFormulas();
     void historyOfWhatIsNoLedgerFile_data();
     void historyOfWhatIsNoLedgerFile();
+    void historyOfAnUnreadableLedger();
     void missingSqlDriver_data();
     void missingSqlDriver();
     void serverSilentDuringRun();
@@ -702,6 +704,10 @@ void TLedgerTest::historyOfWhatIsNoLedgerFile_data()
     QTest::newRow("sqlite: a folder") << "sqlite:%1" << "it is a folder, not a ledger file";
     QTest::newRow("a missing file") << "%1/none.jsonl" << "it does not exist";
     QTest::newRow("sqlite: a missing file") << "sqlite:%1/none.db" << "it does not exist";
+    // SQLite's words, then Qt's driver's, which stay in English whatever the language.
+    QTest::newRow("sqlite: a file that is no database")
+        << "sqlite:%1/garbage.db"
+        << "file is not a database Unable to execute statement";
 }
 
 // What is not a ledger file is told for what it is; only a missing one is missing.
@@ -710,10 +716,42 @@ void TLedgerTest::historyOfWhatIsNoLedgerFile()
     QFETCH(QString, target);
     QFETCH(QString, why);
     const QString ledger = target.contains(QLatin1String("%1")) ? target.arg(Dir->path()) : target;
+    QFile garbage(Dir->filePath(QStringLiteral("garbage.db")));
+    QVERIFY(garbage.open(QIODevice::WriteOnly) && garbage.write(QByteArray(4096, 'x')) == 4096);
+    garbage.close();
     const TRun run = RunTalyn({QStringLiteral("history"), QStringLiteral("--report"), ledger});
     QCOMPARE(run.Status, 1);
     QCOMPARE(run.Err, QStringLiteral("talyn: cannot read the report %1: %2.\n").arg(ledger, why));
     QVERIFY(!QFileInfo::exists(Dir->filePath(QStringLiteral("none.db"))));
+}
+
+// A ledger file the user may not read: the system's words, which read the
+// same in either language.
+void TLedgerTest::historyOfAnUnreadableLedger()
+{
+    const QString ledger = Dir->filePath(QStringLiteral("runs.jsonl"));
+    QFile file(ledger);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write("{\"result\":\"ok\"}\n") > 0);
+    file.close();
+    // Root reads anything: the program runs as nobody, who may enter the
+    // folder but not read the file.
+    const bool root = geteuid() == 0;
+    QVERIFY(QFile::setPermissions(Dir->path(),
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther
+            | QFileDevice::ExeOther));
+    QVERIFY(QFile::setPermissions(
+        ledger, root ? QFileDevice::ReadOwner | QFileDevice::WriteOwner : QFileDevice::Permissions()));
+    for (const QStringList& language :
+        { QStringList(), QStringList { QStringLiteral("--language"), QStringLiteral("en") } }) {
+        const TRun run = RunTalyn(
+            QStringList { QStringLiteral("history"), QStringLiteral("--report"), ledger } + language, [root] {
+                if (root && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
+                    _exit(99);
+            });
+        QCOMPARE(run.Status, 1);
+        QCOMPARE(
+            run.Err, QStringLiteral("talyn: cannot read the report %1: Permission denied.\n").arg(ledger));
+    }
 }
 
 void TLedgerTest::missingSqlDriver_data()

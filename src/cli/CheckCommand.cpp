@@ -8,6 +8,7 @@
 #include "view/ShownText.h"
 #include "view/TOperatorView.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
@@ -26,19 +27,28 @@ bool WriteImage(const QString& path, const VAR_ARRAY& image)
 
 QString WarningLine(const QString& section, const THexWarning& warning)
 {
-    const QString where = QStringLiteral("warning: %1, line %2: ").arg(section).arg(warning.Line);
+    const QString where = QCoreApplication::translate("CheckCommand", "warning: %1, line %2: ")
+                              .arg(section)
+                              .arg(warning.Line);
     const QString header = ShownText(DecodeText(QByteArray::fromStdString(warning.Header)));
     switch (warning.Kind) {
     case THexWarningKind::BlankInFront:
-        return where + QStringLiteral("starts with a blank; the loader passes over it");
+        return where
+            + QCoreApplication::translate("CheckCommand", "starts with a blank; the loader passes over it");
     case THexWarningKind::CutShort:
-        return where + QStringLiteral("a record cut short; the loader passes over it");
+        return where
+            + QCoreApplication::translate("CheckCommand", "a record cut short; the loader passes over it");
     case THexWarningKind::RunsPastHeader:
-        return where + QStringLiteral("the records run on past the header %1 before their end line").arg(header);
+        return where
+            + QCoreApplication::translate(
+                "CheckCommand", "the records run on past the header %1 before their end line")
+                  .arg(header);
     case THexWarningKind::HeaderBeforeLength:
-        return where + QStringLiteral("the header %1 comes before this section's Length line; the section takes the "
-                                      "Length that follows it")
-                           .arg(header);
+        return where
+            + QCoreApplication::translate("CheckCommand",
+                "the header %1 comes before this section's Length line; the section takes the "
+                "Length that follows it")
+                  .arg(header);
     }
     return where;
 }
@@ -55,10 +65,15 @@ public:
         VAR_ARRAY image;
         THexWarnings warnings;
         const bool loaded = LoadJudgedImage(package, section, image, View, &warnings);
-        if (loaded) View.AddLine(QStringLiteral("%1: %2 bytes").arg(section).arg(image.size()));
+        if (loaded)
+            View.AddLine(
+                QCoreApplication::translate("CheckCommand", "%1: %2 bytes").arg(section).arg(image.size()));
         for (const THexWarning& warning : warnings.List) View.AddLine(WarningLine(section, warning));
         const long long untold = warnings.Total - qsizetype(warnings.List.size());
-        if (untold > 0) View.AddLine(QStringLiteral("warning: %1: %2 more like these").arg(section).arg(untold));
+        if (untold > 0)
+            View.AddLine(QCoreApplication::translate("CheckCommand", "warning: %1: %2 more like these")
+                             .arg(section)
+                             .arg(untold));
         Warnings += warnings.Total;
         AllPassed = loaded && Dump(section, image) && AllPassed;
     }
@@ -71,7 +86,8 @@ private:
         const QString path = QDir(Options.DumpDir).filePath(section + QStringLiteral(".bin"));
         if (QDir().mkpath(Options.DumpDir) && WriteImage(path, image)) return true;
         View.AddFailureLine(TFailureCause::FileWrite,
-                            QStringLiteral("  ОШИБКА! Не могу записать файл ") + QDir::toNativeSeparators(path));
+            QCoreApplication::translate("CheckCommand", "  ERROR! Cannot write the file %1")
+                .arg(QDir::toNativeSeparators(path)));
         return false;
     }
 
@@ -110,7 +126,8 @@ int RunCheck(const QString& packagePath, const TCheckOptions& options, TOperator
         const QString last = media.takeLast();
         QStringList served;
         for (const QString& command : CommandsServedWithoutMedia()) served << QStringLiteral("'talyn %1'").arg(command);
-        view.AddLine(QStringLiteral("media: no %1 or %2 section; the package serves %3 only")
+        view.AddLine(QCoreApplication::translate(
+            "CheckCommand", "media: no %1 or %2 section; the package serves %3 only")
                          .arg(media.join(QStringLiteral(", ")), last, served.join(QStringLiteral(", "))));
     }
     return check.Passed() ? 0 : 1;

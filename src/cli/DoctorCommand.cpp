@@ -1,5 +1,6 @@
 #include "cli/DoctorCommand.h"
 
+#include <QCoreApplication>
 #include <cstdio>
 
 #include "diag/PortDoctor.h"
@@ -16,14 +17,16 @@ int RunDoctor(const QStringList& ports, qint32 baud)
     for (const QString& port : ports) {
         QString path;
         if (!PortDevicePath(port, &path)) {
-            PrintLine(QStringLiteral("doctor: '%1' is not a serial port name.").arg(port));
+            PrintLine(QCoreApplication::translate("DoctorCommand", "doctor: '%1' is not a serial port name.")
+                          .arg(port));
             return 1;
         }
         paths << path;
     }
     if (paths.isEmpty()) {
-        PrintLine(QStringLiteral("doctor: the system lists no serial port: plug the adapter in, or name its port "
-                                 "with --port."));
+        PrintLine(QCoreApplication::translate("DoctorCommand",
+            "doctor: the system lists no serial port: plug the adapter in, "
+            "or name its port with --port."));
         return 1;
     }
     int blocking = 0;
@@ -33,10 +36,12 @@ int RunDoctor(const QStringList& ports, qint32 baud)
             if (finding.Verdict == TVerdict::Blocks) ++blocking;
         }
     }
-    PrintLine(blocking == 0 ? QStringLiteral("doctor: nothing blocks an update.")
-                            : QStringLiteral("doctor: %1 %2 an update.")
-                                  .arg(blocking)
-                                  .arg(blocking == 1 ? QStringLiteral("problem blocks") : QStringLiteral("problems block")));
+    PrintLine(blocking == 0
+            ? QCoreApplication::translate("DoctorCommand", "doctor: nothing blocks an update.")
+            : blocking == 1
+            ? QCoreApplication::translate("DoctorCommand", "doctor: 1 problem blocks an update.")
+            : QCoreApplication::translate("DoctorCommand", "doctor: %1 problems block an update.")
+                  .arg(blocking));
     std::fflush(stdout);
     return blocking == 0 ? 0 : 1;
 }

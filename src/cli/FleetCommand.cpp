@@ -1,5 +1,6 @@
 #include "cli/FleetCommand.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <memory>
 #include <optional>
@@ -33,12 +34,14 @@ QString SearchHint(const TDeviceOutcome& outcome)
         return QStringLiteral("talyn: ") + PortHint(passed).Text;
     }
     if (search.PassedOver.empty())
-        return QStringLiteral("talyn: the system lists no serial port; plug the device in, "
-                              "or name its port with --port.");
+        return QCoreApplication::translate("FleetCommand",
+            "talyn: the system lists no serial port; plug the device in, "
+            "or name its port with --port.");
     QStringList ports;
     for (const TPassedPort& passed : search.PassedOver) ports << passed.Port;
-    return QStringLiteral("talyn: no device on %1; '-v' tells why each port was passed over, "
-                          "'--port' tries one port only.")
+    return QCoreApplication::translate("FleetCommand",
+        "talyn: no device on %1; '-v' tells why each port was passed over, "
+        "'--port' tries one port only.")
         .arg(ports.join(QStringLiteral(", ")));
 }
 
@@ -270,8 +273,10 @@ int TFleetCommand::Run(const std::function<QStringList()>& systemPorts)
         if (QuitStatus) return QuitStatus;
         if (ports.isEmpty()) {
             View.Note(candidates.isEmpty()
-                          ? QStringLiteral("talyn: the system lists no serial port; plug the devices in.")
-                          : QStringLiteral("talyn: no device answered on %1.").arg(candidates.join(QStringLiteral(", "))));
+                    ? QCoreApplication::translate(
+                        "FleetCommand", "talyn: the system lists no serial port; plug the devices in.")
+                    : QCoreApplication::translate("FleetCommand", "talyn: no device answered on %1.")
+                          .arg(candidates.join(QStringLiteral(", "))));
             return 1;
         }
     }

@@ -1,5 +1,6 @@
 #include "cli/HistoryCommand.h"
 
+#include <QCoreApplication>
 #include <QJsonObject>
 #include <cstdio>
 #include <vector>
@@ -55,7 +56,7 @@ QString YieldText(int runs, int passed)
 
 QString SummaryText(int runs, int passed)
 {
-    return QStringLiteral("runs %1, passed %2, failed %3, yield %4")
+    return QCoreApplication::translate("HistoryCommand", "runs %1, passed %2, failed %3, yield %4")
         .arg(runs)
         .arg(passed)
         .arg(runs - passed)
@@ -65,18 +66,40 @@ QString SummaryText(int runs, int passed)
 // A cycle time in seconds: to the tenth in the table, to the millisecond in CSV.
 QString Seconds(qint64 ms, int decimals) { return QString::number(double(ms) / 1000.0, 'f', decimals); }
 
+// The header over the failures' reasons, in the runs' table and as a group.
+const char* const ReasonHeader = QT_TRANSLATE_NOOP("HistoryCommand", "REASON");
+
+// The table's header over the groups.
+QString GroupHeader(TShiftGroup by)
+{
+    switch (by) {
+    case TShiftGroup::Socket:
+        return QCoreApplication::translate("HistoryCommand", "SOCKET");
+    case TShiftGroup::Reason:
+        return QCoreApplication::translate("HistoryCommand", ReasonHeader);
+    case TShiftGroup::Hour:
+        return QCoreApplication::translate("HistoryCommand", "HOUR");
+    case TShiftGroup::Day:
+        return QCoreApplication::translate("HistoryCommand", "DAY");
+    }
+    return QString();
+}
+
 // The rows of the report, in the order of the header, with the header
 // first: the table's (cycle times in seconds with their unit, a blank cell
 // as -) or the CSV's (bare seconds, a blank cell empty).
 std::vector<QStringList> ReportRows(const std::vector<TShiftRow>& report, TShiftGroup by, bool csv)
 {
     std::vector<QStringList> rows;
-    const QString group = ShiftGroupName(by);
-    rows.push_back(csv ? QStringList{group, QStringLiteral("runs"), QStringLiteral("passed"), QStringLiteral("failed"),
-                                     QStringLiteral("yield"), QStringLiteral("median_s"), QStringLiteral("p95_s")}
-                       : QStringList{group.toUpper(), QStringLiteral("RUNS"), QStringLiteral("PASSED"),
-                                     QStringLiteral("FAILED"), QStringLiteral("YIELD"), QStringLiteral("MEDIAN"),
-                                     QStringLiteral("P95")});
+    rows.push_back(csv ? QStringList { ShiftGroupName(by), QStringLiteral("runs"), QStringLiteral("passed"),
+                       QStringLiteral("failed"), QStringLiteral("yield"), QStringLiteral("median_s"),
+                       QStringLiteral("p95_s") }
+                       : QStringList { GroupHeader(by), QCoreApplication::translate("HistoryCommand", "RUNS"),
+                           QCoreApplication::translate("HistoryCommand", "PASSED"),
+                           QCoreApplication::translate("HistoryCommand", "FAILED"),
+                           QCoreApplication::translate("HistoryCommand", "YIELD"),
+                           QCoreApplication::translate("HistoryCommand", "MEDIAN"),
+                           QCoreApplication::translate("HistoryCommand", "P95") });
     const QString none = csv ? QString() : QStringLiteral("-");
     const auto time = [&](const TShiftRow& row, qint64 ms) {
         if (row.Timed == 0) return none;
@@ -110,14 +133,22 @@ int RunHistory(const TCliOptions& options)
     const std::unique_ptr<TLedgerSink> sink = MakeLedgerSink(options.ReportPath, &why);
     QList<QJsonObject> records;
     if (options.Level != TConsoleView::Quiet)
-        for (const QString& line : options.TimesReadAs) Write(stderr, QStringLiteral("history: %1.\n").arg(line));
+        for (const QString& line : options.TimesReadAs)
+            Write(stderr,
+                QCoreApplication::translate("HistoryCommand", "history: %1.").arg(line) + QLatin1Char('\n'));
     if (!sink || !sink->Read({options.SinceUtc, options.UntilUtc, options.Slot}, &records, &why)) {
-        Write(stderr, QStringLiteral("talyn: cannot read the report %1: %2.\n")
-                          .arg(sink ? sink->Name() : ShownLedgerTarget(options.ReportPath), why));
+        Write(stderr,
+            QCoreApplication::translate("HistoryCommand", "talyn: cannot read the report %1: %2.")
+                    .arg(sink ? sink->Name() : ShownLedgerTarget(options.ReportPath), why)
+                + QLatin1Char('\n'));
         return 1;
     }
     const QString skipped = sink->Skipped();
-    if (!skipped.isEmpty()) Write(stderr, QStringLiteral("history: %1: passed over %2.\n").arg(sink->Name(), skipped));
+    if (!skipped.isEmpty())
+        Write(stderr,
+            QCoreApplication::translate("HistoryCommand", "history: %1: passed over %2.")
+                    .arg(sink->Name(), skipped)
+                + QLatin1Char('\n'));
     int passed = 0;
     for (const QJsonObject& record : records)
         passed += record.value(QLatin1String("result")).toString() == QLatin1String("ok") ? 1 : 0;
@@ -146,8 +177,13 @@ int RunHistory(const TCliOptions& options)
     for (QStringList& row : rows)
         for (QString& cell : row)
             if (cell.isEmpty()) cell = QStringLiteral("-");
-    rows.insert(rows.begin(), {QStringLiteral("TIME"), QStringLiteral("SLOT"), QStringLiteral("RESULT"),
-                               QStringLiteral("REASON"), QStringLiteral("VERSION"), QStringLiteral("VERS")});
+    rows.insert(rows.begin(),
+        { QCoreApplication::translate("HistoryCommand", "TIME"),
+            QCoreApplication::translate("HistoryCommand", "SLOT"),
+            QCoreApplication::translate("HistoryCommand", "RESULT"),
+            QCoreApplication::translate("HistoryCommand", ReasonHeader),
+            QCoreApplication::translate("HistoryCommand", "VERSION"),
+            QCoreApplication::translate("HistoryCommand", "VERS") });
     Write(stdout, AlignedColumns(rows) + QLatin1Char('\n') + summary + QLatin1Char('\n'));
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "cli/HistoryTime.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QRegularExpression>
 #include <QTimeZone>
@@ -32,7 +33,7 @@ bool ReadZone(const QString& text, QTimeZone* zone, QString* shown)
 {
     if (text.isEmpty()) {
         *zone = QTimeZone::systemTimeZone();
-        *shown = QStringLiteral("local time");
+        *shown = QCoreApplication::translate("HistoryTime", "local time");
         return true;
     }
     if (text == QLatin1String("Z")) {
@@ -86,12 +87,14 @@ bool ReadHistoryTime(const QString& text, THistoryBound bound, THistoryTime* tim
     const QDateTime edge = since ? start : end;
     time->Utc = edge.toUTC().toString(Qt::ISODateWithMs);
 
-    const QString kind = precision == TPrecision::Day ? QStringLiteral("a date")
-        : precision == TPrecision::Minute             ? QStringLiteral("a date and time to the minute")
-                                                      : QStringLiteral("a date and time to the second");
-    time->ReadAs = QStringLiteral("%1 in %2, %3: the runs that started %4")
-                       .arg(kind, zoneShown, ShownTime(start, precision),
-                           since ? QStringLiteral("at %1 or later").arg(ShownUtc(edge))
-                                 : QStringLiteral("before %1").arg(ShownUtc(edge)));
+    const QString kind = precision == TPrecision::Day ? QCoreApplication::translate("HistoryTime", "a date")
+        : precision == TPrecision::Minute
+        ? QCoreApplication::translate("HistoryTime", "a date and time to the minute")
+        : QCoreApplication::translate("HistoryTime", "a date and time to the second");
+    time->ReadAs
+        = QCoreApplication::translate("HistoryTime", "%1 in %2, %3: the runs that started %4")
+              .arg(kind, zoneShown, ShownTime(start, precision),
+                  since ? QCoreApplication::translate("HistoryTime", "at %1 or later").arg(ShownUtc(edge))
+                        : QCoreApplication::translate("HistoryTime", "before %1").arg(ShownUtc(edge)));
     return true;
 }

@@ -1,5 +1,6 @@
 #include "cli/StationCommand.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <optional>
 
@@ -15,7 +16,7 @@ namespace {
 
 void PrintUsageError(const QString& error)
 {
-    const QByteArray bytes = QStringLiteral("talyn: %1. Try 'talyn --help'.\n").arg(error).toUtf8();
+    const QByteArray bytes = UsageErrorLine(error).toUtf8();
     fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
     fflush(stderr);
 }
@@ -45,7 +46,8 @@ void WatchSlots(TStation& station, const std::function<void(const QString&)>& no
         loop.quit();
     });
     station.Start();
-    note(QStringLiteral("talyn station: watching %1 for devices; Ctrl+C ends.").arg(station.Watched()));
+    note(QCoreApplication::translate("StationCommand", "talyn station: watching %1 for devices; Ctrl+C ends.")
+             .arg(station.Watched()));
     if (!ended)
         loop.exec();
 }

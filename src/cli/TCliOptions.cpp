@@ -1,9 +1,11 @@
 #include "cli/TCliOptions.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <tuple>
 #include <vector>
 
+#include "cli/HelpLayout.h"
 #include "cli/HistoryTime.h"
 #include "ledger/ShiftReport.h"
 #include "link/PortNames.h"
@@ -57,80 +59,106 @@ const TCommandRule* FindRule(const QString& name)
 
 // The options as the parser knows them; the help text lists them in this order.
 struct TOptionSet {
-    QCommandLineOption Port{{QStringLiteral("p"), QStringLiteral("port")},
-                            QStringLiteral("Use this port only: a name (ttyUSB0 for /dev/ttyUSB0, COM3) or a path "
-                                           "(/dev/pts/7, or slots/s3 from the current folder). "
-                                           "Repeat it to update several devices at once."),
-                            QStringLiteral("PORT")};
-    QCommandLineOption All{QStringLiteral("all"),
-                           QStringLiteral("Every port of the system where a device answers the search, at once.")};
-    QCommandLineOption Baud{{QStringLiteral("b"), QStringLiteral("baud")},
-                            QStringLiteral("Line speed in bits per second (default 1000000)."), QStringLiteral("N")};
-    QCommandLineOption Report{QStringLiteral("report"),
-                              QStringLiteral("Write a record of each device run (update, firmware, info, verify) "
-                                             "to the ledger: FILE (JSON Lines), sqlite:PATH or "
-                                             "postgresql://USER@HOST[:PORT]/DB. history: the ledger to read."),
-                              QStringLiteral("LEDGER")};
-    QCommandLineOption SkipUnchanged{
-        QStringLiteral("skip-unchanged"),
-        QStringLiteral("update: read each media page first and write only the pages that differ.")};
-    QCommandLineOption Dump{QStringLiteral("dump"), QStringLiteral("check: write each loaded image to DIR/SECTION.bin."),
-                            QStringLiteral("DIR")};
-    QCommandLineOption Strict{QStringLiteral("strict"), QStringLiteral("check: count the warnings as failures.")};
-    QCommandLineOption Since{QStringLiteral("since"),
-                             QStringLiteral("history: only the runs started from DATE on: YYYY-MM-DD (from that "
-                                            "day's start), or YYYY-MM-DDTHH:MM[:SS], local time unless it ends "
-                                            "in Z or an offset (+03:00). Standard error tells how it was read."),
-                             QStringLiteral("DATE")};
-    QCommandLineOption Until{QStringLiteral("until"),
-                             QStringLiteral("history: only the runs started up to DATE, the whole day, minute or "
-                                            "second it names included; written as for --since."),
-                             QStringLiteral("DATE")};
-    QCommandLineOption Slot{QStringLiteral("slot"), QStringLiteral("history: only the runs of this slot or port."),
-                            QStringLiteral("S")};
-    QCommandLineOption Failed{QStringLiteral("failed"), QStringLiteral("history: list only the runs that failed.")};
-    QCommandLineOption Csv{QStringLiteral("csv"),
-                           QStringLiteral("history: the runs as CSV (a spreadsheet); the summary goes to "
-                                          "standard error.")};
-    QCommandLineOption By{QStringLiteral("by"),
-                          QStringLiteral("history: one row per socket, reason, hour or day (UTC): runs, passed, "
-                                         "failed, yield, and the median and 95th percentile of the cycle time."),
-                          QStringLiteral("GROUP")};
-    QCommandLineOption Slots{QStringLiteral("slots"),
-                             QStringLiteral("station: the slots to watch: a path with wildcards in its last part "
-                                            "(/dev/serial/by-path/*), or a pattern of port names (COM*). "
-                                            "Repeatable."),
-                             QStringLiteral("GLOB")};
-    QCommandLineOption Config{QStringLiteral("config"),
-                              QStringLiteral("station: run the station that FILE describes (its package, ledger and "
-                                             "labelled sockets), in place of PACKAGE and --slots."),
-                              QStringLiteral("FILE")};
-    QCommandLineOption Timeout{QStringLiteral("timeout"),
-                               QStringLiteral("station: seconds a plugged device has to answer (default 30)."),
-                               QStringLiteral("SEC")};
-    QCommandLineOption Count{QStringLiteral("count"),
-                             QStringLiteral("station: end after N cycles (passed or failed)."), QStringLiteral("N")};
-    QCommandLineOption Events{QStringLiteral("events"),
-                              QStringLiteral("station: the events as JSON lines on standard output; the display "
-                                             "goes to standard error.")};
-    QCommandLineOption Quiet{{QStringLiteral("q"), QStringLiteral("quiet")},
-                             QStringLiteral("Print only the errors and the final line.")};
-    QCommandLineOption Verbose{{QStringLiteral("v"), QStringLiteral("verbose")},
-                               QStringLiteral("Also tell on standard error each port the search passed over, and why.")};
-    QCommandLineOption Language{QStringLiteral("language"),
-                                QStringLiteral("The language of every text: ru (Russian, the default) or en "
-                                               "(English). Without it, TALYN_LANGUAGE, then LANGUAGE in the "
-                                               "[PARAMS] of the window's settings file, choose; never the "
-                                               "system's locale."),
-                                QStringLiteral("LANG")};
-    QCommandLineOption Help{{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help.")};
-    QCommandLineOption Version{QStringLiteral("version"), QStringLiteral("Show the version.")};
+    QCommandLineOption Port { { QStringLiteral("p"), QStringLiteral("port") },
+        QCoreApplication::translate("TCliOptions",
+            "Use this port only: a name (ttyUSB0 for /dev/ttyUSB0, COM3) or a path "
+            "(/dev/pts/7, or slots/s3 from the current folder). "
+            "Repeat it to update several devices at once."),
+        QStringLiteral("PORT") };
+    QCommandLineOption All { QStringLiteral("all"),
+        QCoreApplication::translate(
+            "TCliOptions", "Every port of the system where a device answers the search, at once.") };
+    QCommandLineOption Baud { { QStringLiteral("b"), QStringLiteral("baud") },
+        QCoreApplication::translate("TCliOptions", "Line speed in bits per second (default 1000000)."),
+        QStringLiteral("N") };
+    QCommandLineOption Report { QStringLiteral("report"),
+        QCoreApplication::translate("TCliOptions",
+            "Write a record of each device run (update, firmware, info, verify) "
+            "to the ledger: FILE (JSON Lines), sqlite:PATH or "
+            "postgresql://USER@HOST[:PORT]/DB. history: the ledger to read."),
+        QStringLiteral("LEDGER") };
+    QCommandLineOption SkipUnchanged { QStringLiteral("skip-unchanged"),
+        QCoreApplication::translate(
+            "TCliOptions", "update: read each media page first and write only the pages that differ.") };
+    QCommandLineOption Dump { QStringLiteral("dump"),
+        QCoreApplication::translate("TCliOptions", "check: write each loaded image to DIR/SECTION.bin."),
+        QStringLiteral("DIR") };
+    QCommandLineOption Strict { QStringLiteral("strict"),
+        QCoreApplication::translate("TCliOptions", "check: count the warnings as failures.") };
+    QCommandLineOption Since { QStringLiteral("since"),
+        QCoreApplication::translate("TCliOptions",
+            "history: only the runs started from DATE on: YYYY-MM-DD (from that "
+            "day's start), or YYYY-MM-DDTHH:MM[:SS], local time unless it ends "
+            "in Z or an offset (+03:00). Standard error tells how it was read."),
+        QStringLiteral("DATE") };
+    QCommandLineOption Until { QStringLiteral("until"),
+        QCoreApplication::translate("TCliOptions",
+            "history: only the runs started up to DATE, the whole day, minute or "
+            "second it names included; written as for --since."),
+        QStringLiteral("DATE") };
+    QCommandLineOption Slot { QStringLiteral("slot"),
+        QCoreApplication::translate("TCliOptions", "history: only the runs of this slot or port."),
+        QStringLiteral("S") };
+    QCommandLineOption Failed { QStringLiteral("failed"),
+        QCoreApplication::translate("TCliOptions", "history: list only the runs that failed.") };
+    QCommandLineOption Csv { QStringLiteral("csv"),
+        QCoreApplication::translate("TCliOptions",
+            "history: the runs as CSV (a spreadsheet); the summary goes to "
+            "standard error.") };
+    QCommandLineOption By { QStringLiteral("by"),
+        QCoreApplication::translate("TCliOptions",
+            "history: one row per socket, reason, hour or day (UTC): runs, passed, "
+            "failed, yield, and the median and 95th percentile of the cycle time."),
+        QStringLiteral("GROUP") };
+    QCommandLineOption Slots { QStringLiteral("slots"),
+        QCoreApplication::translate("TCliOptions",
+            "station: the slots to watch: a path with wildcards in its last part "
+            "(/dev/serial/by-path/*), or a pattern of port names (COM*). "
+            "Repeatable."),
+        QStringLiteral("GLOB") };
+    QCommandLineOption Config { QStringLiteral("config"),
+        QCoreApplication::translate("TCliOptions",
+            "station: run the station that FILE describes (its package, ledger and "
+            "labelled sockets), in place of PACKAGE and --slots."),
+        QStringLiteral("FILE") };
+    QCommandLineOption Timeout { QStringLiteral("timeout"),
+        QCoreApplication::translate(
+            "TCliOptions", "station: seconds a plugged device has to answer (default 30)."),
+        QStringLiteral("SEC") };
+    QCommandLineOption Count { QStringLiteral("count"),
+        QCoreApplication::translate("TCliOptions", "station: end after N cycles (passed or failed)."),
+        QStringLiteral("N") };
+    QCommandLineOption Events { QStringLiteral("events"),
+        QCoreApplication::translate("TCliOptions",
+            "station: the events as JSON lines on standard output; the display "
+            "goes to standard error.") };
+    QCommandLineOption Quiet { { QStringLiteral("q"), QStringLiteral("quiet") },
+        QCoreApplication::translate("TCliOptions", "Print only the errors and the final line.") };
+    QCommandLineOption Verbose { { QStringLiteral("v"), QStringLiteral("verbose") },
+        QCoreApplication::translate(
+            "TCliOptions", "Also tell on standard error each port the search passed over, and why.") };
+    QCommandLineOption Language { QStringLiteral("language"),
+        QCoreApplication::translate("TCliOptions",
+            "The language of every text: ru (Russian, the default) or en "
+            "(English). Without it, TALYN_LANGUAGE, then LANGUAGE in the "
+            "[PARAMS] of the window's settings file, choose; never the "
+            "system's locale."),
+        QStringLiteral("LANG") };
+    QCommandLineOption Help { { QStringLiteral("h"), QStringLiteral("help") },
+        QCoreApplication::translate("TCliOptions", "Show this help.") };
+    QCommandLineOption Version { QStringLiteral("version"),
+        QCoreApplication::translate("TCliOptions", "Show the version.") };
 
+    // Every option, in the order of the help.
+    std::vector<const QCommandLineOption*> Listed() const
+    {
+        return { &Port, &All, &Baud, &Report, &SkipUnchanged, &Dump, &Strict, &Since, &Until, &Slot, &Failed,
+            &Csv, &By, &Slots, &Config, &Timeout, &Count, &Events, &Quiet, &Verbose, &Language, &Help,
+            &Version };
+    }
     void AddTo(QCommandLineParser& parser) const
     {
-        for (const QCommandLineOption* option :
-             {&Port, &All, &Baud, &Report, &SkipUnchanged, &Dump, &Strict, &Since, &Until, &Slot, &Failed, &Csv,
-              &By, &Slots, &Config, &Timeout, &Count, &Events, &Quiet, &Verbose, &Language, &Help, &Version})
+        for (const QCommandLineOption* option : Listed())
             parser.addOption(*option);
     }
     // The options that take one value: given twice, the second would replace
@@ -151,11 +179,46 @@ struct TOptionSet {
 // An option as the user wrote it: "-q", "--port".
 QString Written(const QString& name) { return (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name; }
 
+// The parser's errors other than an unknown option: its own words (in
+// English, as the parser writes them before any translation) and ours. The
+// parser makes its words in the language installed, so they are recognised
+// in that language and told in ours.
+struct TParserErrorForm {
+    const char* ParserWords;
+    const char* Ours;
+};
+const char* const ParserContext = "QCommandLineParser";
+const TParserErrorForm ParserErrorForms[] = {
+    { "Missing value after '%1'.", QT_TRANSLATE_NOOP("TCliOptions", "missing value after '%1'") },
+    { "Unexpected value after '%1'.", QT_TRANSLATE_NOOP("TCliOptions", "unexpected value after '%1'") },
+};
+
+// The argument that the parser's error names, when the error is of this form.
+bool ParserErrorOfForm(const QString& error, const TParserErrorForm& form, QString* argument)
+{
+    const QString words = QCoreApplication::translate(ParserContext, form.ParserWords);
+    const qsizetype place = words.indexOf(QLatin1String("%1"));
+    if (place < 0)
+        return false;
+    const QString before = words.left(place), after = words.mid(place + 2);
+    if (error.size() < before.size() + after.size() || !error.startsWith(before) || !error.endsWith(after))
+        return false;
+    *argument = error.mid(before.size(), error.size() - before.size() - after.size());
+    return true;
+}
+
 // The parser's own error as one line in our style: "missing value after '--port'".
 QString ParserError(const QCommandLineParser& parser)
 {
     const QStringList unknown = parser.unknownOptionNames();
-    if (!unknown.isEmpty()) return QStringLiteral("unknown option '%1'").arg(Written(unknown.first()));
+    if (!unknown.isEmpty())
+        return QCoreApplication::translate("TCliOptions", "unknown option '%1'")
+            .arg(Written(unknown.first()));
+    QString argument;
+    for (const TParserErrorForm& form : ParserErrorForms)
+        if (ParserErrorOfForm(parser.errorText(), form, &argument))
+            return QCoreApplication::translate("TCliOptions", form.Ours).arg(argument);
+    // An error of another form: in the parser's words.
     QString text = parser.errorText().trimmed();
     if (text.endsWith(QLatin1Char('.'))) text.chop(1);
     if (!text.isEmpty()) text[0] = text.at(0).toLower();
@@ -169,17 +232,17 @@ bool ReadPorts(const QCommandLineParser& parser, const TOptionSet& set, TCliOpti
     options.Ports = parser.values(set.Port);
     for (const QString& port : options.Ports) {
         if (port.isEmpty()) {
-            *error = QStringLiteral("option '--port' needs a port name");
+            *error = QCoreApplication::translate("TCliOptions", "option '--port' needs a port name");
             return false;
         }
         if (options.Ports.count(port) > 1) {
-            *error = QStringLiteral("port '%1' is named twice").arg(port);
+            *error = QCoreApplication::translate("TCliOptions", "port '%1' is named twice").arg(port);
             return false;
         }
     }
     options.AllPorts = parser.isSet(set.All);
     if (options.AllPorts && !options.Ports.isEmpty()) {
-        *error = QStringLiteral("'--all' and '--port' cannot be used together");
+        *error = QCoreApplication::translate("TCliOptions", "'--all' and '--port' cannot be used together");
         return false;
     }
     return true;
@@ -193,7 +256,9 @@ bool ReadNumbers(const QCommandLineParser& parser, const TOptionSet& set, TCliOp
         bool ok = false;
         const int baud = value.toInt(&ok);
         if (!ok || baud <= 0) {
-            *error = QStringLiteral("'--baud' needs a positive number of bits per second, not '%1'").arg(value);
+            *error = QCoreApplication::translate(
+                "TCliOptions", "'--baud' needs a positive number of bits per second, not '%1'")
+                         .arg(value);
             return false;
         }
         options.Baud = baud;
@@ -205,8 +270,9 @@ bool ReadNumbers(const QCommandLineParser& parser, const TOptionSet& set, TCliOp
         bool ok = false;
         *field = value.toInt(&ok);
         if (!ok || *field <= 0) {
-            *error = QStringLiteral("'--%1' needs a positive whole number, not '%2'")
-                         .arg(option->names().constFirst(), value);
+            *error
+                = QCoreApplication::translate("TCliOptions", "'--%1' needs a positive whole number, not '%2'")
+                      .arg(option->names().constFirst(), value);
             return false;
         }
     }
@@ -223,13 +289,15 @@ bool ReadTimes(const QString& since, const QString& until, TCliOptions& options,
         if (text->isEmpty()) continue;
         THistoryTime time;
         if (!ReadHistoryTime(*text, bound, &time)) {
-            *error = QStringLiteral("'--%1' needs a date (YYYY-MM-DD) or a date and time (YYYY-MM-DDTHH:MM[:SS], "
-                                    "with Z or an offset such as +03:00 for other than local time), not '%2'")
+            *error = QCoreApplication::translate("TCliOptions",
+                "'--%1' needs a date (YYYY-MM-DD) or a date and time (YYYY-MM-DDTHH:MM[:SS], "
+                "with Z or an offset such as +03:00 for other than local time), not '%2'")
                          .arg(QLatin1String(name), *text);
             return false;
         }
         *field = time.Utc;
-        options.TimesReadAs << QStringLiteral("--%1 %2 read as %3").arg(QLatin1String(name), *text, time.ReadAs);
+        options.TimesReadAs << QCoreApplication::translate("TCliOptions", "--%1 %2 read as %3")
+                                   .arg(QLatin1String(name), *text, time.ReadAs);
     }
     return true;
 }
@@ -238,16 +306,22 @@ bool ReadTimes(const QString& since, const QString& until, TCliOptions& options,
 // --slot, --since, --until.
 bool ReadTexts(const QCommandLineParser& parser, const TOptionSet& set, TCliOptions& options, QString* error)
 {
+    // what: the value the option needs, to be translated.
     const auto nonEmpty = [&](const QCommandLineOption& option, const char* what, QString& field) {
         if (!parser.isSet(option)) return true;
         field = parser.value(option);
-        if (field.isEmpty()) *error = QStringLiteral("option '--%1' needs %2").arg(option.names().constFirst(), what);
+        if (field.isEmpty())
+            *error = QCoreApplication::translate("TCliOptions", "option '--%1' needs %2")
+                         .arg(option.names().constFirst(), QCoreApplication::translate("TCliOptions", what));
         return !field.isEmpty();
     };
+    const char* const date = QT_TRANSLATE_NOOP("TCliOptions", "a date");
     QString since, until;
-    if (!nonEmpty(set.Dump, "a folder", options.DumpDir) || !nonEmpty(set.Report, "a ledger", options.ReportPath) ||
-        !nonEmpty(set.Slot, "a slot", options.Slot) || !nonEmpty(set.Since, "a date", since) ||
-        !nonEmpty(set.Until, "a date", until) || !nonEmpty(set.Config, "a station file", options.StationFile))
+    if (!nonEmpty(set.Dump, QT_TRANSLATE_NOOP("TCliOptions", "a folder"), options.DumpDir)
+        || !nonEmpty(set.Report, QT_TRANSLATE_NOOP("TCliOptions", "a ledger"), options.ReportPath)
+        || !nonEmpty(set.Slot, QT_TRANSLATE_NOOP("TCliOptions", "a slot"), options.Slot)
+        || !nonEmpty(set.Since, date, since) || !nonEmpty(set.Until, date, until)
+        || !nonEmpty(set.Config, QT_TRANSLATE_NOOP("TCliOptions", "a station file"), options.StationFile))
         return false;
     return ReadTimes(since, until, options, error);
 }
@@ -258,12 +332,14 @@ bool ReadGroup(const QCommandLineParser& parser, const TOptionSet& set, TCliOpti
     if (!parser.isSet(set.By)) return true;
     const QString name = parser.value(set.By);
     if (!ReadShiftGroup(name, &options.GroupBy)) {
-        *error = QStringLiteral("option '--by' takes socket, reason, hour or day, not '%1'").arg(name);
+        *error = QCoreApplication::translate(
+            "TCliOptions", "option '--by' takes socket, reason, hour or day, not '%1'")
+                     .arg(name);
         return false;
     }
     options.Grouped = true;
     if (!parser.isSet(set.Failed)) return true;
-    *error = QStringLiteral("'--by' and '--failed' cannot be used together");
+    *error = QCoreApplication::translate("TCliOptions", "'--by' and '--failed' cannot be used together");
     return false;
 }
 
@@ -272,7 +348,8 @@ bool CheckGivenOnce(const QCommandLineParser& parser, const TOptionSet& set, QSt
 {
     for (const QCommandLineOption* option : set.SingleValued()) {
         if (parser.values(*option).size() < 2) continue;
-        *error = QStringLiteral("option '--%1' is given more than once").arg(option->names().constLast());
+        *error = QCoreApplication::translate("TCliOptions", "option '--%1' is given more than once")
+                     .arg(option->names().constLast());
         return false;
     }
     return true;
@@ -293,13 +370,14 @@ bool ReadValues(const QCommandLineParser& parser, const TOptionSet& set, TCliOpt
 
     const bool quiet = parser.isSet(set.Quiet), verbose = parser.isSet(set.Verbose);
     if (quiet && verbose) {
-        *error = QStringLiteral("'-q' and '-v' cannot be used together");
+        *error = QCoreApplication::translate("TCliOptions", "'-q' and '-v' cannot be used together");
         return false;
     }
     options.Level = quiet ? TConsoleView::Quiet : verbose ? TConsoleView::Verbose : TConsoleView::Normal;
     // The language itself was chosen before the parser was made.
     if (parser.isSet(set.Language) && !LanguageNamed(parser.value(set.Language))) {
-        *error = QStringLiteral("'--language' takes ru or en, not '%1'").arg(parser.value(set.Language));
+        *error = QCoreApplication::translate("TCliOptions", "'--language' takes ru or en, not '%1'")
+                     .arg(parser.value(set.Language));
         return false;
     }
     options.Help = parser.isSet(set.Help);
@@ -326,13 +404,13 @@ bool ParseCliOptions(const QStringList& arguments, TCliOptions& options, QString
 
     QStringList positional = parser.positionalArguments();
     if (positional.isEmpty()) {
-        *error = QStringLiteral("no command given");
+        *error = QCoreApplication::translate("TCliOptions", "no command given");
         return false;
     }
     const QString name = positional.takeFirst();
     const TCommandRule* rule = FindRule(name);
     if (!rule) {
-        *error = QStringLiteral("unknown command '%1'").arg(name);
+        *error = QCoreApplication::translate("TCliOptions", "unknown command '%1'").arg(name);
         return false;
     }
     options.Command = rule->Command;
@@ -341,21 +419,24 @@ bool ParseCliOptions(const QStringList& arguments, TCliOptions& options, QString
     const bool fromFile = options.Command == TTalynCommand::Station && !options.StationFile.isEmpty();
     if (rule->NeedsPackage && !fromFile) {
         if (positional.isEmpty()) {
-            *error = QStringLiteral("'%1' needs a package file").arg(name);
+            *error = QCoreApplication::translate("TCliOptions", "'%1' needs a package file").arg(name);
             return false;
         }
         options.Package = positional.takeFirst();
     }
     if (!positional.isEmpty()) {
-        *error = QStringLiteral("unexpected argument '%1'").arg(positional.first());
+        *error
+            = QCoreApplication::translate("TCliOptions", "unexpected argument '%1'").arg(positional.first());
         return false;
     }
     if (options.Command == TTalynCommand::Station && !fromFile && options.SlotPatterns.isEmpty()) {
-        *error = QStringLiteral("'station' needs the slots to watch, with --slots");
+        *error
+            = QCoreApplication::translate("TCliOptions", "'station' needs the slots to watch, with --slots");
         return false;
     }
     if (options.Command == TTalynCommand::History && options.ReportPath.isEmpty()) {
-        *error = QStringLiteral("'history' needs the ledger to read, with --report");
+        *error
+            = QCoreApplication::translate("TCliOptions", "'history' needs the ledger to read, with --report");
         return false;
     }
     const QStringList everywhere{QStringLiteral("quiet"), QStringLiteral("verbose"), QStringLiteral("language")};
@@ -365,12 +446,14 @@ bool ParseCliOptions(const QStringList& arguments, TCliOptions& options, QString
     for (const QString& option : parser.optionNames()) {
         const QString longName = set.LongName(option);
         if (fromFile && inTheFile.contains(longName)) {
-            *error = QStringLiteral("option '%1' does not apply with '--config': the station file says it")
+            *error = QCoreApplication::translate(
+                "TCliOptions", "option '%1' does not apply with '--config': the station file says it")
                          .arg(Written(option));
             return false;
         }
         if (!everywhere.contains(longName) && !rule->Options.contains(longName)) {
-            *error = QStringLiteral("option '%1' does not apply to '%2'").arg(Written(option), name);
+            *error = QCoreApplication::translate("TCliOptions", "option '%1' does not apply to '%2'")
+                         .arg(Written(option), name);
             return false;
         }
     }
@@ -386,7 +469,8 @@ bool ResolvePortNames(QStringList& ports, QString* error)
         if (!RealPortPath(port, &path)) path = port;
         const int earlier = int(real.indexOf(path));
         if (earlier >= 0) {
-            *error = QStringLiteral("ports '%1' and '%2' are the same device, %3").arg(ports.at(earlier), port, path);
+            *error = QCoreApplication::translate("TCliOptions", "ports '%1' and '%2' are the same device, %3")
+                         .arg(ports.at(earlier), port, path);
             return false;
         }
         real << path;
@@ -395,11 +479,76 @@ bool ResolvePortNames(QStringList& ports, QString* error)
     return true;
 }
 
+namespace {
+
+// The forms of the command line, one per line of the usage; written in its
+// own terms (commands, options and their values), not translated. Each
+// stays on one line, however long: the manual's synopsis is read from them,
+// one form a line.
+const char* const UsageForms[] = {
+    "talyn update PACKAGE [--port PORT ...|--all] [--baud N] [--report FILE] [--skip-unchanged]",
+    "talyn firmware PACKAGE [--port PORT ...|--all] [--baud N] [--report FILE]",
+    "talyn info [--port PORT ...|--all] [--baud N] [--report FILE]",
+    "talyn verify PACKAGE [--port PORT ...|--all] [--baud N] [--report FILE]",
+    "talyn check PACKAGE [--dump DIR] [--strict]",
+    "talyn ports",
+    "talyn doctor [--port PORT ...] [--baud N]",
+    "talyn history --report LEDGER [--since DATE] [--until DATE] [--slot S] [--failed] [--csv]",
+    "talyn history --report LEDGER --by socket|reason|hour|day [--since DATE] [--until DATE] [--slot S] "
+    "[--csv]",
+    "talyn station PACKAGE --slots GLOB [--slots GLOB ...] [--timeout SEC] [--skip-unchanged] [--count N] "
+    "[--events] [--report LEDGER]",
+    "talyn station --config FILE [--count N] [--events]",
+    "talyn --help | --version",
+};
+
+// A form's further lines begin under its first word after the program's name.
+constexpr int UsageIndentAfterLead = 6; // "talyn "
+
+// The examples, as they are typed (a long one goes on after a backslash).
+const QLatin1String Examples(
+    "  talyn ports\n"
+    "  talyn doctor --port ttyUSB0\n"
+    "  talyn info -p ttyUSB0\n"
+    "  talyn update firmware.fwp\n"
+    "  talyn update firmware.fwp --port /dev/ttyUSB0 -v\n"
+    "  talyn update firmware.fwp --port ttyUSB0 --port ttyUSB1 --report bench.jsonl\n"
+    "  talyn update firmware.fwp --all --skip-unchanged\n"
+    "  talyn verify firmware.fwp --port ttyUSB0\n"
+    "  talyn firmware firmware.fwp -p COM3 -b 115200\n"
+    "  talyn check firmware.fwp --dump images/\n"
+    "  talyn station firmware.fwp --slots '/dev/serial/by-path/*' \\\n"
+    "      --report sqlite:line.db\n"
+    "  talyn station --config line2.station\n"
+    "  talyn history --report sqlite:line.db \\\n"
+    "      --since 2027-01-01T08:00 --until 2027-01-01T17:00\n");
+
+QString UsageLines()
+{
+    //: The usage's first line begins with this; the lines of the other forms
+    //: begin with "  or:  ", which is as wide.
+    const QString first = QCoreApplication::translate("TCliOptions", "Usage: ");
+    //: As wide as "Usage: ".
+    const QString other = QCoreApplication::translate("TCliOptions", "  or:  ");
+    QString lines;
+    for (const char* form : UsageForms) {
+        lines += (lines.isEmpty() ? first : other) + QLatin1String(form) + QLatin1Char('\n');
+    }
+    return lines;
+}
+
+} // namespace
+
+QString UsageErrorLine(const QString& error)
+{
+    return QCoreApplication::translate("TCliOptions", "talyn: %1. Try 'talyn --help'.").arg(error)
+        + QLatin1Char('\n');
+}
+
 QString CliHelpText()
 {
-    QCommandLineParser parser;
-    TOptionSet().AddTo(parser);
-    parser.setApplicationDescription(QStringLiteral(
+    //: Lines of at most 79 characters.
+    const QString description = QCoreApplication::translate("TCliOptions",
         "Updates the firmware and the media data of Talyn devices on serial lines.\n"
         "The device is found by itself: every serial port of the system is tried\n"
         "unless --port names one. Log lines go to standard output, errors to\n"
@@ -426,44 +575,14 @@ QString CliHelpText()
         "While blocks or pages are written, a progress bar is drawn on standard error\n"
         "when it is a terminal; with several devices, one line per device. Ctrl+C (or\n"
         "SIGTERM, SIGHUP) stops every running command and releases the devices; a\n"
-        "second one quits at once."));
-    QString text = parser.helpText();
-    // The parser names the program by the path it was started with; the
-    // usage is one line per command instead.
-    text.replace(0, text.indexOf(QLatin1Char('\n')),
-                 QStringLiteral("Usage: talyn update PACKAGE [--port PORT ...|--all] [--baud N] [--report FILE] "
-                                "[--skip-unchanged]\n"
-                                "  or:  talyn firmware PACKAGE [--port PORT ...|--all] [--baud N] [--report FILE]\n"
-                                "  or:  talyn info [--port PORT ...|--all] [--baud N] [--report FILE]\n"
-                                "  or:  talyn verify PACKAGE [--port PORT ...|--all] [--baud N] [--report FILE]\n"
-                                "  or:  talyn check PACKAGE [--dump DIR] [--strict]\n"
-                                "  or:  talyn ports\n"
-                                "  or:  talyn doctor [--port PORT ...] [--baud N]\n"
-                                "  or:  talyn history --report LEDGER [--since DATE] [--until DATE] [--slot S] "
-                                "[--failed] [--csv]\n"
-                                "  or:  talyn history --report LEDGER --by socket|reason|hour|day [--since DATE] "
-                                "[--until DATE] [--slot S] [--csv]\n"
-                                "  or:  talyn station PACKAGE --slots GLOB [--slots GLOB ...] [--timeout SEC] "
-                                "[--skip-unchanged] [--count N] [--events] [--report LEDGER]\n"
-                                "  or:  talyn station --config FILE [--count N] [--events]\n"
-                                "  or:  talyn --help | --version"));
-    return text + QStringLiteral(
-                      "\n"
-                      "Examples:\n"
-                      "  talyn ports\n"
-                      "  talyn doctor --port ttyUSB0\n"
-                      "  talyn info -p ttyUSB0\n"
-                      "  talyn update firmware.fwp\n"
-                      "  talyn update firmware.fwp --port /dev/ttyUSB0 -v\n"
-                      "  talyn update firmware.fwp --port ttyUSB0 --port ttyUSB1 --report bench.jsonl\n"
-                      "  talyn update firmware.fwp --all --skip-unchanged\n"
-                      "  talyn verify firmware.fwp --port ttyUSB0\n"
-                      "  talyn firmware firmware.fwp -p COM3 -b 115200\n"
-                      "  talyn check firmware.fwp --dump images/\n"
-                      "  talyn station firmware.fwp --slots '/dev/serial/by-path/*' --report sqlite:line.db\n"
-                      "  talyn station --config line2.station\n"
-                      "  talyn history --report sqlite:line.db --since 2027-01-01T08:00 --until 2027-01-01T17:00\n"
-                      "\n"
-                      "Exit status: 0 success (with several devices: all of them; station: no\n"
-                      "cycle failed or was stopped), 1 failure, 2 usage error.\n");
+        "second one quits at once.");
+    //: Lines of at most 79 characters.
+    const QString exitStatus = QCoreApplication::translate("TCliOptions",
+        "Exit status: 0 success (with several devices: all of them; station: no\n"
+        "cycle failed or was stopped), 1 failure, 2 usage error.");
+    return UsageLines() + description + QStringLiteral("\n\n")
+        + QCoreApplication::translate("TCliOptions", "Options:") + QLatin1Char('\n')
+        + OptionLines(TOptionSet().Listed()) + QLatin1Char('\n')
+        + QCoreApplication::translate("TCliOptions", "Examples:") + QLatin1Char('\n') + Examples
+        + QLatin1Char('\n') + exitStatus + QLatin1Char('\n');
 }

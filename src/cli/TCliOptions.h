@@ -52,5 +52,9 @@ bool ParseCliOptions(const QStringList& arguments, TCliOptions& options, QString
 // twice (the error names both spellings).
 bool ResolvePortNames(QStringList& ports, QString* error);
 
-// The text of --help.
+// The text of --help, in the language installed.
 QString CliHelpText();
+
+// The line that tells a usage error on standard error: "talyn: ERROR. Try
+// 'talyn --help'." and its line end.
+QString UsageErrorLine(const QString& error);

@@ -1,5 +1,6 @@
 #include "cli/TalynCommands.h"
 
+#include <QCoreApplication>
 #include <cstdio>
 #include <vector>
 
@@ -29,13 +30,18 @@ int RunPorts()
 {
     const QList<TSystemPort> ports = SystemSerialPorts();
     if (ports.isEmpty()) {
-        PrintTo(stdout, QStringLiteral("No serial ports found.\n"));
+        PrintTo(stdout,
+            QCoreApplication::translate("TalynCommands", "No serial ports found.") + QLatin1Char('\n'));
         return 0;
     }
     auto orDash = [](const QString& text) { return text.isEmpty() ? QStringLiteral("-") : text; };
     std::vector<QStringList> rows;
-    rows.push_back({QStringLiteral("PORT"), QStringLiteral("PATH"), QStringLiteral("DESCRIPTION"),
-                    QStringLiteral("MANUFACTURER"), QStringLiteral("VID:PID"), QStringLiteral("SERIAL")});
+    rows.push_back({ QCoreApplication::translate("TalynCommands", "PORT"),
+        QCoreApplication::translate("TalynCommands", "PATH"),
+        QCoreApplication::translate("TalynCommands", "DESCRIPTION"),
+        QCoreApplication::translate("TalynCommands", "MANUFACTURER"),
+        QCoreApplication::translate("TalynCommands", "VID:PID"),
+        QCoreApplication::translate("TalynCommands", "SERIAL") });
     for (const TSystemPort& port : ports)
         rows.push_back({port.Name, orDash(port.Path), orDash(port.Description), orDash(port.Manufacturer),
                         orDash(port.UsbId), orDash(port.SerialNumber)});
@@ -51,7 +57,7 @@ int RunTalyn(const QStringList& arguments)
     TCliOptions options;
     QString error;
     if (!ParseCliOptions(arguments, options, &error) || !ResolvePortNames(options.Ports, &error)) {
-        PrintTo(stderr, QStringLiteral("talyn: %1. Try 'talyn --help'.\n").arg(error));
+        PrintTo(stderr, UsageErrorLine(error));
         return 2;
     }
     if (options.Help) {

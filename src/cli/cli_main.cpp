@@ -19,13 +19,15 @@ int main(int argc, char* argv[])
             QStringLiteral("talyn"));
         // An exception no step handles: one line on standard error, the devices
         // released, and the status UnhandledFailureStatus.
-        HandleUnhandledFailuresWith({ [](const QString& what) {
-                                         const QString line
-                                             = QStringLiteral("talyn: internal error: %1\n").arg(what);
-                                         std::fputs(line.toUtf8().constData(), stderr);
-                                         std::fflush(stderr);
-                                     },
-            [] { QCoreApplication::exit(UnhandledFailureStatus); } });
+        HandleUnhandledFailuresWith(
+            { [](const QString& what) {
+                 const QString line
+                     = QCoreApplication::translate("cli_main", "talyn: internal error: %1").arg(what)
+                     + QLatin1Char('\n');
+                 std::fputs(line.toUtf8().constData(), stderr);
+                 std::fflush(stderr);
+             },
+                [] { QCoreApplication::exit(UnhandledFailureStatus); } });
         status = RunUnderHandler([] { return RunTalyn(QCoreApplication::arguments().mid(1)); });
     }
     return EndProcess(status);

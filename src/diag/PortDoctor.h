@@ -14,7 +14,7 @@
 enum class TVerdict { Ok, Note, Warning, Blocks };
 
 struct TFinding {
-    QString Check;  // "access", "in use", "services", "driver", "device"
+    QString Check; // "access", "in use", "services", "driver", "device", in the language installed
     TVerdict Verdict = TVerdict::Ok;
     QString Text;
     QString Fix;  // empty when there is nothing to do

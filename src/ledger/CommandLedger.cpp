@@ -1,5 +1,7 @@
 #include "ledger/CommandLedger.h"
 
+#include <QCoreApplication>
+
 #include "ledger/LedgerTarget.h"
 #include "ledger/TLedgerWriter.h"
 #include "platform/RecordFile.h"
@@ -17,14 +19,15 @@ bool TCommandLedger::Open(const QString& target, const QString& packagePath)
         Writer = std::make_unique<TLedgerWriter>(std::move(sink));
         // The package under another spelling or through a link is still the package.
         if (!packagePath.isEmpty() && !Writer->LocalFile().isEmpty() && SameFile(Writer->LocalFile(), packagePath))
-            why = QStringLiteral("it is the package itself");
+            why = QCoreApplication::translate("CommandLedger", "it is the package itself");
         else if (Writer->Open(&why))
             why.clear();
         else if (why.isEmpty())
-            why = QStringLiteral("it cannot be written");
+            why = QCoreApplication::translate("CommandLedger", "it cannot be written");
     }
     if (!why.isEmpty()) {
-        Note(QStringLiteral("talyn: cannot write the report %1: %2; no device was touched.")
+        Note(QCoreApplication::translate(
+            "CommandLedger", "talyn: cannot write the report %1: %2; no device was touched.")
                  .arg(Writer ? Writer->Name() : ShownLedgerTarget(target), why));
         Writer.reset();
         return false;

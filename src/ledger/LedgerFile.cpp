@@ -1,5 +1,6 @@
 #include "ledger/LedgerFile.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 bool ReadableLedgerFile(const QString& path, QString* why)
@@ -8,11 +9,13 @@ bool ReadableLedgerFile(const QString& path, QString* why)
     if (info.isFile())
         return true;
     if (!info.exists())
-        *why = info.isSymLink() ? QStringLiteral("it is a symbolic link to nothing")
-                                : QStringLiteral("it does not exist");
+        *why = info.isSymLink()
+            ? QCoreApplication::translate("LedgerFile", "it is a symbolic link to nothing")
+            : QCoreApplication::translate("LedgerFile", "it does not exist");
     else if (info.isDir())
-        *why = QStringLiteral("it is a folder, not a ledger file");
+        *why = QCoreApplication::translate("LedgerFile", "it is a folder, not a ledger file");
     else
-        *why = QStringLiteral("it is a device, a FIFO or a socket, not a regular file");
+        *why = QCoreApplication::translate(
+            "LedgerFile", "it is a device, a FIFO or a socket, not a regular file");
     return false;
 }

@@ -1,5 +1,6 @@
 #include "ledger/LedgerTarget.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 
 #include "ledger/TJsonLinesSink.h"
@@ -12,7 +13,7 @@ std::unique_ptr<TLedgerSink> MakeLedgerSink(const QString& target, QString* erro
     if (target.startsWith(sqlite)) {
         const QString path = target.mid(sqlite.size());
         if (path.isEmpty()) {
-            *error = QStringLiteral("an SQLite ledger is written sqlite:PATH");
+            *error = QCoreApplication::translate("LedgerTarget", "an SQLite ledger is written sqlite:PATH");
             return nullptr;
         }
         return std::make_unique<TSqliteSink>(path);

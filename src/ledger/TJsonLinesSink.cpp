@@ -1,11 +1,13 @@
 #include "ledger/TJsonLinesSink.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <algorithm>
 
 #include "ledger/LedgerFile.h"
+#include "ledger/QtOwnWords.h"
 #include "ledger/TWaitGate.h"
 #include "platform/FileLock.h"
 #include "platform/RecordFile.h"
@@ -35,16 +37,19 @@ bool TJsonLinesSink::Write(const QJsonObject& record, TWaitGate& gate, QString* 
         if (lock != TLockResult::Busy) break;
         const int left = int(deadline.remainingTime());
         if (left <= 0) {
-            *error = QStringLiteral("another program held its lock for %1 s").arg(LockWaitMs / 1000);
+            *error = QCoreApplication::translate("TJsonLinesSink", "another program held its lock for %1 s")
+                         .arg(LockWaitMs / 1000);
             return false;
         }
         if (!gate.Pause(std::min(pause, left))) {
-            *error = QStringLiteral("another program held its lock when the stop was asked");
+            *error = QCoreApplication::translate(
+                "TJsonLinesSink", "another program held its lock when the stop was asked");
             return false;
         }
     }
     if (gate.Withdrawn()) {
-        *error = QStringLiteral("the record was set aside before the lock was free");
+        *error = QCoreApplication::translate(
+            "TJsonLinesSink", "the record was set aside before the lock was free");
         return false;
     }
     return file.AppendWhole(JsonLine(record), error);  // closing the file releases the lock
@@ -56,7 +61,7 @@ bool TJsonLinesSink::Read(const THistoryQuery& query, QList<QJsonObject>* record
     if (!ReadableLedgerFile(Path, error)) return false;
     QFile file(Path);
     if (!file.open(QIODevice::ReadOnly)) {
-        *error = file.errorString();
+        *error = QtOwnWords(file.errorString());
         return false;
     }
     // A line with more than a record may have is passed over, read in
@@ -73,4 +78,10 @@ bool TJsonLinesSink::Read(const THistoryQuery& query, QList<QJsonObject>* record
         if (Passed.Take(line, number, &record) && MatchesQuery(record, query)) records->append(record);
     }
     return true;
+}
+
+QString TJsonLinesSink::Skipped() const
+{
+    return Passed.Text(QCoreApplication::translate("TJsonLinesSink", "line"),
+        QCoreApplication::translate("TJsonLinesSink", "lines"));
 }

@@ -22,7 +22,7 @@ public:
     // without a result, a line too long to be a record) are passed over and
     // told by Skipped().
     bool Read(const THistoryQuery& query, QList<QJsonObject>* records, QString* error) override;
-    QString Skipped() const override { return Passed.Text(QStringLiteral("line")); }
+    QString Skipped() const override;
 
 private:
     QString Path;

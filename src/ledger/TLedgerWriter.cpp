@@ -17,6 +17,12 @@ using TClock = std::chrono::steady_clock;
 
 QString Seconds(int ms) { return QString::number(ms / 1000.0); }
 
+// Why a record or the opening was given up after a bound of ms.
+QString NoAnswerWithin(int ms)
+{
+    return QCoreApplication::translate("TLedgerWriter", "it did not answer within %1 s").arg(Seconds(ms));
+}
+
 }  // namespace
 
 // What the owner and the two threads share. The sink's thread may outlive
@@ -100,15 +106,16 @@ void TLedgerWriter::ServeSink(std::shared_ptr<TShared> shared, std::unique_ptr<T
         s.InFlightGate.reset();
         if (s.InFlightTaken) {
             if (ok)
-                s.Warnings << QStringLiteral(
-                                  "talyn: the report %1 took a record late, after it was kept in %2; "
-                                  "that record is in both.")
+                s.Warnings << QCoreApplication::translate("TLedgerWriter",
+                    "talyn: the report %1 took a record late, after it was kept in %2; "
+                    "that record is in both.")
                                   .arg(name, fallback);
             if (s.Silent) {
                 s.Silent = false;
                 if (!s.Quitting)
-                    s.Warnings
-                        << QStringLiteral("talyn: the report %1 answers again; the next records go to it.").arg(name);
+                    s.Warnings << QCoreApplication::translate(
+                        "TLedgerWriter", "talyn: the report %1 answers again; the next records go to it.")
+                                      .arg(name);
             }
         } else if (ok) {
             if (--s.Unsettled == 0) s.DrainToTell = true;
@@ -179,8 +186,9 @@ bool TLedgerWriter::Open(QString* error)
         *error = s.OpenWhy;
         return s.OpenOk;
     }
-    *error = s.StopRequested ? QStringLiteral("the stop was asked before it answered")
-                             : QStringLiteral("it did not answer within %1 s").arg(Seconds(Bounds.OpenMs));
+    *error = s.StopRequested
+        ? QCoreApplication::translate("TLedgerWriter", "the stop was asked before it answered")
+        : NoAnswerWithin(Bounds.OpenMs);
     return false;
 }
 
@@ -237,16 +245,16 @@ bool TLedgerWriter::Finish()
 void TLedgerWriter::Keep()
 {
     TShared& s = *Shared;
-    const QString silentWhy = QStringLiteral("it has not answered since an earlier record");
-    const QString quitWhy = QStringLiteral("the program was asked to quit before the record was written");
+    const QString silentWhy
+        = QCoreApplication::translate("TLedgerWriter", "it has not answered since an earlier record");
+    const QString quitWhy = QCoreApplication::translate(
+        "TLedgerWriter", "the program was asked to quit before the record was written");
     std::unique_lock<std::mutex> lock(s.Mutex);
     for (;;) {
         if (s.Writing && !s.InFlightTaken && (s.Quitting || TClock::now() >= s.Deadline)) {
             s.InFlightTaken = true;
             s.InFlightGate->Withdraw();
-            s.ForFallback.push_back(
-                {s.InFlight,
-                 s.Quitting ? quitWhy : QStringLiteral("it did not answer within %1 s").arg(Seconds(Bounds.WriteMs))});
+            s.ForFallback.push_back({ s.InFlight, s.Quitting ? quitWhy : NoAnswerWithin(Bounds.WriteMs) });
             if (!s.Quitting) s.Silent = true;
         }
         if (s.Silent || s.Quitting)
@@ -296,10 +304,13 @@ void TLedgerWriter::KeepAside(const QJsonObject& record, const QString& why)
     TJsonLinesSink fallback(Fallback);
     QString fallbackWhy;
     if (fallback.Write(record, Shared->Gate, &fallbackWhy)) {
-        emit Warning(QStringLiteral("talyn: cannot write to the report %1: %2; the record was kept in %3.")
+        emit Warning(QCoreApplication::translate(
+            "TLedgerWriter", "talyn: cannot write to the report %1: %2; the record was kept in %3.")
                          .arg(LedgerName, why, Fallback));
         return;
     }
-    emit Warning(QStringLiteral("talyn: cannot write to the report %1: %2, nor to %3: %4; the record: %5")
-                     .arg(LedgerName, why, Fallback, fallbackWhy, QString::fromUtf8(JsonLine(record)).trimmed()));
+    emit Warning(
+        QCoreApplication::translate(
+            "TLedgerWriter", "talyn: cannot write to the report %1: %2, nor to %3: %4; the record: %5")
+            .arg(LedgerName, why, Fallback, fallbackWhy, QString::fromUtf8(JsonLine(record)).trimmed()));
 }

@@ -1,5 +1,6 @@
 #include "ledger/TPostgresSink.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QUrl>
 
@@ -14,7 +15,8 @@ constexpr qint64 TablesLockKey = 0x54616c796e;  // "Talyn"
 
 bool ParsePostgresTarget(const QString& target, TPostgresTarget* parsed, QString* error)
 {
-    *error = QStringLiteral("a PostgreSQL ledger is written postgresql://USER@HOST[:PORT]/DB");
+    *error = QCoreApplication::translate(
+        "TPostgresSink", "a PostgreSQL ledger is written postgresql://USER@HOST[:PORT]/DB");
     if (!target.startsWith(Scheme)) return false;
     const QString rest = target.mid(Scheme.size());
     const int slash = int(rest.indexOf(QLatin1Char('/')));

@@ -1,5 +1,6 @@
 #include "ledger/TSkippedRecords.h"
 
+#include <QCoreApplication>
 #include <QJsonDocument>
 #include <QJsonParseError>
 
@@ -12,13 +13,14 @@ QString WhyText(TSkippedRecords::TWhy why)
 {
     switch (why) {
     case TSkippedRecords::NotJson:
-        return QStringLiteral("not JSON");
+        return QCoreApplication::translate("TSkippedRecords", "not JSON");
     case TSkippedRecords::NotAnObject:
-        return QStringLiteral("not a JSON object");
+        return QCoreApplication::translate("TSkippedRecords", "not a JSON object");
     case TSkippedRecords::NoResult:
-        return QStringLiteral("without the run's result");
+        return QCoreApplication::translate("TSkippedRecords", "without the run's result");
     case TSkippedRecords::TooLong:
-        return QStringLiteral("longer than %1 MiB").arg(TSkippedRecords::MaxRecordBytes / (1024 * 1024));
+        return QCoreApplication::translate("TSkippedRecords", "longer than %1 MiB")
+            .arg(TSkippedRecords::MaxRecordBytes / (1024 * 1024));
     }
     return QString();
 }
@@ -50,14 +52,12 @@ bool TSkippedRecords::Take(const QByteArray& line, qint64 lineNumber, QJsonObjec
 
 void TSkippedRecords::Note(TWhy why, qint64 lineNumber) { Lines[why].push_back(lineNumber); }
 
-QString TSkippedRecords::Text(const QString& lineWord) const
+QString TSkippedRecords::Text(const QString& one, const QString& several) const
 {
     if (Lines.empty())
         return QString();
-    const auto counted = [&](size_t count) {
-        return QStringLiteral("%1 %2%3").arg(count).arg(
-            lineWord, count == 1 ? QString() : QStringLiteral("s"));
-    };
+    const auto word = [&](size_t count) { return count == 1 ? one : several; };
+    const auto counted = [&](size_t count) { return QStringLiteral("%1 %2").arg(count).arg(word(count)); };
     size_t total = 0;
     QStringList parts;
     for (const auto& [why, numbers] : Lines) {
@@ -67,12 +67,12 @@ QString TSkippedRecords::Text(const QString& lineWord) const
             shown << QString::number(numbers[i]);
         if (numbers.size() > ShownLineNumbers)
             shown << QStringLiteral("...");
-        parts << QStringLiteral("%1 %2 (%3%4 %5)")
+        parts << QStringLiteral("%1 %2 (%3 %4)")
                      .arg(numbers.size())
-                     .arg(WhyText(why), lineWord, numbers.size() == 1 ? QString() : QStringLiteral("s"),
-                         shown.join(QStringLiteral(", ")));
+                     .arg(WhyText(why), word(numbers.size()), shown.join(QStringLiteral(", ")));
     }
     return counted(total)
-        + (total == 1 ? QStringLiteral(" that holds no run: ") : QStringLiteral(" that hold no run: "))
+        + (total == 1 ? QCoreApplication::translate("TSkippedRecords", " that holds no run: ")
+                      : QCoreApplication::translate("TSkippedRecords", " that hold no run: "))
         + parts.join(QStringLiteral(", "));
 }

@@ -27,8 +27,9 @@ public:
     bool Empty() const { return Lines.empty(); }
     // "3 lines that hold no run: 2 not JSON (lines 4, 9), 1 longer than
     // 1 MiB (line 7)";
-    // lineWord names what was skipped ("line", "row"). Empty when none.
-    QString Text(const QString& lineWord) const;
+    // one and several name what was skipped ("line" and "lines", "row" and
+    // "rows"), in the language installed. Empty when none.
+    QString Text(const QString& one, const QString& several) const;
 
 private:
     std::map<TWhy, std::vector<qint64>> Lines;

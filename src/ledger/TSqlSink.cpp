@@ -1,7 +1,9 @@
 #include "ledger/TSqlSink.h"
 
+#include "ledger/SqlErrorText.h"
 #include "ledger/TWaitGate.h"
 
+#include <QCoreApplication>
 #include <QJsonDocument>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -14,9 +16,8 @@ namespace {
 
 QString ErrorText(const QSqlError& error)
 {
-    // The server's words may run over several lines: one line of them.
-    const QString text = error.text().simplified();
-    return text.isEmpty() ? QStringLiteral("the database gave no reason") : text;
+    const QString text = SqlErrorText(error);
+    return text.isEmpty() ? QCoreApplication::translate("TSqlSink", "the database gave no reason") : text;
 }
 
 // Runs a statement, prepared with its values bound in order when it has
@@ -59,7 +60,7 @@ bool TSqlSink::Connect(QString* error)
         // Asked first: adding a connection with a driver that is missing
         // fills standard error with Qt's own warnings.
         if (!QSqlDatabase::isDriverAvailable(Driver())) {
-            *error = QStringLiteral("the Qt SQL driver %1 is not installed: %2")
+            *error = QCoreApplication::translate("TSqlSink", "the Qt SQL driver %1 is not installed: %2")
                          .arg(Driver(), SqlDriverInstallAdvice(Driver()));
             return false;
         }
@@ -67,7 +68,7 @@ bool TSqlSink::Connect(QString* error)
         ConnectionName = QStringLiteral("talyn-ledger-%1").arg(++made);
         QSqlDatabase db = QSqlDatabase::addDatabase(Driver(), ConnectionName);
         if (!db.isValid()) {
-            *error = QStringLiteral("the Qt SQL driver %1 cannot be loaded: %2")
+            *error = QCoreApplication::translate("TSqlSink", "the Qt SQL driver %1 cannot be loaded: %2")
                          .arg(Driver(), SqlDriverInstallAdvice(Driver()));
             return false;
         }
@@ -102,7 +103,8 @@ bool TSqlSink::Transaction(const QStringList& begin, const std::function<bool(QS
     // A record the writer gave up on while the database kept it waiting is
     // in the fallback file already: it is never committed as well.
     if (gate && gate->Withdrawn()) {
-        *error = QStringLiteral("the record was set aside before the database answered");
+        *error = QCoreApplication::translate(
+            "TSqlSink", "the record was set aside before the database answered");
         return rollBack();
     }
     return Run(query, QStringLiteral("COMMIT"), {}, error) || rollBack();
@@ -131,7 +133,8 @@ bool TSqlSink::MakeTables(QString* error)
                 return Run(query, QStringLiteral("INSERT INTO talyn_schema (version) VALUES (?)"),
                            {LedgerSchemaVersion}, why);
             if (version.toInt() > LedgerSchemaVersion) {
-                *why = QStringLiteral("its tables are of a later version (%1) than this program knows (%2)")
+                *why = QCoreApplication::translate(
+                    "TSqlSink", "its tables are of a later version (%1) than this program knows (%2)")
                            .arg(version.toInt())
                            .arg(LedgerSchemaVersion);
                 return false;
@@ -211,4 +214,10 @@ bool TSqlSink::Read(const THistoryQuery& query, QList<QJsonObject>* records, QSt
             records->append(record);
     }
     return true;
+}
+
+QString TSqlSink::Skipped() const
+{
+    return Passed.Text(
+        QCoreApplication::translate("TSqlSink", "row"), QCoreApplication::translate("TSqlSink", "rows"));
 }

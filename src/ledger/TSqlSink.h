@@ -19,7 +19,7 @@ public:
     bool Open(QString* error) override;
     bool Write(const QJsonObject& record, TWaitGate& gate, QString* error) override;
     bool Read(const THistoryQuery& query, QList<QJsonObject>* records, QString* error) override;
-    QString Skipped() const override { return Passed.Text(QStringLiteral("row")); }
+    QString Skipped() const override;
 
 protected:
     // The driver's name, and its connection settings made on db.

@@ -4,6 +4,7 @@
 #include <QSqlQuery>
 
 #include "ledger/LedgerFile.h"
+#include "ledger/SqlErrorText.h"
 #include "platform/RecordFile.h"
 
 void TSqliteSink::Configure(QSqlDatabase& db) const
@@ -22,7 +23,7 @@ QString JournalMode(QSqlQuery& query, const QString& statement, QString* failure
     if (query.exec(statement) && query.next())
         mode = query.value(0).toString().toLower();
     else
-        *failure = query.lastError().text().simplified();
+        *failure = SqlErrorText(query.lastError());
     query.finish();
     return mode;
 }
@@ -53,7 +54,8 @@ bool TSqliteSink::AfterConnect(QSqlDatabase& db, QString* error) const
         if (JournalMode(query, QStringLiteral("PRAGMA journal_mode=WAL"), &failure) == wal) return true;
         failure.clear();
         const bool read = query.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
-        if (!read) failure = query.lastError().text().simplified();
+        if (!read)
+            failure = SqlErrorText(query.lastError());
         query.finish();
         if (read && JournalMode(query, QStringLiteral("PRAGMA journal_mode"), &failure) == wal) return true;
     }
