@@ -7,7 +7,6 @@
 #include <algorithm>
 
 #include "ledger/LedgerFile.h"
-#include "ledger/QtOwnWords.h"
 #include "ledger/TWaitGate.h"
 #include "platform/FileLock.h"
 #include "platform/RecordFile.h"
@@ -61,7 +60,7 @@ bool TJsonLinesSink::Read(const THistoryQuery& query, QList<QJsonObject>* record
     if (!ReadableLedgerFile(Path, error)) return false;
     QFile file(Path);
     if (!file.open(QIODevice::ReadOnly)) {
-        *error = QtOwnWords(file.errorString());
+        *error = file.errorString();
         return false;
     }
     // A line with more than a record may have is passed over, read in

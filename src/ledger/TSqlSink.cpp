@@ -1,6 +1,5 @@
 #include "ledger/TSqlSink.h"
 
-#include "ledger/SqlErrorText.h"
 #include "ledger/TWaitGate.h"
 
 #include <QCoreApplication>
@@ -16,7 +15,8 @@ namespace {
 
 QString ErrorText(const QSqlError& error)
 {
-    const QString text = SqlErrorText(error);
+    // The server's words may run over several lines: one line of them.
+    const QString text = error.text().simplified();
     return text.isEmpty() ? QCoreApplication::translate("TSqlSink", "the database gave no reason") : text;
 }
 

@@ -4,7 +4,6 @@
 #include <QSqlQuery>
 
 #include "ledger/LedgerFile.h"
-#include "ledger/SqlErrorText.h"
 #include "platform/RecordFile.h"
 
 void TSqliteSink::Configure(QSqlDatabase& db) const
@@ -23,7 +22,7 @@ QString JournalMode(QSqlQuery& query, const QString& statement, QString* failure
     if (query.exec(statement) && query.next())
         mode = query.value(0).toString().toLower();
     else
-        *failure = SqlErrorText(query.lastError());
+        *failure = query.lastError().text().simplified();
     query.finish();
     return mode;
 }
@@ -55,7 +54,7 @@ bool TSqliteSink::AfterConnect(QSqlDatabase& db, QString* error) const
         failure.clear();
         const bool read = query.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
         if (!read)
-            failure = SqlErrorText(query.lastError());
+            failure = query.lastError().text().simplified();
         query.finish();
         if (read && JournalMode(query, QStringLiteral("PRAGMA journal_mode"), &failure) == wal) return true;
     }
