@@ -2,8 +2,11 @@
 // against the device simulator: every log line, the group box caption and the
 // toolbar pictures fit the design size, nothing is clipped.
 //
+// In either language: the English window's lines are longer.
+//
 // With TALYN_SCREENSHOT set to a file name, the window is also saved there as
 // a PNG (scripts/screenshot.sh runs this under Xvfb for docs/window.png); with
+// TALYN_SCREENSHOT_EN, the English window (docs/window-en.png); with
 // TALYN_SCREENSHOT_DAMAGED, the window that opened a damaged package
 // (docs/window-damaged-package.png).
 
@@ -22,11 +25,13 @@
 #include "TDeviceSimulator.h"
 #include "WindowLog.h"
 #include "app/TMainForm.h"
+#include "view/Language.h"
 
 class TstWindowLook : public QObject {
     Q_OBJECT
 
 private slots:
+    void afterOpenAndInfo_data();
     void afterOpenAndInfo();
     void afterOpeningADamagedPackage();
 };
@@ -54,10 +59,35 @@ void SaveWhenAsked(TMainForm& form, const char* variable)
     qInfo("window saved to %s (%s platform)", qPrintable(shot), qPrintable(QGuiApplication::platformName()));
 }
 
+// Puts the language back to the suites' default when a row ends.
+struct TLanguageForRow {
+    explicit TLanguageForRow(TLanguage language) { InstallLanguage(language); }
+    ~TLanguageForRow() { InstallLanguage(TLanguage::Russian); }
+};
+
 }  // namespace
+
+void TstWindowLook::afterOpenAndInfo_data()
+{
+    QTest::addColumn<TLanguage>("language");
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<QString>("dateLine");
+    QTest::addColumn<QByteArray>("screenshot");
+    QTest::newRow("Russian") << TLanguage::Russian << QString::fromUtf8("Прошивка и медиа данные Talyn-S")
+                             << QString::fromUtf8("   Дата создания: 12.11.2026") << QByteArray("TALYN_SCREENSHOT");
+    // A package an English-speaking line would make, so that its picture
+    // shows no Russian at all.
+    QTest::newRow("English") << TLanguage::English << QStringLiteral("Talyn-S firmware and media data")
+                             << QStringLiteral("   Date made: 12.11.2026") << QByteArray("TALYN_SCREENSHOT_EN");
+}
 
 void TstWindowLook::afterOpenAndInfo()
 {
+    QFETCH(TLanguage, language);
+    QFETCH(QString, description);
+    QFETCH(QString, dateLine);
+    QFETCH(QByteArray, screenshot);
+    const TLanguageForRow speaking(language);
     TDeviceSimulator sim;
     QVERIFY(sim.Start());
     // A short folder, as a package folder of an operator would be.
@@ -68,7 +98,7 @@ void TstWindowLook::afterOpenAndInfo()
     contents.Description.Copyright = QStringLiteral("ORVEX");
     contents.Description.Version = QStringLiteral("2.15");
     contents.Description.Date = QStringLiteral("12.11.2026");
-    contents.Description.Text = QString::fromUtf8("Прошивка и медиа данные Talyn-S");
+    contents.Description.Text = description;
     const QString path = dir.filePath("Talyn-S.fwp");
     QVERIFY(WritePackage(path, contents));
 
@@ -84,7 +114,7 @@ void TstWindowLook::afterOpenAndInfo()
     QVERIFY(ended.wait(60000));
     const QStringList lines = LogLines(form);
     QCOMPARE(lines.size(), 12);  // the package's seven lines, then the search and the information
-    QCOMPARE(lines.at(10), QString::fromUtf8("   Дата создания: 12.11.2026"));
+    QCOMPARE(lines.at(10), dateLine);
 
     VerifyLinesFit(form);
     if (QTest::currentTestFailed()) return;
@@ -101,7 +131,7 @@ void TstWindowLook::afterOpenAndInfo()
     }
     QVERIFY(form.findChild<QProgressBar*>("Progress")->isVisible());
 
-    SaveWhenAsked(form, "TALYN_SCREENSHOT");
+    SaveWhenAsked(form, screenshot.constData());
 }
 
 // A package whose CORE has a wrong checksum: once its images are loaded, the
