@@ -227,7 +227,7 @@ sim_listed=$("$bin/talyn-sim" --help | grep -oE -- '^  (-h, )?--?[a-z][a-z-]*|\[
 same "talyn history --by: the groups" "$(complete_words talyn history --by "" | tr '\n' ' ')" "day hour reason socket "
 same "talyn-sim completion offers the options its --help lists, and no other" "$sim_offered" "$sim_listed"
 same "talyn-sim make-package: its own options" "$(complete_words talyn-sim make-package x.fwp - | tr '\n' ' ')" \
-  "--chip --firmware-bytes --media-bytes --language --seed "
+  "--chip --firmware-bytes --language --media-bytes --seed "
 same "talyn-sim compare: its own options" "$(complete_words talyn-sim compare x.fwp - | tr '\n' ' ')" \
   "--firmware --flash --language "
 same "talyn-sim --flash-in: any file" "$(cd "$tmp/packages" && complete_words talyn-sim --flash-in "" | tr '\n' ' ')" \
