@@ -35,7 +35,7 @@ if(WIN32)
   endif()
   configure_file(${TALYN_QT_TRANSLATIONS_DIR}/qtbase_ru.qm ${CMAKE_CURRENT_BINARY_DIR}/i18n/qtbase_ru.qm COPYONLY)
   qt_add_resources(talyn_core talyn_translations PREFIX /i18n BASE ${CMAKE_CURRENT_BINARY_DIR}/i18n
-    FILES ${_qm} ${CMAKE_CURRENT_BINARY_DIR}/i18n/qtbase_ru.qm)
+    OPTIONS --no-compress FILES ${_qm} ${CMAKE_CURRENT_BINARY_DIR}/i18n/qtbase_ru.qm)
 else()
   find_package(Qt6 REQUIRED COMPONENTS LinguistTools)
   qt_add_translations(talyn_core
@@ -43,5 +43,9 @@ else()
     SOURCES ${TALYN_TRANSLATED_SOURCES}
     INCLUDE_DIRECTORIES ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/sim
     LUPDATE_OPTIONS -no-obsolete -locations none
-    RESOURCE_PREFIX /i18n)
+    QM_FILES_OUTPUT_VARIABLE _qm)
+  # Stored as it is, not compressed: the translator then reads it in place,
+  # where a compressed one would be unpacked at every start.
+  qt_add_resources(talyn_core talyn_translations PREFIX /i18n BASE ${CMAKE_CURRENT_BINARY_DIR}
+    OPTIONS --no-compress FILES ${_qm})
 endif()

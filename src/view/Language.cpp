@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QLibraryInfo>
 #include <QPointer>
-#include <QProcessEnvironment>
 #include <QTranslator>
 #include <cstdio>
 #include <utility>
@@ -135,7 +134,7 @@ TLanguage SetUpLanguage(const QStringList& arguments, const QString& setting, co
     TQtTexts qtTexts)
 {
     const TLanguageChoice choice = ChooseLanguage(LanguageOptionIn(arguments),
-        QProcessEnvironment::systemEnvironment().value(QString::fromLatin1(LanguageVariable)), setting);
+        qEnvironmentVariable(LanguageVariable), setting);
     InstallLanguage(choice.Language, qtTexts);
     for (const QString& line : PassedOverLines(choice)) {
         const QByteArray bytes = (program + QStringLiteral(": ") + line + QLatin1Char('\n')).toUtf8();
