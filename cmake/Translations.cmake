@@ -8,6 +8,11 @@
 # their Russian is written; `make test` fails while any text has none.
 set(TALYN_TS_FILES ${CMAKE_SOURCE_DIR}/translations/talyn_ru.ts)
 
+# How lupdate reads the sources, here and in the check that every text has
+# its Russian (tests/check_translations.sh). A text made as a value,
+# TText("Context", "source"), is found as a translate() call is.
+set(TALYN_LUPDATE_OPTIONS -no-obsolete -locations none -tr-function-alias translate+=TText)
+
 # Every source that may hold a text an operator sees: the libraries' and the
 # programs' (the simulator's too, which is built for Linux only).
 file(GLOB_RECURSE TALYN_TRANSLATED_SOURCES CONFIGURE_DEPENDS
@@ -42,7 +47,7 @@ else()
     TS_FILES ${TALYN_TS_FILES}
     SOURCES ${TALYN_TRANSLATED_SOURCES}
     INCLUDE_DIRECTORIES ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/sim
-    LUPDATE_OPTIONS -no-obsolete -locations none
+    LUPDATE_OPTIONS ${TALYN_LUPDATE_OPTIONS}
     QM_FILES_OUTPUT_VARIABLE _qm)
   # Stored as it is, not compressed: the translator then reads it in place,
   # where a compressed one would be unpacked at every start.

@@ -71,7 +71,7 @@ inline void CheckSection(const TPackageFile& package, const char* section, int32
     const bool failed = r.Error != THexLoadError::None;
     if (length != (failed ? -1 : r.Length))
         std::abort();
-    if (view.Lines != (failed ? QStringList { HexLoadErrorLine(r) } : QStringList()))
+    if (view.Lines != (failed ? QStringList { HexLoadErrorLine(r).Shown() } : QStringList()))
         std::abort();
     if (!SameWarnings(warnings, scannedWarnings))
         std::abort();

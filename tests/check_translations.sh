@@ -2,14 +2,16 @@
 # Fails when a text of the programs has no Russian: lupdate, run over every
 # source into a copy of translations/talyn_ru.ts, must find no new text, and
 # the file must hold no translation that is empty or marked unfinished.
-#   tests/check_translations.sh LUPDATE SOURCE_DIR
+#   tests/check_translations.sh LUPDATE SOURCE_DIR LUPDATE_OPTIONS...
+# with the options the build's lupdate runs with.
 set -euo pipefail
 lupdate="$1"
 root="$2"
+shift 2
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 cp "$root/translations/talyn_ru.ts" "$work/talyn_ru.ts"
-summary="$("$lupdate" -no-obsolete -locations none "$root/src" "$root/sim" -ts "$work/talyn_ru.ts" 2>&1)"
+summary="$("$lupdate" "$@" "$root/src" "$root/sim" -ts "$work/talyn_ru.ts" 2>&1)"
 echo "$summary"
 status=0
 if ! grep -q '(0 new and' <<<"$summary"; then

@@ -11,6 +11,11 @@
 // device answers. This is the check that every text of the programs has its
 // English; it fails while any operator's line is still written in Russian
 // only.
+//
+// stationShowsItsLanguageAndRecordsOne, oneReasonFromEitherLanguage: a failed
+// run's reason is shown in the run's language, and recorded (the report's
+// records, the station's events) in one language whichever the run spoke,
+// so that a ledger's runs of both languages group under one reason.
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -35,7 +40,9 @@ const QStringList DeviceTexts { QStringLiteral("2.15"), QStringLiteral("12.11.20
 const QStringList TimeKeys { QStringLiteral("start"), QStringLiteral("end"), QStringLiteral("step_ms"),
     QStringLiteral("time"), QStringLiteral("ms") };
 
-enum class TDevice { None, OnPort, InSlot, Silent };
+// A device on a port, in a slot, on a port but silent, or in a slot and
+// reading back every page wrong (so that its update fails).
+enum class TDevice { None, OnPort, InSlot, Silent, FailingInSlot };
 
 // What one run left: the program's status and output, the frames the device
 // saw (without their times), the report's records (without their times).
@@ -104,8 +111,10 @@ TOutcome RunOnce(
     TSimProgram sim;
     if (device != TDevice::None) {
         QStringList simArguments { QStringLiteral("--trace-out"), trace };
-        if (device == TDevice::InSlot)
+        if (device == TDevice::InSlot || device == TDevice::FailingInSlot)
             simArguments << QStringLiteral("--link") << dir.filePath(QStringLiteral("slots/a"));
+        if (device == TDevice::FailingInSlot)
+            simArguments << QStringLiteral("--corrupt-page") << QStringLiteral("0:always");
         if (device == TDevice::Silent)
             simArguments << QStringLiteral("--silent-after") << QStringLiteral("0");
         if (!sim.Start(simArguments))
@@ -148,23 +157,45 @@ QStringList PackageTexts()
     return texts;
 }
 
+const QRegularExpression Cyrillic(QStringLiteral("[\\x{0400}-\\x{04FF}]"));
+
 // The lines of output that hold Cyrillic once the data is taken out.
 QStringList CyrillicLines(const QString& output)
 {
-    static const QRegularExpression cyrillic(QStringLiteral("[\\x{0400}-\\x{04FF}]"));
     const QStringList data = PackageTexts() + DeviceTexts;
     QStringList lines;
     for (const QString& line : output.split(QLatin1Char('\n'))) {
         QString rest = line;
         for (const QString& text : data)
             rest.replace(text, QString());
-        if (rest.contains(cyrillic))
+        if (rest.contains(Cyrillic))
             lines << line;
     }
     return lines;
 }
 
 const QStringList English { QStringLiteral("--language"), QStringLiteral("en") };
+
+// The station's "finished" events on standard output, without their times.
+QList<QJsonObject> FinishedEvents(const QString& out)
+{
+    QList<QJsonObject> events;
+    for (const QString& line : out.split(QLatin1Char('\n'))) {
+        const QJsonObject event = QJsonDocument::fromJson(line.toUtf8()).object();
+        if (event.value(QStringLiteral("event")).toString() == QLatin1String("finished"))
+            events << WithoutTimes(event);
+    }
+    return events;
+}
+
+// The reason the station's screen gave for the slot that failed: what
+// follows "SLOT: failed: " on standard error.
+QString ShownFailure(const QString& err)
+{
+    static const QRegularExpression failed(
+        QStringLiteral("^\\S+: failed: (.+)$"), QRegularExpression::MultilineOption);
+    return failed.match(err).captured(1);
+}
 
 } // namespace
 
@@ -177,6 +208,8 @@ private slots:
     void sameOutcomeInEitherLanguage();
     void noCyrillicInEnglish_data();
     void noCyrillicInEnglish();
+    void stationShowsItsLanguageAndRecordsOne();
+    void oneReasonFromEitherLanguage();
 };
 
 void TstEnglish::initTestCase() { QVERIFY2(PackageTexts().size() >= 4, "the fixture's [COMMON] texts"); }
@@ -212,6 +245,9 @@ void AddCommandRows()
     row("station --count 1",
         { "station", "{package}", "--slots", "{dir}/slots/*", "--count", "1", "--report", report },
         TDevice::InSlot);
+    row("station, the device fails",
+        { "station", "{package}", "--slots", "{dir}/slots/*", "--count", "1", "--report", report },
+        TDevice::FailingInSlot);
     row("a usage error", { "update", "{package}", "--baud" }, TDevice::None);
 }
 
@@ -251,6 +287,64 @@ void TstEnglish::noCyrillicInEnglish()
     const QStringList err = CyrillicLines(english.Err);
     QVERIFY2(out.isEmpty(), qPrintable(QStringLiteral("standard output:\n") + out.join(QLatin1Char('\n'))));
     QVERIFY2(err.isEmpty(), qPrintable(QStringLiteral("standard error:\n") + err.join(QLatin1Char('\n'))));
+}
+
+// A station's device that fails its update: the screen says why in the
+// station's language; its events and its record keep the same reason in
+// either language, the one the Russian screen shows.
+void TstEnglish::stationShowsItsLanguageAndRecordsOne()
+{
+    const QStringList arguments { "station", "{package}", "--slots", "{dir}/slots/*", "--count", "1",
+        "--events", "--report", "{dir}/report.jsonl" };
+    const TOutcome russian = RunOnce(arguments, TDevice::FailingInSlot, {}, false);
+    const TOutcome english = RunOnce(arguments, TDevice::FailingInSlot, English, false);
+    QCOMPARE(russian.Status, 1);
+    QCOMPARE(english.Status, 1);
+
+    const QString russianShown = ShownFailure(russian.Err);
+    const QString englishShown = ShownFailure(english.Err);
+    QVERIFY2(russianShown.contains(Cyrillic), qPrintable(russian.Err));
+    QVERIFY2(!englishShown.isEmpty() && !englishShown.contains(Cyrillic), qPrintable(english.Err));
+
+    QCOMPARE(english.Records, russian.Records);
+    QCOMPARE(russian.Records.size(), 1);
+    const QJsonObject record = QJsonDocument::fromJson(english.Records.first().toUtf8()).object();
+    QCOMPARE(record.value(QStringLiteral("failure")).toString(), russianShown);
+
+    // The events' own words (a step's line) are the station's; their result is a record.
+    const QList<QJsonObject> finished = FinishedEvents(english.Out);
+    QCOMPARE(finished, FinishedEvents(russian.Out));
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(finished.first().value(QStringLiteral("failure")).toString(), russianShown);
+}
+
+// Runs of one failure, one in each language, into one ledger: the shift's
+// report by reason has one row for both.
+void TstEnglish::oneReasonFromEitherLanguage()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString ledger = dir.filePath(QStringLiteral("report.jsonl"));
+    TSimProgram sim;
+    QVERIFY(sim.Start({ QStringLiteral("--silent-after"), QStringLiteral("0") }));
+    QStringList shown;
+    for (const QStringList& language : { QStringList(), English }) {
+        const TRun run = RunTalyn(QStringList { QStringLiteral("update"), Package, QStringLiteral("--port"),
+                                      sim.Port, QStringLiteral("--report"), ledger, QStringLiteral("-q") }
+            + language);
+        QCOMPARE(run.Status, 1);
+        QCOMPARE(run.Out.size(), 1);
+        shown << run.Out.first();
+    }
+    QVERIFY(sim.Stop());
+    QVERIFY2(shown.first() != shown.last(), qPrintable(shown.join(QLatin1Char('\n'))));
+
+    const TRun history = RunTalyn({ QStringLiteral("history"), QStringLiteral("--report"), ledger,
+        QStringLiteral("--by"), QStringLiteral("reason"), QStringLiteral("--csv") });
+    QCOMPARE(history.Status, 0);
+    QCOMPARE(history.Out.size(), 2); // the header, one reason
+    QVERIFY2(history.Out.last().startsWith(shown.first() + QLatin1String(",2,0,2,")),
+        qPrintable(history.Out.join(QLatin1Char('\n'))));
 }
 
 QTEST_MAIN(TstEnglish)

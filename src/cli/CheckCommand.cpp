@@ -86,8 +86,7 @@ private:
         const QString path = QDir(Options.DumpDir).filePath(section + QStringLiteral(".bin"));
         if (QDir().mkpath(Options.DumpDir) && WriteImage(path, image)) return true;
         View.AddFailureLine(TFailureCause::FileWrite,
-            QCoreApplication::translate("CheckCommand", "  ERROR! Cannot write the file %1")
-                .arg(QDir::toNativeSeparators(path)));
+            TText("CheckCommand", "  ERROR! Cannot write the file %1").Arg(QDir::toNativeSeparators(path)));
         return false;
     }
 

@@ -112,7 +112,8 @@ public:
     {
         if (Muted) return;
         // A device that failed ends its live line with why.
-        if (!outcome.Ok) Console.SetStatus(device, FailureText(outcome));
+        if (!outcome.Ok)
+            Console.SetStatus(device, FailureText(outcome).Shown());
         Console.SetFinished(device, outcome.Ok);
     }
     void Finish(const std::vector<TDeviceOutcome>& outcomes) override

@@ -11,13 +11,13 @@ QString GroupedLogs(const std::vector<TDeviceOutcome>& outcomes)
     return lines.join(QLatin1Char('\n'));
 }
 
-QString FailureText(const TDeviceOutcome& outcome)
+TText FailureText(const TDeviceOutcome& outcome)
 {
-    const QString why = outcome.Facts.Failure.Line.trimmed();
-    if (!why.isEmpty())
-        return why;
-    return outcome.StopRequested ? QCoreApplication::translate("FleetSummary", "stopped")
-                                 : QCoreApplication::translate("FleetSummary", "no reason logged");
+    const TText why = outcome.Facts.Failure.Told();
+    if (!why.IsEmpty())
+        return why.Trimmed();
+    return outcome.StopRequested ? TText("FleetSummary", "stopped")
+                                 : TText("FleetSummary", "no reason logged");
 }
 
 QString SummaryLine(TCommand command, const std::vector<TDeviceOutcome>& outcomes)
@@ -29,7 +29,7 @@ QString SummaryLine(TCommand command, const std::vector<TDeviceOutcome>& outcome
             ++succeeded;
             continue;
         }
-        failed << outcome.Port + QStringLiteral(" — ") + FailureText(outcome);
+        failed << outcome.Port + QStringLiteral(" — ") + FailureText(outcome).Shown();
     }
     const QString line
         = QCoreApplication::translate("FleetSummary", "%1 of %2 devices %3")

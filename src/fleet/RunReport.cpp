@@ -101,18 +101,19 @@ QJsonObject ReportRecord(const TDeviceOutcome& outcome, TCommand command, const 
     const TRunFacts& facts = outcome.Facts;
     QJsonObject steps;
     for (const TStepTime& step : facts.Steps) steps.insert(StepName(step.Step), step.Ms);
-    QJsonObject record{
-        {QStringLiteral("start"), TextOrNull(Timestamp(facts.Start))},
-        {QStringLiteral("end"), TextOrNull(Timestamp(facts.End))},
-        {QStringLiteral("station"), QSysInfo::machineHostName()},
-        {QStringLiteral("port"), TextOrNull(facts.Port.isEmpty() ? outcome.Port : facts.Port)},
-        {QStringLiteral("command"), CommandName(command)},
-        {QStringLiteral("result"), RunResult(outcome)},
-        {QStringLiteral("failure"), outcome.Ok ? QJsonValue() : TextOrNull(facts.Failure.Line)},
-        {QStringLiteral("device"), DeviceObject(facts.Device)},
-        {QStringLiteral("package"), package ? QJsonValue(PackageObject(*package)) : QJsonValue()},
-        {QStringLiteral("images"), ImagesArray(facts, package)},
-        {QStringLiteral("step_ms"), steps},
+    QJsonObject record {
+        { QStringLiteral("start"), TextOrNull(Timestamp(facts.Start)) },
+        { QStringLiteral("end"), TextOrNull(Timestamp(facts.End)) },
+        { QStringLiteral("station"), QSysInfo::machineHostName() },
+        { QStringLiteral("port"), TextOrNull(facts.Port.isEmpty() ? outcome.Port : facts.Port) },
+        { QStringLiteral("command"), CommandName(command) },
+        { QStringLiteral("result"), RunResult(outcome) },
+        { QStringLiteral("failure"),
+            outcome.Ok ? QJsonValue() : TextOrNull(facts.Failure.Told().Recorded()) },
+        { QStringLiteral("device"), DeviceObject(facts.Device) },
+        { QStringLiteral("package"), package ? QJsonValue(PackageObject(*package)) : QJsonValue() },
+        { QStringLiteral("images"), ImagesArray(facts, package) },
+        { QStringLiteral("step_ms"), steps },
     };
     if (!facts.Compared.empty()) record.insert(QStringLiteral("compared"), ComparedArray(facts, package));
     return record;

@@ -1,11 +1,7 @@
 #pragma once
 
-#include <QCoreApplication>
-#include <QString>
+#include "view/TText.h"
 
 // The log line that says an operation ended because the operator asked it to
 // stop (Esc in the window, Ctrl+C or a signal on the command line).
-inline QString InterruptedLine()
-{
-    return QCoreApplication::translate("StopText", "Stopped by the operator!");
-}
+inline TText InterruptedLine() { return TText("StopText", "Stopped by the operator!"); }

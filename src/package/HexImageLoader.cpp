@@ -208,33 +208,34 @@ THexLoadResult LoadHexImageAfterHeader(THexLineReader& reader, long long headerL
     }
 }
 
-QString HexLoadErrorLine(const THexLoadResult& result)
+TText HexLoadErrorLine(const THexLoadResult& result)
 {
     const QString line = QString::number(result.Line);
     switch (result.Error) {
-    case THexLoadError::None: return QString();
+    case THexLoadError::None:
+        return TText();
     case THexLoadError::OpenFailed:
-        return QCoreApplication::translate("HexImageLoader", "  ERROR! Cannot open the file!");
+        return TText("HexImageLoader", "  ERROR! Cannot open the file!");
     case THexLoadError::ReadFailed:
-        return QCoreApplication::translate("HexImageLoader", "  ERROR! Reading the data failed!");
+        return TText("HexImageLoader", "  ERROR! Reading the data failed!");
     case THexLoadError::SectionNotFound:
-        return QCoreApplication::translate("HexImageLoader", "  ERROR! The FLASH file is not found!");
+        return TText("HexImageLoader", "  ERROR! The FLASH file is not found!");
     case THexLoadError::BadLength:
-        return QCoreApplication::translate(
-            "HexImageLoader", "  ERROR! An error in the line \"Length = ...\"!");
+        return TText("HexImageLoader", "  ERROR! An error in the line \"Length = ...\"!");
     case THexLoadError::UnexpectedEnd:
-        return QCoreApplication::translate("HexImageLoader", "   Error! Unexpected end of the file.");
+        return TText("HexImageLoader", "   Error! Unexpected end of the file.");
     case THexLoadError::Checksum:
-        return QCoreApplication::translate("HexImageLoader", "  CRC error in line %1").arg(line);
+        return TText("HexImageLoader", "  CRC error in line %1").Arg(line);
     case THexLoadError::Address:
-        return QCoreApplication::translate("HexImageLoader", "   Address error %1 in line %2")
-            .arg(QString::number(qulonglong(result.Address), 16).toUpper(), line);
+        return TText("HexImageLoader", "   Address error %1 in line %2")
+            .Arg(QString::number(qulonglong(result.Address), 16).toUpper())
+            .Arg(line);
     case THexLoadError::DataLength:
-        return QCoreApplication::translate("HexImageLoader", "   Data length error in line %1").arg(line);
+        return TText("HexImageLoader", "   Data length error in line %1").Arg(line);
     case THexLoadError::RecordType:
-        return QCoreApplication::translate("HexImageLoader", "   Data type error in line %1").arg(line);
+        return TText("HexImageLoader", "   Data type error in line %1").Arg(line);
     case THexLoadError::HexData:
-        return QCoreApplication::translate("HexImageLoader", "  Error in the HEX data of line %1").arg(line);
+        return TText("HexImageLoader", "  Error in the HEX data of line %1").Arg(line);
     }
-    return QString();
+    return TText();
 }

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include "view/TText.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -103,4 +105,4 @@ inline bool IsSectionHeaderLine(std::string_view line)
 }
 
 // The log line that reports a failed load.
-QString HexLoadErrorLine(const THexLoadResult& result);
+TText HexLoadErrorLine(const THexLoadResult& result);

@@ -31,19 +31,19 @@ bool ReadDescription(const TIniFile& ini, FWP_TYPE& package)
 
 // Why a file gave no description, in the operator's words; empty for a read
 // that failed on the way (the system gives no more to say).
-QString ReadFailureReason(const TPackageFile& contents)
+TText ReadFailureReason(const TPackageFile& contents)
 {
     switch (contents.State()) {
     case TPackageFile::TState::Missing:
-        return QCoreApplication::translate("Package", "   File not found.");
+        return TText("Package", "   File not found.");
     case TPackageFile::TState::CannotOpen:
-        return QCoreApplication::translate("Package", "   No access to the file.");
+        return TText("Package", "   No access to the file.");
     case TPackageFile::TState::Ready:
         return contents.Bytes().isEmpty()
-            ? QCoreApplication::translate("Package", "   The file is empty.")
-            : QCoreApplication::translate(
-                "Package", "   This is no update package: it has no [COMMON] section with a VERS key.");
-    default: return QString();
+            ? TText("Package", "   The file is empty.")
+            : TText("Package", "   This is no update package: it has no [COMMON] section with a VERS key.");
+    default:
+        return TText();
     }
 }
 
@@ -73,8 +73,7 @@ bool OpenPackage(const std::shared_ptr<const TPackageFile>& contents, FWP_TYPE& 
     // cannot be opened, without waiting on it.
     if (contents->State() == TPackageFile::TState::NotRegular) {
         view.AddFailureLine(TFailureCause::Package, HexLoadErrorLine({THexLoadError::OpenFailed}));
-        view.AddFailureLine(
-            TFailureCause::Package, QCoreApplication::translate("Package", "   Error opening the file!"));
+        view.AddFailureLine(TFailureCause::Package, TText("Package", "   Error opening the file!"));
         view.AddLine(QString());
         return false;
     }
@@ -85,10 +84,10 @@ bool OpenPackage(const std::shared_ptr<const TPackageFile>& contents, FWP_TYPE& 
     // A file that is missing or cannot be read has no description: its
     // bytes are empty, and the empty VERS fails the open.
     if (!ReadDescription(TIniFile::FromBytes(contents->Bytes()), package)) {
-        view.AddFailureLine(
-            TFailureCause::Package, QCoreApplication::translate("Package", "   Error reading the file!"));
-        const QString reason = ReadFailureReason(*contents);
-        if (!reason.isEmpty()) view.AddFailureLine(TFailureCause::Package, reason);
+        view.AddFailureLine(TFailureCause::Package, TText("Package", "   Error reading the file!"));
+        const TText reason = ReadFailureReason(*contents);
+        if (!reason.IsEmpty())
+            view.AddFailureLine(TFailureCause::Package, reason);
         view.AddLine(QString());
         return false;
     }

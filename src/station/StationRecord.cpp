@@ -11,7 +11,8 @@ QJsonObject CycleRecord(
     record.insert(QStringLiteral("result"), end.Result == TCycleEnd::Passed   ? QStringLiteral("ok")
                                             : end.Result == TCycleEnd::Failed ? QStringLiteral("failed")
                                                                               : QStringLiteral("stopped"));
-    record.insert(QStringLiteral("failure"), end.Reason.isEmpty() ? QJsonValue() : QJsonValue(end.Reason));
+    record.insert(QStringLiteral("failure"),
+        end.RecordedReason.isEmpty() ? QJsonValue() : QJsonValue(end.RecordedReason));
     for (const auto& [key, time] : {std::pair{"start", end.Start}, std::pair{"end", end.End}})
         if (record.value(QLatin1String(key)).isNull())
             record.insert(QLatin1String(key), time.toString(Qt::ISODateWithMs));

@@ -162,7 +162,8 @@ void TSlotCycle::RunFinished(const TDeviceOutcome& outcome)
             StartRun(Job.Command);
         } else if (Deadline.remainingTime() <= ProbeTimer.interval()) {
             End(TCycleEnd::Failed,
-                tr("no device answered on %1 within %2 s").arg(Job.Port).arg(TimeoutSeconds), nullptr);
+                TText("TSlotCycle", "no device answered on %1 within %2 s").Arg(Job.Port).Arg(TimeoutSeconds),
+                nullptr);
         } else {
             if (ProbeTries == 1) emit WaitingForAnswer();
             SetState(Waiting);
@@ -171,19 +172,19 @@ void TSlotCycle::RunFinished(const TDeviceOutcome& outcome)
         return;
     }
     if (outcome.Ok)
-        End(TCycleEnd::Passed, QString(), &outcome);
+        End(TCycleEnd::Passed, TText(), &outcome);
     else if (Unplugged || !Ask.Present())
-        End(TCycleEnd::Failed, tr("unplugged during the update"), &outcome);
+        End(TCycleEnd::Failed, TText("TSlotCycle", "unplugged during the update"), &outcome);
     else if (StopAsked)
         End(TCycleEnd::Stopped, InterruptedLine(), &outcome);
     else
         End(TCycleEnd::Failed, FailureText(outcome), &outcome);
 }
 
-void TSlotCycle::End(TCycleEnd::TResult result, const QString& reason, const TDeviceOutcome* update)
+void TSlotCycle::End(TCycleEnd::TResult result, const TText& reason, const TDeviceOutcome* update)
 {
-    LastEnd = TCycleEnd{Name, result, reason, StartTime, QDateTime::currentDateTimeUtc(), update != nullptr,
-                        update ? *update : TDeviceOutcome{}};
+    LastEnd = TCycleEnd { Name, result, reason.Shown(), reason.Recorded(), StartTime,
+        QDateTime::currentDateTimeUtc(), update != nullptr, update ? *update : TDeviceOutcome {} };
     if (!update) LastEnd.Outcome.Port = Job.Port;
     HasLast = true;
     SetState(Done);
@@ -191,7 +192,10 @@ void TSlotCycle::End(TCycleEnd::TResult result, const QString& reason, const TDe
     AfterEnd();
 }
 
-QString TSlotCycle::UnpluggedBeforeAnswer() { return tr("unplugged before the device answered"); }
+TText TSlotCycle::UnpluggedBeforeAnswer()
+{
+    return TText("TSlotCycle", "unplugged before the device answered");
+}
 
 bool TSlotCycle::StillPlugged() const { return Ask.Present() && Ask.Port() == Job.Port; }
 

@@ -19,7 +19,8 @@ struct TCycleEnd {
     enum TResult { Passed, Failed, Stopped };
     QString Slot;
     TResult Result = Failed;
-    QString Reason;        // failed or stopped: the line that says why
+    QString Reason; // failed or stopped: the line that says why, as shown
+    QString RecordedReason; // the same line as the records keep it
     QDateTime Start, End;  // UTC: from the device's attaching to its result
     bool Updated = false;  // the update ran; Outcome is its run
     TDeviceOutcome Outcome;
@@ -119,12 +120,12 @@ private:
     void LeaveAlone(const QString& reason);
     void StartRun(TCommand command);
     void RunFinished(const TDeviceOutcome& outcome);
-    void End(TCycleEnd::TResult result, const QString& reason, const TDeviceOutcome* update);
+    void End(TCycleEnd::TResult result, const TText& reason, const TDeviceOutcome* update);
     void AfterEnd();
     // The slot's path is there and still leads to the port the cycle began
     // on: a port given up by a pulled device may soon be another's.
     bool StillPlugged() const;
-    static QString UnpluggedBeforeAnswer();
+    static TText UnpluggedBeforeAnswer();
 
     QString Name;
     TDeviceJob Job;

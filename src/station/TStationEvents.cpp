@@ -114,7 +114,8 @@ void TStationEvents::Finished(const TCycleEnd& end)
     throttle.Timer.stop();
     throttle.Pending = QJsonObject();
     Write(end.Slot, QStringLiteral("finished"),
-          {{QStringLiteral("result"), ResultWord(end.Result)},
-           {QStringLiteral("failure"), end.Reason.isEmpty() ? QJsonValue() : QJsonValue(end.Reason)},
-           {QStringLiteral("port"), end.Outcome.Port}});
+        { { QStringLiteral("result"), ResultWord(end.Result) },
+            { QStringLiteral("failure"),
+                end.RecordedReason.isEmpty() ? QJsonValue() : QJsonValue(end.RecordedReason) },
+            { QStringLiteral("port"), end.Outcome.Port } });
 }

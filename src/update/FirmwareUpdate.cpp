@@ -30,8 +30,8 @@ bool TFirmwareUpdate::UpdateFirmware()
         Require(Link.Handshake(DeviceCommand::EnterBootLoader));
         Require(Link.SendCommand(DeviceCommand::Identity, AnyReply));
         if (Link.RxBuffer() != IdentityBootLoader) {
-            View.AddFailureLine(
-                TFailureCause::BootLoaderEntry, tr("   ERROR! Cannot enter the boot loader."));
+            View.AddFailureLine(TFailureCause::BootLoaderEntry,
+                TText("TFirmwareUpdate", "   ERROR! Cannot enter the boot loader."));
             return false;
         }
         failing = TFailureCause::FuseLock;
@@ -56,7 +56,8 @@ bool TFirmwareUpdate::UpdateFirmware()
         View.AddLine(UpdateText::DataLoaded());
         return true;
     } catch (const TSilentAbort&) {
-        ReportStepFailed(Link, View, failing, tr("   ERROR! The exchange with the controller failed."));
+        ReportStepFailed(Link, View, failing,
+            TText("TFirmwareUpdate", "   ERROR! The exchange with the controller failed."));
         return false;
     }
 }

@@ -17,8 +17,8 @@ bool EnterProgrammingMode(TLink& link, TFoundDevice& device, TOperatorView& view
     const TIdentity identity = AskIdentity(link, IdentityLength);
     Require(identity != TIdentity::NoHandshake && identity != TIdentity::NoAnswer);
     if (identity != TIdentity::Application) {
-        view.AddFailureLine(TFailureCause::ProgrammingMode,
-            QCoreApplication::translate("MediaEntry", "   ERROR! Cannot enter programming mode."));
+        view.AddFailureLine(
+            TFailureCause::ProgrammingMode, TText("MediaEntry", "   ERROR! Cannot enter programming mode."));
         return false;
     }
     view.AddStepLine(QCoreApplication::translate("MediaEntry", "Finding the FLASH type ..."));
@@ -27,7 +27,7 @@ bool EnterProgrammingMode(TLink& link, TFoundDevice& device, TOperatorView& view
     Require(told != TChipAnswer::NoAnswer);
     if (told == TChipAnswer::NotInTable) {
         view.AddFailureLine(TFailureCause::DataFlashType,
-            QLatin1String(UpdateText::StepIndent) + UpdateText::DataFlashError());
+            UpdateText::DataFlashError().Prefixed(QLatin1String(UpdateText::StepIndent)));
         throw TSilentAbort();
     }
     device.SetFlashType(uint8_t(chip));

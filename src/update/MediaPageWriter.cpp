@@ -35,6 +35,7 @@ bool TMediaPageWriter::WriteOrAbort(const VAR_ARRAY& image, int page, TOperatorV
         return false;
     if (Reader.Matches())
         return true;
-    view.AddFailureLine(TFailureCause::ReadBackDiffers, tr("   ERROR! Writing the data failed."));
+    view.AddFailureLine(
+        TFailureCause::ReadBackDiffers, TText("TMediaPageWriter", "   ERROR! Writing the data failed."));
     return false;
 }

@@ -53,9 +53,9 @@ bool TMediaVerify::ComparePages(const TImageSource& images)
     QStringList named;
     for (int p : Compared.FirstDiffering) named << QString::number(p);
     View.AddFailureLine(TFailureCause::MediaDiffers,
-        tr("   ERROR! Pages that differ: %1 of %2; the first: %3.")
-            .arg(Compared.Differing)
-            .arg(pages)
-            .arg(named.join(QStringLiteral(", "))));
+        TText("TMediaVerify", "   ERROR! Pages that differ: %1 of %2; the first: %3.")
+            .Arg(Compared.Differing)
+            .Arg(pages)
+            .Arg(named.join(QStringLiteral(", "))));
     return false;
 }

@@ -1,6 +1,5 @@
 #include "update/PackagePreflight.h"
 
-#include <QCoreApplication>
 #include <algorithm>
 
 #include "link/FlashTypes.h"
@@ -26,8 +25,7 @@ bool CheckFirmwareImage(const VAR_ARRAY& image, TOperatorView& view)
     if (!CheckFirmwareTail(image, view)) return false;
     if (image.size() < size_t(FirmwareBlockSize)) {
         view.AddFailureLine(TFailureCause::Package,
-            QCoreApplication::translate(
-                "PackagePreflight", "  ERROR! The firmware holds not a single block!"));
+            TText("PackagePreflight", "  ERROR! The firmware holds not a single block!"));
         return false;
     }
     return true;
@@ -38,31 +36,29 @@ bool CheckMediaImage(const VAR_ARRAY& image, const TFlashType& chip, TOperatorVi
     const size_t pages = (image.size() + size_t(chip.PageSize) - 1) / size_t(chip.PageSize);
     if (pages == 0 || pages > size_t(chip.PageCount)) {
         view.AddFailureLine(TFailureCause::Package,
-            QCoreApplication::translate(
-                "PackagePreflight", "  ERROR! The size of the media data does not fit the FLASH memory!"));
+            TText("PackagePreflight", "  ERROR! The size of the media data does not fit the FLASH memory!"));
         return false;
     }
     return true;
 }
 
 // The sections a package holds besides its description, as a line names them.
-QString HeldSections(const TPackageFile& package)
+TText HeldSections(const TPackageFile& package)
 {
     QStringList held = package.SectionNames();
     held.removeIf([](const QString& name) { return name.compare(QLatin1String("COMMON"), Qt::CaseInsensitive) == 0; });
     if (held.isEmpty())
-        return QCoreApplication::translate("PackagePreflight", "it holds no section with an image.");
-    return QCoreApplication::translate("PackagePreflight", "it holds: %1.")
-        .arg(held.join(QStringLiteral(", ")));
+        return TText("PackagePreflight", "it holds no section with an image.");
+    return TText("PackagePreflight", "it holds: %1.").Arg(held.join(QStringLiteral(", ")));
 }
 
 // After the loader's "not found": what is missing, and what the package holds.
 void ReportMissingSection(const TPackageFile& package, const QString& section, TOperatorView& view)
 {
     view.AddFailureLine(TFailureCause::Package,
-
-        QCoreApplication::translate("PackagePreflight", "  The package has no section [%1]; %2")
-            .arg(section, HeldSections(package)));
+        TText("PackagePreflight", "  The package has no section [%1]; %2")
+            .Arg(section)
+            .Arg(HeldSections(package)));
 }
 
 void ReportNoMediaSection(const TPackageFile& package, TOperatorView& view)
@@ -71,8 +67,9 @@ void ReportNoMediaSection(const TPackageFile& package, TOperatorView& view)
     for (int type = 0; type < FlashTypeCount; ++type) media << QStringLiteral("[%1]").arg(MediaSectionName(type));
     view.AddFailureLine(TFailureCause::Package, HexLoadErrorLine({THexLoadError::SectionNotFound}));
     view.AddFailureLine(TFailureCause::Package,
-        QCoreApplication::translate("PackagePreflight", "  The package has none of the sections %1; %2")
-            .arg(media.join(QStringLiteral(", ")), HeldSections(package)));
+        TText("PackagePreflight", "  The package has none of the sections %1; %2")
+            .Arg(media.join(QStringLiteral(", ")))
+            .Arg(HeldSections(package)));
 }
 
 // Holds the failure lines of a load, to be told only if it matters, and in
@@ -81,23 +78,28 @@ class TLinesHeld : public TLineView {
 public:
     void AddFailureLine(TFailureCause cause, const QString& line) override
     {
-        Causes[Lines.size()] = cause;
-        AddLine(line);
+        AddFailureLine(cause, TText::Data(line));
+    }
+    void AddFailureLine(TFailureCause cause, const TText& line) override
+    {
+        Failures.emplace(Lines.size(), std::pair { cause, line });
+        AddLine(line.Shown());
     }
 
     void TellOn(TOperatorView& view) const
     {
         for (qsizetype i = 0; i < Lines.size(); ++i) {
-            const auto cause = Causes.find(i);
-            if (cause == Causes.end())
+            const auto failure = Failures.find(i);
+            if (failure == Failures.end())
                 view.AddLine(Lines[i]);
             else
-                view.AddFailureLine(cause->second, Lines[i]);
+                view.AddFailureLine(failure->second.first, failure->second.second);
         }
     }
 
 private:
-    std::map<qsizetype, TFailureCause> Causes;  // of the failure lines, by their place
+    // The failure lines, by their place: the cause and the text.
+    std::map<qsizetype, std::pair<TFailureCause, TText>> Failures;
 };
 
 // The first media section in the chip table's order that loads, kept in
@@ -163,9 +165,8 @@ bool CheckFirmwareTail(const VAR_ARRAY& image, TOperatorView& view)
     if (FirmwareTailIsBlank(image))
         return true;
     view.AddFailureLine(TFailureCause::Package,
-        QCoreApplication::translate(
-            "PackagePreflight", "  ERROR! The size of the firmware is not a multiple of %1 bytes!")
-            .arg(FirmwareBlockSize));
+        TText("PackagePreflight", "  ERROR! The size of the firmware is not a multiple of %1 bytes!")
+            .Arg(FirmwareBlockSize));
     return false;
 }
 
@@ -224,8 +225,7 @@ bool LoadJudgedImage(const TPackageFile& package, const QString& section, VAR_AR
     if (LoadCheckedImage(package, section, image, held, warnings)) return true;
     if (package.HasSection(section))
         view.AddFailureLine(TFailureCause::Package,
-            QCoreApplication::translate("PackagePreflight", "   ERROR! Section [%1] is damaged:")
-                .arg(section));
+            TText("PackagePreflight", "   ERROR! Section [%1] is damaged:").Arg(section));
     held.TellOn(view);
     return false;
 }

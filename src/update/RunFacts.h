@@ -3,12 +3,14 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <optional>
 #include <vector>
 
 #include "link/PortHint.h"
 #include "link/Protocol.h"
 #include "update/CommandTable.h"
 #include "view/FailureCause.h"
+#include "view/TText.h"
 
 // What one command learned from a device and did to it: the facts a report
 // is made of. The session fills them; it does not format them.
@@ -68,10 +70,16 @@ struct TStepTime {
 
 // Why the command failed: the cause, and the line that said it where the
 // failing step gave up (the specific line, such as the loader's or the
-// read-back's, rather than the step's general one after it).
+// read-back's, rather than the step's general one after it), as the operator
+// was shown it and, when the step told it so, as the program's text, which
+// the records keep in their own language.
 struct TFailureFacts {
     TFailureCause Cause = TFailureCause::None;
     QString Line;
+    std::optional<TText> Text {};
+
+    // The line as a text: the program's, or else the line as it stands.
+    TText Told() const { return Text ? *Text : TText::Data(Line); }
 };
 
 // The device search of the command.

@@ -21,7 +21,8 @@ void TSearchLines::SearchStopped()
 
 void TSearchLines::DeviceNotFound(const std::vector<TPassedPort>& passed)
 {
-    View.AddFailureLine(NotFoundCause(passed), tr("ERROR! The ZELTORN is not connected to the computer."));
+    View.AddFailureLine(
+        NotFoundCause(passed), TText("TSearchLines", "ERROR! The ZELTORN is not connected to the computer."));
     View.AddLine(QString());
     AddPortHints(passed);
     View.ShowErrorBox(tr("ERROR! The controller is not connected to the computer.") + QLatin1Char('\r')

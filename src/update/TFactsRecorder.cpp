@@ -33,11 +33,11 @@ void TFactsRecorder::BeginStep(TStep step)
     StepClock.start();
 }
 
-void TFactsRecorder::Failed(TFailureCause cause, const QString& line)
+void TFactsRecorder::Failed(TFailureCause cause, const TText& line)
 {
     if (FailedInStep) return;
     FailedInStep = true;
-    Facts.Failure = {cause, line};
+    Facts.Failure = { cause, line.Shown(), line };
 }
 
 void TFactsRecorder::EndSearch(const std::vector<TPassedPort>& passedOver, bool notFound)

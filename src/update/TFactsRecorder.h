@@ -34,7 +34,7 @@ public:
     // A step gives up, with the line it logged. The first failure of a step
     // stands: the specific line before the step's general one after it. A
     // later step that fails again replaces it.
-    void Failed(TFailureCause cause, const QString& line);
+    void Failed(TFailureCause cause, const TText& line);
     // How the device search ended: the ports it passed over, and whether it
     // ended without a device (a stop is not that).
     void EndSearch(const std::vector<TPassedPort>& passedOver, bool notFound);

@@ -15,7 +15,14 @@ public:
 
     void AddLine(const QString& line) override { View.AddLine(line); }
     void AddStepLine(const QString& line) override { View.AddStepLine(line); }
+    // A line that is no text of the program's is recorded as it stands.
     void AddFailureLine(TFailureCause cause, const QString& line) override
+    {
+        AddFailureLine(cause, TText::Data(line));
+    }
+    // The facts keep the line as shown and as the records keep it; the
+    // operator's view shows it.
+    void AddFailureLine(TFailureCause cause, const TText& line) override
     {
         Recorder.Failed(cause, line);
         View.AddFailureLine(cause, line);

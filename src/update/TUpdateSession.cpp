@@ -235,8 +235,9 @@ bool TUpdateSession::VerifyMediaStep()
         // nothing leaves the device as it found it: not even the release
         // goes out.
         View.AddFailureLine(TFailureCause::InBootLoader,
-            tr("   ERROR! The ZELTORN is in its boot loader: the firmware may be written only in "
-               "part, an UPDATE is needed."));
+            TText("TUpdateSession",
+                "   ERROR! The ZELTORN is in its boot loader: the firmware may be written only in "
+                "part, an UPDATE is needed."));
         LeaveAsFound = true;
         return false;
     }

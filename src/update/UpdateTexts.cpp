@@ -5,8 +5,7 @@
 
 void ReportCannotLoad(TOperatorView& view)
 {
-    view.AddFailureLine(TFailureCause::Package,
-        QCoreApplication::translate("UpdateTexts", "   ERROR! Cannot load the data."));
+    view.AddFailureLine(TFailureCause::Package, TText("UpdateTexts", "   ERROR! Cannot load the data."));
     view.AddLine(QString());
 }
 
@@ -22,7 +21,7 @@ void ReportTransferFailed(TLink& link, TOperatorView& view, TFailureCause cause)
     ReportStepFailed(link, view, cause, UpdateText::LoadingFailed());
 }
 
-void ReportStepFailed(TLink& link, TOperatorView& view, TFailureCause cause, const QString& errorLine)
+void ReportStepFailed(TLink& link, TOperatorView& view, TFailureCause cause, const TText& errorLine)
 {
     const TFailureCause why = StepFailureCause(link, cause);
     view.AddFailureLine(why, why == TFailureCause::Stopped ? UpdateText::Interrupted() : errorLine);

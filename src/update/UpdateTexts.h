@@ -29,23 +29,17 @@ inline QString DataLoaded()
 {
     return QCoreApplication::translate("UpdateTexts", "   The data was loaded into the ZELTORN.");
 }
-inline QString Interrupted() { return InterruptedLine(); }
-inline QString LoadingFailed()
-{
-    return QCoreApplication::translate("UpdateTexts", "   ERROR loading the data.");
-}
+inline TText Interrupted() { return InterruptedLine(); }
+inline TText LoadingFailed() { return TText("UpdateTexts", "   ERROR loading the data."); }
 inline QString FuseLockWarning()
 {
     return QCoreApplication::translate(
         "UpdateTexts", "WARNING! The FUSE and LOCK bits are set to a wrong value!");
 }
 // An exchange with the device failed in a step that reads or writes it.
-inline QString ControllerError()
-{
-    return QCoreApplication::translate("UpdateTexts", "   ERROR talking to the controller!");
-}
+inline TText ControllerError() { return TText("UpdateTexts", "   ERROR talking to the controller!"); }
 // The device told a DataFlash status that names no chip it can carry.
-inline QString DataFlashError() { return QCoreApplication::translate("UpdateTexts", "DATA FLASH error!"); }
+inline TText DataFlashError() { return TText("UpdateTexts", "DATA FLASH error!"); }
 }  // namespace UpdateText
 
 // The image could not be loaded: "cannot load the data" and the empty line
@@ -60,7 +54,7 @@ TFailureCause StepFailureCause(TLink& link, TFailureCause cause);
 void ReportTransferFailed(TLink& link, TOperatorView& view, TFailureCause cause);
 
 // A step failed: the operator's stop request, or the step's own error line.
-void ReportStepFailed(TLink& link, TOperatorView& view, TFailureCause cause, const QString& errorLine);
+void ReportStepFailed(TLink& link, TOperatorView& view, TFailureCause cause, const TText& errorLine);
 
 // The device's "done" answer: exactly one CR.
 inline bool IsDoneReply(const QByteArray& reply) { return reply.size() == DoneReplyLength && reply.at(0) == FrameEnd; }

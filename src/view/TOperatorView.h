@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "view/FailureCause.h"
+#include "view/TText.h"
 
 // The one way the core talks to the operator. It only listens: every report
 // carries what it tells, and nothing is asked back. The window implements it
@@ -26,6 +27,13 @@ public:
     {
         Q_UNUSED(cause);
         AddLine(line);
+    }
+    // The same line as the program's text, which a view that records the
+    // run keeps in the records' language too; any other view shows it as the
+    // line above, in the language installed.
+    virtual void AddFailureLine(TFailureCause cause, const TText& line)
+    {
+        AddFailureLine(cause, line.Shown());
     }
 
     // The progress bar; its minimum is always 0 and its step 1. A transfer
