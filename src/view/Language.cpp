@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QTranslator>
 #include <cstdio>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -149,9 +150,16 @@ TLanguage InstalledLanguage() { return CurrentLanguage; }
 QString TextIn(TLanguage language, const char* context, const char* source)
 {
     if (language == TLanguage::Russian) {
-        QTranslator russian;
-        if (russian.load(ProgramTranslations)) {
-            const QString text = russian.translate(context, source);
+        // Loaded once, whichever language is installed; only read from then
+        // on, from any thread (a record is made on its device's thread).
+        static const std::unique_ptr<QTranslator> russian = [] {
+            auto translator = std::make_unique<QTranslator>();
+            if (!translator->load(ProgramTranslations))
+                translator.reset();
+            return translator;
+        }();
+        if (russian) {
+            const QString text = russian->translate(context, source);
             if (!text.isEmpty())
                 return text;
         }
