@@ -10,6 +10,10 @@ namespace {
 
 HANDLE AsHandle(void* handle) { return static_cast<HANDLE>(handle); }
 
+// A call's event with its lowest bit set: the system queues the call's end to
+// no I/O completion port (the port is tied to none), a step less per call.
+HANDLE CallEvent(HANDLE event) { return reinterpret_cast<HANDLE>(reinterpret_cast<ULONG_PTR>(event) | 1); }
+
 // Waits for an overlapped call that was started; the bytes it moved, or false.
 bool Finish(HANDLE port, OVERLAPPED& call, BOOL started, DWORD& moved)
 {
@@ -30,14 +34,14 @@ bool CallOrStop(
     HANDLE port, const HANDLE (&waits)[2], TStart start, bool resetEvent, DWORD& moved, DWORD& error)
 {
     OVERLAPPED call {};
-    call.hEvent = waits[0];
+    call.hEvent = CallEvent(waits[0]);
     moved = 0;
     error = 0;
     // The event tells this call's end only: a driver that leaves it set from
     // the call before (Wine's wait for the line's events) would otherwise
     // have the call taken as ended while it still writes into this frame.
     if (resetEvent)
-        ResetEvent(call.hEvent);
+        ResetEvent(waits[0]);
     BOOL done = start(call, moved);
     if (!done && GetLastError() == ERROR_IO_PENDING) {
         if (WaitForMultipleObjects(2, waits, FALSE, INFINITE) != WAIT_OBJECT_0) {
@@ -230,7 +234,7 @@ bool TWinSerialPort::Write(const QByteArray& bytes)
     }
     const HANDLE port = AsHandle(Handle);
     OVERLAPPED call {};
-    call.hEvent = AsHandle(WriteDone);
+    call.hEvent = CallEvent(AsHandle(WriteDone));
     DWORD written = 0;
     const BOOL started = WriteFile(port, bytes.constData(), DWORD(bytes.size()), &written, &call);
     if (!Finish(port, call, started, written)) {
