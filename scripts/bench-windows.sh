@@ -12,7 +12,10 @@ cd "$(dirname "$0")/.."
 make_prefix
 map_com7
 
-rounds="${TALYN_BENCH_ROUNDS:-3}"
+# Rounds, each a Linux update and a talyn.exe update one after the other:
+# the machine's load changes from one round to the next, so the figure is the
+# median of the rounds' own ratios.
+rounds="${TALYN_BENCH_ROUNDS:-5}"
 # The Windows program under test (another build of it, to compare).
 exe="${TALYN_BENCH_EXE:-build-windows/talyn.exe}"
 # The first Wine program after the server's start also starts Wine's own
@@ -46,23 +49,26 @@ timed_update() {
 }
 
 target=1.05
-linux_times=()
-wine_times=()
+linux_times=() linux_cpus=()
+wine_times=() wine_cpus=() server_cpus=()
+ratios=()
 for round in $(seq "$rounds"); do
   read -r linux linux_cpu _ < <(timed_update build/talyn update "$out/bench.fwp" --port "$port_link")
   read -r windows wine_cpu server_cpu < <(timed_update wine "$exe" update "$out/bench.fwp" --port COM7)
+  ratio=$(awk -v l="$linux" -v w="$windows" 'BEGIN { printf "%.3f", w / l }')
   echo "round $round: Linux talyn $linux s (processor $linux_cpu s)," \
-    "talyn.exe under Wine $windows s (processor $wine_cpu s, the Wine server $server_cpu s):" \
-    "$(awk -v l="$linux" -v w="$windows" 'BEGIN { printf "%.3f", w / l }')x"
-  linux_times+=("$linux")
-  wine_times+=("$windows")
+    "talyn.exe under Wine $windows s (processor $wine_cpu s, the Wine server $server_cpu s): ${ratio}x"
+  linux_times+=("$linux") linux_cpus+=("$linux_cpu")
+  wine_times+=("$windows") wine_cpus+=("$wine_cpu") server_cpus+=("$server_cpu")
+  ratios+=("$ratio")
 done
-best() { printf '%s\n' "$@" | sort -n | head -1; }
-linux=$(best "${linux_times[@]}")
-windows=$(best "${wine_times[@]}")
-echo "update of 445 blocks + 1024 pages at 100,000 bytes/s, best of $rounds:" \
-  "Linux talyn $linux s, talyn.exe under Wine $windows s:" \
-  "$(awk -v l="$linux" -v w="$windows" 'BEGIN { printf "%.3f", w / l }')x (target <= ${target}x)"
+# The middle value (the mean of the two middle ones for an even count).
+median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { printf "%.3f", NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+echo "update of 445 blocks + 1024 pages at 100,000 bytes/s, median of $rounds rounds:" \
+  "Linux talyn $(median "${linux_times[@]}") s (processor $(median "${linux_cpus[@]}") s)," \
+  "talyn.exe under Wine $(median "${wine_times[@]}") s (processor $(median "${wine_cpus[@]}") s," \
+  "the Wine server $(median "${server_cpus[@]}") s): $(median "${ratios[@]}")x (target <= ${target}x;" \
+  "rounds from $(printf '%s\n' "${ratios[@]}" | sort -n | head -1)x to $(printf '%s\n' "${ratios[@]}" | sort -n | tail -1)x)"
 
 size() { stat -c %s "$1" | awk '{ printf "%.1f MB (%d bytes)", $1 / 1048576, $1 }'; }
 echo "installer build-windows/talyn-flasher-$version-win64.exe: $(size "build-windows/talyn-flasher-$version-win64.exe")"

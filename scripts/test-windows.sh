@@ -13,7 +13,9 @@
 #      device is released;
 #   5. the installer: installed silently, its Start-menu entry and the .fwp
 #      association in the prefix's registry, the programs run from where it
-#      put them, uninstalled clean.
+#      put them, uninstalled clean;
+#   6. with TALYN_WINDOWS_STOP_SOAK=N: the Ctrl+C of step 4 N times, nine at
+#      once (scripts/stop-soak-windows.sh), every run stopped and released.
 # Any failure fails the script (and make test).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -157,6 +159,11 @@ copy=$(pgrep -n -f '~nsu[^ ]*\.tmp' || true)
 [ ! -e "$menu" ] || fail "the uninstaller left the Start-menu entry"
 if wine reg query 'HKCR\.fwp' >/dev/null 2>&1; then fail "the uninstaller left the .fwp association"; fi
 echo "nothing left: program folder, Start-menu entry and association gone"
+
+if [ -n "${TALYN_WINDOWS_STOP_SOAK:-}" ]; then
+  step "Ctrl+C in the middle of the media pages, $TALYN_WINDOWS_STOP_SOAK times, nine at once"
+  scripts/stop-soak-windows.sh "$TALYN_WINDOWS_STOP_SOAK" 9 || fail "an update stopped with Ctrl+C did not end cleanly"
+fi
 
 echo
 echo "WINDOWS TESTS PASSED"

@@ -1,6 +1,7 @@
 #include "cli/TConsoleView.h"
 
 #include "platform/Console.h"
+#include "platform/OutputStream.h"
 
 namespace {
 
@@ -25,8 +26,11 @@ void TConsoleView::Put(FILE* stream, const QByteArray& bytes)
         writer->Write(bytes);
         return;
     }
-    fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
+    // In one piece, past the stream's buffer: the Windows C library would
+    // hand a buffered line to the system a byte at a time.
     fflush(stream);
+    QString why;
+    WriteToStream(stream, bytes.constData(), bytes.size(), &why);
 }
 
 void TConsoleView::WriteLine(FILE* stream, const QString& text)

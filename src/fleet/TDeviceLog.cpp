@@ -25,12 +25,17 @@ void TDeviceLog::BeginProgress(const QString& unit, int bytesPerStep, int maximu
     Progress.Describe(unit, bytesPerStep);
     Progress.SetMaximum(maximum);
     InTransfer = true;
+    SincePositionTold.invalidate();
     emit ProgressBegun(unit, bytesPerStep, maximum);
 }
 
 void TDeviceLog::ShowProgress(int position, int maximum)
 {
     MoveBar(position);
+    const bool last = position >= maximum - 1;
+    if (!last && SincePositionTold.isValid() && SincePositionTold.elapsed() < PositionIntervalMs)
+        return;
+    SincePositionTold.start();
     emit ProgressShown(position, maximum);
 }
 

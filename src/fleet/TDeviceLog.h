@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QStringList>
 
@@ -9,13 +10,20 @@
 // The operator view of one device's run, used on the device's thread: keeps
 // the device's whole log, and tells everything
 // as signals, which reach the main thread queued: each line, the progress of
-// a transfer, the error box, and the device's state for its live line: the
-// step it is in ("Обновление медиа данных...") and, at most every
+// a transfer (its first and last step, and between them at most every
+// PositionIntervalMs), the error box, and the device's state for its live
+// line: the step it is in ("Обновление медиа данных...") and, at most every
 // TProgressState::RedrawIntervalMs, the progress of a transfer.
 class TDeviceLog : public QObject, public TOperatorView {
     Q_OBJECT
 public:
     static constexpr int GaugeWidth = 16;
+    // How often at most a transfer's position is told between its first and
+    // last step: a fraction of the bar's redraw interval, so that a view that
+    // redraws its bar every TProgressState::RedrawIntervalMs draws it that
+    // often still, while the receiving thread is woken a few times a second
+    // rather than for every block and page.
+    static constexpr qint64 PositionIntervalMs = TProgressState::RedrawIntervalMs / 4;
 
     void AddLine(const QString& line) override;
     void AddStepLine(const QString& line) override;
@@ -54,6 +62,7 @@ private:
     QString Step; // the line that opened the current step
     bool InTransfer = false; // a transfer's bar stands on the live line
     TProgressState Progress;
+    QElapsedTimer SincePositionTold; // invalid until the transfer's first position was told
 };
 
 // Shows a device's run on a view of the receiving thread as that view would

@@ -10,10 +10,12 @@ namespace {
 TUnhandledFailureHandling Handling;
 bool Seen = false; // main thread only
 bool Reporting = false; // main thread only: the handler is running
-// On a device's thread, while its job runs: an exception a slot of the
-// thread threw, until the job ends.
-thread_local bool InDeviceJob = false;
-thread_local std::exception_ptr DeviceThreadFailure;
+// On a device's thread, while its job runs: where an exception that a slot of
+// the thread throws is kept until the job ends (a slot of RunDeviceJob's own).
+// A plain pointer: a thread's own variable whose type has a destructor is, in
+// the Windows build, destroyed after the storage of the thread's variables was
+// already given back to the heap, where another thread may have taken it.
+thread_local std::exception_ptr* DeviceThreadFailure = nullptr;
 
 bool OnMainThread()
 {
@@ -39,9 +41,9 @@ QString UnhandledFailureText(const std::exception_ptr& failure)
 
 void HandleUnhandledFailure(const std::exception_ptr& failure)
 {
-    if (InDeviceJob) {
-        if (!DeviceThreadFailure)
-            DeviceThreadFailure = failure;
+    if (DeviceThreadFailure) {
+        if (!*DeviceThreadFailure)
+            *DeviceThreadFailure = failure;
         return;
     }
     if (!OnMainThread()) {
@@ -90,15 +92,14 @@ bool DeliverUnderHandler(const std::function<bool()>& deliver)
 std::exception_ptr RunDeviceJob(const std::function<void()>& job)
 {
     std::exception_ptr failure;
-    InDeviceJob = true;
+    std::exception_ptr slotFailure;
+    std::exception_ptr* const outer = DeviceThreadFailure;
+    DeviceThreadFailure = &slotFailure;
     try {
         job();
     } catch (...) {
         failure = std::current_exception();
     }
-    InDeviceJob = false;
-    if (!failure)
-        failure = DeviceThreadFailure;
-    DeviceThreadFailure = nullptr;
-    return failure;
+    DeviceThreadFailure = outer;
+    return failure ? failure : slotFailure;
 }

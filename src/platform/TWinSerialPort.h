@@ -18,9 +18,13 @@
 // does not itself hold it until one comes), a write for its bytes to reach
 // the driver. Closing the port wakes the reader thread and cancels its call.
 // The reader thread keeps what it read and tells the thread that owns the
-// port by DataReceived, as QSerialPort's readyRead does on Linux. A read or a
-// write that fails (the adapter was unplugged) marks the line lost: IsOpen()
-// turns false, and a queued call closes the port and emits Lost().
+// port (the one that opens, uses and closes it) by DataReceived, as
+// QSerialPort's readyRead does on Linux: through an asynchronous procedure
+// call to that thread, which the system runs in the event loop's wait, so
+// that a reply reaches the waiting link without a message through the event
+// queue. A read or a write that fails (the adapter was unplugged) marks the
+// line lost: IsOpen() turns false, and a queued call closes the port and
+// emits Lost().
 class TWinSerialPort : public TSerialPort {
     Q_OBJECT
 public:
@@ -48,17 +52,23 @@ private:
     bool Configure(qint32 baudRate);
     void ReadLoop(quint64 generation);
     // Reader thread: keeps the bytes read and, unless one is on its way,
-    // queues a DataReceived to the port's thread.
+    // queues a notice to the port's thread.
     void HandOver(const char* bytes, unsigned long count);
+    // The notice, on the port's thread: DataReceived, and the event loop's
+    // wait ends.
+    static void __stdcall Notice(unsigned long long port);
+    void Tell();
     // Any thread: the line is lost; the owner's thread closes the port.
     void MarkLost(const QString& reason, quint64 generation);
 
     void* Handle = nullptr; // the port's HANDLE, null when closed
+    void* Owner = nullptr; // the port's thread, which the notices go to
     void* ReadDone = nullptr; // the event of the reader thread's pending read
     void* WriteDone = nullptr; // the event of a write
     void* StopReading = nullptr; // set by Close(): the reader thread ends
     std::thread Reader;
     std::atomic<bool> Broken { false }; // the line was lost, or Close() is under way
+    bool Closing = false; // port's thread: Close() runs the notices still queued, which tell nothing
 
     std::mutex Lock; // guards the two fields below
     QByteArray Received; // read by the reader thread, not yet taken

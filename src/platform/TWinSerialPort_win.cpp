@@ -1,5 +1,6 @@
 #include "platform/TWinSerialPort.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <windows.h>
@@ -9,6 +10,10 @@
 namespace {
 
 HANDLE AsHandle(void* handle) { return static_cast<HANDLE>(handle); }
+
+// A call's event with its lowest bit set: the system queues the call's end to
+// no I/O completion port (the port is tied to none), a step less per call.
+HANDLE CallEvent(HANDLE event) { return reinterpret_cast<HANDLE>(reinterpret_cast<ULONG_PTR>(event) | 1); }
 
 // Waits for an overlapped call that was started; the bytes it moved, or false.
 bool Finish(HANDLE port, OVERLAPPED& call, BOOL started, DWORD& moved)
@@ -22,18 +27,22 @@ bool Finish(HANDLE port, OVERLAPPED& call, BOOL started, DWORD& moved)
 
 // One overlapped call on the reader thread, started by start(call, moved);
 // waits[0] is the call's event, waits[1] the stop. False when the port is
-// closing or the call failed (error then holds why, 0 when closing).
+// closing or the call failed (error then holds why, 0 when closing). A read
+// clears the event itself when it begins; resetEvent clears it for a call
+// that does not (a wait for the line's events).
 template <typename TStart>
-bool CallOrStop(HANDLE port, const HANDLE (&waits)[2], TStart start, DWORD& moved, DWORD& error)
+bool CallOrStop(
+    HANDLE port, const HANDLE (&waits)[2], TStart start, bool resetEvent, DWORD& moved, DWORD& error)
 {
     OVERLAPPED call {};
-    call.hEvent = waits[0];
+    call.hEvent = CallEvent(waits[0]);
     moved = 0;
     error = 0;
     // The event tells this call's end only: a driver that leaves it set from
     // the call before (Wine's wait for the line's events) would otherwise
     // have the call taken as ended while it still writes into this frame.
-    ResetEvent(call.hEvent);
+    if (resetEvent)
+        ResetEvent(waits[0]);
     BOOL done = start(call, moved);
     if (!done && GetLastError() == ERROR_IO_PENDING) {
         if (WaitForMultipleObjects(2, waits, FALSE, INFINITE) != WAIT_OBJECT_0) {
@@ -85,10 +94,14 @@ bool TWinSerialPort::Open(const QString& devicePath, qint32 baudRate)
         return false;
     }
     Handle = port;
+    HANDLE owner = nullptr;
+    DuplicateHandle(
+        GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &owner, THREAD_SET_CONTEXT, FALSE, 0);
+    Owner = owner;
     ReadDone = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     WriteDone = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     StopReading = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    if (!ReadDone || !WriteDone || !StopReading || !Configure(baudRate)) {
+    if (!Owner || !ReadDone || !WriteDone || !StopReading || !Configure(baudRate)) {
         if (LastError.isEmpty())
             LastError = WinErrorText(GetLastError());
         const QString reason = LastError;
@@ -189,12 +202,17 @@ void TWinSerialPort::Close()
         SetEvent(AsHandle(StopReading));
         Reader.join();
     }
+    // A notice the reader thread queued before it ended runs now, while the
+    // port is still here, and tells nothing.
+    Closing = true;
+    SleepEx(0, TRUE);
+    Closing = false;
     if (Handle) {
         PurgeComm(AsHandle(Handle), PURGE_RXCLEAR | PURGE_TXCLEAR | PURGE_RXABORT | PURGE_TXABORT);
         CloseHandle(AsHandle(Handle));
         Handle = nullptr;
     }
-    for (void** event : { &ReadDone, &WriteDone, &StopReading }) {
+    for (void** event : { &Owner, &ReadDone, &WriteDone, &StopReading }) {
         if (*event)
             CloseHandle(AsHandle(*event));
         *event = nullptr;
@@ -220,7 +238,7 @@ bool TWinSerialPort::Write(const QByteArray& bytes)
     }
     const HANDLE port = AsHandle(Handle);
     OVERLAPPED call {};
-    call.hEvent = AsHandle(WriteDone);
+    call.hEvent = CallEvent(AsHandle(WriteDone));
     DWORD written = 0;
     const BOOL started = WriteFile(port, bytes.constData(), DWORD(bytes.size()), &written, &call);
     if (!Finish(port, call, started, written)) {
@@ -278,8 +296,8 @@ void TWinSerialPort::ReadLoop(quint64 generation)
         // needed.
         DWORD got = 0;
         DWORD error = 0;
-        const bool ok = waitFirst ? CallOrStop(port, waits, awaitByte, got, error)
-                                  : CallOrStop(port, waits, readArrived, got, error);
+        const bool ok = waitFirst ? CallOrStop(port, waits, awaitByte, true, got, error)
+                                  : CallOrStop(port, waits, readArrived, false, got, error);
         // Close() marks the port before it wakes this thread: a call that
         // finished at once needs no look at the stop event.
         if (Broken)
@@ -310,16 +328,24 @@ void TWinSerialPort::HandOver(const char* bytes, unsigned long count)
     if (NoticePending)
         return;
     NoticePending = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            {
-                std::lock_guard<std::mutex> lock(Lock);
-                NoticePending = false;
-            }
-            emit DataReceived();
-        },
-        Qt::QueuedConnection);
+    QueueUserAPC(&TWinSerialPort::Notice, AsHandle(Owner), reinterpret_cast<ULONG_PTR>(this));
+}
+
+void CALLBACK TWinSerialPort::Notice(ULONG_PTR port) { reinterpret_cast<TWinSerialPort*>(port)->Tell(); }
+
+void TWinSerialPort::Tell()
+{
+    {
+        std::lock_guard<std::mutex> lock(Lock);
+        NoticePending = false;
+    }
+    if (Closing)
+        return;
+    emit DataReceived();
+    // The wait the notice woke goes back to its caller, which looks at the
+    // bytes; without this it would wait on for the next event.
+    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
+        dispatcher->interrupt();
 }
 
 void TWinSerialPort::MarkLost(const QString& reason, quint64 generation)
@@ -333,6 +359,8 @@ void TWinSerialPort::MarkLost(const QString& reason, quint64 generation)
         [this, generation, reason] {
             if (generation != Generation)
                 return;
+            // The bytes that came before the line was lost are told first.
+            SleepEx(0, TRUE);
             Close();
             LastError = reason;
             emit Lost();
