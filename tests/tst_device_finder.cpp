@@ -130,6 +130,9 @@ void TstDeviceFinder::PortPaths_data()
     QTest::newRow("COM3") << true << "COM3" << true << "COM3";
     QTest::newRow("COM9") << true << "COM9" << true << "COM9";
     QTest::newRow("COM12") << true << "COM12" << true << "\\\\.\\COM12";
+    // The resolved form of a port given on the command line is a name too.
+    QTest::newRow("\\\\.\\COM12") << true << "\\\\.\\COM12" << true << "\\\\.\\COM12";
+    QTest::newRow("\\\\.\\COM7") << true << "\\\\.\\COM7" << true << "COM7";
     QTest::newRow("COMX") << true << "COMX" << false << "";
     QTest::newRow("too short") << true << "COM" << false << "";
 #ifndef Q_OS_WIN
