@@ -29,7 +29,7 @@ make_prefix
 step "the test suites, as .exe under Wine"
 (cd build-windows && ctest --output-on-failure) || fail "a test suite under Wine"
 
-map_com7
+map_com_ports COM7 COM11
 
 # A port that cannot be used says why, and what to do, in one line.
 refused() {
@@ -82,6 +82,15 @@ grep -q "ЗЕЛТОРН Lite Version обнаружен на порту COM7" "$
 stop_sim
 build/talyn-sim compare "$out/sample.fwp" --firmware "$out/firmware.bin" --flash "$out/flash.bin" ||
   fail "the simulated device does not hold the package"
+
+step "talyn.exe info through COM11: a port from COM10 on"
+start_sim_on COM11
+status=0
+timeout 120 wine build-windows/talyn.exe info --port COM11 >"$out/com11.out" 2>"$out/com11.err" || status=$?
+cat "$out/com11.out"
+[ "$status" -eq 0 ] || { cat "$out/com11.err" >&2; fail "talyn.exe info --port COM11 ended with status $status"; }
+grep -q "ЗЕЛТОРН Lite Version обнаружен на порту" "$out/com11.out" || fail "the device was not found on COM11"
+stop_sim
 
 step "talyn.exe station: a station file whose one socket is COM7, one cycle"
 start_sim
