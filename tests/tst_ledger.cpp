@@ -198,6 +198,7 @@ private slots:
 private:
     QString Target(const QString& kind) const;
     QString WritePackageFile(int pages);
+    void StartUpdateIntoServer(TPostgresServer& server, TDeviceSimulator& sim, QProcess& process);
 
     std::unique_ptr<QTemporaryDir> Dir;
 };
@@ -214,6 +215,35 @@ QString TLedgerTest::WritePackageFile(int pages)
 }
 
 // A fresh ledger of that kind.
+namespace {
+
+// A device on a line of 100,000 bytes/s, slow enough for the server to be
+// stopped or paused while its pages are written.
+TSimOptions SlowLine()
+{
+    TSimOptions slow;
+    slow.LineRate = 100000;
+    return slow;
+}
+
+}  // namespace
+
+// Starts the server, the device and an update of a 150-page package on it
+// into the server's ledger, and waits until the device has seen its first
+// page; the update is still running then.
+void TLedgerTest::StartUpdateIntoServer(TPostgresServer& server, TDeviceSimulator& sim, QProcess& process)
+{
+    QString error;
+    QVERIFY2(server.Start(&error), qPrintable(error));
+    const QString package = WritePackageFile(150);
+    QVERIFY(sim.Start());
+    process.setWorkingDirectory(Dir->path());
+    StartTalyn(process, {"update", package, "--port", sim.PortPath(), "--report", server.Target()});
+    QVERIFY(process.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(sim.FrameCount("w") >= 1 || process.state() == QProcess::NotRunning, TalynRunTimeoutMs);
+    QVERIFY2(process.state() == QProcess::Running, process.readAllStandardError().constData());
+}
+
 QString TLedgerTest::Target(const QString& kind) const
 {
     if (kind == QLatin1String("jsonl")) return Dir->filePath(QStringLiteral("runs.jsonl"));
@@ -417,20 +447,12 @@ void TLedgerTest::ledgerRefusedAtStart()
 void TLedgerTest::serverLostDuringRun()
 {
     TPostgresServer server;
-    QString error;
-    QVERIFY2(server.Start(&error), qPrintable(error));
-    const QString package = WritePackageFile(150);
-    TSimOptions slow;
-    slow.LineRate = 100000;
-    TDeviceSimulator sim(slow);
-    QVERIFY(sim.Start());
-
+    TDeviceSimulator sim(SlowLine());
     QProcess process;
-    process.setWorkingDirectory(Dir->path());
-    StartTalyn(process, {"update", package, "--port", sim.PortPath(), "--report", server.Target()});
-    QVERIFY(process.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(sim.FrameCount("w") >= 1 || process.state() == QProcess::NotRunning, TalynRunTimeoutMs);
-    QVERIFY2(process.state() == QProcess::Running, process.readAllStandardError().constData());
+    StartUpdateIntoServer(server, sim, process);
+    if (QTest::currentTestFailed())
+        return;
+    QString error;
     QVERIFY2(server.Stop(&error), qPrintable(error));
     const TRun run = FinishTalyn(process);
 
@@ -803,20 +825,12 @@ void TLedgerTest::missingSqlDriver()
 void TLedgerTest::serverSilentDuringRun()
 {
     TPostgresServer server;
-    QString error;
-    QVERIFY2(server.Start(&error), qPrintable(error));
-    const QString package = WritePackageFile(150);
-    TSimOptions slow;
-    slow.LineRate = 100000;
-    TDeviceSimulator sim(slow);
-    QVERIFY(sim.Start());
-
+    TDeviceSimulator sim(SlowLine());
     QProcess process;
-    process.setWorkingDirectory(Dir->path());
-    StartTalyn(process, {"update", package, "--port", sim.PortPath(), "--report", server.Target()});
-    QVERIFY(process.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(sim.FrameCount("w") >= 1 || process.state() == QProcess::NotRunning, TalynRunTimeoutMs);
-    QVERIFY2(process.state() == QProcess::Running, process.readAllStandardError().constData());
+    StartUpdateIntoServer(server, sim, process);
+    if (QTest::currentTestFailed())
+        return;
+    QString error;
     QVERIFY2(server.Pause(&error), qPrintable(error));
     const TRun run = FinishTalyn(process);
 
@@ -900,8 +914,7 @@ void TLedgerTest::doubleInterruptKeepsEveryRecord()
         fallback = Dir->filePath("talyn-report-unsent.jsonl");
     }
     const QString package = WritePackageFile(150);
-    TSimOptions slow;
-    slow.LineRate = 100000;
+    const TSimOptions slow = SlowLine();
     std::vector<std::unique_ptr<TDeviceSimulator>> sims;
     QStringList arguments{"update", package, "--report", target};
     for (int i = 0; i < 3; ++i) {

@@ -1783,14 +1783,6 @@ Options:
         <translation>Показать версию.</translation>
     </message>
     <message>
-        <source>missing value after &apos;%1&apos;</source>
-        <translation>missing value after &apos;%1&apos;</translation>
-    </message>
-    <message>
-        <source>unexpected value after &apos;%1&apos;</source>
-        <translation>unexpected value after &apos;%1&apos;</translation>
-    </message>
-    <message>
         <source>unknown option &apos;%1&apos;</source>
         <translation>unknown option &apos;%1&apos;</translation>
     </message>

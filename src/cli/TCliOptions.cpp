@@ -179,34 +179,6 @@ struct TOptionSet {
 // An option as the user wrote it: "-q", "--port".
 QString Written(const QString& name) { return (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name; }
 
-// The parser's errors other than an unknown option: its own words (in
-// English, as the parser writes them before any translation) and ours. The
-// parser makes its words in the language installed, so they are recognised
-// in that language and told in ours.
-struct TParserErrorForm {
-    const char* ParserWords;
-    const char* Ours;
-};
-const char* const ParserContext = "QCommandLineParser";
-const TParserErrorForm ParserErrorForms[] = {
-    { "Missing value after '%1'.", QT_TRANSLATE_NOOP("TCliOptions", "missing value after '%1'") },
-    { "Unexpected value after '%1'.", QT_TRANSLATE_NOOP("TCliOptions", "unexpected value after '%1'") },
-};
-
-// The argument that the parser's error names, when the error is of this form.
-bool ParserErrorOfForm(const QString& error, const TParserErrorForm& form, QString* argument)
-{
-    const QString words = QCoreApplication::translate(ParserContext, form.ParserWords);
-    const qsizetype place = words.indexOf(QLatin1String("%1"));
-    if (place < 0)
-        return false;
-    const QString before = words.left(place), after = words.mid(place + 2);
-    if (error.size() < before.size() + after.size() || !error.startsWith(before) || !error.endsWith(after))
-        return false;
-    *argument = error.mid(before.size(), error.size() - before.size() - after.size());
-    return true;
-}
-
 // The parser's own error as one line in our style: "missing value after '--port'".
 QString ParserError(const QCommandLineParser& parser)
 {
@@ -214,11 +186,7 @@ QString ParserError(const QCommandLineParser& parser)
     if (!unknown.isEmpty())
         return QCoreApplication::translate("TCliOptions", "unknown option '%1'")
             .arg(Written(unknown.first()));
-    QString argument;
-    for (const TParserErrorForm& form : ParserErrorForms)
-        if (ParserErrorOfForm(parser.errorText(), form, &argument))
-            return QCoreApplication::translate("TCliOptions", form.Ours).arg(argument);
-    // An error of another form: in the parser's words.
+    // The parser's words, which the command line keeps untranslated.
     QString text = parser.errorText().trimmed();
     if (text.endsWith(QLatin1Char('.'))) text.chop(1);
     if (!text.isEmpty()) text[0] = text.at(0).toLower();
