@@ -20,7 +20,6 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
-#include <QTranslator>
 #include <QtTest>
 
 #include "PackageWriter.h"
@@ -141,9 +140,7 @@ private:
 
 void TstWindowEnglish::initTestCase()
 {
-    // The translators installed at start belong to the application.
-    for (QTranslator* translator : qApp->findChildren<QTranslator*>())
-        QCoreApplication::removeTranslator(translator);
+    // In the place of the Russian the suites install at start.
     InstallLanguage(TLanguage::English);
     const QString source = QStringLiteral(" Firmware information ");
     QVERIFY2(QCoreApplication::translate("TMainForm", " Firmware information ") == source,
