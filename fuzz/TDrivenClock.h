@@ -31,6 +31,8 @@ public:
     qint64 NowMs() const override { return Now; }
     void Start(int ms) override { TimerDue = Now + ms; }
     void Stop() override { TimerDue = Off; }
+    // The link's pauses take none of this clock's time.
+    void Pause(int) override {}
 
     // Runs `what` when the clock reaches `ms`. What is set for the same
     // moment runs in the order given, in one pass of the event loop (a

@@ -43,6 +43,9 @@ public:
     void SetPortName(const QString& name) { Job.Port = name; }
     // The ports searched after the saved one: the system's list by default.
     void SetPortList(std::function<QStringList()> list) { Job.PortList = std::move(list); }
+    // The clock each command's link runs on, made on the device's thread:
+    // the system's unless a harness that owns the time gives its own.
+    void SetClock(std::function<std::unique_ptr<TLinkClock>()> make) { Job.MakeClock = std::move(make); }
 
     // Starts a command (info, the full update, the firmware) on the device's thread;
     // false, and nothing done, while another one runs.

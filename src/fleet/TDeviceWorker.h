@@ -4,12 +4,14 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 #include "fleet/TDeviceLog.h"
 #include "package/Package.h"
 #include "update/CommandTable.h"
 #include "update/RunFacts.h"
 
+class TLinkClock;
 class TUpdateSession;
 
 // What to do on one device.
@@ -26,6 +28,9 @@ struct TDeviceJob {
     // After a search that found nothing, the log says what to do about each
     // port that could not be opened (the window's log).
     bool PortHintsInLog = false;
+    // Makes the clock the device's link runs on, on the device's thread
+    // (a harness that owns the time); unset, the system's.
+    std::function<std::unique_ptr<TLinkClock>()> MakeClock;
 };
 
 // How a job ended.

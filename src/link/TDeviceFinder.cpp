@@ -150,7 +150,7 @@ bool TDeviceFinder::EnsureConnected()
         // Cleared on every way out, so a search that throws cannot leave the
         // commands and the close refused for good.
         TFlagGuard searching(InSearch);
-        Sleep(Link.Timings().SearchPauseMs);
+        Link.Pause(Link.Timings().SearchPauseMs);
         found = FindDevice();
     }
     if (found)
@@ -172,7 +172,7 @@ void TDeviceFinder::Disconnect()
     if (!Link.Port().IsOpen())
         return;
     Link.SendCommand(DeviceCommand::Release, NoReply);
-    Sleep(Link.Timings().DisconnectPauseMs);
+    Link.Pause(Link.Timings().DisconnectPauseMs);
     Link.Port().Close();
 }
 

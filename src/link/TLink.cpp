@@ -219,9 +219,8 @@ bool TLink::Handshake(const QByteArray& command)
             if (Rx.size() == 1 && (Rx.at(0) == FrameStart || Rx.at(0) == FrameEnd))
                 return true;
         }
-        Sleep(Timing.HandshakePauseMs);
+        Pause(Timing.HandshakePauseMs);
     }
     return false;
 }
 
-void Sleep(int ms) { QThread::msleep(ms); }

@@ -81,6 +81,8 @@ public:
     // judge.
     bool SettleAnswer();
     void RestartTimeout();
+    // A pause on the link's clock that dispatches nothing.
+    void Pause(int ms) { Clock->Pause(ms); }
 
     bool SendChecked(const QByteArray& command, const uint8_t* data, int count, int expected);
     bool SendHex(const QByteArray& command, const uint8_t* data, int count, int expected);
@@ -134,6 +136,3 @@ private:
     qint64 WaitStartMs = 0; // when the current wait began
     qint64 LastByteMs = 0; // when bytes last arrived
 };
-
-// A pause that dispatches nothing.
-void Sleep(int ms);

@@ -4,11 +4,12 @@
 #include <QObject>
 #include <QTimer>
 
-// The time the link's reply waits run on: a single-shot reply timer and a
-// steady count of milliseconds (how long a wait has run, how long the line
-// has been quiet). The link runs on the system's clock; a harness that owns
-// the time gives its own, and ends every wait the moment nothing else can
-// happen.
+// The time the link runs on: a single-shot reply timer, a steady count of
+// milliseconds (how long a wait has run, how long the line has been quiet),
+// and the pauses that dispatch nothing (before a search, between the steps
+// of an update). The link runs on the system's clock; a harness that owns
+// the time gives its own, and ends every wait and pause the moment nothing
+// else can happen.
 class TLinkClock : public QObject {
     Q_OBJECT
 public:
@@ -20,6 +21,8 @@ public:
     // event loop, unless the timer is stopped or started again first.
     virtual void Start(int ms) = 0;
     virtual void Stop() = 0;
+    // Holds the calling thread for ms, dispatching nothing.
+    virtual void Pause(int ms) = 0;
 
 signals:
     void RanOut();
@@ -34,6 +37,7 @@ public:
     qint64 NowMs() const override { return Since.elapsed(); }
     void Start(int ms) override { Timer.start(ms); }
     void Stop() override { Timer.stop(); }
+    void Pause(int ms) override;
 
 private:
     QTimer Timer;

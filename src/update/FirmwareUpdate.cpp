@@ -52,7 +52,7 @@ bool TFirmwareUpdate::UpdateFirmware()
         }
         // Tells the boot loader to leave; its answer does not matter.
         Link.SendCommand(DeviceCommand::Release, AnyReply);
-        Sleep(Link.Timings().LeaveBootLoaderPauseMs);
+        Link.Pause(Link.Timings().LeaveBootLoaderPauseMs);
         View.AddLine(UpdateText::DataLoaded());
         return true;
     } catch (const TSilentAbort&) {

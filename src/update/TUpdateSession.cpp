@@ -45,7 +45,16 @@ private:
 }  // namespace
 
 TUpdateSession::TUpdateSession(TOperatorView& view, std::unique_ptr<TSerialPort> port, const TDeviceTimings& timings)
-    : View(view, Recorder), LinkLayer(PortOrDefault(std::move(port)), timings), SearchLines(View), DeviceFinder(LinkLayer, SearchLines)
+    : TUpdateSession(view, std::move(port), nullptr, timings)
+{
+}
+
+TUpdateSession::TUpdateSession(TOperatorView& view, std::unique_ptr<TSerialPort> port,
+                               std::unique_ptr<TLinkClock> clock, const TDeviceTimings& timings)
+    : View(view, Recorder),
+      LinkLayer(PortOrDefault(std::move(port)), clock ? std::move(clock) : std::make_unique<TSystemClock>(), timings),
+      SearchLines(View),
+      DeviceFinder(LinkLayer, SearchLines)
 {
     LinkLayer.SetObserver(&Recorder);
 }
@@ -152,7 +161,7 @@ bool TUpdateSession::RunUpdate(bool withMedia)
         Recorder.EndFirmwareStep(firmware.BlocksWritten());
         if (!flashed) throw TSilentAbort();
         AbortIfStopRequested();
-        Sleep(LinkLayer.Timings().StepPauseMs);
+        LinkLayer.Pause(LinkLayer.Timings().StepPauseMs);
 
         if (withMedia) {
             TMediaUpdate update(LinkLayer, DeviceFinder.Device(), View);
@@ -163,7 +172,7 @@ bool TUpdateSession::RunUpdate(bool withMedia)
             Recorder.EndMediaStep(update.Pages(), update.UnchangedPages());
             if (!written) throw TSilentAbort();
             AbortIfStopRequested();
-            Sleep(LinkLayer.Timings().StepPauseMs);
+            LinkLayer.Pause(LinkLayer.Timings().StepPauseMs);
         }
 
         View.AddStepLine(tr("UPDATE finished successfully!"));

@@ -28,6 +28,10 @@ public:
     // device's own unless told others.
     explicit TUpdateSession(TOperatorView& view, std::unique_ptr<TSerialPort> port = {},
                             const TDeviceTimings& timings = TDeviceTimings());
+    // On a clock of the caller's (a harness that owns the time); the system's
+    // when clock is null.
+    TUpdateSession(TOperatorView& view, std::unique_ptr<TSerialPort> port, std::unique_ptr<TLinkClock> clock,
+                   const TDeviceTimings& timings = TDeviceTimings());
     ~TUpdateSession();
 
     TLink& Link() { return LinkLayer; }
