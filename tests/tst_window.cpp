@@ -29,7 +29,7 @@
 #include "PackageWriter.h"
 #include "SimFiles.h"
 #include "TDeviceSimulator.h"
-#include "TServedPauses.h"
+#include "TWindowServedClock.h"
 #include "WindowLog.h"
 #include "app/TMainForm.h"
 #include "TestSupport.h"
@@ -257,7 +257,7 @@ const QString SuccessLine = U("ОБНОВЛЕНИЕ завершено успе�
 
 // The first of the clock's pauses from `from` on that began when the device
 // had seen `frames` frames; pauses.size() when none did.
-size_t PauseBegunAt(const std::vector<TServedPause>& pauses, int frames, size_t from = 0)
+size_t PauseBegunAt(const std::vector<TServedWait>& pauses, int frames, size_t from = 0)
 {
     while (from < pauses.size() && pauses[from].Mark != frames)
         ++from;
@@ -831,6 +831,11 @@ void TstWindow::escapeAsksOnlyARunningOperationToStop()
     auto form = ShownForm();
     QVERIFY(form);
     UseSimulator(*form, sim);
+    // The query's reply waits run out only once the window has taken the
+    // keys pressed at its line, so the stop reaches the query however late
+    // the window is.
+    const TWindowServedClock clock({}, TWindowServedClock::TimeOuts::AfterTheWindow);
+    form->Session().SetClock(clock.Maker());
     TKeyRecorder keys(Memo(*form));
     Memo(*form)->setFocus();
 
@@ -842,6 +847,7 @@ void TstWindow::escapeAsksOnlyARunningOperationToStop()
         QTest::keyClick(Memo(*form), Qt::Key_Escape);
     });
     QVERIFY(ClickAndWait(*form, "ToolInfo"));
+    QVERIFY2(clock.AllServed(), qPrintable(clock.Describe()));
     QCOMPARE(keys.Pressed, (QList<int>{Qt::Key_Escape, Qt::Key_A}));  // the window took the second Esc
     const QStringList lines = LogLines(*form);
     QVERIFY2(lines.contains(U("Прервано пользователем!")), qPrintable(lines.join('\n')));
@@ -1122,9 +1128,10 @@ void TstWindow::escapeStopsMediaUpdate()
 {
     const int pageCount = 40;
     // The operator presses Esc when the third page reaches the device. The
-    // device holds that page's answer until the window has taken the key, so
-    // the key always comes while pages remain, however far the window's
-    // thread lags behind the update.
+    // device holds that page's answer until the window has taken the key,
+    // and the page's reply wait runs out only once the window has served
+    // what it was given, so the key always comes while pages remain, however
+    // far the window's thread lags behind the update.
     std::atomic<TMainForm*> window{nullptr};
     std::atomic<bool> pressed{false};
     int pagesSeen = 0;  // on the device's serving thread only
@@ -1144,6 +1151,8 @@ void TstWindow::escapeStopsMediaUpdate()
     auto form = ShownForm();
     QVERIFY(form);
     UseSimulator(*form, sim);
+    const TWindowServedClock clock({}, TWindowServedClock::TimeOuts::AfterTheWindow);
+    form->Session().SetClock(clock.Maker());
     TDialogWatcher watcher(*form);
     watcher.ToolbarFree = [&] {
         return ToolbarState(*form) == "EEE-" && !FlasherHoldsPort(sim);
@@ -1152,6 +1161,7 @@ void TstWindow::escapeStopsMediaUpdate()
     window = form.get();
 
     QVERIFY(ClickAndWait(*form, "ToolFullFlash"));
+    QVERIFY2(clock.AllServed(), qPrintable(clock.Describe()));
 
     QVERIFY(pressed);
     const QStringList lines = LogLines(*form);
@@ -1231,7 +1241,7 @@ void TstWindow::windowServedWhileTheUpdatePauses()
     auto form = FormReadyToUpdate(sim);
     QVERIFY(form);
     TDialogWatcher watcher(*form);
-    const TServedPauses clock([&sim] { return FramesSeen(sim); });
+    const TWindowServedClock clock([&sim] { return FramesSeen(sim); });
     form->Session().SetClock(clock.Maker());
 
     struct TPause {
@@ -1263,7 +1273,7 @@ void TstWindow::windowServedWhileTheUpdatePauses()
     // media, each followed by the next step (the last by the success line).
     QCOMPARE(int(pauses.size()), 3);
     QCOMPARE(pauses[0].Frames, 0);
-    const std::vector<TServedPause> ran = clock.Pauses();
+    const std::vector<TServedWait> ran = clock.Pauses();
     size_t next = 0; // the clock's pauses before this one are matched to lines
     for (const TPause& pause : pauses) {
         const QString seen = QString("after \"%1\": shown at %2 frames and %3 lines, the event served at %4 "
@@ -1281,7 +1291,7 @@ void TstWindow::windowServedWhileTheUpdatePauses()
         ++next;
     }
     qint64 longest = 0;
-    for (const TServedPause& pause : ran)
+    for (const TServedWait& pause : ran)
         longest = std::max(longest, pause.WaitedMs);
     qInfo("the window served what it was given within %lld ms of a pause's start, at most, in %d pauses",
         qlonglong(longest), int(ran.size()));
@@ -1298,7 +1308,7 @@ void TstWindow::escapeTakenWhileTheUpdatePauses()
     QVERIFY(form);
     TDialogWatcher watcher(*form);
     TKeyRecorder keys(Memo(*form));
-    const TServedPauses clock([&sim] { return FramesSeen(sim); });
+    const TWindowServedClock clock([&sim] { return FramesSeen(sim); });
     form->Session().SetClock(clock.Maker());
 
     int pressedAt = -1, takenAt = -1;
