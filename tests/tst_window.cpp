@@ -834,7 +834,7 @@ void TstWindow::escapeAsksOnlyARunningOperationToStop()
     // The query's reply waits run out only once the window has taken the
     // keys pressed at its line, so the stop reaches the query however late
     // the window is.
-    const TWindowServedClock clock({}, TWindowServedClock::TimeOuts::AfterTheWindow);
+    const TWindowServedClock clock({}, TWindowServedClock::TTimeOuts::AfterTheWindow);
     form->Session().SetClock(clock.Maker());
     TKeyRecorder keys(Memo(*form));
     Memo(*form)->setFocus();
@@ -1151,7 +1151,7 @@ void TstWindow::escapeStopsMediaUpdate()
     auto form = ShownForm();
     QVERIFY(form);
     UseSimulator(*form, sim);
-    const TWindowServedClock clock({}, TWindowServedClock::TimeOuts::AfterTheWindow);
+    const TWindowServedClock clock({}, TWindowServedClock::TTimeOuts::AfterTheWindow);
     form->Session().SetClock(clock.Maker());
     TDialogWatcher watcher(*form);
     watcher.ToolbarFree = [&] {
@@ -1232,8 +1232,8 @@ void TstWindow::updateCutOffInTheBlocksRecovers()
 // right before a pause is shown, and an event posted to the window's thread
 // then is served, before the device sees the next frame and before the next
 // line of the update is shown. The pauses last until the window has served
-// what it was given, however loaded the machine: a window held during one is
-// told by the pause that ran out.
+// what it was given, however loaded the machine; a window held during one
+// fails the test at the pause's limit.
 void TstWindow::windowServedWhileTheUpdatePauses()
 {
     TDeviceSimulator sim;

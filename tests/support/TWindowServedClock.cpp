@@ -13,7 +13,7 @@
 
 struct TWindowServedRecord {
     std::function<int()> Probe;
-    TWindowServedClock::TimeOuts TimeOuts = TWindowServedClock::TimeOuts::System;
+    TWindowServedClock::TTimeOuts TimeOuts = TWindowServedClock::TTimeOuts::System;
     mutable QMutex Lock;
     std::vector<TServedWait> Waits;
     bool Held = false; // a wait waited for the window to the limit
@@ -122,7 +122,7 @@ private:
     // On the device's thread, from its event loop.
     void SystemRanOut()
     {
-        if (Record->TimeOuts == TWindowServedClock::TimeOuts::System) {
+        if (Record->TimeOuts == TWindowServedClock::TTimeOuts::System) {
             emit RanOut();
             return;
         }
@@ -150,7 +150,7 @@ private:
 
 } // namespace
 
-TWindowServedClock::TWindowServedClock(std::function<int()> probe, TimeOuts timeOuts)
+TWindowServedClock::TWindowServedClock(std::function<int()> probe, TTimeOuts timeOuts)
     : Record(std::make_shared<TWindowServedRecord>())
 {
     Record->Probe = std::move(probe);

@@ -35,7 +35,7 @@ struct TServedWait {
 // real length as well, since closing the port discards whatever the device
 // has not read yet.
 //
-// With TimeOuts::AfterTheWindow, a reply wait that runs out is told so only
+// With TTimeOuts::AfterTheWindow, a reply wait that runs out is told so only
 // once the window has served what it was given by then, and what the device's
 // thread was asked meanwhile (a stop requested from the window) has been
 // served first: what the window did at a line or a frame reaches the command
@@ -47,12 +47,12 @@ struct TServedWait {
 // have.
 class TWindowServedClock {
 public:
-    enum class TimeOuts { System, AfterTheWindow };
+    enum class TTimeOuts { System, AfterTheWindow };
 
     // probe, when given, is read on the device's thread as each pause
     // begins and as each reply wait runs out (such as the frames the device
     // has seen by then).
-    explicit TWindowServedClock(std::function<int()> probe = {}, TimeOuts timeOuts = TimeOuts::System);
+    explicit TWindowServedClock(std::function<int()> probe = {}, TTimeOuts timeOuts = TTimeOuts::System);
 
     // For TWindowSession::SetClock: the clock of each command, made on the
     // device's thread. Its records are kept for as long as a clock runs,
