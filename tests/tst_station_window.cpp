@@ -30,6 +30,7 @@
 #include "app/TStationTile.h"
 #include "app/TStationWindow.h"
 #include "station/TStation.h"
+#include "station/TStationRun.h"
 #include "view/TLineView.h"
 
 namespace {
@@ -185,13 +186,19 @@ void TStationWindowTest::tilesFollowEachEvent()
         QCOMPARE(rig.Tile(QLatin1String(label)).StateText(), TStationTile::EmptyWord());
     QCOMPARE(rig.Window->Counts(), TStationWindow::CountsText(0, 0, 0));
 
-    // A slow line, so that the flashing is seen with its bar.
-    QVERIFY(rig.Plug(QStringLiteral("a1"), { QStringLiteral("--line-rate"), QStringLiteral("20000") }));
-    QTRY_COMPARE_WITH_TIMEOUT(
-        rig.Tile(QStringLiteral("A1")).StateText(), TStationTile::FlashingWord(), WaitMs);
-    QTRY_VERIFY_WITH_TIMEOUT(rig.Tile(QStringLiteral("A1")).Percent() > 0, WaitMs);
-    QVERIFY(!rig.Tile(QStringLiteral("A1")).Detail().isEmpty());
+    // The flashing is seen with its bar: the tile as it shows each of the
+    // transfer's moves, however fast the line.
+    bool flashingSeen = false;
+    QObject::connect(&rig.Station.Run(), &TStationRun::SlotProgress, rig.Window.get(),
+        [&](const QString& slot, const QString&, const QString&, int, int) {
+            const TStationTile& tile = rig.Tile(QStringLiteral("A1"));
+            flashingSeen = flashingSeen
+                || (slot == rig.Slot(QStringLiteral("a1")) && tile.StateText() == TStationTile::FlashingWord()
+                    && tile.Percent() > 0 && !tile.Detail().isEmpty());
+        });
+    QVERIFY(rig.Plug(QStringLiteral("a1")));
     QTRY_COMPARE_WITH_TIMEOUT(rig.Tile(QStringLiteral("A1")).StateText(), TStationTile::PassedWord(), WaitMs);
+    QVERIFY(flashingSeen);
     QCOMPARE(rig.Tile(QStringLiteral("A1")).Percent(), -1);
     QVERIFY2(
         rig.Tile(QStringLiteral("A1")).Facts().contains(QRegularExpression(QStringLiteral("\\d+:\\d\\d$"))),

@@ -29,6 +29,7 @@
 #include "PackageWriter.h"
 #include "SimFiles.h"
 #include "TDeviceSimulator.h"
+#include "TWindowServedClock.h"
 #include "WindowLog.h"
 #include "app/TMainForm.h"
 #include "TestSupport.h"
@@ -253,6 +254,15 @@ int FramesSeen(const TDeviceSimulator& sim) { return int(sim.Trace().size()); }
 const QString StartLine = U("ОБНОВЛЕНИЕ начато, ожидайте...");
 const QString StepDoneLine = U("   Данные успешно загружены в ЗЕЛТОРН.");
 const QString SuccessLine = U("ОБНОВЛЕНИЕ завершено успешно!");
+
+// The first of the clock's pauses from `from` on that began when the device
+// had seen `frames` frames; pauses.size() when none did.
+size_t PauseBegunAt(const std::vector<TServedWait>& pauses, int frames, size_t from = 0)
+{
+    while (from < pauses.size() && pauses[from].Mark != frames)
+        ++from;
+    return from;
+}
 
 // True while this process has the simulator's port open: the simulator keeps
 // one handle of the line's port side itself.
@@ -821,6 +831,11 @@ void TstWindow::escapeAsksOnlyARunningOperationToStop()
     auto form = ShownForm();
     QVERIFY(form);
     UseSimulator(*form, sim);
+    // The query's reply waits run out only once the window has taken the
+    // keys pressed at its line, so the stop reaches the query however late
+    // the window is.
+    const TWindowServedClock clock({}, TWindowServedClock::TTimeOuts::AfterTheWindow);
+    form->Session().SetClock(clock.Maker());
     TKeyRecorder keys(Memo(*form));
     Memo(*form)->setFocus();
 
@@ -832,6 +847,7 @@ void TstWindow::escapeAsksOnlyARunningOperationToStop()
         QTest::keyClick(Memo(*form), Qt::Key_Escape);
     });
     QVERIFY(ClickAndWait(*form, "ToolInfo"));
+    QVERIFY2(clock.AllServed(), qPrintable(clock.Describe()));
     QCOMPARE(keys.Pressed, (QList<int>{Qt::Key_Escape, Qt::Key_A}));  // the window took the second Esc
     const QStringList lines = LogLines(*form);
     QVERIFY2(lines.contains(U("Прервано пользователем!")), qPrintable(lines.join('\n')));
@@ -1112,9 +1128,10 @@ void TstWindow::escapeStopsMediaUpdate()
 {
     const int pageCount = 40;
     // The operator presses Esc when the third page reaches the device. The
-    // device holds that page's answer until the window has taken the key, so
-    // the key always comes while pages remain, however far the window's
-    // thread lags behind the update.
+    // device holds that page's answer until the window has taken the key,
+    // and the page's reply wait runs out only once the window has served
+    // what it was given, so the key always comes while pages remain, however
+    // far the window's thread lags behind the update.
     std::atomic<TMainForm*> window{nullptr};
     std::atomic<bool> pressed{false};
     int pagesSeen = 0;  // on the device's serving thread only
@@ -1134,6 +1151,8 @@ void TstWindow::escapeStopsMediaUpdate()
     auto form = ShownForm();
     QVERIFY(form);
     UseSimulator(*form, sim);
+    const TWindowServedClock clock({}, TWindowServedClock::TTimeOuts::AfterTheWindow);
+    form->Session().SetClock(clock.Maker());
     TDialogWatcher watcher(*form);
     watcher.ToolbarFree = [&] {
         return ToolbarState(*form) == "EEE-" && !FlasherHoldsPort(sim);
@@ -1142,6 +1161,7 @@ void TstWindow::escapeStopsMediaUpdate()
     window = form.get();
 
     QVERIFY(ClickAndWait(*form, "ToolFullFlash"));
+    QVERIFY2(clock.AllServed(), qPrintable(clock.Describe()));
 
     QVERIFY(pressed);
     const QStringList lines = LogLines(*form);
@@ -1211,7 +1231,9 @@ void TstWindow::updateCutOffInTheBlocksRecovers()
 // While the update pauses, the window's thread is free: each line logged
 // right before a pause is shown, and an event posted to the window's thread
 // then is served, before the device sees the next frame and before the next
-// line of the update is shown.
+// line of the update is shown. The pauses last until the window has served
+// what it was given, however loaded the machine; a window held during one
+// fails the test at the pause's limit.
 void TstWindow::windowServedWhileTheUpdatePauses()
 {
     TDeviceSimulator sim;
@@ -1219,6 +1241,8 @@ void TstWindow::windowServedWhileTheUpdatePauses()
     auto form = FormReadyToUpdate(sim);
     QVERIFY(form);
     TDialogWatcher watcher(*form);
+    const TWindowServedClock clock([&sim] { return FramesSeen(sim); });
+    form->Session().SetClock(clock.Maker());
 
     struct TPause {
         QString Line;     // logged right before the pause
@@ -1243,22 +1267,34 @@ void TstWindow::windowServedWhileTheUpdatePauses()
     QVERIFY(ClickAndWait(*form, "ToolFullFlash"));
     const QStringList lines = LogLines(*form);
     QCOMPARE(lines.mid(lines.size() - 2), (QStringList{SuccessLine, ""}));
+    QVERIFY2(clock.AllServed(), qPrintable(clock.Describe()));
 
     // The search's pause, and the pauses after the firmware and after the
     // media, each followed by the next step (the last by the success line).
     QCOMPARE(int(pauses.size()), 3);
     QCOMPARE(pauses[0].Frames, 0);
-    int served = 0;
+    const std::vector<TServedWait> ran = clock.Pauses();
+    size_t next = 0; // the clock's pauses before this one are matched to lines
     for (const TPause& pause : pauses) {
-        const bool inPause = pause.FramesServed == pause.Frames && pause.LinesServed == pause.Lines;
-        QVERIFY2(inPause, qPrintable(QString("after \"%1\": shown at %2 frames and %3 lines, the event served at %4 "
-                                             "frames and %5 lines")
-                                         .arg(pause.Line).arg(pause.Frames).arg(pause.Lines)
-                                         .arg(pause.FramesServed).arg(pause.LinesServed)));
-        served += inPause ? 1 : 0;
+        const QString seen = QString("after \"%1\": shown at %2 frames and %3 lines, the event served at %4 "
+                                     "frames and %5 lines")
+                                 .arg(pause.Line)
+                                 .arg(pause.Frames)
+                                 .arg(pause.Lines)
+                                 .arg(pause.FramesServed)
+                                 .arg(pause.LinesServed);
+        QVERIFY2(pause.FramesServed == pause.Frames && pause.LinesServed == pause.Lines, qPrintable(seen));
+        // Shown while the pause after it ran: the device had seen no frame
+        // since the pause began.
+        next = PauseBegunAt(ran, pause.Frames, next);
+        QVERIFY2(next < ran.size(), qPrintable(seen + "; no pause began then\n" + clock.Describe()));
+        ++next;
     }
-    qInfo("events posted in a pause and served before the next frame and line: %d of %d", served,
-          int(pauses.size()));
+    qint64 longest = 0;
+    for (const TServedWait& pause : ran)
+        longest = std::max(longest, pause.WaitedMs);
+    qInfo("the window served what it was given within %lld ms of a pause's start, at most, in %d pauses",
+        qlonglong(longest), int(ran.size()));
 }
 
 // Esc pressed while the update pauses between its steps is taken by the
@@ -1272,6 +1308,8 @@ void TstWindow::escapeTakenWhileTheUpdatePauses()
     QVERIFY(form);
     TDialogWatcher watcher(*form);
     TKeyRecorder keys(Memo(*form));
+    const TWindowServedClock clock([&sim] { return FramesSeen(sim); });
+    form->Session().SetClock(clock.Maker());
 
     int pressedAt = -1, takenAt = -1;
     OnLogLine(*form, StepDoneLine, [&] {
@@ -1283,7 +1321,9 @@ void TstWindow::escapeTakenWhileTheUpdatePauses()
     });
 
     QVERIFY(ClickAndWait(*form, "ToolFullFlash"));
+    QVERIFY2(clock.AllServed(), qPrintable(clock.Describe()));
     QVERIFY(pressedAt > 0);
+    QVERIFY2(PauseBegunAt(clock.Pauses(), pressedAt) < clock.Pauses().size(), qPrintable(clock.Describe()));
     QCOMPARE(takenAt, pressedAt);
     QVERIFY(keys.Pressed.isEmpty());  // taken by the window, not by the log
     QCOMPARE(sim.FrameCount("w"), 0);
