@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "PackageWriter.h"
+#include "RunAtOnce.h"
 #include "TDeviceSimulator.h"
 #include "TTerminalCapture.h"
 #include "TalynProcess.h"
@@ -212,9 +213,15 @@ void TProductionTest::allDevicesUpdated()
         // Not a redirected terminal: each line as it came, after its port.
         QVERIFY2(run.Err.contains(port + QStringLiteral(": ОБНОВЛЕНИЕ начато, ожидайте...\n")), qPrintable(run.Err));
         QVERIFY2(run.Err.contains(port + QStringLiteral(": ") + SuccessLine + QLatin1Char('\n')), qPrintable(run.Err));
-        // The same lines as the session alone logs on that device.
-        QCOMPARE(group, SessionLog(QStringLiteral("update"), package, port));
     }
+    // The same lines as the session alone logs on each device: the three
+    // sessions, one a device, at the same time.
+    std::vector<QStringList> alone(size_t(bench.Count()));
+    std::vector<std::function<void()>> sessions;
+    for (int i = 0; i < bench.Count(); ++i)
+        sessions.push_back([&, i] { alone[size_t(i)] = SessionLog(QStringLiteral("update"), package, bench.Port(i)); });
+    RunAtOnce(sessions);
+    for (int i = 0; i < bench.Count(); ++i) QCOMPARE(Group(run.Out, bench.Port(i)), alone[size_t(i)]);
     for (const QString& line : run.Err.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
         QVERIFY2(line.startsWith(QLatin1String("/dev/")), qPrintable(line));
 }
