@@ -24,6 +24,7 @@
 #include "TalynProcess.h"
 #include "SessionPackage.h"
 #include "TestSupport.h"
+#include "TestTimings.h"
 #include "update/TUpdateSession.h"
 
 namespace {
@@ -31,11 +32,12 @@ namespace {
 constexpr int RunTimeoutMs = TalynRunTimeoutMs;
 
 // The same command run in this process through a session, as the window
-// runs it: the log lines the window would show.
+// runs it: the log lines the window would show. The lines do not depend on
+// the device's pauses and reply wait, so the session runs on the simulator's.
 QStringList WindowLog(const QString& command, const QString& package, const QString& port)
 {
     TRecordingView view;
-    TUpdateSession session(view);
+    TUpdateSession session(view, {}, SimulatedDeviceTimings());
     session.Finder().SetPortName(port);
     session.Finder().SetPortList([] { return QStringList(); });
     if (command == QLatin1String("info")) {

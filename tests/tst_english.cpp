@@ -24,7 +24,10 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <functional>
+#include <vector>
 
+#include "RunAtOnce.h"
 #include "TSimProgram.h"
 #include "TalynProcess.h"
 #include "package/TIniFile.h"
@@ -98,6 +101,7 @@ QStringList Filled(const QStringList& arguments, const QString& dir, const QStri
 
 // Runs arguments once in a folder of its own, the device as asked;
 // prepareLedger first writes the report file with one update's record.
+// Nothing in it is shared with another run: two can run at the same time.
 TOutcome RunOnce(
     const QStringList& arguments, TDevice device, const QStringList& language, bool prepareLedger)
 {
@@ -259,8 +263,9 @@ void TstEnglish::sameOutcomeInEitherLanguage()
     QFETCH(int, device);
     QFETCH(bool, prepareLedger);
 
-    const TOutcome russian = RunOnce(arguments, TDevice(device), {}, prepareLedger);
-    const TOutcome english = RunOnce(arguments, TDevice(device), English, prepareLedger);
+    TOutcome russian, english;
+    RunAtOnce([&] { russian = RunOnce(arguments, TDevice(device), {}, prepareLedger); },
+        [&] { english = RunOnce(arguments, TDevice(device), English, prepareLedger); });
     QVERIFY2(russian.Status >= 0, qPrintable(russian.Err));
     QCOMPARE(english.Status, russian.Status);
     QCOMPARE(english.Frames, russian.Frames);
@@ -296,8 +301,9 @@ void TstEnglish::stationShowsItsLanguageAndRecordsOne()
 {
     const QStringList arguments { "station", "{package}", "--slots", "{dir}/slots/*", "--count", "1",
         "--events", "--report", "{dir}/report.jsonl" };
-    const TOutcome russian = RunOnce(arguments, TDevice::FailingInSlot, {}, false);
-    const TOutcome english = RunOnce(arguments, TDevice::FailingInSlot, English, false);
+    TOutcome russian, english;
+    RunAtOnce([&] { russian = RunOnce(arguments, TDevice::FailingInSlot, {}, false); },
+        [&] { english = RunOnce(arguments, TDevice::FailingInSlot, English, false); });
     QCOMPARE(russian.Status, 1);
     QCOMPARE(english.Status, 1);
 
@@ -319,24 +325,34 @@ void TstEnglish::stationShowsItsLanguageAndRecordsOne()
 }
 
 // Runs of one failure, one in each language, into one ledger: the shift's
-// report by reason has one row for both.
+// report by reason has one row for both. The two runs, on two devices that
+// fail alike, append to the ledger at the same time.
 void TstEnglish::oneReasonFromEitherLanguage()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString ledger = dir.filePath(QStringLiteral("report.jsonl"));
-    TSimProgram sim;
-    QVERIFY(sim.Start({ QStringLiteral("--silent-after"), QStringLiteral("0") }));
+    const std::vector<QStringList> languages { QStringList(), English };
+    std::vector<TSimProgram> sims(languages.size());
+    std::vector<TRun> runs(languages.size());
+    for (TSimProgram& sim : sims)
+        QVERIFY(sim.Start({ QStringLiteral("--silent-after"), QStringLiteral("0") }));
+    std::vector<std::function<void()>> jobs;
+    for (size_t i = 0; i < languages.size(); ++i)
+        jobs.push_back([&, i] {
+            runs[i] = RunTalyn(QStringList { QStringLiteral("update"), Package, QStringLiteral("--port"),
+                                   sims[i].Port, QStringLiteral("--report"), ledger, QStringLiteral("-q") }
+                + languages[i]);
+        });
+    RunAtOnce(jobs);
     QStringList shown;
-    for (const QStringList& language : { QStringList(), English }) {
-        const TRun run = RunTalyn(QStringList { QStringLiteral("update"), Package, QStringLiteral("--port"),
-                                      sim.Port, QStringLiteral("--report"), ledger, QStringLiteral("-q") }
-            + language);
+    for (const TRun& run : runs) {
         QCOMPARE(run.Status, 1);
         QCOMPARE(run.Out.size(), 1);
         shown << run.Out.first();
     }
-    QVERIFY(sim.Stop());
+    for (TSimProgram& sim : sims)
+        QVERIFY(sim.Stop());
     QVERIFY2(shown.first() != shown.last(), qPrintable(shown.join(QLatin1Char('\n'))));
 
     const TRun history = RunTalyn({ QStringLiteral("history"), QStringLiteral("--report"), ledger,

@@ -194,21 +194,15 @@ void TFailureCausesTest::eachCause()
     if (setup == QLatin1String("absent"))
         for (int i = 0; i < ports.size(); ++i) ports[i] = Dir->filePath(QStringLiteral("ttyNothing%1").arg(i));
 
-    // One device, the real program.
+    // One device, the real program; and at the same time two devices, one
+    // run in this process.
     const QString report = Dir->filePath(QStringLiteral("report.jsonl"));
     QStringList arguments{command};
     if (command != QLatin1String("info")) arguments << package;
-    const TRun run = RunTalyn(arguments + QStringList{QStringLiteral("-q"), QStringLiteral("--report"), report,
-                                                      QStringLiteral("--port"), ports.at(0)});
-    QCOMPARE(run.Status, 1);
-    QCOMPARE(run.Out, quiet);
-    QString bad;
-    const QJsonObject record = OnlyRecord(report, &bad);
-    QVERIFY2(bad.isEmpty(), qPrintable(bad));
-    QCOMPARE(record.value(QStringLiteral("result")).toString(), QStringLiteral("failed"));
-    QCOMPARE(record.value(QStringLiteral("failure")).toString(), failure);
+    QProcess program;
+    StartTalyn(program, arguments + QStringList{QStringLiteral("-q"), QStringLiteral("--report"), report,
+                                                QStringLiteral("--port"), ports.at(0)});
 
-    // Two devices, one run.
     TDeviceJob job;
     job.Command = *CommandNamed(command);
     TLineView unshown;
@@ -218,6 +212,16 @@ void TFailureCausesTest::eachCause()
     fleet.Start();
     fleet.WaitForAll();
     const std::vector<TDeviceOutcome> outcomes = fleet.Outcomes();
+
+    const TRun run = FinishTalyn(program);
+    QCOMPARE(run.Status, 1);
+    QCOMPARE(run.Out, quiet);
+    QString bad;
+    const QJsonObject record = OnlyRecord(report, &bad);
+    QVERIFY2(bad.isEmpty(), qPrintable(bad));
+    QCOMPARE(record.value(QStringLiteral("result")).toString(), QStringLiteral("failed"));
+    QCOMPARE(record.value(QStringLiteral("failure")).toString(), failure);
+
     for (const TDeviceOutcome& outcome : outcomes) {
         QVERIFY(!outcome.Ok);
         QCOMPARE(outcome.Facts.Failure.Cause, cause);

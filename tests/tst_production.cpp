@@ -17,11 +17,13 @@
 #include <unistd.h>
 
 #include "PackageWriter.h"
+#include "RunAtOnce.h"
 #include "TDeviceSimulator.h"
 #include "TTerminalCapture.h"
 #include "TalynProcess.h"
 #include "SessionPackage.h"
 #include "TestSupport.h"
+#include "TestTimings.h"
 #include "cli/FleetCommand.h"
 #include "cli/TCliOptions.h"
 #include "cli/TConsoleView.h"
@@ -117,11 +119,12 @@ QJsonObject RecordOfPort(const QList<QJsonObject>& records, const QString& port)
 }
 
 // What the session logs for a command on that device, run in this process:
-// the lines of the device's group.
+// the lines of the device's group. The lines do not depend on the device's
+// pauses and reply wait, so the session runs on the simulator's.
 QStringList SessionLog(const QString& command, const QString& package, const QString& port)
 {
     TRecordingView view;
-    TUpdateSession session(view);
+    TUpdateSession session(view, {}, SimulatedDeviceTimings());
     session.Finder().SetPortName(port);
     session.Finder().SetPortList([] { return QStringList(); });
     if (OpenPackageFor(session, package, view)) {
@@ -210,9 +213,15 @@ void TProductionTest::allDevicesUpdated()
         // Not a redirected terminal: each line as it came, after its port.
         QVERIFY2(run.Err.contains(port + QStringLiteral(": ОБНОВЛЕНИЕ начато, ожидайте...\n")), qPrintable(run.Err));
         QVERIFY2(run.Err.contains(port + QStringLiteral(": ") + SuccessLine + QLatin1Char('\n')), qPrintable(run.Err));
-        // The same lines as the session alone logs on that device.
-        QCOMPARE(group, SessionLog(QStringLiteral("update"), package, port));
     }
+    // The same lines as the session alone logs on each device: the three
+    // sessions, one a device, at the same time.
+    std::vector<QStringList> alone(size_t(bench.Count()));
+    std::vector<std::function<void()>> sessions;
+    for (int i = 0; i < bench.Count(); ++i)
+        sessions.push_back([&, i] { alone[size_t(i)] = SessionLog(QStringLiteral("update"), package, bench.Port(i)); });
+    RunAtOnce(sessions);
+    for (int i = 0; i < bench.Count(); ++i) QCOMPARE(Group(run.Out, bench.Port(i)), alone[size_t(i)]);
     for (const QString& line : run.Err.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
         QVERIFY2(line.startsWith(QLatin1String("/dev/")), qPrintable(line));
 }
@@ -491,21 +500,32 @@ void TProductionTest::reportFields()
     const QString report = Dir->filePath(QStringLiteral("report.jsonl"));
     const QStringList withReport{QStringLiteral("--report"), report};
 
-    QCOMPARE(RunTalyn(QStringList{QStringLiteral("update"), package, QStringLiteral("--port"), bench.Port(0),
-                                  QStringLiteral("--port"), bench.Port(1)} + withReport)
-                 .Status,
-             0);
+    // The update of the first two devices runs while the third gets its
+    // firmware, then its information: three programs append to one report.
+    QProcess update;
+    StartTalyn(update, QStringList{QStringLiteral("update"), package, QStringLiteral("--port"), bench.Port(0),
+                                   QStringLiteral("--port"), bench.Port(1)} +
+                           withReport);
     QCOMPARE(RunTalyn(QStringList{QStringLiteral("firmware"), package, QStringLiteral("--port"), bench.Port(2)} +
                       withReport)
                  .Status,
              0);
     QCOMPARE(RunTalyn(QStringList{QStringLiteral("info"), QStringLiteral("--port"), bench.Port(2)} + withReport).Status,
              0);
+    QCOMPARE(FinishTalyn(update).Status, 0);
 
     QString bad;
     const QList<QJsonObject> records = ReadReport(report, &bad);
     QVERIFY2(bad.isEmpty(), qPrintable(bad));
     QCOMPARE(records.size(), 4);
+    // Each program's records, in the order it wrote them: the update's two,
+    // then the third device's firmware and information.
+    QList<QJsonObject> ordered;
+    for (const char* command : {"update", "firmware", "info"})
+        for (const QJsonObject& record : records)
+            if (record.value("command").toString() == QLatin1String(command)) ordered << record;
+    QCOMPARE(ordered.size(), 4);
+    QVERIFY(records.indexOf(ordered[2]) < records.indexOf(ordered[3]));
 
     QFile file(package);
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -527,7 +547,7 @@ void TProductionTest::reportFields()
     };
 
     for (int i = 0; i < 4; ++i) {
-        const QJsonObject& record = records[i];
+        const QJsonObject& record = ordered[i];
         const QString command = i < 2 ? "update" : i == 2 ? "firmware" : "info";
         QCOMPARE(record.value("command").toString(), command);
         QCOMPARE(record.value("result").toString(), QStringLiteral("ok"));
@@ -557,8 +577,8 @@ void TProductionTest::reportFields()
              QJsonArray({image("CORE", "blocks", 3, 0), image("FLASH2C", "pages", 4, 0)}));
     QCOMPARE(RecordOfPort(records, bench.Port(1)).value("images").toArray(),
              QJsonArray({image("CORE", "blocks", 3, 1), image("FLASH2C", "pages", 4, 1)}));
-    QCOMPARE(records[2].value("images").toArray(), QJsonArray({image("CORE", "blocks", 3, 0)}));
-    QCOMPARE(records[2].value("port").toString(), bench.Port(2));
+    QCOMPARE(ordered[2].value("images").toArray(), QJsonArray({image("CORE", "blocks", 3, 0)}));
+    QCOMPARE(ordered[2].value("port").toString(), bench.Port(2));
 }
 
 // Lines appended from many threads at once, each far larger than a stream's

@@ -1,6 +1,10 @@
 // An update cut off half-way by a power cut, and the next update that
 // recovers the device: the real `talyn-sim` (its --power-cut and its --state
 // kept across the restart) and the real `talyn`, over a pseudo-terminal.
+// Each way of recovering (a device in its boot loader, one in its
+// application, one whose pages are skipped where right) is run by the real
+// programs in one row; the other rows of that way recover it in this
+// process: the device started from the same state, and the program's session.
 
 #include <QFile>
 #include <QProcess>
@@ -10,6 +14,7 @@
 
 #include "PackageWriter.h"
 #include "SimFiles.h"
+#include "TSessionRig.h"
 #include "TSimProgram.h"
 #include "TalynProcess.h"
 
@@ -64,30 +69,31 @@ void TRecoveryTest::CutRows(TCutGroup group)
     QTest::addColumn<bool>("bootLoader");      // the device restarts in its boot loader
     QTest::addColumn<bool>("skipUnchanged");   // the second run with --skip-unchanged ...
     QTest::addColumn<int>("pagesRight");       // ... finds this many pages right already
+    QTest::addColumn<bool>("byThePrograms");   // recovered by talyn-sim and talyn, else in this process
 
     // Frames of an update: the search (PFLASH n c), the information (n v d),
     // the firmware (PFLASH B n L W... X), the media (X PFLASH n c, then w r
     // for each page).
     if (group == BeforeTheMedia) {
-        QTest::newRow("information query") << "v:1" << false << false << 0;
-        QTest::newRow("boot loader entry") << "B:1" << false << false << 0;
-        QTest::newRow("first block") << "W:1" << true << false << 0;
-        QTest::newRow("middle block") << "W:10" << true << false << 0;
-        QTest::newRow("last block") << "W:20" << true << false << 0;
-        QTest::newRow("leaving the boot loader") << "X:1" << true << false << 0;
+        QTest::newRow("information query") << "v:1" << false << false << 0 << false;
+        QTest::newRow("boot loader entry") << "B:1" << false << false << 0 << false;
+        QTest::newRow("first block") << "W:1" << true << false << 0 << false;
+        QTest::newRow("middle block") << "W:10" << true << false << 0 << true;
+        QTest::newRow("last block") << "W:20" << true << false << 0 << false;
+        QTest::newRow("leaving the boot loader") << "X:1" << true << false << 0 << false;
     } else if (group == InTheMedia) {
-        QTest::newRow("programming mode entry") << "c:2" << false << false << 0;
-        QTest::newRow("first page write") << "w:1" << false << false << 0;
-        QTest::newRow("middle page write") << "w:6" << false << false << 0;
-        QTest::newRow("last page write") << "w:12" << false << false << 0;
-        QTest::newRow("first read-back") << "r:1" << false << false << 0;
-        QTest::newRow("middle read-back") << "r:6" << false << false << 0;
-        QTest::newRow("last read-back") << "r:12" << false << false << 0;
+        QTest::newRow("programming mode entry") << "c:2" << false << false << 0 << false;
+        QTest::newRow("first page write") << "w:1" << false << false << 0 << false;
+        QTest::newRow("middle page write") << "w:6" << false << false << 0 << true;
+        QTest::newRow("last page write") << "w:12" << false << false << 0 << false;
+        QTest::newRow("first read-back") << "r:1" << false << false << 0 << false;
+        QTest::newRow("middle read-back") << "r:6" << false << false << 0 << false;
+        QTest::newRow("last read-back") << "r:12" << false << false << 0 << false;
     } else {
         // Pages written before the cut are left alone; the lost write is not.
-        QTest::newRow("middle page write, skip unchanged") << "w:6" << false << true << 5;
-        QTest::newRow("middle read-back, skip unchanged") << "r:6" << false << true << 6;
-        QTest::newRow("last read-back, skip unchanged") << "r:12" << false << true << 12;
+        QTest::newRow("middle page write, skip unchanged") << "w:6" << false << true << 5 << true;
+        QTest::newRow("middle read-back, skip unchanged") << "r:6" << false << true << 6 << false;
+        QTest::newRow("last read-back, skip unchanged") << "r:12" << false << true << 12 << false;
     }
 }
 
@@ -99,6 +105,7 @@ void TRecoveryTest::CutUpdateRecovers()
     QFETCH(bool, bootLoader);
     QFETCH(bool, skipUnchanged);
     QFETCH(int, pagesRight);
+    QFETCH(bool, byThePrograms);
     const QString state = Dir->filePath(QStringLiteral("device.state"));
     const QString firmware = Dir->filePath(QStringLiteral("fw.bin"));
     const QString flash = Dir->filePath(QStringLiteral("flash.bin"));
@@ -113,23 +120,42 @@ void TRecoveryTest::CutUpdateRecovers()
     }
     QVERIFY(QFile::exists(state));
 
-    TSimProgram sim;
-    QStringList arguments{QStringLiteral("--state"), state, QStringLiteral("--firmware-out"), firmware,
-                          QStringLiteral("--flash-out"), flash};
-    QVERIFY(sim.Start(arguments));
-    QStringList update{QStringLiteral("update"), Package, QStringLiteral("--port"), sim.Port};
-    if (skipUnchanged) update << QStringLiteral("--skip-unchanged");
-    const TRun run = RunTalyn(update);
-    QVERIFY(sim.Stop());
-    const QString log = run.Out.join('\n');
-    QCOMPARE(run.Status, 0);
-    QVERIFY2(run.Out.contains(SuccessLine), qPrintable(log));
-    QCOMPARE(run.Out.contains(BootLoaderLine), bootLoader);
+    QStringList lines;
+    if (byThePrograms) {
+        TSimProgram sim;
+        QStringList arguments{QStringLiteral("--state"), state, QStringLiteral("--firmware-out"), firmware,
+                              QStringLiteral("--flash-out"), flash};
+        QVERIFY(sim.Start(arguments));
+        QStringList update{QStringLiteral("update"), Package, QStringLiteral("--port"), sim.Port};
+        if (skipUnchanged) update << QStringLiteral("--skip-unchanged");
+        const TRun run = RunTalyn(update);
+        QVERIFY(sim.Stop());
+        QCOMPARE(run.Status, 0);
+        lines = run.Out;
+    } else {
+        // The device as talyn-sim starts it from the state, and the update
+        // of the program's session.
+        TSimOptions options;
+        QString error;
+        QVERIFY2(LoadSimState(state, options, error), qPrintable(error));
+        TSessionRig rig(options);
+        QVERIFY(rig.Started);
+        rig.Sim.SetOutputFiles(firmware, flash, QString());
+        QVERIFY(rig.OpenPackage(Package));
+        rig.Session.SetSkipUnchanged(skipUnchanged);
+        const bool recovered = rig.Session.FullUpdateCommand();
+        rig.Sim.Stop();
+        QVERIFY2(recovered, qPrintable(rig.View.Lines.join('\n')));
+        lines = rig.View.Lines;
+    }
+    const QString log = lines.join('\n');
+    QVERIFY2(lines.contains(SuccessLine), qPrintable(log));
+    QCOMPARE(lines.contains(BootLoaderLine), bootLoader);
     if (skipUnchanged) {
         const QString counts = QStringLiteral("   Страниц записано: %1, уже были верны: %2.")
                                    .arg(MediaPages - pagesRight)
                                    .arg(pagesRight);
-        QVERIFY2(run.Out.contains(counts), qPrintable(log));
+        QVERIFY2(lines.contains(counts), qPrintable(log));
     }
 
     QByteArray output;
