@@ -15,7 +15,8 @@ class TDeviceSimulator;
 // due later stays on the device's own timer and still comes after the wait
 // ran out. So a wait ends as it would on an idle machine, however loaded
 // this one is, and a count of frames holds. The time and the pauses are the
-// system's.
+// system's. A device that stops reading the line (a stall) holds the timer
+// until it reads again: this clock is not for the tests of a stall.
 class TCaughtUpClock final : public TLinkClock {
     Q_OBJECT
 public:
