@@ -16,6 +16,8 @@ public:
 
     // Whether more may be read: not too much is waiting already.
     bool Room() const;
+    // Whether every byte read has been consumed.
+    bool Idle() const { return PendingAt == PendingIn.size(); }
     // Reads everything fd holds; nowMs tells the time once the bytes are in.
     // False when the line has ended.
     bool Receive(int fd, const std::function<double()>& nowMs);

@@ -11,10 +11,11 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include "SimPort.h"
+#include "SimCatchUp.h"
 #include "SimLineIn.h"
 #include "SimLineOut.h"
 #include "SimOutputFiles.h"
+#include "SimPort.h"
 #include "SimStall.h"
 #include "TSimDevice.h"
 
@@ -49,6 +50,7 @@ struct TDeviceSimulator::TImpl {
     std::function<void(const QByteArray&)> OnFrame;
     std::atomic<bool> OffAdapter{false};
     TSimOutputFiles Files;
+    TSimCatchUp CatchUp;
     std::chrono::steady_clock::time_point StartTime;
     std::thread Thread;
     std::atomic<int> Request{NoRequest};
@@ -120,6 +122,7 @@ struct TDeviceSimulator::TImpl {
                 return true;  // the device hangs up
             if (!LineOut.Send(Port.Line, NowMs()))
                 return true;
+            CatchUp.Tell(LineIn.Idle(), NextOwedMs());
 
             const bool wantRead = !Stall.Active() && LineIn.Room();
             double deadline = Stall.Active() ? Stall.UntilMs() : LineIn.NextDueMs(FrameEnd);
@@ -147,12 +150,22 @@ struct TDeviceSimulator::TImpl {
             if (fds[1].revents & (POLLERR | POLLNVAL))
                 return true;
             if (wantRead && (fds[1].revents & (POLLIN | POLLHUP))) {
+                CatchUp.BeginRead();
                 if (!LineIn.Receive(Port.Line, [this] { return NowMs(); }))
                     return true;
             } else if (fds[1].revents & POLLHUP) {
                 return true;
             }
         }
+    }
+
+    // When the next bytes on their way out are due: at once while the line
+    // takes no more, never when nothing is on its way.
+    double NextOwedMs() const
+    {
+        if (LineOut.Empty())
+            return SimNeverMs;
+        return LineOut.Blocked() ? -SimNeverMs : LineOut.DueMs();
     }
 
     // Consumes the received bytes that the line has delivered by now. False
@@ -299,6 +312,21 @@ void TDeviceSimulator::TakeOff() { Impl->OffAdapter.store(true); }
 void TDeviceSimulator::PutBack() { Impl->OffAdapter.store(false); }
 
 void TDeviceSimulator::SetOnFrame(std::function<void(const QByteArray&)> onFrame) { Impl->OnFrame = std::move(onFrame); }
+
+void TDeviceSimulator::SetOnProgress(std::function<void()> onProgress)
+{
+    Impl->CatchUp.SetOnChange(std::move(onProgress));
+}
+
+bool TDeviceSimulator::CaughtUp(std::chrono::steady_clock::time_point until) const
+{
+    // Once serving has ended nothing more comes. (The line may close just
+    // after this look: then nothing more comes either.)
+    if (!Impl->Serving)
+        return true;
+    const double untilMs = std::chrono::duration<double, std::milli>(until - Impl->StartTime).count();
+    return Impl->CatchUp.CaughtUp(untilMs, Impl->Port.Line, Impl->Port.Slave);
+}
 
 int TDeviceSimulator::OpenCount() const { return Impl->Port.Opens; }
 

@@ -4,6 +4,7 @@
 #include <QString>
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -117,6 +118,17 @@ public:
     // text once the device has handled it, before its answer goes to the
     // line: while it runs, the flasher waits for that answer.
     void SetOnFrame(std::function<void(const QByteArray&)> onFrame);
+    // Set before Start(). Called on the serving thread whenever the device
+    // has handled what it read from the line or the time of the next answer
+    // it owes has changed: a harness that waits on CaughtUp looks again.
+    void SetOnProgress(std::function<void()> onProgress);
+    // Whether the device has done everything it does at once: it has read
+    // every frame the flasher wrote, handled it and written its answer (or
+    // its refusal, or nothing), every answer it owes that is due by `until`
+    // is written too (a later one is not), and the flasher's side has taken
+    // all of it off the line. True once serving has ended. For the flasher's
+    // thread, between its writes.
+    bool CaughtUp(std::chrono::steady_clock::time_point until) const;
     // Takes the device off its adapter, the port staying: frames that come
     // meanwhile are never answered. PutBack() seats it again. Safe to call
     // while it serves.

@@ -379,8 +379,14 @@ void TstDeviceFinder::UnplugDuringWait()
     rig.Finder.SetPortName(rig.Sim.PortPath());
     QVERIFY(rig.Finder.EnsureConnected());
 
-    QVERIFY(!rig.Link.SendCommand("v", 0));
-    QVERIFY(!rig.Link.TimedOut()); // ended by the lost line, not by the time-out
+    // A reply wait far longer than the device takes to go: the lost line,
+    // not the timer, ends it however slow the machine.
+    constexpr int LongWaitMs = 60000;
+    QVERIFY(rig.Link.SendCommand("v", NoReply));
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(!rig.Link.WaitReply(LongWaitMs, 0));
+    QVERIFY2(clock.elapsed() < LongWaitMs, qPrintable(QString::number(clock.elapsed())));
     QVERIFY(!rig.Link.Port().IsOpen());
     QVERIFY(!rig.Link.SendCommand("v", 0));
     rig.Finder.Disconnect(); // nothing left to disconnect

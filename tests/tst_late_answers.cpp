@@ -162,9 +162,12 @@ void TstLateAnswers::Matrix()
     QFETCH(QString, frames);
 
     const QByteArray before = options.FlashContents;
-    // The device's own reply wait: the frame counts hold only while every
-    // answer that is not made late lands inside it.
-    TSessionRig rig(options, QuickTimings());
+    // The device's own reply wait, on a clock that lets a wait run out only
+    // once the device has done all it does at once: an answer that is not
+    // made late always lands inside its wait, and one made late inside the
+    // barrier's bound inside the barrier's, however loaded the machine. So
+    // the frame counts hold.
+    TSessionRig rig(options, QuickTimings(), TRigClock::CaughtUp);
     QVERIFY(rig.Started);
     QVERIFY(rig.OpenPackage(Package()));
     rig.Session.SetSkipUnchanged(mode == SkipUnchanged);

@@ -134,9 +134,12 @@ void TstLink::ReplyRules()
     QCOMPARE(rig.Link->SendCommand("n", expected), result);
     const qint64 elapsed = clock.elapsed();
     QCOMPARE(rig.Link->RxBuffer(), rx);
-    QCOMPARE(rig.Link->TimedOut(), timedOut);
+    // A wait that ran out took its whole time-out; one that ended before it
+    // took less than its minute.
     if (timedOut)
         QVERIFY2(elapsed >= 200, qPrintable(QString::number(elapsed)));
+    else
+        QVERIFY2(elapsed < timings.ReplyTimeoutMs, qPrintable(QString::number(elapsed)));
     QCOMPARE(rig.Peer.Frames(), std::vector<QByteArray> { "n" });
 }
 
@@ -210,11 +213,17 @@ void TstLink::LateReply()
     OPEN_RIG(rig);
     rig.Peer.Script(script);
     QVERIFY(!rig.Link->SendCommand("w", expected));
-    QVERIFY(rig.Link->TimedOut());
+    QElapsedTimer clock;
+    clock.start();
     QCOMPARE(int(rig.Link->SettleLateReply(expected)), settled);
+    const qint64 elapsed = clock.elapsed();
     QCOMPARE(rig.Link->RxBuffer(), rx);
-    if (settled == int(TLink::TLateReply::Unsettled))
-        QVERIFY(rig.Link->TimedOut()); // ended by the barrier's own time-out
+    if (settled == int(TLink::TLateReply::Unsettled)) {
+        // Ended by the barrier's own time-out, the line still there.
+        QVERIFY(rig.Serial->IsOpen());
+        QVERIFY2(elapsed >= QuickTimings().BarrierTimeoutMs - 50, qPrintable(QString::number(elapsed)));
+    }
+    // The wait ran out short of its answer: the barrier went out.
     QCOMPARE(rig.Peer.Frames(), (std::vector<QByteArray> { "w", "n" }));
     // Once per frame: a second call sends nothing.
     QCOMPARE(rig.Link->SettleLateReply(expected), TLink::TLateReply::NotWhole);
@@ -380,8 +389,8 @@ void TstLink::ClosedPortFailsAtOnce()
     QVERIFY(!rig.Serial->IsOpen());
     QVERIFY(!rig.Link->SendCommand("v", 0));
     QVERIFY(!rig.Link->SendCommand("X", -1));
+    // No wait was begun: a wait starts with an empty RxBuffer.
     QCOMPARE(rig.Link->RxBuffer(), QByteArray("KEPT"));
-    QVERIFY(!rig.Link->TimedOut()); // no wait was begun
     QVERIFY(!rig.Link->Handshake("PFLASH"));
 }
 
@@ -452,8 +461,10 @@ void TstLink::Cancel()
         rig.Link->SetCancelRequested(true);
     else
         QTimer::singleShot(cancelAfterMs, rig.Link.get(), [&rig] { rig.Link->SetCancelRequested(true); });
+    QElapsedTimer clock;
+    clock.start();
     QVERIFY(!rig.Link->SendCommand("n", 0));
-    QVERIFY(!rig.Link->TimedOut());
+    QVERIFY2(clock.elapsed() < timings.ReplyTimeoutMs, qPrintable(QString::number(clock.elapsed())));
     QVERIFY(rig.Link->RxBuffer().isEmpty());
 }
 
@@ -481,11 +492,17 @@ void TstLink::NestedWaitIsRefused()
 
 void TstLink::LostLineEndsWait()
 {
-    OPEN_RIG(rig);
+    // A reply wait far longer than the peer takes to hang up: the lost line,
+    // not the timer, ends it however slow the machine.
+    TDeviceTimings timings = QuickTimings();
+    timings.ReplyTimeoutMs = 60000;
+    OPEN_RIG_TIMED(rig, timings);
     rig.Peer.Script({ TPeerReply { { { 0, "R" } }, true } });
     QSignalSpy lost(rig.Serial, &TSerialPort::Lost);
+    QElapsedTimer clock;
+    clock.start();
     QVERIFY(!rig.Link->SendCommand("n", 0));
-    QVERIFY(!rig.Link->TimedOut()); // ended by the lost line, not by the timer
+    QVERIFY2(clock.elapsed() < timings.ReplyTimeoutMs, qPrintable(QString::number(clock.elapsed())));
     QVERIFY(!rig.Serial->IsOpen());
     QVERIFY(lost.count() == 1 || lost.wait(5000));
     QVERIFY(!rig.Link->SendCommand("n", 0));

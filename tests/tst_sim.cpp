@@ -3,12 +3,13 @@
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <fcntl.h>
 #include <future>
@@ -28,6 +29,7 @@
 #include "link/HexCodec.h"
 #include "package/SectionImage.h"
 #include "package/TPackageFile.h"
+#include "platform/TQtSerialPort.h"
 
 namespace {
 
@@ -105,6 +107,12 @@ public:
             }
         }
         return bytes;
+    }
+    // Whether the device's bytes wait on the line, looked for up to timeoutMs.
+    bool Readable(int timeoutMs)
+    {
+        pollfd wait { Fd, POLLIN, 0 };
+        return ::poll(&wait, 1, timeoutMs) > 0 && (wait.revents & POLLIN);
     }
     // A reply of count bytes, or nothing heard for SilenceMs when count is 0.
     QByteArray Ask(const QByteArray& text, int count)
@@ -219,6 +227,9 @@ private slots:
     void secondOpenLeavesTheSession();
     void lateAnswerHoldsBackTheNext_data();
     void lateAnswerHoldsBackTheNext();
+    void caughtUp_data();
+    void caughtUp();
+    void caughtUpOnceTaken();
     void chunkedReplies();
     void lineRate_data();
     void lineRate();
@@ -551,6 +562,62 @@ void TestSim::lateAnswerHoldsBackTheNext()
     answered += peer.Receive(0, SilenceMs);  // nothing more comes
     QCOMPARE(answered, answers);
     QCOMPARE(int(simulator->Trace().size()), int(frames.size()));
+}
+
+void TestSim::caughtUp_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QByteArray>("frame");
+    QTest::addColumn<int>("untilMs"); // the moment asked about, from when the frame goes
+    QTest::addColumn<QByteArray>("taken"); // what the flasher's port holds once the device has caught up
+
+    constexpr int Never = 600000; // later than any test runs
+    const QStringList none;
+    QTest::newRow("an answer") << none << QByteArray("n") << 0 << QByteArray("RZ_UNIT");
+    QTest::newRow("a refusal") << none << QByteArray("L") << 0 << Esc;
+    QTest::newRow("a lost answer") << QStringList { "--lose-answer", "n:1" } << QByteArray("n") << Never
+                                   << QByteArray();
+    QTest::newRow("a late answer due after the moment")
+        << QStringList { "--late", "n:1", "--late-by", QString::number(Never) } << QByteArray("n") << 100
+        << QByteArray();
+    QTest::newRow("a late answer due before the moment") << QStringList { "--late", "n:1", "--late-by",
+        "300" } << QByteArray("n") << Never << QByteArray("RZ_UNIT");
+    QTest::newRow("at the line rate, in pieces") << QStringList { "--line-rate", "100000", "--chunk", "3:5" }
+                                                 << QByteArray("n") << Never << QByteArray("RZ_UNIT");
+}
+
+// The device has caught up only once the flasher's real port holds every
+// answer the device owes by the moment asked about, and without an answer it
+// owes later.
+void TestSim::caughtUp()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QByteArray, frame);
+    QFETCH(int, untilMs);
+    QFETCH(QByteArray, taken);
+    const auto simulator = StartSimulator(args);
+    QVERIFY(simulator);
+    TQtSerialPort port;
+    QVERIFY2(port.Open(simulator->PortPath(), 1000000), qPrintable(port.ErrorString()));
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(untilMs);
+    QVERIFY(port.Write(Esc + frame + Cr));
+    QTRY_VERIFY_WITH_TIMEOUT(simulator->CaughtUp(until), AnswerMs);
+    QCOMPARE(port.ReadAll(), taken);
+}
+
+// An answer left on the line is not taken yet: the device has caught up
+// only once the flasher's side has read it.
+void TestSim::caughtUpOnceTaken()
+{
+    const auto simulator = StartSimulator({});
+    QVERIFY(simulator);
+    TPeer peer(simulator->PortPath());
+    const auto now = std::chrono::steady_clock::now();
+    QVERIFY(peer.Send("n"));
+    QVERIFY(peer.Readable(AnswerMs));
+    QVERIFY(!simulator->CaughtUp(now));
+    QCOMPARE(peer.Receive(7, AnswerMs), QByteArray("RZ_UNIT"));
+    QTRY_VERIFY_WITH_TIMEOUT(simulator->CaughtUp(now), AnswerMs);
 }
 
 void TestSim::chunkedReplies()

@@ -80,7 +80,6 @@ public:
     // the frame cannot be told. What the answer means is the caller's to
     // judge.
     bool SettleAnswer();
-    void RestartTimeout();
     // A pause on the link's clock that dispatches nothing.
     void Pause(int ms) { Clock->Pause(ms); }
 
@@ -89,7 +88,6 @@ public:
     bool Handshake(const QByteArray& command);
 
     const QByteArray& RxBuffer() const { return Rx; }
-    bool TimedOut() const { return TimedOutFlag; }
     bool CancelRequested() const { return Cancel; }
     void SetCancelRequested(bool cancel) { Cancel = cancel; }
     // Null for none; the observer must outlive the link or be unset first.
@@ -119,6 +117,8 @@ private:
     // Sends the barrier and waits for the identity, keeping in RxBuffer what
     // came before it. False when it could not be sent or got no answer.
     bool SendBarrier();
+    // Starts the reply timer for TimeoutMs again.
+    void RestartTimeout();
 
     const TDeviceTimings Timing;
     std::unique_ptr<TSerialPort> Comm1;
@@ -129,7 +129,7 @@ private:
     QByteArray FrameCommand; // the command of Frame, for the observer
     TExchangeObserver* Observer = nullptr;
     qint32 Baud = 1000000;
-    bool TimedOutFlag = false;
+    bool TimedOutFlag = false; // the reply timer ran out in the current wait
     bool Cancel = false;
     bool InWait = false; // a reply wait is in progress: a second one is refused
     bool LateReplyPossible = false; // the last frame's wait ran out short of its reply

@@ -7,9 +7,10 @@
 #include <map>
 
 #include "PackageWriter.h"
+#include "SessionPackage.h"
+#include "TCaughtUpClock.h"
 #include "TDeviceSimulator.h"
 #include "TestSupport.h"
-#include "SessionPackage.h"
 #include "TestTimings.h"
 #include "update/TUpdateSession.h"
 
@@ -45,12 +46,20 @@ public:
     std::function<void(const QString& line)> OnLine;
 };
 
+// The time a rig's link runs on: the system's, or the system's with waits
+// that run out only once the device has done all it does at once
+// (TCaughtUpClock).
+enum class TRigClock { System, CaughtUp };
+
 // A simulated device on a pseudo-terminal and a session that finds it there
 // through the real serial port, and nowhere else; by default with the quick
-// timings of a test of the protocol's logic and the simulator's reply wait.
+// timings of a test of the protocol's logic and the simulator's reply wait,
+// on the system's clock.
 struct TSessionRig {
-    explicit TSessionRig(const TSimOptions& options, const TDeviceTimings& timings = SimulatedDeviceTimings())
-        : Sim(options), Session(View, {}, timings)
+    explicit TSessionRig(const TSimOptions& options, const TDeviceTimings& timings = SimulatedDeviceTimings(),
+        TRigClock clock = TRigClock::System)
+        : Sim(options)
+        , Session(View, {}, MakeClock(clock, Sim), timings)
     {
         Started = Sim.Start();
         Session.Finder().SetPortName(Sim.PortPath());
@@ -70,6 +79,13 @@ struct TSessionRig {
     QString FoundLine() const
     {
         return QStringLiteral("ЗЕЛТОРН Lite Version обнаружен на порту ") + Sim.PortPath();
+    }
+    // Null for the system's clock. The simulator is not started yet.
+    static std::unique_ptr<TLinkClock> MakeClock(TRigClock clock, TDeviceSimulator& sim)
+    {
+        if (clock == TRigClock::CaughtUp)
+            return std::make_unique<TCaughtUpClock>(sim);
+        return nullptr;
     }
     // Frames received of each command named in a list such as "W=4 w=0 X=3".
     static std::map<QByteArray, int> ParseCounts(const QString& list)
