@@ -198,10 +198,25 @@ bool TPostgresServer::Stop(QString* error)
         error);
 }
 
-bool TPostgresServer::Pause(QString* error)
+int TPostgresServer::Postmaster() const
 {
     QFile pidFile(Folder.filePath(QStringLiteral("data/postmaster.pid")));
-    const int postmaster = pidFile.open(QIODevice::ReadOnly) ? pidFile.readLine().trimmed().toInt() : 0;
+    return pidFile.open(QIODevice::ReadOnly) ? pidFile.readLine().trimmed().toInt() : 0;
+}
+
+bool TPostgresServer::Quit(QString* error)
+{
+    const int postmaster = Postmaster();
+    if (postmaster <= 0 || ::kill(postmaster, SIGQUIT) != 0) {
+        *error = QStringLiteral("cannot tell the postmaster %1 to quit").arg(postmaster);
+        return false;
+    }
+    return true;
+}
+
+bool TPostgresServer::Pause(QString* error)
+{
+    const int postmaster = Postmaster();
     if (postmaster <= 0) {
         *error = QStringLiteral("the server has no postmaster.pid");
         return false;

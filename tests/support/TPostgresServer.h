@@ -21,6 +21,10 @@ public:
     bool Start(QString* error, const QString& password = QString());
     // Ends the server at once, as a crash or a pulled cable would.
     bool Stop(QString* error);
+    // Tells the server to end at once, as Stop() does (the postmaster's
+    // immediate shutdown), without waiting for its end: for a thread that
+    // must not wait, such as a simulated device's holding its answer.
+    bool Quit(QString* error);
     // Stops the server's processes (SIGSTOP on the postmaster and every
     // child): connections stay open, and nothing answers. False with the
     // reason.
@@ -36,6 +40,8 @@ public:
     static constexpr const char* Database = "postgres";
 
 private:
+    // The postmaster's process, from its pid file; 0 when there is none.
+    int Postmaster() const;
     bool RunTool(const QString& tool, const QStringList& arguments, QString* error) const;
     // Runs a program as the user the server runs as.
     bool RunAsServerUser(const QString& program, const QStringList& arguments, QString* error) const;
