@@ -622,6 +622,26 @@ void TLedgerTest::historySlot_data()
     }
 }
 
+// An SQLite ledger whose tables talyn made, with the run that made them (a
+// port that is not there), written once for the test program; each case
+// takes a copy.
+namespace {
+QString MadeSqliteLedger()
+{
+    static QTemporaryDir folder;
+    static const QString path = [] {
+        const QString ledger = folder.filePath(QStringLiteral("made.db"));
+        const TRun made = RunTalyn(
+            { QStringLiteral("info"), QStringLiteral("--port"), folder.filePath(QStringLiteral("nothing")),
+                QStringLiteral("--report"), QStringLiteral("sqlite:") + ledger });
+        if (made.Status != 1 || !QFileInfo::exists(ledger))
+            qFatal("talyn did not make the ledger %s: %s", qPrintable(ledger), qPrintable(made.Err));
+        return ledger;
+    }();
+    return path;
+}
+} // namespace
+
 // --slot takes a slot as the station printed it, or its last path
 // component; nothing else.
 void TLedgerTest::historySlot()
@@ -640,8 +660,7 @@ void TLedgerTest::historySlot()
     } else {
         // The ledger's tables made by talyn itself (with a run of today), then
         // the rows as talyn writes them.
-        const TRun made = RunTalyn({"info", "--port", Dir->filePath("nothing"), "--report", target});
-        QCOMPARE(made.Status, 1);
+        QVERIFY(QFile::copy(MadeSqliteLedger(), target.mid(int(qstrlen("sqlite:")))));
         TLedgerLook look(target);
         QVERIFY(look.Opened);
         QSqlQuery insert(QSqlDatabase::database(look.Name));
