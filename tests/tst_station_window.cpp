@@ -175,7 +175,8 @@ private slots:
 // Every tile starts empty; a plugged device is waited for, flashed with a
 // bar, then passed with its version and the cycle's time, or failed with the
 // failure's line; pulled, the tile is empty again. The header's counts
-// follow each end.
+// follow each end. The device that never answers is plugged, waited for and
+// pulled while the first one is flashed beside it.
 void TStationWindowTest::tilesFollowEachEvent()
 {
     TWindowRig rig(3);
@@ -187,10 +188,18 @@ void TStationWindowTest::tilesFollowEachEvent()
 
     // A slow line, so that the flashing is seen with its bar.
     QVERIFY(rig.Plug(QStringLiteral("a1"), { QStringLiteral("--line-rate"), QStringLiteral("20000") }));
+    // A device that never answers is waited for, and told so.
+    QVERIFY(rig.Plug(QStringLiteral("a3"), { QStringLiteral("--silent-after"), QStringLiteral("0") }));
     QTRY_COMPARE_WITH_TIMEOUT(
         rig.Tile(QStringLiteral("A1")).StateText(), TStationTile::FlashingWord(), WaitMs);
     QTRY_VERIFY_WITH_TIMEOUT(rig.Tile(QStringLiteral("A1")).Percent() > 0, WaitMs);
     QVERIFY(!rig.Tile(QStringLiteral("A1")).Detail().isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(
+        rig.Tile(QStringLiteral("A3")).StateText(), TStationTile::WaitingWord(), WaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        rig.Tile(QStringLiteral("A3")).Detail().startsWith(QStringLiteral("no answer yet")), WaitMs);
+    QVERIFY(rig.Pull(QStringLiteral("a3")));
+    QTRY_COMPARE_WITH_TIMEOUT(rig.Tile(QStringLiteral("A3")).StateText(), TStationTile::EmptyWord(), WaitMs);
     QTRY_COMPARE_WITH_TIMEOUT(rig.Tile(QStringLiteral("A1")).StateText(), TStationTile::PassedWord(), WaitMs);
     QCOMPARE(rig.Tile(QStringLiteral("A1")).Percent(), -1);
     QVERIFY2(
@@ -198,7 +207,8 @@ void TStationWindowTest::tilesFollowEachEvent()
         qPrintable(rig.Tile(QStringLiteral("A1")).Facts()));
     QVERIFY2(rig.Tile(QStringLiteral("A1")).Facts().count(QStringLiteral("·")) == 2,
         qPrintable(rig.Tile(QStringLiteral("A1")).Facts()));
-    QCOMPARE(rig.Window->Counts(), TStationWindow::CountsText(1, 0, 1));
+    // The device pulled while it was waited for ended its cycle failed.
+    QCOMPARE(rig.Window->Counts(), TStationWindow::CountsText(1, 1, 2));
 
     QVERIFY(rig.Plug(QStringLiteral("a2"), { QStringLiteral("--corrupt-page"), QStringLiteral("3:always") }));
     QTRY_COMPARE_WITH_TIMEOUT(rig.Tile(QStringLiteral("A2")).StateText(), TStationTile::FailedWord(), WaitMs);
@@ -209,16 +219,8 @@ void TStationWindowTest::tilesFollowEachEvent()
     QVERIFY(end);
     QVERIFY(!end->Reason.isEmpty());
     QCOMPARE(rig.Tile(QStringLiteral("A2")).Detail(), end->Reason.trimmed());
-    QCOMPARE(rig.Window->Counts(), TStationWindow::CountsText(1, 1, 2));
+    QCOMPARE(rig.Window->Counts(), TStationWindow::CountsText(1, 2, 3));
     QCOMPARE(rig.Tile(QStringLiteral("A3")).StateText(), TStationTile::EmptyWord());
-    // A device that never answers is waited for, and told so.
-    QVERIFY(rig.Plug(QStringLiteral("a3"), { QStringLiteral("--silent-after"), QStringLiteral("0") }));
-    QTRY_COMPARE_WITH_TIMEOUT(
-        rig.Tile(QStringLiteral("A3")).StateText(), TStationTile::WaitingWord(), WaitMs);
-    QTRY_VERIFY_WITH_TIMEOUT(
-        rig.Tile(QStringLiteral("A3")).Detail().startsWith(QStringLiteral("no answer yet")), WaitMs);
-    QVERIFY(rig.Pull(QStringLiteral("a3")));
-    QTRY_COMPARE_WITH_TIMEOUT(rig.Tile(QStringLiteral("A3")).StateText(), TStationTile::EmptyWord(), WaitMs);
 
     QVERIFY(rig.Pull(QStringLiteral("a1")));
     QTRY_COMPARE_WITH_TIMEOUT(rig.Tile(QStringLiteral("A1")).StateText(), TStationTile::EmptyWord(), WaitMs);
