@@ -15,10 +15,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <csignal>
-#include <fcntl.h>
 #include <map>
 #include <memory>
-#include <sys/file.h>
 #include <unistd.h>
 
 #include "PackageWriter.h"
@@ -425,18 +423,21 @@ void TStationWindowTest::tilesFitTheWindow()
     }
 }
 
-// Another program holds the ledger's file: the record goes to the fallback
-// file, and a red banner names that file; the tile still shows its result.
+// The ledger's file cannot be written once the station runs (a folder has
+// taken its place): the record goes to the fallback file, and a red banner
+// names that file; the tile still shows its result. (A record held by
+// another program's lock falls back the same way once the lock's bound has
+// passed: the ledger writer's suite and the report file's suite prove that
+// bound.)
 void TStationWindowTest::ledgerThatFallsBackShowsABanner()
 {
     TWindowRig rig(1);
     QVERIFY(rig.Written);
     QVERIFY(rig.Open());
     QVERIFY(rig.Window->Banner().isEmpty());
-    const QByteArray ledger = rig.Dir.filePath(QStringLiteral("runs.jsonl")).toLocal8Bit();
-    const int held = ::open(ledger.constData(), O_RDWR | O_CREAT, 0644);
-    QVERIFY(held >= 0);
-    QCOMPARE(::flock(held, LOCK_EX), 0);
+    const QString ledger = rig.Dir.filePath(QStringLiteral("runs.jsonl"));
+    QVERIFY(!QFileInfo::exists(ledger) || QFile::remove(ledger));
+    QVERIFY(QDir().mkdir(ledger));
     QVERIFY(rig.Plug(QStringLiteral("a1")));
     QTRY_COMPARE_WITH_TIMEOUT(rig.Tile(QStringLiteral("A1")).StateText(), TStationTile::PassedWord(), WaitMs);
     QTRY_VERIFY_WITH_TIMEOUT(!rig.Window->Banner().isEmpty(), WaitMs);
@@ -445,7 +446,6 @@ void TStationWindowTest::ledgerThatFallsBackShowsABanner()
     QVERIFY2(rig.Window->Banner().contains(fallback), qPrintable(rig.Window->Banner()));
     QVERIFY2(rig.Window->LedgerText().contains(QStringLiteral("NOT WRITTEN")),
         qPrintable(rig.Window->LedgerText()));
-    ::close(held);
 }
 
 void TStationWindowTest::portSocketFollowsItsPort_data()
