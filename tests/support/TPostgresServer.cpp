@@ -206,12 +206,13 @@ int TPostgresServer::Postmaster() const
 
 bool TPostgresServer::Quit(QString* error)
 {
-    const int postmaster = Postmaster();
-    if (postmaster <= 0 || ::kill(postmaster, SIGQUIT) != 0) {
-        *error = QStringLiteral("cannot tell the postmaster %1 to quit").arg(postmaster);
+    // Every process is stopped first and told to quit while it is stopped:
+    // let go on, each quits before it reads anything more.
+    if (!Pause(error))
         return false;
-    }
-    return true;
+    for (int process : Paused)
+        ::kill(process, SIGQUIT);
+    return Resume(error);
 }
 
 bool TPostgresServer::Pause(QString* error)

@@ -21,9 +21,10 @@ public:
     bool Start(QString* error, const QString& password = QString());
     // Ends the server at once, as a crash or a pulled cable would.
     bool Stop(QString* error);
-    // Tells the server to end at once, as Stop() does (the postmaster's
-    // immediate shutdown), without waiting for its end: for a thread that
-    // must not wait, such as a simulated device's holding its answer.
+    // Ends the server at once, as Stop() does (the immediate shutdown), but
+    // without waiting for its end: no process of it answers anything after
+    // this returns. For a thread that must not wait, such as a simulated
+    // device's holding its answer.
     bool Quit(QString* error);
     // Stops the server's processes (SIGSTOP on the postmaster and every
     // child): connections stay open, and nothing answers. False with the
