@@ -16,7 +16,9 @@
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <atomic>
 #include <csignal>
+#include <functional>
 #include <grp.h>
 #include <memory>
 #include <unistd.h>
@@ -198,7 +200,8 @@ private slots:
 private:
     QString Target(const QString& kind) const;
     QString WritePackageFile(int pages);
-    void StartUpdateIntoServer(TPostgresServer& server, TDeviceSimulator& sim, QProcess& process);
+    void StartUpdateIntoServer(TPostgresServer& server, TDeviceSimulator& sim, QProcess& process,
+        const std::function<bool(QString*)>& atFirstPage);
 
     std::unique_ptr<QTemporaryDir> Dir;
 };
@@ -217,8 +220,8 @@ QString TLedgerTest::WritePackageFile(int pages)
 // A fresh ledger of that kind.
 namespace {
 
-// A device on a line of 100,000 bytes/s, slow enough for the server to be
-// stopped or paused while its pages are written.
+// A device on a line of 100,000 bytes/s, slow enough for the program to be
+// stopped while its pages are written.
 TSimOptions SlowLine()
 {
     TSimOptions slow;
@@ -228,20 +231,40 @@ TSimOptions SlowLine()
 
 }  // namespace
 
-// Starts the server, the device and an update of a 150-page package on it
-// into the server's ledger, and waits until the device has seen its first
-// page; the update is still running then.
-void TLedgerTest::StartUpdateIntoServer(TPostgresServer& server, TDeviceSimulator& sim, QProcess& process)
+// The pages of the package an update into a server writes: more than one,
+// so that the first page's answer leaves the rest of the update to come.
+constexpr int ServerRunPages = 3;
+
+// Starts the server, the device and an update of a small package on it into
+// the server's ledger. When the device has taken the update's first page,
+// and before it answers, atFirstPage runs on the device's thread (it must not
+// wait); this returns once it has run: the update is still running then,
+// however loaded the machine.
+void TLedgerTest::StartUpdateIntoServer(TPostgresServer& server, TDeviceSimulator& sim, QProcess& process,
+    const std::function<bool(QString*)>& atFirstPage)
 {
     QString error;
     QVERIFY2(server.Start(&error), qPrintable(error));
-    const QString package = WritePackageFile(150);
+    const QString package = WritePackageFile(ServerRunPages);
+    struct TFirstPage {
+        std::atomic<int> Outcome { 0 }; // 1 when atFirstPage succeeded, -1 when it failed
+        QString Error;
+        bool Seen = false; // on the device's thread only
+    };
+    const auto firstPage = std::make_shared<TFirstPage>();
+    sim.SetOnFrame([firstPage, atFirstPage](const QByteArray& frame) {
+        if (!frame.startsWith('w') || firstPage->Seen)
+            return;
+        firstPage->Seen = true;
+        firstPage->Outcome = atFirstPage(&firstPage->Error) ? 1 : -1;
+    });
     QVERIFY(sim.Start());
     process.setWorkingDirectory(Dir->path());
     StartTalyn(process, {"update", package, "--port", sim.PortPath(), "--report", server.Target()});
     QVERIFY(process.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(sim.FrameCount("w") >= 1 || process.state() == QProcess::NotRunning, TalynRunTimeoutMs);
-    QVERIFY2(process.state() == QProcess::Running, process.readAllStandardError().constData());
+    QTRY_VERIFY_WITH_TIMEOUT(
+        firstPage->Outcome != 0 || process.state() == QProcess::NotRunning, TalynRunTimeoutMs);
+    QVERIFY2(firstPage->Outcome == 1, qPrintable(firstPage->Error + process.readAllStandardError()));
 }
 
 QString TLedgerTest::Target(const QString& kind) const
@@ -447,13 +470,11 @@ void TLedgerTest::ledgerRefusedAtStart()
 void TLedgerTest::serverLostDuringRun()
 {
     TPostgresServer server;
-    TDeviceSimulator sim(SlowLine());
+    TDeviceSimulator sim;
     QProcess process;
-    StartUpdateIntoServer(server, sim, process);
+    StartUpdateIntoServer(server, sim, process, [&server](QString* error) { return server.Quit(error); });
     if (QTest::currentTestFailed())
         return;
-    QString error;
-    QVERIFY2(server.Stop(&error), qPrintable(error));
     const TRun run = FinishTalyn(process);
 
     QCOMPARE(run.Status, 1);
@@ -466,7 +487,7 @@ void TLedgerTest::serverLostDuringRun()
     QCOMPARE(records.size(), 1);
     QCOMPARE(records[0].value("result").toString(), QStringLiteral("ok"));
     QCOMPARE(records[0].value("port").toString(), sim.PortPath());
-    QCOMPARE(int(sim.Pages().size()), 150);
+    QCOMPARE(int(sim.Pages().size()), ServerRunPages);
 }
 
 // The records of one day, around local 09:00 in Moscow (UTC+3 all year):
@@ -601,6 +622,26 @@ void TLedgerTest::historySlot_data()
     }
 }
 
+// An SQLite ledger whose tables talyn made, with the run that made them (a
+// port that is not there), written once for the test program; each case
+// takes a copy.
+namespace {
+QString MadeSqliteLedger()
+{
+    static QTemporaryDir folder;
+    static const QString path = [] {
+        const QString ledger = folder.filePath(QStringLiteral("made.db"));
+        const TRun made = RunTalyn(
+            { QStringLiteral("info"), QStringLiteral("--port"), folder.filePath(QStringLiteral("nothing")),
+                QStringLiteral("--report"), QStringLiteral("sqlite:") + ledger });
+        if (made.Status != 1 || !QFileInfo::exists(ledger))
+            qFatal("talyn did not make the ledger %s: %s", qPrintable(ledger), qPrintable(made.Err));
+        return ledger;
+    }();
+    return path;
+}
+} // namespace
+
 // --slot takes a slot as the station printed it, or its last path
 // component; nothing else.
 void TLedgerTest::historySlot()
@@ -619,8 +660,7 @@ void TLedgerTest::historySlot()
     } else {
         // The ledger's tables made by talyn itself (with a run of today), then
         // the rows as talyn writes them.
-        const TRun made = RunTalyn({"info", "--port", Dir->filePath("nothing"), "--report", target});
-        QCOMPARE(made.Status, 1);
+        QVERIFY(QFile::copy(MadeSqliteLedger(), target.mid(int(qstrlen("sqlite:")))));
         TLedgerLook look(target);
         QVERIFY(look.Opened);
         QSqlQuery insert(QSqlDatabase::database(look.Name));
@@ -825,13 +865,11 @@ void TLedgerTest::missingSqlDriver()
 void TLedgerTest::serverSilentDuringRun()
 {
     TPostgresServer server;
-    TDeviceSimulator sim(SlowLine());
+    TDeviceSimulator sim;
     QProcess process;
-    StartUpdateIntoServer(server, sim, process);
+    StartUpdateIntoServer(server, sim, process, [&server](QString* error) { return server.Pause(error); });
     if (QTest::currentTestFailed())
         return;
-    QString error;
-    QVERIFY2(server.Pause(&error), qPrintable(error));
     const TRun run = FinishTalyn(process);
 
     QCOMPARE(run.Status, 1);
@@ -845,6 +883,7 @@ void TLedgerTest::serverSilentDuringRun()
     QCOMPARE(records[0].value("result").toString(), QStringLiteral("ok"));
     QCOMPARE(records[0].value("port").toString(), sim.PortPath());
 
+    QString error;
     QVERIFY2(server.Resume(&error), qPrintable(error));
     TLedgerLook look(server.Target(), &server);
     QVERIFY(look.Opened);
