@@ -178,14 +178,14 @@ private slots:
     void RejectedBlocks() { Check(RejectedRuns, RejectedRows()); }
 
 private:
-    static void Check(TRowRecords& runs, const TStrayRows& rows);
+    static void Check(TRowRecords<>& runs, const TStrayRows& rows);
 
-    TRowRecords BlockRuns;
-    TRowRecords PageRuns;
-    TRowRecords RejectedRuns;
+    TRowRecords<> BlockRuns;
+    TRowRecords<> PageRuns;
+    TRowRecords<> RejectedRuns;
 };
 
-void TstStrayBytes::Check(TRowRecords& runs, const TStrayRows& rows)
+void TstStrayBytes::Check(TRowRecords<>& runs, const TStrayRows& rows)
 {
     QFETCH(int, row);
     const TStrayRow& expected = rows.at(size_t(row));

@@ -95,8 +95,8 @@ private slots:
     void FaultMatrix();
 
 private:
-    TRowRecords UpdateRuns;
-    TRowRecords FaultRuns;
+    TRowRecords<> UpdateRuns;
+    TRowRecords<> FaultRuns;
 };
 
 namespace {

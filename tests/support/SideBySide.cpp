@@ -68,13 +68,3 @@ void TRigRecord::TakeCounted(TSessionRig& rig, const QString& counts, int timeou
         commands.push_back(command);
     Take(rig, commands);
 }
-
-const TRigRecord& TRowRecords::Of(int row, int count, const std::function<TRigRecord(int)>& run)
-{
-    if (Records.empty()) {
-        Records.resize(size_t(count));
-        RunSideBySide(count, [this, &run](int i) { Records[size_t(i)] = run(i); });
-    }
-    static const TRigRecord none; // a row past the table: nothing ran
-    return row >= 0 && row < int(Records.size()) ? Records[size_t(row)] : none;
-}

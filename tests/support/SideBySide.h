@@ -61,19 +61,23 @@ struct TRigRecord {
 // The records of a data-driven test function whose rows are independent
 // runs: the first row checked runs every row side by side, each with its own
 // simulator, port and files, and each row then checks its own record.
-class TRowRecords {
+template <typename TRecord = TRigRecord> class TRowRecords {
 public:
-    // The record of rows[row], run by run(rows[i]) for every i.
+    // The record of rows[row], made by run(rows[i]) for every i.
     template <typename TRow>
-    const TRigRecord& Of(int row, const std::vector<TRow>& rows, TRigRecord (*run)(const TRow&))
+    const TRecord& Of(int row, const std::vector<TRow>& rows, TRecord (*run)(const TRow&))
     {
-        return Of(row, int(rows.size()), [&rows, run](int i) { return run(rows[size_t(i)]); });
+        if (Records.empty()) {
+            Records.resize(rows.size());
+            RunSideBySide(
+                int(rows.size()), [this, &rows, run](int i) { Records[size_t(i)] = run(rows[size_t(i)]); });
+        }
+        static const TRecord none; // a row past the table: nothing ran
+        return row >= 0 && row < int(Records.size()) ? Records[size_t(row)] : none;
     }
-    // The record of row `row` of the function's `count`; run(i) makes row i's.
-    const TRigRecord& Of(int row, int count, const std::function<TRigRecord(int)>& run);
 
 private:
-    std::vector<TRigRecord> Records;
+    std::vector<TRecord> Records;
 };
 
 // A data function over a table of rows, each with its Tag: one column,
