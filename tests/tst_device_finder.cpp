@@ -7,6 +7,7 @@
 
 #include "TDeviceSimulator.h"
 #include "TestSupport.h"
+#include "TestTimings.h"
 #include "link/FlashTypes.h"
 #include "link/TDeviceFinder.h"
 #include "link/TLink.h"
@@ -25,11 +26,13 @@ const QString NotConnectedBox = QStringLiteral(
 const QString SimPort = QStringLiteral("<sim>"); // stands for the simulator's path in test data
 
 // A simulated device, a link and a finder that knows only the ports a test
-// names. Every port passed over is recorded with its reason.
+// names. Every port passed over is recorded with its reason. On the device's
+// own timings, unless a test of what the finder concludes gives the
+// simulator's.
 struct TFinderRig {
-    explicit TFinderRig(const TSimOptions& options = {})
+    explicit TFinderRig(const TSimOptions& options = {}, const TDeviceTimings& timings = TDeviceTimings())
         : Sim(options)
-        , Link(std::make_unique<TQtSerialPort>())
+        , Link(std::make_unique<TQtSerialPort>(), timings)
         , Lines(View)
         , Finder(Link, Lines)
     {
@@ -195,12 +198,12 @@ void TstDeviceFinder::Identify_data()
         << "1 1 1";
     QTest::newRow("status 00") << Chip(0x00) << false << 1 << 528 << "DataFlash status not recognised"
                                << "1 1 1";
-    QTest::newRow("status not answered: no DataFlash line") << statusDropped << false << 1 << 528
-                                                            << "no answer to the DataFlash status query"
-                                                            << "1 1 1";
-    QTest::newRow("status refused: no DataFlash line") << statusRefused << false << 1 << 528
-                                                       << "no answer to the DataFlash status query"
-                                                       << "1 1 1";
+    QTest::newRow("status not answered: no DataFlash line")
+        << statusDropped << false << 1 << 528 << "no answer to the DataFlash status query"
+        << "1 1 1";
+    QTest::newRow("status refused: no DataFlash line")
+        << statusRefused << false << 1 << 528 << "no answer to the DataFlash status query"
+        << "1 1 1";
     QTest::newRow("identity followed by CR")
         << identityWithCr << false << 1 << 528 << "unknown identity: \"RZ_UNIT\\x0D\""
         << "1 1 0";
@@ -216,7 +219,7 @@ void TstDeviceFinder::Identify()
     QFETCH(int, pageSize);
     QFETCH(QString, reason);
     QFETCH(QString, frames);
-    TFinderRig rig(options);
+    TFinderRig rig(options, SimulatedDeviceTimings());
     QVERIFY(rig.Started);
     rig.Finder.SetFlashType(1);
 
@@ -266,7 +269,7 @@ void TstDeviceFinder::Search()
     QFETCH(QStringList, ports);
     QFETCH(QStringList, passedOver);
     QFETCH(int, listReads);
-    TFinderRig rig;
+    TFinderRig rig({}, SimulatedDeviceTimings());
     QVERIFY(rig.Started);
     rig.Finder.SetPortName(rig.Resolve(saved));
     rig.Ports = rig.Resolve(ports);
@@ -339,7 +342,7 @@ void TstDeviceFinder::StopEndsTheSearch()
 
 void TstDeviceFinder::ConnectedPortIsKept()
 {
-    TFinderRig rig;
+    TFinderRig rig({}, SimulatedDeviceTimings());
     QVERIFY(rig.Started);
     rig.Finder.SetPortName(rig.Sim.PortPath());
     QVERIFY(rig.Finder.EnsureConnected());
@@ -353,7 +356,7 @@ void TstDeviceFinder::ConnectedPortIsKept()
 
 void TstDeviceFinder::Disconnect()
 {
-    TFinderRig rig;
+    TFinderRig rig({}, SimulatedDeviceTimings());
     QVERIFY(rig.Started);
     QVERIFY(rig.Finder.ProbePort(rig.Sim.PortPath()));
     rig.Finder.Disconnect();
