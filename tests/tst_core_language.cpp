@@ -106,11 +106,7 @@ TLanguageRows MakeLanguageRows()
     return rows;
 }
 
-const TLanguageRows& LanguageRows()
-{
-    static const TLanguageRows rows = MakeLanguageRows();
-    return rows;
-}
+const TLanguageRows& LanguageRows() { return MadeOnce<MakeLanguageRows>(); }
 
 // Each row's runs: in Russian, in English, and in Russian again.
 struct TRowRuns {

@@ -123,11 +123,7 @@ TFactsRows MakeFactsRows()
     return rows;
 }
 
-const TFactsRows& FactsRows()
-{
-    static const TFactsRows rows = MakeFactsRows();
-    return rows;
-}
+const TFactsRows& FactsRows() { return MadeOnce<MakeFactsRows>(); }
 
 // What one row's command returned and the facts it left.
 struct TFactsRecord {

@@ -196,6 +196,22 @@ struct TScriptRecord {
     int Frames = 0;
 };
 
+// Starts a simulator with these arguments and lets talk converse with it
+// over the line, on the caller's thread: what talk heard and the frames the
+// simulator received. Ready only when talk could say all it had to.
+TScriptRecord RecordConversation(
+    const QStringList& args, const std::function<bool(TPeer& peer, QByteArrayList& heard)>& talk)
+{
+    TScriptRecord record;
+    const auto simulator = StartSimulator(args);
+    if (!simulator)
+        return record;
+    TPeer peer(simulator->PortPath());
+    record.Ready = peer.IsOpen() && talk(peer, record.Heard);
+    record.Frames = int(simulator->Trace().size());
+    return record;
+}
+
 QString SimPath() { return QStringLiteral(TALYN_SIM_PATH); }
 
 // The simulator's environment with TALYN_LANGUAGE set to language, or unset
@@ -338,25 +354,14 @@ TScriptRows MakeReplyRows()
     return rows;
 }
 
-const TScriptRows& ReplyRows()
-{
-    static const TScriptRows rows = MakeReplyRows();
-    return rows;
-}
+const TScriptRows& ReplyRows() { return MadeOnce<MakeReplyRows>(); }
 
 TScriptRecord RunReplyRow(const TScriptRow& row)
 {
-    TScriptRecord record;
-    const auto simulator = StartSimulator(row.Args);
-    if (!simulator)
-        return record;
-    TPeer peer(simulator->PortPath());
-    record.Ready = peer.IsOpen();
-    if (!record.Ready)
-        return record;
-    record.Heard = Converse(peer, row.Commands, row.Replies);
-    record.Frames = int(simulator->Trace().size());
-    return record;
+    return RecordConversation(row.Args, [&row](TPeer& peer, QByteArrayList& heard) {
+        heard = Converse(peer, row.Commands, row.Replies);
+        return true;
+    });
 }
 } // namespace
 
@@ -610,29 +615,19 @@ TLateRows MakeLateRows()
     return rows;
 }
 
-const TLateRows& LateRows()
-{
-    static const TLateRows rows = MakeLateRows();
-    return rows;
-}
+const TLateRows& LateRows() { return MadeOnce<MakeLateRows>(); }
 
 TScriptRecord RunLateRow(const TLateRow& row)
 {
-    TScriptRecord record;
-    const auto simulator = StartSimulator(row.Args);
-    if (!simulator)
-        return record;
-    TPeer peer(simulator->PortPath());
-    record.Ready = peer.IsOpen();
-    for (const QByteArray& frame : row.Frames)
-        record.Ready = record.Ready && peer.Send(frame);
-    if (!record.Ready)
-        return record;
-    QByteArray answered = peer.Receive(int(row.Answers.size()), AnswerMs);
-    answered += peer.Receive(0, SilenceMs); // nothing more comes
-    record.Heard = QByteArrayList { answered };
-    record.Frames = int(simulator->Trace().size());
-    return record;
+    return RecordConversation(row.Args, [&row](TPeer& peer, QByteArrayList& heard) {
+        for (const QByteArray& frame : row.Frames)
+            if (!peer.Send(frame))
+                return false;
+        QByteArray answered = peer.Receive(int(row.Answers.size()), AnswerMs);
+        answered += peer.Receive(0, SilenceMs); // nothing more comes
+        heard = QByteArrayList { answered };
+        return true;
+    });
 }
 } // namespace
 

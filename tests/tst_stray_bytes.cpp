@@ -89,12 +89,13 @@ TStrayRows StrayRows(const std::vector<std::tuple<const char*, QByteArray, int>>
     return rows;
 }
 
-const TStrayRows& BlockRows()
+TStrayRows MakeBlockRows()
 {
-    static const TStrayRows rows = StrayRows({ { "the first block", "W", 1 },
-        { "a middle block", "W", MiddleBlock }, { "the last block", "W", BlockCount } });
-    return rows;
+    return StrayRows({ { "the first block", "W", 1 }, { "a middle block", "W", MiddleBlock },
+        { "the last block", "W", BlockCount } });
 }
+
+const TStrayRows& BlockRows() { return MadeOnce<MakeBlockRows>(); }
 
 TStrayRows MakePageRows()
 {
@@ -113,11 +114,7 @@ TStrayRows MakePageRows()
     return rows;
 }
 
-const TStrayRows& PageRows()
-{
-    static const TStrayRows rows = MakePageRows();
-    return rows;
-}
+const TStrayRows& PageRows() { return MadeOnce<MakePageRows>(); }
 
 TStrayRows MakeRejectedRows()
 {
@@ -143,11 +140,7 @@ TStrayRows MakeRejectedRows()
     return rows;
 }
 
-const TStrayRows& RejectedRows()
-{
-    static const TStrayRows rows = MakeRejectedRows();
-    return rows;
-}
+const TStrayRows& RejectedRows() { return MadeOnce<MakeRejectedRows>(); }
 
 // A full update of the package against a device with these faults, run on
 // a thread of its own.

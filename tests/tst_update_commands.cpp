@@ -332,11 +332,7 @@ TUpdateRows MakeUpdateRows()
     return rows;
 }
 
-const TUpdateRows& UpdateRows()
-{
-    static const TUpdateRows rows = MakeUpdateRows();
-    return rows;
-}
+const TUpdateRows& UpdateRows() { return MadeOnce<MakeUpdateRows>(); }
 
 // Runs an update command on a package of `kind` against its own device
 // with these options, on a thread of its own. stopAt: as TUpdateRow's;
@@ -565,11 +561,7 @@ TFaultRows MakeFaultRows()
     return rows;
 }
 
-const TFaultRows& FaultRows()
-{
-    static const TFaultRows rows = MakeFaultRows();
-    return rows;
-}
+const TFaultRows& FaultRows() { return MadeOnce<MakeFaultRows>(); }
 
 // The full update on the device's own timings.
 TRigRecord RunFaultRow(const TFaultRow& row)

@@ -80,6 +80,14 @@ private:
     std::vector<TRecord> Records;
 };
 
+// What make returns, made once, the first time it is asked for (by
+// whichever thread asks first).
+template <auto make> const auto& MadeOnce()
+{
+    static const auto made = make();
+    return made;
+}
+
 // A data function over a table of rows, each with its Tag: one column,
 // "row", the row's index in the table.
 template <typename TRow> void AddRowIndexes(const std::vector<TRow>& rows)
