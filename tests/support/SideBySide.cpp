@@ -48,6 +48,7 @@ void TRigRecord::Take(TSessionRig& rig, const std::vector<QByteArray>& commands)
     Firmware = rig.Sim.Firmware();
     Pages = rig.Sim.Pages();
     PageSize = rig.Sim.PageSize();
+    InBootLoader = rig.Sim.InBootLoader();
     Trace = rig.Sim.Trace();
     for (const QByteArray& command : commands)
         Frames[command] = rig.Sim.FrameCount(command);
@@ -56,10 +57,11 @@ void TRigRecord::Take(TSessionRig& rig, const std::vector<QByteArray>& commands)
 void TRigRecord::TakeCounted(TSessionRig& rig, const QString& counts, int timeoutMs)
 {
     const std::map<QByteArray, int> expected = TSessionRig::ParseCounts(counts);
-    const bool reached = QTest::qWaitFor(
-        [&] {
+    const bool reached = AwaitDevice(
+        rig,
+        [&expected](const TDeviceSimulator& sim) {
             return std::all_of(expected.begin(), expected.end(),
-                [&rig](const auto& count) { return rig.Sim.FrameCount(count.first) == count.second; });
+                [&sim](const auto& count) { return sim.FrameCount(count.first) == count.second; });
         },
         timeoutMs);
     Q_UNUSED(reached) // the counts taken tell
@@ -67,4 +69,10 @@ void TRigRecord::TakeCounted(TSessionRig& rig, const QString& counts, int timeou
     for (const auto& [command, count] : expected)
         commands.push_back(command);
     Take(rig, commands);
+}
+
+bool AwaitDevice(
+    const TSessionRig& rig, const std::function<bool(const TDeviceSimulator&)>& reached, int timeoutMs)
+{
+    return QTest::qWaitFor([&] { return reached(rig.Sim); }, timeoutMs);
 }

@@ -40,6 +40,7 @@ struct TRigRecord {
     QByteArray Firmware;
     std::map<int, QByteArray> Pages;
     int PageSize = 0;
+    bool InBootLoader = false;
     std::vector<TSimFrame> Trace;
     std::map<QByteArray, int> Frames; // frames received, of the commands asked for
 
@@ -57,6 +58,12 @@ struct TRigRecord {
     // be after the flasher's last write returned), or timeoutMs have passed.
     void TakeCounted(TSessionRig& rig, const QString& counts, int timeoutMs);
 };
+
+// Waits until the rig's device shows `reached` (it takes in a frame once it
+// has read it, which may be after the flasher's last write returned), or
+// timeoutMs have passed; true when it did.
+bool AwaitDevice(
+    const TSessionRig& rig, const std::function<bool(const TDeviceSimulator&)>& reached, int timeoutMs);
 
 // The records of a data-driven test function whose rows are independent
 // runs: the first row checked runs every row side by side, each with its own
