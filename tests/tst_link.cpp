@@ -59,10 +59,10 @@ TDeviceTimings SpokenTimings()
 // that ran it, for the test's own thread to check.
 struct TLinkRecord {
     bool Ready = false; // the peer started and the port opened
-    bool Sent = false; // what SendCommand returned
-    qint64 ElapsedMs = 0; // how long SendCommand took
+    bool Sent = false; // what SendCommand (or Handshake) returned
+    qint64 ElapsedMs = 0; // how long it took
     bool TimedOut = false; // after SendCommand
-    int Settled = -1; // TLink::TLateReply, after SendCommand
+    int Settled = -1; // TLink::TLateReply after SendCommand, or 1 when SettleAnswer settled
     bool SettleTimedOut = false;
     int SettledAgain = -1; // a second settling of the same frame
     QByteArray Rx; // after the last call that ended a wait
@@ -133,6 +133,8 @@ private:
     TRowRecords<TLinkRecord> ReplyRuns;
     TRowRecords<TLinkRecord> LateRuns;
     TRowRecords<TLinkRecord> SpokenRuns;
+    TRowRecords<TLinkRecord> HandshakeRuns;
+    TRowRecords<TLinkRecord> SettleRuns;
 };
 
 namespace {
@@ -341,50 +343,70 @@ void TstLink::NoBarrierAfterAWholeWait()
     QCOMPARE(rig.Peer.FrameCount(), cancel ? 0 : 1);
 }
 
-void TstLink::SettleAnswer_data()
+namespace {
+// The peer answers in order: the frame's answer as the line carried it,
+// then the barrier's identity.
+struct TSettleRow {
+    QByteArray Tag;
+    std::vector<TPeerReply> Script;
+    bool Whole; // the frame's own wait ended with its length
+    bool Settled;
+    QByteArray Rx;
+};
+using TSettleRows = std::vector<TSettleRow>;
+
+TSettleRows MakeSettleRows()
 {
-    // The peer answers in order: the frame's answer as the line carried it,
-    // then the barrier's identity.
-    QTest::addColumn<std::vector<TPeerReply>>("script");
-    QTest::addColumn<bool>("whole"); // the frame's own wait ended with its length
-    QTest::addColumn<bool>("settled");
-    QTest::addColumn<QByteArray>("rx");
+    TSettleRows rows;
     const TPeerReply identity = PeerReply("QLOADER");
-    QTest::newRow("a CR, then a stray byte in its wait")
-        << std::vector<TPeerReply> { TPeerReply { { { 0, Cr }, { 20, "?" } }, false }, identity } << true
-        << true << QByteArray(Cr + "?");
-    QTest::newRow("a stray byte, then the CR")
-        << std::vector<TPeerReply> { TPeerReply { { { 0, "0" }, { 20, Cr } }, false }, identity } << true
-        << true << QByteArray("0" + Cr);
-    QTest::newRow("a CR with a stray byte behind it, in one piece")
-        << std::vector<TPeerReply> { PeerReply(Cr + "\xff"), identity } << false << true
-        << QByteArray(Cr + "\xff");
-    QTest::newRow("a refusal alone") << std::vector<TPeerReply> { PeerReply(Esc), identity } << false << true
-                                     << Esc;
-    QTest::newRow("a refusal with a stray ESC after the wait")
-        << std::vector<TPeerReply> { TPeerReply { { { 0, Esc }, { 0, Esc, true } }, false }, identity }
-        << false << true << QByteArray(Esc + Esc);
-    QTest::newRow("no answer") << std::vector<TPeerReply> { TPeerReply {}, identity } << false << true
-                               << QByteArray();
-    QTest::newRow("the barrier unanswered")
-        << std::vector<TPeerReply> { PeerReply("?") } << true << false << QByteArray("?");
+    rows.push_back({ "a CR, then a stray byte in its wait",
+        std::vector<TPeerReply> { TPeerReply { { { 0, Cr }, { 20, "?" } }, false }, identity }, true, true,
+        QByteArray(Cr + "?") });
+    rows.push_back({ "a stray byte, then the CR",
+        std::vector<TPeerReply> { TPeerReply { { { 0, "0" }, { 20, Cr } }, false }, identity }, true, true,
+        QByteArray("0" + Cr) });
+    rows.push_back({ "a CR with a stray byte behind it, in one piece",
+        std::vector<TPeerReply> { PeerReply(Cr + "\xff"), identity }, false, true, QByteArray(Cr + "\xff") });
+    rows.push_back(
+        { "a refusal alone", std::vector<TPeerReply> { PeerReply(Esc), identity }, false, true, Esc });
+    rows.push_back({ "a refusal with a stray ESC after the wait",
+        std::vector<TPeerReply> { TPeerReply { { { 0, Esc }, { 0, Esc, true } }, false }, identity }, false,
+        true, QByteArray(Esc + Esc) });
+    rows.push_back(
+        { "no answer", std::vector<TPeerReply> { TPeerReply {}, identity }, false, true, QByteArray() });
+    rows.push_back({ "the barrier unanswered", std::vector<TPeerReply> { PeerReply("?") }, true, false,
+        QByteArray("?") });
+    return rows;
 }
 
+const TSettleRows& SettleRows() { return MadeOnce<MakeSettleRows>(); }
+
+TLinkRecord RunSettleRow(const TSettleRow& row)
+{
+    return RunLink(QuickTimings(), row.Script, [](TLink& link, TLinkRecord& record) {
+        SendAndRecord(link, "W", 1, record);
+        record.Settled = link.SettleAnswer() ? 1 : 0;
+        record.Rx = link.RxBuffer();
+    });
+}
+} // namespace
+
+void TstLink::SettleAnswer_data() { AddRowIndexes(SettleRows()); }
+
+// The rows run side by side, each on its own peer.
 void TstLink::SettleAnswer()
 {
     // Whatever the wait ended in, the barrier goes out, and every byte before
     // the identity is the frame's: none is left to be taken for the next
     // frame's answer.
-    QFETCH(std::vector<TPeerReply>, script);
-    QFETCH(bool, whole);
-    QFETCH(bool, settled);
-    QFETCH(QByteArray, rx);
-    OPEN_RIG(rig);
-    rig.Peer.Script(script);
-    QCOMPARE(rig.Link->SendCommand("W", 1), whole);
-    QCOMPARE(rig.Link->SettleAnswer(), settled);
-    QCOMPARE(rig.Link->RxBuffer(), rx);
-    QCOMPARE(rig.Peer.Frames(), (std::vector<QByteArray> { "W", "n" }));
+    QFETCH(int, row);
+    const TSettleRow& expected = SettleRows().at(size_t(row));
+    const TLinkRecord& run = SettleRuns.Of(row, SettleRows(), RunSettleRow);
+    QVERIFY(run.Ready);
+    QCOMPARE(run.Sent, expected.Whole);
+    QCOMPARE(run.Settled == 1, expected.Settled);
+    QCOMPARE(run.Rx, expected.Rx);
+    QCOMPARE(run.Frames, (std::vector<QByteArray> { "W", "n" }));
 }
 
 void TstLink::SettleAnswerAfterAStop()
@@ -636,36 +658,57 @@ void TstLink::PayloadFrames()
     QCOMPARE(rig.Peer.Frames(), (std::vector<QByteArray> { "W61626330", "W56", "r000FFF" }));
 }
 
-void TstLink::Handshake_data()
-{
-    QTest::addColumn<std::vector<TPeerReply>>("script");
-    QTest::addColumn<bool>("result");
-    QTest::addColumn<int>("frames");
+namespace {
+struct THandshakeRow {
+    QByteArray Tag;
+    std::vector<TPeerReply> Script;
+    bool Result;
+    int Frames;
+};
+using THandshakeRows = std::vector<THandshakeRow>;
 
-    QTest::newRow("ESC answers") << std::vector<TPeerReply> { PeerReply(Esc) } << true << 1;
-    QTest::newRow("third try") << std::vector<TPeerReply> { {}, {}, PeerReply(Cr) } << true << 3;
-    QTest::newRow("two CRs at once, then one")
-        << std::vector<TPeerReply> { PeerReply(Cr + Cr), PeerReply(Cr) } << true << 2;
-    QTest::newRow("silent device") << std::vector<TPeerReply> {} << false << TDeviceTimings().HandshakeTries;
+THandshakeRows MakeHandshakeRows()
+{
+    THandshakeRows rows;
+
+    rows.push_back({ "ESC answers", std::vector<TPeerReply> { PeerReply(Esc) }, true, 1 });
+    rows.push_back({ "third try", std::vector<TPeerReply> { {}, {}, PeerReply(Cr) }, true, 3 });
+    rows.push_back({ "two CRs at once, then one",
+        std::vector<TPeerReply> { PeerReply(Cr + Cr), PeerReply(Cr) }, true, 2 });
+    rows.push_back({ "silent device", std::vector<TPeerReply> {}, false, TDeviceTimings().HandshakeTries });
+    return rows;
 }
 
+const THandshakeRows& HandshakeRows() { return MadeOnce<MakeHandshakeRows>(); }
+
+TLinkRecord RunHandshakeRow(const THandshakeRow& row)
+{
+    return RunLink(TDeviceTimings(), row.Script, [](TLink& link, TLinkRecord& record) {
+        QElapsedTimer clock;
+        clock.start();
+        record.Sent = link.Handshake("PFLASH");
+        record.ElapsedMs = clock.elapsed();
+    });
+}
+} // namespace
+
+void TstLink::Handshake_data() { AddRowIndexes(HandshakeRows()); }
+
+// The rows run side by side, each on its own peer.
 void TstLink::Handshake()
 {
     // The device's own timings: each unanswered try costs its reply wait and
     // the pause after it.
-    QFETCH(std::vector<TPeerReply>, script);
-    QFETCH(bool, result);
-    QFETCH(int, frames);
+    QFETCH(int, row);
+    const THandshakeRow& expected = HandshakeRows().at(size_t(row));
+    const TLinkRecord& run = HandshakeRuns.Of(row, HandshakeRows(), RunHandshakeRow);
+    QVERIFY(run.Ready);
     const TDeviceTimings timings;
-    OPEN_RIG_TIMED(rig, timings);
-    rig.Peer.Script(script);
-    QElapsedTimer clock;
-    clock.start();
-    QCOMPARE(rig.Link->Handshake("PFLASH"), result);
-    const int unanswered = result ? frames - 1 : frames;
+    QCOMPARE(run.Sent, expected.Result);
+    const int unanswered = expected.Result ? expected.Frames - 1 : expected.Frames;
     const qint64 atLeastMs = unanswered * (timings.ReplyTimeoutMs + timings.HandshakePauseMs) * 9 / 10;
-    QVERIFY2(clock.elapsed() >= atLeastMs, qPrintable(QString::number(clock.elapsed())));
-    QCOMPARE(rig.Peer.Frames(), std::vector<QByteArray>(size_t(frames), "PFLASH"));
+    QVERIFY2(run.ElapsedMs >= atLeastMs, qPrintable(QString::number(run.ElapsedMs)));
+    QCOMPARE(run.Frames, std::vector<QByteArray>(size_t(expected.Frames), "PFLASH"));
 }
 
 QTEST_GUILESS_MAIN(TstLink)
