@@ -3,6 +3,7 @@
 #include <QtTest>
 
 #include "SideBySide.h"
+#include "TRigRecord.h"
 #include "TSessionRig.h"
 
 using namespace SessionText;
@@ -21,7 +22,7 @@ private slots:
     void NoDevice();
 
 private:
-    TRowRecords<> InfoRuns;
+    TRowRecords<TRigRecord> InfoRuns;
 };
 
 namespace {

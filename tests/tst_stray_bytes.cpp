@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include "SideBySide.h"
+#include "TRigRecord.h"
 #include "TSessionRig.h"
 
 using namespace SessionText;
@@ -171,14 +172,14 @@ private slots:
     void RejectedBlocks() { Check(RejectedRuns, RejectedRows()); }
 
 private:
-    static void Check(TRowRecords<>& runs, const TStrayRows& rows);
+    static void Check(TRowRecords<TRigRecord>& runs, const TStrayRows& rows);
 
-    TRowRecords<> BlockRuns;
-    TRowRecords<> PageRuns;
-    TRowRecords<> RejectedRuns;
+    TRowRecords<TRigRecord> BlockRuns;
+    TRowRecords<TRigRecord> PageRuns;
+    TRowRecords<TRigRecord> RejectedRuns;
 };
 
-void TstStrayBytes::Check(TRowRecords<>& runs, const TStrayRows& rows)
+void TstStrayBytes::Check(TRowRecords<TRigRecord>& runs, const TStrayRows& rows)
 {
     QFETCH(int, row);
     const TStrayRow& expected = rows.at(size_t(row));

@@ -8,6 +8,7 @@
 
 #include "PackageWriter.h"
 #include "SideBySide.h"
+#include "TRigRecord.h"
 #include "TSessionRig.h"
 #include "link/Protocol.h"
 
@@ -95,8 +96,8 @@ private slots:
     void FaultMatrix();
 
 private:
-    TRowRecords<> UpdateRuns;
-    TRowRecords<> FaultRuns;
+    TRowRecords<TRigRecord> UpdateRuns;
+    TRowRecords<TRigRecord> FaultRuns;
 };
 
 namespace {

@@ -1,74 +1,22 @@
 #pragma once
 
-#include <QByteArray>
-#include <QString>
-#include <QStringList>
 #include <QTest>
 #include <functional>
-#include <map>
 #include <vector>
-
-#include "TDeviceSimulator.h"
-
-struct TSessionRig;
 
 // Runs job(0) .. job(count - 1), each on a thread of its own with its own
 // event loop, at most atOnce of them at the same time, and returns once all
-// have ended. The jobs must share nothing but what they only read.
+// have ended. The jobs must share nothing but what they only read. A run
+// against a device waits on it far longer than it computes (a few
+// milliseconds of a second), so this many at once leave a processor idle
+// most of the time, even under a sanitizer.
 constexpr int SideBySideRuns = 16;
 void RunSideBySide(int count, const std::function<void(int)>& job, int atOnce = SideBySideRuns);
-
-// What a session rig's run left behind, taken on the thread that ran it, so
-// that the test's own thread can check it once the rig is gone.
-struct TRigRecord {
-    bool Ready = false; // the simulator started and the package opened: the command ran
-    bool Result = false; // what the command returned
-    double EndedMs = 0; // when the command returned, since the rig was made
-    QString FoundLine;
-    // The view.
-    QStringList Lines;
-    QStringList Boxes;
-    QStringList Units;
-    std::map<QString, int> Reached; // where the bar last stood, by unit
-    int Position = 0;
-    int ProgressMax = 0;
-    bool Busy = false;
-    int BusyReports = 0;
-    int IdleReports = 0;
-    // The session's line, and the device.
-    bool PortOpen = false;
-    QByteArray Firmware;
-    std::map<int, QByteArray> Pages;
-    int PageSize = 0;
-    bool InBootLoader = false;
-    std::vector<TSimFrame> Trace;
-    std::map<QByteArray, int> Frames; // frames received, of the commands asked for
-
-    // Where the bar last stood in that unit, 0 if it never stood in it.
-    int ReachedOf(const QString& unit) const
-    {
-        const auto reached = Reached.find(unit);
-        return reached == Reached.end() ? 0 : reached->second;
-    }
-    // Takes what the rig's view, line and device hold now, with the frame
-    // counts of `commands`.
-    void Take(TSessionRig& rig, const std::vector<QByteArray>& commands);
-    // Takes it once the device has received the frames a list such as
-    // "W=4 w=0 X=3" counts (it counts a frame once it has read it, which may
-    // be after the flasher's last write returned), or timeoutMs have passed.
-    void TakeCounted(TSessionRig& rig, const QString& counts, int timeoutMs);
-};
-
-// Waits until the rig's device shows `reached` (it takes in a frame once it
-// has read it, which may be after the flasher's last write returned), or
-// timeoutMs have passed; true when it did.
-bool AwaitDevice(
-    const TSessionRig& rig, const std::function<bool(const TDeviceSimulator&)>& reached, int timeoutMs);
 
 // The records of a data-driven test function whose rows are independent
 // runs: the first row checked runs every row side by side, each with its own
 // simulator, port and files, and each row then checks its own record.
-template <typename TRecord = TRigRecord> class TRowRecords {
+template <typename TRecord> class TRowRecords {
 public:
     // The record of rows[row], made by run(rows[i]) for every i.
     template <typename TRow>
