@@ -1,9 +1,11 @@
 // The core's lines in the language installed, and in the one installed after
 // it: a command against the simulated device over a pseudo-terminal, run in
-// Russian, in English, and in Russian again, each on a fresh device.
+// Russian, in English, and in Russian again, each on a fresh device. Each
+// language's runs of every row go side by side.
 #include <QRegularExpression>
 #include <QtTest>
 
+#include "SideBySide.h"
 #include "TSessionRig.h"
 #include "view/Language.h"
 
@@ -20,9 +22,9 @@ struct TTold {
     bool Ok = false;
 };
 
-TTold RunIn(TLanguage language, const TSimOptions& options, const QString& package, TRun run)
+// Runs in the language installed.
+TTold RunIn(const TSimOptions& options, const QString& package, TRun run)
 {
-    InstallLanguage(language);
     TSessionRig rig(options);
     TTold told;
     if (!rig.Started)
@@ -63,6 +65,72 @@ QString WithoutPackageText(QString text, const QString& package)
 
 const QRegularExpression Cyrillic(QStringLiteral("[\\x{0400}-\\x{04FF}]"));
 
+// One command, and a line that its Russian run shows.
+struct TLanguageRow {
+    QByteArray Tag;
+    TSimOptions Options;
+    QString Package;
+    TRun Run;
+    QString Russian;
+};
+using TLanguageRows = std::vector<TLanguageRow>;
+
+TLanguageRows MakeLanguageRows()
+{
+    TLanguageRows rows;
+    const QString valid = QStringLiteral(TALYN_TEST_DATA "/valid_core_and_flash2c.fwp");
+    rows.push_back(
+        { "update", TSimOptions(), valid, TRun::Update, QStringLiteral("ОБНОВЛЕНИЕ завершено успешно!") });
+    TSimOptions wrongFuses;
+    wrongFuses.FuseLock = { 0xD1, 0x00, 0xFD };
+    rows.push_back({ "firmware, wrong fuses", wrongFuses, valid, TRun::Firmware,
+        QStringLiteral("ВНИМАНИЕ! Установлено не верное значение FUSE и LOCK битов!") });
+    TSimOptions corrupt;
+    corrupt.CorruptPage = 1;
+    corrupt.CorruptAlways = true;
+    rows.push_back({ "update, a page reads back wrong", corrupt, valid, TRun::Update,
+        QStringLiteral("   ОШИБКА! Ошибка записи данных.") });
+    rows.push_back({ "verify, the media differ", TSimOptions(), valid, TRun::Verify,
+        QStringLiteral("   ОШИБКА! Отличаются страниц: 2 из 2; первые: 0, 1.") });
+    TSimOptions boot;
+    boot.StartInBootLoader = true;
+    rows.push_back(
+        { "info, boot loader", boot, valid, TRun::Info, QStringLiteral("   ЗЕЛТОРН в режиме загрузчика!") });
+    rows.push_back({ "update, no CORE in the package", TSimOptions(),
+        QStringLiteral(TALYN_TEST_DATA "/update_core_missing.fwp"), TRun::Update,
+        QStringLiteral("ЗЕЛТОРН не изменён: в него ничего не записано.") });
+    TSimOptions chip3C;
+    chip3C.ChipStatus = 0xBC;
+    rows.push_back({ "update, no media for the chip", chip3C, valid, TRun::Update,
+        QStringLiteral("  В пакете нет раздела [FLASH3C]; в нём есть: CORE, FLASH2C.") });
+    return rows;
+}
+
+const TLanguageRows& LanguageRows() { return MadeOnce<MakeLanguageRows>(); }
+
+// Each row's runs: in Russian, in English, and in Russian again.
+struct TRowRuns {
+    TTold First;
+    TTold English;
+    TTold Again;
+};
+
+// Every row's runs: the language is the whole program's, so each language
+// in its turn, with every row's run in it side by side, each against its
+// own device.
+std::vector<TRowRuns> RunEveryRow()
+{
+    const TLanguageRows& rows = LanguageRows();
+    std::vector<TRowRuns> runs(rows.size());
+    for (TTold TRowRuns::*told : { &TRowRuns::First, &TRowRuns::English, &TRowRuns::Again }) {
+        InstallLanguage(told == &TRowRuns::English ? TLanguage::English : TLanguage::Russian);
+        RunSideBySide(int(rows.size()), [&rows, &runs, told](int i) {
+            const TLanguageRow& row = rows[size_t(i)];
+            runs[size_t(i)].*told = RunIn(row.Options, row.Package, row.Run);
+        });
+    }
+    return runs;
+}
 } // namespace
 
 class TCoreLanguageTest : public QObject {
@@ -71,57 +139,24 @@ private slots:
     void cleanup() { InstallLanguage(TLanguage::Russian); }
     void eachLanguage_data();
     void eachLanguage();
+
+private:
+    std::vector<TRowRuns> Runs;
 };
 
-Q_DECLARE_METATYPE(TRun)
-
-void TCoreLanguageTest::eachLanguage_data()
-{
-    QTest::addColumn<TSimOptions>("options");
-    QTest::addColumn<QString>("package");
-    QTest::addColumn<TRun>("run");
-    QTest::addColumn<QString>("russian"); // a line the Russian run shows
-
-    const QString valid = QStringLiteral(TALYN_TEST_DATA "/valid_core_and_flash2c.fwp");
-    QTest::newRow("update") << TSimOptions() << valid << TRun::Update
-                            << QStringLiteral("ОБНОВЛЕНИЕ завершено успешно!");
-    TSimOptions wrongFuses;
-    wrongFuses.FuseLock = { 0xD1, 0x00, 0xFD };
-    QTest::newRow("firmware, wrong fuses")
-        << wrongFuses << valid << TRun::Firmware
-        << QStringLiteral("ВНИМАНИЕ! Установлено не верное значение FUSE и LOCK битов!");
-    TSimOptions corrupt;
-    corrupt.CorruptPage = 1;
-    corrupt.CorruptAlways = true;
-    QTest::newRow("update, a page reads back wrong")
-        << corrupt << valid << TRun::Update << QStringLiteral("   ОШИБКА! Ошибка записи данных.");
-    QTest::newRow("verify, the media differ")
-        << TSimOptions() << valid << TRun::Verify
-        << QStringLiteral("   ОШИБКА! Отличаются страниц: 2 из 2; первые: 0, 1.");
-    TSimOptions boot;
-    boot.StartInBootLoader = true;
-    QTest::newRow("info, boot loader")
-        << boot << valid << TRun::Info << QStringLiteral("   ЗЕЛТОРН в режиме загрузчика!");
-    QTest::newRow("update, no CORE in the package")
-        << TSimOptions() << QStringLiteral(TALYN_TEST_DATA "/update_core_missing.fwp") << TRun::Update
-        << QStringLiteral("ЗЕЛТОРН не изменён: в него ничего не записано.");
-    TSimOptions chip3C;
-    chip3C.ChipStatus = 0xBC;
-    QTest::newRow("update, no media for the chip")
-        << chip3C << valid << TRun::Update
-        << QStringLiteral("  В пакете нет раздела [FLASH3C]; в нём есть: CORE, FLASH2C.");
-}
+void TCoreLanguageTest::eachLanguage_data() { AddRowIndexes(LanguageRows()); }
 
 void TCoreLanguageTest::eachLanguage()
 {
-    QFETCH(TSimOptions, options);
-    QFETCH(QString, package);
-    QFETCH(TRun, run);
-    QFETCH(QString, russian);
-
-    const TTold first = RunIn(TLanguage::Russian, options, package, run);
-    const TTold english = RunIn(TLanguage::English, options, package, run);
-    const TTold again = RunIn(TLanguage::Russian, options, package, run);
+    QFETCH(int, row);
+    const TLanguageRow& expected = LanguageRows().at(size_t(row));
+    const QString& russian = expected.Russian;
+    const QString& package = expected.Package;
+    if (Runs.empty())
+        Runs = RunEveryRow();
+    const TTold& first = Runs.at(size_t(row)).First;
+    const TTold& english = Runs.at(size_t(row)).English;
+    const TTold& again = Runs.at(size_t(row)).Again;
     QVERIFY(!first.Lines.isEmpty());
     QVERIFY2(first.Lines.contains(russian), qPrintable(first.Lines.join(QLatin1Char('\n'))));
 

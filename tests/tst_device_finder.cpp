@@ -5,8 +5,10 @@
 #include <QtTest>
 #include <memory>
 
+#include "SideBySide.h"
 #include "TDeviceSimulator.h"
 #include "TestSupport.h"
+#include "TestTimings.h"
 #include "link/FlashTypes.h"
 #include "link/TDeviceFinder.h"
 #include "link/TLink.h"
@@ -25,11 +27,13 @@ const QString NotConnectedBox = QStringLiteral(
 const QString SimPort = QStringLiteral("<sim>"); // stands for the simulator's path in test data
 
 // A simulated device, a link and a finder that knows only the ports a test
-// names. Every port passed over is recorded with its reason.
+// names. Every port passed over is recorded with its reason. On the device's
+// own timings, unless a test of what the finder concludes gives the
+// simulator's.
 struct TFinderRig {
-    explicit TFinderRig(const TSimOptions& options = {})
+    explicit TFinderRig(const TSimOptions& options = {}, const TDeviceTimings& timings = TDeviceTimings())
         : Sim(options)
-        , Link(std::make_unique<TQtSerialPort>())
+        , Link(std::make_unique<TQtSerialPort>(), timings)
         , Lines(View)
         , Finder(Link, Lines)
     {
@@ -65,6 +69,19 @@ struct TFinderRig {
     bool Started = false;
 };
 
+// What the probe of one port concluded, and what it left.
+struct TProbeRecord {
+    bool Ready = false; // the simulator started
+    QString PortPath;
+    bool Found = false;
+    bool PortOpen = false;
+    int FlashType = 0;
+    int PageSize = 0;
+    QStringList Reasons;
+    QStringList Lines;
+    QString Frames; // PFLASH, n and c frames received
+};
+
 TSimOptions Chip(uint8_t status)
 {
     TSimOptions options;
@@ -90,6 +107,9 @@ private slots:
     void ConnectedPortIsKept();
     void Disconnect();
     void UnplugDuringWait();
+
+private:
+    TRowRecords<TProbeRecord> IdentifyRuns;
 };
 
 void TstDeviceFinder::DecodeFlashType_data()
@@ -155,14 +175,21 @@ void TstDeviceFinder::PortPaths()
     QCOMPARE(result, ok ? path : QStringLiteral("untouched"));
 }
 
-void TstDeviceFinder::Identify_data()
+namespace {
+struct TIdentifyRow {
+    QByteArray Tag;
+    TSimOptions Options;
+    bool Found;
+    int FlashType; // the finder starts with type 1
+    int PageSize;
+    QString Reason; // why the port was passed over
+    QString Frames; // PFLASH, n and c frames sent
+};
+using TIdentifyRows = std::vector<TIdentifyRow>;
+
+TIdentifyRows MakeIdentifyRows()
 {
-    QTest::addColumn<TSimOptions>("options");
-    QTest::addColumn<bool>("found");
-    QTest::addColumn<int>("flashType"); // the finder starts with type 1
-    QTest::addColumn<int>("pageSize");
-    QTest::addColumn<QString>("reason"); // why the port was passed over
-    QTest::addColumn<QString>("frames"); // PFLASH, n and c frames sent
+    TIdentifyRows rows;
 
     TSimOptions boot;
     boot.StartInBootLoader = true;
@@ -178,64 +205,73 @@ void TstDeviceFinder::Identify_data()
     TSimOptions statusRefused;
     statusRefused.RefuseCommand = "c";
 
-    QTest::newRow("application, 0x2C") << Chip(0xAC) << true << 0 << 528 << ""
-                                       << "1 1 1";
-    QTest::newRow("application, 0x34") << Chip(0xB4) << true << 1 << 528 << ""
-                                       << "1 1 1";
-    QTest::newRow("application, 0x3C") << Chip(0xBC) << true << 2 << 1056 << ""
-                                       << "1 1 1";
-    QTest::newRow("application, FF") << Chip(0xFF) << true << 2 << 1056 << ""
-                                     << "1 1 1";
-    QTest::newRow("boot loader keeps the type") << boot << true << 1 << 528 << ""
-                                                << "1 1 0";
-    QTest::newRow("handshake at the third try") << thirdTry << true << 0 << 528 << ""
-                                                << "3 1 1";
-    QTest::newRow("unknown density A4")
-        << Chip(0xA4) << false << 1 << 528 << "DataFlash status not recognised"
-        << "1 1 1";
-    QTest::newRow("status 00") << Chip(0x00) << false << 1 << 528 << "DataFlash status not recognised"
-                               << "1 1 1";
-    QTest::newRow("status not answered: no DataFlash line") << statusDropped << false << 1 << 528
-                                                            << "no answer to the DataFlash status query"
-                                                            << "1 1 1";
-    QTest::newRow("status refused: no DataFlash line") << statusRefused << false << 1 << 528
-                                                       << "no answer to the DataFlash status query"
-                                                       << "1 1 1";
-    QTest::newRow("identity followed by CR")
-        << identityWithCr << false << 1 << 528 << "unknown identity: \"RZ_UNIT\\x0D\""
-        << "1 1 0";
-    QTest::newRow("silent device") << silent << false << 1 << 528 << "no answer to the handshake"
-                                   << "10 0 0";
+    rows.push_back({ "application, 0x2C", Chip(0xAC), true, 0, 528, "", "1 1 1" });
+    rows.push_back({ "application, 0x34", Chip(0xB4), true, 1, 528, "", "1 1 1" });
+    rows.push_back({ "application, 0x3C", Chip(0xBC), true, 2, 1056, "", "1 1 1" });
+    rows.push_back({ "application, FF", Chip(0xFF), true, 2, 1056, "", "1 1 1" });
+    rows.push_back({ "boot loader keeps the type", boot, true, 1, 528, "", "1 1 0" });
+    rows.push_back({ "handshake at the third try", thirdTry, true, 0, 528, "", "3 1 1" });
+    rows.push_back(
+        { "unknown density A4", Chip(0xA4), false, 1, 528, "DataFlash status not recognised", "1 1 1" });
+    rows.push_back({ "status 00", Chip(0x00), false, 1, 528, "DataFlash status not recognised", "1 1 1" });
+    rows.push_back({ "status not answered: no DataFlash line", statusDropped, false, 1, 528,
+        "no answer to the DataFlash status query", "1 1 1" });
+    rows.push_back({ "status refused: no DataFlash line", statusRefused, false, 1, 528,
+        "no answer to the DataFlash status query", "1 1 1" });
+    rows.push_back({ "identity followed by CR", identityWithCr, false, 1, 528,
+        "unknown identity: \"RZ_UNIT\\x0D\"", "1 1 0" });
+    rows.push_back({ "silent device", silent, false, 1, 528, "no answer to the handshake", "10 0 0" });
+    return rows;
 }
 
+const TIdentifyRows& IdentifyRows() { return MadeOnce<MakeIdentifyRows>(); }
+
+// Probes the row's own device, on a thread of its own.
+TProbeRecord RunIdentifyRow(const TIdentifyRow& row)
+{
+    TProbeRecord record;
+    TFinderRig rig(row.Options, SimulatedDeviceTimings());
+    record.Ready = rig.Started;
+    if (!record.Ready)
+        return record;
+    rig.Finder.SetFlashType(1);
+    record.PortPath = rig.Sim.PortPath();
+    record.Found = rig.Finder.ProbePort(rig.Sim.PortPath());
+    record.PortOpen = rig.Link.Port().IsOpen();
+    record.FlashType = int(rig.Finder.FlashType());
+    record.PageSize = rig.Finder.PageSize();
+    record.Reasons = rig.Reasons;
+    record.Lines = rig.View.Lines;
+    record.Frames = QStringLiteral("%1 %2 %3")
+                        .arg(rig.Sim.FrameCount("PFLASH"))
+                        .arg(rig.Sim.FrameCount("n"))
+                        .arg(rig.Sim.FrameCount("c"));
+    return record;
+}
+} // namespace
+
+void TstDeviceFinder::Identify_data() { AddRowIndexes(IdentifyRows()); }
+
+// The rows run side by side, each against its own simulated device.
 void TstDeviceFinder::Identify()
 {
-    QFETCH(TSimOptions, options);
-    QFETCH(bool, found);
-    QFETCH(int, flashType);
-    QFETCH(int, pageSize);
-    QFETCH(QString, reason);
-    QFETCH(QString, frames);
-    TFinderRig rig(options);
-    QVERIFY(rig.Started);
-    rig.Finder.SetFlashType(1);
+    QFETCH(int, row);
+    const TIdentifyRow& expected = IdentifyRows().at(size_t(row));
+    const TProbeRecord& run = IdentifyRuns.Of(row, IdentifyRows(), RunIdentifyRow);
+    QVERIFY(run.Ready);
 
-    QCOMPARE(rig.Finder.ProbePort(rig.Sim.PortPath()), found);
-    QCOMPARE(rig.Link.Port().IsOpen(), found);
-    QCOMPARE(int(rig.Finder.FlashType()), flashType);
-    QCOMPARE(rig.Finder.PageSize(), pageSize);
-    QCOMPARE(rig.Reasons, reason.isEmpty() ? QStringList() : QStringList { reason });
+    QCOMPARE(run.Found, expected.Found);
+    QCOMPARE(run.PortOpen, expected.Found);
+    QCOMPARE(run.FlashType, expected.FlashType);
+    QCOMPARE(run.PageSize, expected.PageSize);
+    QCOMPARE(run.Reasons, expected.Reason.isEmpty() ? QStringList() : QStringList { expected.Reason });
     QStringList lines;
-    if (found)
-        lines << FoundText + rig.Sim.PortPath();
-    if (reason.startsWith(QLatin1String("DataFlash")))
+    if (expected.Found)
+        lines << FoundText + run.PortPath;
+    if (expected.Reason.startsWith(QLatin1String("DataFlash")))
         lines << FlashErrorLine;
-    QCOMPARE(rig.View.Lines, lines);
-    QCOMPARE(QStringLiteral("%1 %2 %3")
-                 .arg(rig.Sim.FrameCount("PFLASH"))
-                 .arg(rig.Sim.FrameCount("n"))
-                 .arg(rig.Sim.FrameCount("c")),
-        frames);
+    QCOMPARE(run.Lines, lines);
+    QCOMPARE(run.Frames, expected.Frames);
 }
 
 void TstDeviceFinder::Search_data()
@@ -266,7 +302,7 @@ void TstDeviceFinder::Search()
     QFETCH(QStringList, ports);
     QFETCH(QStringList, passedOver);
     QFETCH(int, listReads);
-    TFinderRig rig;
+    TFinderRig rig({}, SimulatedDeviceTimings());
     QVERIFY(rig.Started);
     rig.Finder.SetPortName(rig.Resolve(saved));
     rig.Ports = rig.Resolve(ports);
@@ -339,7 +375,7 @@ void TstDeviceFinder::StopEndsTheSearch()
 
 void TstDeviceFinder::ConnectedPortIsKept()
 {
-    TFinderRig rig;
+    TFinderRig rig({}, SimulatedDeviceTimings());
     QVERIFY(rig.Started);
     rig.Finder.SetPortName(rig.Sim.PortPath());
     QVERIFY(rig.Finder.EnsureConnected());
@@ -353,7 +389,7 @@ void TstDeviceFinder::ConnectedPortIsKept()
 
 void TstDeviceFinder::Disconnect()
 {
-    TFinderRig rig;
+    TFinderRig rig({}, SimulatedDeviceTimings());
     QVERIFY(rig.Started);
     QVERIFY(rig.Finder.ProbePort(rig.Sim.PortPath()));
     rig.Finder.Disconnect();

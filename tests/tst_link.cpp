@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "PtyPeer.h"
+#include "SideBySide.h"
 #include "TestSupport.h"
 #include "TestTimings.h"
 #include "link/TLink.h"
@@ -53,6 +54,46 @@ TDeviceTimings SpokenTimings()
     timings.SpokenReplyLimitMs = 1000;
     return timings;
 }
+
+// What a link did in one run against its scripted peer, taken on the thread
+// that ran it, for the test's own thread to check.
+struct TLinkRecord {
+    bool Ready = false; // the peer started and the port opened
+    bool Sent = false; // what SendCommand (or Handshake) returned
+    qint64 ElapsedMs = 0; // how long it took
+    int Settled = -1; // TLink::TLateReply after SendCommand, or 1 when SettleAnswer settled
+    qint64 SettleElapsedMs = 0; // how long the settling took
+    bool OpenAfterSettling = false; // the line still there once it ended
+    int SettledAgain = -1; // a second settling of the same frame
+    QByteArray Rx; // after the last call that ended a wait
+    std::vector<QByteArray> Frames; // what the peer received
+};
+
+// Opens a link with these timings on a peer with this script and lets run
+// act on it, on the caller's thread; then the frames the peer received.
+TLinkRecord RunLink(const TDeviceTimings& timings, const std::vector<TPeerReply>& script,
+    const std::function<void(TLink& link, TLinkRecord& record)>& run)
+{
+    TLinkRecord record;
+    TRig rig(timings);
+    record.Ready = rig.Started && rig.Opened;
+    if (!record.Ready)
+        return record;
+    rig.Peer.Script(script);
+    run(*rig.Link, record);
+    record.Frames = rig.Peer.Frames();
+    return record;
+}
+
+// SendCommand with the record of its result, its time and what it left.
+void SendAndRecord(TLink& link, const QByteArray& command, int expected, TLinkRecord& record)
+{
+    QElapsedTimer clock;
+    clock.start();
+    record.Sent = link.SendCommand(command, expected);
+    record.ElapsedMs = clock.elapsed();
+    record.Rx = link.RxBuffer();
+}
 } // namespace
 
 class TstLink : public QObject {
@@ -86,61 +127,83 @@ private slots:
     void PayloadFrames();
     void Handshake_data();
     void Handshake();
+
+private:
+    TRowRecords<TLinkRecord> ReplyRuns;
+    TRowRecords<TLinkRecord> LateRuns;
+    TRowRecords<TLinkRecord> SpokenRuns;
+    TRowRecords<TLinkRecord> HandshakeRuns;
+    TRowRecords<TLinkRecord> SettleRuns;
 };
 
-void TstLink::ReplyRules_data()
-{
-    QTest::addColumn<int>("expected");
-    QTest::addColumn<std::vector<TPeerReply>>("script");
-    QTest::addColumn<bool>("result");
-    QTest::addColumn<QByteArray>("rx");
-    QTest::addColumn<bool>("timedOut"); // false: the wait ended before the time-out
+namespace {
+struct TReplyRow {
+    QByteArray Tag;
+    int Expected;
+    std::vector<TPeerReply> Script;
+    bool Result;
+    QByteArray Rx;
+    bool TimedOut; // false: the wait ended before the time-out
+};
+using TReplyRows = std::vector<TReplyRow>;
 
-    QTest::newRow("any length waits the full time-out")
-        << 0 << std::vector<TPeerReply> { PeerReply("RZ_UNIT", 10) } << true << QByteArray("RZ_UNIT") << true;
-    QTest::newRow("any length, silence") << 0 << std::vector<TPeerReply> {} << false << QByteArray() << true;
-    QTest::newRow("exact length in two pieces ends early")
-        << 2 << std::vector<TPeerReply> { { { { 0, "A" }, { 40, "C" } }, false } } << true << QByteArray("AC")
-        << false;
-    QTest::newRow("two bytes never match one") << 1 << std::vector<TPeerReply> { PeerReply(Cr + "\x55") }
-                                               << false << QByteArray(Cr + "\x55") << true;
-    QTest::newRow("part of the reply")
-        << 3 << std::vector<TPeerReply> { PeerReply("AB") } << false << QByteArray("AB") << true;
-    QTest::newRow("lone ESC refuses at once")
-        << 1 << std::vector<TPeerReply> { PeerReply(Esc) } << false << Esc << false;
-    QTest::newRow("lone ESC refuses any length")
-        << 0 << std::vector<TPeerReply> { PeerReply(Esc) } << false << Esc << true;
-    QTest::newRow("ESC with more is no refusal")
-        << 0 << std::vector<TPeerReply> { PeerReply(Esc + "X") } << true << QByteArray(Esc + "X") << true;
+// The time-out of a row's wait that must end before it: far longer than the
+// peer's pauses, so that only the reply can end it.
+constexpr int ReplyRowLongWaitMs = 60000;
+
+TReplyRows MakeReplyRows()
+{
+    TReplyRows rows;
+    rows.push_back({ "any length waits the full time-out", 0,
+        std::vector<TPeerReply> { PeerReply("RZ_UNIT", 10) }, true, QByteArray("RZ_UNIT"), true });
+    rows.push_back({ "any length, silence", 0, std::vector<TPeerReply> {}, false, QByteArray(), true });
+    rows.push_back({ "exact length in two pieces ends early", 2,
+        std::vector<TPeerReply> { { { { 0, "A" }, { 40, "C" } }, false } }, true, QByteArray("AC"), false });
+    rows.push_back({ "two bytes never match one", 1, std::vector<TPeerReply> { PeerReply(Cr + "\x55") },
+        false, QByteArray(Cr + "\x55"), true });
+    rows.push_back({ "part of the reply", 3, std::vector<TPeerReply> { PeerReply("AB") }, false,
+        QByteArray("AB"), true });
+    rows.push_back(
+        { "lone ESC refuses at once", 1, std::vector<TPeerReply> { PeerReply(Esc) }, false, Esc, false });
+    rows.push_back(
+        { "lone ESC refuses any length", 0, std::vector<TPeerReply> { PeerReply(Esc) }, false, Esc, true });
+    rows.push_back({ "ESC with more is no refusal", 0, std::vector<TPeerReply> { PeerReply(Esc + "X") }, true,
+        QByteArray(Esc + "X"), true });
+    return rows;
 }
 
-void TstLink::ReplyRules()
+const TReplyRows& ReplyRows() { return MadeOnce<MakeReplyRows>(); }
+
+TLinkRecord RunReplyRow(const TReplyRow& row)
 {
-    QFETCH(int, expected);
-    QFETCH(std::vector<TPeerReply>, script);
-    QFETCH(bool, result);
-    QFETCH(QByteArray, rx);
-    QFETCH(bool, timedOut);
     // A wait that must end before its time-out gets a time-out far longer
     // than the peer's pauses, so that only the reply can end it.
     TDeviceTimings timings = QuickTimings();
-    if (!timedOut)
-        timings.ReplyTimeoutMs = 60000;
-    OPEN_RIG_TIMED(rig, timings);
-    rig.Peer.Script(script);
+    if (!row.TimedOut)
+        timings.ReplyTimeoutMs = ReplyRowLongWaitMs;
+    return RunLink(timings, row.Script,
+        [&row](TLink& link, TLinkRecord& record) { SendAndRecord(link, "n", row.Expected, record); });
+}
+} // namespace
 
-    QElapsedTimer clock;
-    clock.start();
-    QCOMPARE(rig.Link->SendCommand("n", expected), result);
-    const qint64 elapsed = clock.elapsed();
-    QCOMPARE(rig.Link->RxBuffer(), rx);
+void TstLink::ReplyRules_data() { AddRowIndexes(ReplyRows()); }
+
+// The rows run side by side, each on its own peer.
+void TstLink::ReplyRules()
+{
+    QFETCH(int, row);
+    const TReplyRow& expected = ReplyRows().at(size_t(row));
+    const TLinkRecord& run = ReplyRuns.Of(row, ReplyRows(), RunReplyRow);
+    QVERIFY(run.Ready);
+    QCOMPARE(run.Sent, expected.Result);
+    QCOMPARE(run.Rx, expected.Rx);
     // A wait that ran out took its whole time-out; one that ended before it
     // took less than its minute.
-    if (timedOut)
-        QVERIFY2(elapsed >= 200, qPrintable(QString::number(elapsed)));
+    if (expected.TimedOut)
+        QVERIFY2(run.ElapsedMs >= 200, qPrintable(QString::number(run.ElapsedMs)));
     else
-        QVERIFY2(elapsed < timings.ReplyTimeoutMs, qPrintable(QString::number(elapsed)));
-    QCOMPARE(rig.Peer.Frames(), std::vector<QByteArray> { "n" });
+        QVERIFY2(run.ElapsedMs < ReplyRowLongWaitMs, qPrintable(QString::number(run.ElapsedMs)));
+    QCOMPARE(run.Frames, std::vector<QByteArray> { "n" });
 }
 
 void TstLink::NoWaitKeepsRxBuffer()
@@ -167,67 +230,93 @@ void TstLink::BytesOutsideAWaitAreDropped()
     QCOMPARE(rig.Link->RxBuffer(), QByteArray("AC"));
 }
 
-void TstLink::LateReply_data()
+namespace {
+// The peer answers in order, as the device does: the frame's answer (if
+// any), then the barrier's identity. A late answer is held until the
+// barrier has come, which the link sends only once its wait has ended.
+struct TLateRow {
+    QByteArray Tag;
+    std::vector<TPeerReply> Script;
+    int Expected;
+    int Settled; // TLink::TLateReply
+    QByteArray Rx;
+};
+using TLateRows = std::vector<TLateRow>;
+
+TLateRows MakeLateRows()
 {
-    // The peer answers in order, as the device does: the frame's answer (if
-    // any), then the barrier's identity. A late answer is held until the
-    // barrier has come, which the link sends only once its wait has ended.
-    QTest::addColumn<std::vector<TPeerReply>>("script");
-    QTest::addColumn<int>("expected");
-    QTest::addColumn<int>("settled"); // TLink::TLateReply
-    QTest::addColumn<QByteArray>("rx");
+    TLateRows rows;
     const int whole = int(TLink::TLateReply::Whole), notWhole = int(TLink::TLateReply::NotWhole),
               unsettled = int(TLink::TLateReply::Unsettled);
     // Long after the barrier, yet well inside its bound.
     const int longAfterMs = QuickTimings().BarrierTimeoutMs - 500;
-    QTest::newRow("CR as the barrier comes")
-        << std::vector<TPeerReply> { LateAnswer(Cr), PeerReply("QLOADER") } << 1 << whole << Cr;
-    QTest::newRow("CR 300 ms after the barrier")
-        << std::vector<TPeerReply> { LateAnswer(Cr, 300), PeerReply("QLOADER") } << 1 << whole << Cr;
-    QTest::newRow("CR long after the barrier")
-        << std::vector<TPeerReply> { LateAnswer(Cr, longAfterMs), PeerReply("RZ_UNIT") } << 1 << whole << Cr;
-    QTest::newRow("answer lost: the identity alone")
-        << std::vector<TPeerReply> { TPeerReply {}, PeerReply("RZ_UNIT") } << 1 << notWhole << QByteArray();
-    QTest::newRow("refusal after the wait")
-        << std::vector<TPeerReply> { LateAnswer(Esc), PeerReply("QLOADER") } << 1 << notWhole << Esc;
-    QTest::newRow("two bytes for one")
-        << std::vector<TPeerReply> { LateAnswer(Cr + Cr), PeerReply("QLOADER") } << 1 << notWhole
-        << QByteArray(Cr + Cr);
+    rows.push_back({ "CR as the barrier comes",
+        std::vector<TPeerReply> { LateAnswer(Cr), PeerReply("QLOADER") }, 1, whole, Cr });
+    rows.push_back({ "CR 300 ms after the barrier",
+        std::vector<TPeerReply> { LateAnswer(Cr, 300), PeerReply("QLOADER") }, 1, whole, Cr });
+    rows.push_back({ "CR long after the barrier",
+        std::vector<TPeerReply> { LateAnswer(Cr, longAfterMs), PeerReply("RZ_UNIT") }, 1, whole, Cr });
+    rows.push_back({ "answer lost: the identity alone",
+        std::vector<TPeerReply> { TPeerReply {}, PeerReply("RZ_UNIT") }, 1, notWhole, QByteArray() });
+    rows.push_back({ "refusal after the wait",
+        std::vector<TPeerReply> { LateAnswer(Esc), PeerReply("QLOADER") }, 1, notWhole, Esc });
+    rows.push_back(
+        { "two bytes for one", std::vector<TPeerReply> { LateAnswer(Cr + Cr), PeerReply("QLOADER") }, 1,
+            notWhole, QByteArray(Cr + Cr) });
     // The part that came in time is kept; the rest completes it.
-    QTest::newRow("reply split across the time-out")
-        << std::vector<TPeerReply> { TPeerReply { { { 0, "A" }, { 0, "C", true } }, false }, PeerReply("RZ_UNIT") }
-        << 2 << whole << QByteArray("AC");
+    rows.push_back({ "reply split across the time-out",
+        std::vector<TPeerReply> {
+            TPeerReply { { { 0, "A" }, { 0, "C", true } }, false }, PeerReply("RZ_UNIT") },
+        2, whole, QByteArray("AC") });
     // The identity arriving in pieces is still one answer.
-    QTest::newRow("identity in pieces")
-        << std::vector<TPeerReply> { LateAnswer(Cr, 100), TPeerReply { { { 0, "QLO" }, { 60, "ADER" } }, false } }
-        << 1 << whole << Cr;
-    QTest::newRow("the barrier unanswered") << std::vector<TPeerReply> { LateAnswer(Cr) } << 1 << unsettled << Cr;
+    rows.push_back({ "identity in pieces",
+        std::vector<TPeerReply> {
+            LateAnswer(Cr, 100), TPeerReply { { { 0, "QLO" }, { 60, "ADER" } }, false } },
+        1, whole, Cr });
+    rows.push_back(
+        { "the barrier unanswered", std::vector<TPeerReply> { LateAnswer(Cr) }, 1, unsettled, Cr });
+    return rows;
 }
 
+const TLateRows& LateRows() { return MadeOnce<MakeLateRows>(); }
+
+TLinkRecord RunLateRow(const TLateRow& row)
+{
+    return RunLink(QuickTimings(), row.Script, [&row](TLink& link, TLinkRecord& record) {
+        SendAndRecord(link, "w", row.Expected, record);
+        QElapsedTimer clock;
+        clock.start();
+        record.Settled = int(link.SettleLateReply(row.Expected));
+        record.SettleElapsedMs = clock.elapsed();
+        record.OpenAfterSettling = link.Port().IsOpen();
+        record.Rx = link.RxBuffer();
+        record.SettledAgain = int(link.SettleLateReply(row.Expected));
+    });
+}
+} // namespace
+
+void TstLink::LateReply_data() { AddRowIndexes(LateRows()); }
+
+// The rows run side by side, each on its own peer.
 void TstLink::LateReply()
 {
-    QFETCH(std::vector<TPeerReply>, script);
-    QFETCH(int, expected);
-    QFETCH(int, settled);
-    QFETCH(QByteArray, rx);
-    OPEN_RIG(rig);
-    rig.Peer.Script(script);
-    QVERIFY(!rig.Link->SendCommand("w", expected));
-    QElapsedTimer clock;
-    clock.start();
-    QCOMPARE(int(rig.Link->SettleLateReply(expected)), settled);
-    const qint64 elapsed = clock.elapsed();
-    QCOMPARE(rig.Link->RxBuffer(), rx);
-    if (settled == int(TLink::TLateReply::Unsettled)) {
+    QFETCH(int, row);
+    const TLateRow& expected = LateRows().at(size_t(row));
+    const TLinkRecord& run = LateRuns.Of(row, LateRows(), RunLateRow);
+    QVERIFY(run.Ready);
+    QVERIFY(!run.Sent);
+    QCOMPARE(run.Settled, expected.Settled);
+    QCOMPARE(run.Rx, expected.Rx);
+    if (expected.Settled == int(TLink::TLateReply::Unsettled)) {
         // Ended by the barrier's own time-out, the line still there.
-        QVERIFY(rig.Serial->IsOpen());
-        QVERIFY2(elapsed >= QuickTimings().BarrierTimeoutMs - 50, qPrintable(QString::number(elapsed)));
+        QVERIFY(run.OpenAfterSettling);
+        QVERIFY2(run.SettleElapsedMs >= QuickTimings().BarrierTimeoutMs - 50,
+            qPrintable(QString::number(run.SettleElapsedMs)));
     }
-    // The wait ran out short of its answer: the barrier went out.
-    QCOMPARE(rig.Peer.Frames(), (std::vector<QByteArray> { "w", "n" }));
     // Once per frame: a second call sends nothing.
-    QCOMPARE(rig.Link->SettleLateReply(expected), TLink::TLateReply::NotWhole);
-    QCOMPARE(rig.Peer.FrameCount(), 2);
+    QCOMPARE(run.SettledAgain, int(TLink::TLateReply::NotWhole));
+    // The wait ran out short of its answer: the barrier went out, once.
+    QCOMPARE(run.Frames, (std::vector<QByteArray> { "w", "n" }));
 }
 
 void TstLink::LateReplyNotTaken()
@@ -267,50 +356,70 @@ void TstLink::NoBarrierAfterAWholeWait()
     QCOMPARE(rig.Peer.FrameCount(), cancel ? 0 : 1);
 }
 
-void TstLink::SettleAnswer_data()
+namespace {
+// The peer answers in order: the frame's answer as the line carried it,
+// then the barrier's identity.
+struct TSettleRow {
+    QByteArray Tag;
+    std::vector<TPeerReply> Script;
+    bool Whole; // the frame's own wait ended with its length
+    bool Settled;
+    QByteArray Rx;
+};
+using TSettleRows = std::vector<TSettleRow>;
+
+TSettleRows MakeSettleRows()
 {
-    // The peer answers in order: the frame's answer as the line carried it,
-    // then the barrier's identity.
-    QTest::addColumn<std::vector<TPeerReply>>("script");
-    QTest::addColumn<bool>("whole"); // the frame's own wait ended with its length
-    QTest::addColumn<bool>("settled");
-    QTest::addColumn<QByteArray>("rx");
+    TSettleRows rows;
     const TPeerReply identity = PeerReply("QLOADER");
-    QTest::newRow("a CR, then a stray byte in its wait")
-        << std::vector<TPeerReply> { TPeerReply { { { 0, Cr }, { 20, "?" } }, false }, identity } << true
-        << true << QByteArray(Cr + "?");
-    QTest::newRow("a stray byte, then the CR")
-        << std::vector<TPeerReply> { TPeerReply { { { 0, "0" }, { 20, Cr } }, false }, identity } << true
-        << true << QByteArray("0" + Cr);
-    QTest::newRow("a CR with a stray byte behind it, in one piece")
-        << std::vector<TPeerReply> { PeerReply(Cr + "\xff"), identity } << false << true
-        << QByteArray(Cr + "\xff");
-    QTest::newRow("a refusal alone") << std::vector<TPeerReply> { PeerReply(Esc), identity } << false << true
-                                     << Esc;
-    QTest::newRow("a refusal with a stray ESC after the wait")
-        << std::vector<TPeerReply> { TPeerReply { { { 0, Esc }, { 0, Esc, true } }, false }, identity }
-        << false << true << QByteArray(Esc + Esc);
-    QTest::newRow("no answer") << std::vector<TPeerReply> { TPeerReply {}, identity } << false << true
-                               << QByteArray();
-    QTest::newRow("the barrier unanswered")
-        << std::vector<TPeerReply> { PeerReply("?") } << true << false << QByteArray("?");
+    rows.push_back({ "a CR, then a stray byte in its wait",
+        std::vector<TPeerReply> { TPeerReply { { { 0, Cr }, { 20, "?" } }, false }, identity }, true, true,
+        QByteArray(Cr + "?") });
+    rows.push_back({ "a stray byte, then the CR",
+        std::vector<TPeerReply> { TPeerReply { { { 0, "0" }, { 20, Cr } }, false }, identity }, true, true,
+        QByteArray("0" + Cr) });
+    rows.push_back({ "a CR with a stray byte behind it, in one piece",
+        std::vector<TPeerReply> { PeerReply(Cr + "\xff"), identity }, false, true, QByteArray(Cr + "\xff") });
+    rows.push_back(
+        { "a refusal alone", std::vector<TPeerReply> { PeerReply(Esc), identity }, false, true, Esc });
+    rows.push_back({ "a refusal with a stray ESC after the wait",
+        std::vector<TPeerReply> { TPeerReply { { { 0, Esc }, { 0, Esc, true } }, false }, identity }, false,
+        true, QByteArray(Esc + Esc) });
+    rows.push_back(
+        { "no answer", std::vector<TPeerReply> { TPeerReply {}, identity }, false, true, QByteArray() });
+    rows.push_back({ "the barrier unanswered", std::vector<TPeerReply> { PeerReply("?") }, true, false,
+        QByteArray("?") });
+    return rows;
 }
 
+const TSettleRows& SettleRows() { return MadeOnce<MakeSettleRows>(); }
+
+TLinkRecord RunSettleRow(const TSettleRow& row)
+{
+    return RunLink(QuickTimings(), row.Script, [](TLink& link, TLinkRecord& record) {
+        SendAndRecord(link, "W", 1, record);
+        record.Settled = link.SettleAnswer() ? 1 : 0;
+        record.Rx = link.RxBuffer();
+    });
+}
+} // namespace
+
+void TstLink::SettleAnswer_data() { AddRowIndexes(SettleRows()); }
+
+// The rows run side by side, each on its own peer.
 void TstLink::SettleAnswer()
 {
     // Whatever the wait ended in, the barrier goes out, and every byte before
     // the identity is the frame's: none is left to be taken for the next
     // frame's answer.
-    QFETCH(std::vector<TPeerReply>, script);
-    QFETCH(bool, whole);
-    QFETCH(bool, settled);
-    QFETCH(QByteArray, rx);
-    OPEN_RIG(rig);
-    rig.Peer.Script(script);
-    QCOMPARE(rig.Link->SendCommand("W", 1), whole);
-    QCOMPARE(rig.Link->SettleAnswer(), settled);
-    QCOMPARE(rig.Link->RxBuffer(), rx);
-    QCOMPARE(rig.Peer.Frames(), (std::vector<QByteArray> { "W", "n" }));
+    QFETCH(int, row);
+    const TSettleRow& expected = SettleRows().at(size_t(row));
+    const TLinkRecord& run = SettleRuns.Of(row, SettleRows(), RunSettleRow);
+    QVERIFY(run.Ready);
+    QCOMPARE(run.Sent, expected.Whole);
+    QCOMPARE(run.Settled == 1, expected.Settled);
+    QCOMPARE(run.Rx, expected.Rx);
+    QCOMPARE(run.Frames, (std::vector<QByteArray> { "W", "n" }));
 }
 
 void TstLink::SettleAnswerAfterAStop()
@@ -333,30 +442,51 @@ TPeerReply SlowText(const QByteArray& text, int pieceBytes, int gapMs)
     return reply;
 }
 
-void TstLink::SlowSpokenReply_data()
+namespace {
+struct TSpokenRow {
+    QByteArray Tag;
+    TPeerReply Reply;
+    QByteArray Rx;
+};
+using TSpokenRows = std::vector<TSpokenRow>;
+
+TSpokenRows MakeSpokenRows()
 {
-    QTest::addColumn<TPeerReply>("reply");
-    QTest::addColumn<QByteArray>("rx");
+    TSpokenRows rows;
     const QByteArray version = "2.15-slow-build";
     const TDeviceTimings timings = SpokenTimings();
-    QTest::newRow("at once") << PeerReply(version) << version;
+    rows.push_back({ "at once", PeerReply(version), version });
     // Still sending when the wait runs out: heard to its last byte.
-    QTest::newRow("a byte every 30 ms") << SlowText(version, 1, 30) << version;
+    rows.push_back({ "a byte every 30 ms", SlowText(version, 1, 30), version });
     // Quiet since long before the time-out, for longer than the guard: what
     // came is the reply.
-    QTest::newRow("quiet before the time-out")
-        << TPeerReply { { { 0, "2.15" }, { timings.ReplyTimeoutMs + 2 * timings.QuietGuardMs, "-late" } }, false }
-        << QByteArray("2.15");
+    rows.push_back({ "quiet before the time-out",
+        TPeerReply {
+            { { 0, "2.15" }, { timings.ReplyTimeoutMs + 2 * timings.QuietGuardMs, "-late" } }, false },
+        QByteArray("2.15") });
+    return rows;
 }
 
+const TSpokenRows& SpokenRows() { return MadeOnce<MakeSpokenRows>(); }
+
+TLinkRecord RunSpokenRow(const TSpokenRow& row)
+{
+    return RunLink(SpokenTimings(), { row.Reply },
+        [](TLink& link, TLinkRecord& record) { SendAndRecord(link, "v", 0, record); });
+}
+} // namespace
+
+void TstLink::SlowSpokenReply_data() { AddRowIndexes(SpokenRows()); }
+
+// The rows run side by side, each on its own peer.
 void TstLink::SlowSpokenReply()
 {
-    QFETCH(TPeerReply, reply);
-    QFETCH(QByteArray, rx);
-    OPEN_RIG_TIMED(rig, SpokenTimings());
-    rig.Peer.Script({ reply });
-    QVERIFY(rig.Link->SendCommand("v", 0));
-    QCOMPARE(rig.Link->RxBuffer(), rx);
+    QFETCH(int, row);
+    const TSpokenRow& expected = SpokenRows().at(size_t(row));
+    const TLinkRecord& run = SpokenRuns.Of(row, SpokenRows(), RunSpokenRow);
+    QVERIFY(run.Ready);
+    QVERIFY(run.Sent);
+    QCOMPARE(run.Rx, expected.Rx);
 }
 
 void TstLink::EndlessSpokenReplyIsCut()
@@ -549,36 +679,57 @@ void TstLink::PayloadFrames()
     QCOMPARE(rig.Peer.Frames(), (std::vector<QByteArray> { "W61626330", "W56", "r000FFF" }));
 }
 
-void TstLink::Handshake_data()
-{
-    QTest::addColumn<std::vector<TPeerReply>>("script");
-    QTest::addColumn<bool>("result");
-    QTest::addColumn<int>("frames");
+namespace {
+struct THandshakeRow {
+    QByteArray Tag;
+    std::vector<TPeerReply> Script;
+    bool Result;
+    int Frames;
+};
+using THandshakeRows = std::vector<THandshakeRow>;
 
-    QTest::newRow("ESC answers") << std::vector<TPeerReply> { PeerReply(Esc) } << true << 1;
-    QTest::newRow("third try") << std::vector<TPeerReply> { {}, {}, PeerReply(Cr) } << true << 3;
-    QTest::newRow("two CRs at once, then one") << std::vector<TPeerReply> { PeerReply(Cr + Cr), PeerReply(Cr) } << true
-                                               << 2;
-    QTest::newRow("silent device") << std::vector<TPeerReply> {} << false << TDeviceTimings().HandshakeTries;
+THandshakeRows MakeHandshakeRows()
+{
+    THandshakeRows rows;
+
+    rows.push_back({ "ESC answers", std::vector<TPeerReply> { PeerReply(Esc) }, true, 1 });
+    rows.push_back({ "third try", std::vector<TPeerReply> { {}, {}, PeerReply(Cr) }, true, 3 });
+    rows.push_back({ "two CRs at once, then one",
+        std::vector<TPeerReply> { PeerReply(Cr + Cr), PeerReply(Cr) }, true, 2 });
+    rows.push_back({ "silent device", std::vector<TPeerReply> {}, false, TDeviceTimings().HandshakeTries });
+    return rows;
 }
 
+const THandshakeRows& HandshakeRows() { return MadeOnce<MakeHandshakeRows>(); }
+
+TLinkRecord RunHandshakeRow(const THandshakeRow& row)
+{
+    return RunLink(TDeviceTimings(), row.Script, [](TLink& link, TLinkRecord& record) {
+        QElapsedTimer clock;
+        clock.start();
+        record.Sent = link.Handshake("PFLASH");
+        record.ElapsedMs = clock.elapsed();
+    });
+}
+} // namespace
+
+void TstLink::Handshake_data() { AddRowIndexes(HandshakeRows()); }
+
+// The rows run side by side, each on its own peer.
 void TstLink::Handshake()
 {
     // The device's own timings: each unanswered try costs its reply wait and
     // the pause after it.
-    QFETCH(std::vector<TPeerReply>, script);
-    QFETCH(bool, result);
-    QFETCH(int, frames);
+    QFETCH(int, row);
+    const THandshakeRow& expected = HandshakeRows().at(size_t(row));
+    const TLinkRecord& run = HandshakeRuns.Of(row, HandshakeRows(), RunHandshakeRow);
+    QVERIFY(run.Ready);
     const TDeviceTimings timings;
-    OPEN_RIG_TIMED(rig, timings);
-    rig.Peer.Script(script);
-    QElapsedTimer clock;
-    clock.start();
-    QCOMPARE(rig.Link->Handshake("PFLASH"), result);
-    const int unanswered = result ? frames - 1 : frames;
+    QCOMPARE(run.Sent, expected.Result);
+    const int unanswered = expected.Result ? expected.Frames - 1 : expected.Frames;
     const qint64 atLeastMs = unanswered * (timings.ReplyTimeoutMs + timings.HandshakePauseMs) * 9 / 10;
-    QVERIFY2(clock.elapsed() >= atLeastMs, qPrintable(QString::number(clock.elapsed())));
-    QCOMPARE(rig.Peer.Frames(), std::vector<QByteArray>(size_t(frames), "PFLASH"));
+    QVERIFY2(run.ElapsedMs >= atLeastMs, qPrintable(QString::number(run.ElapsedMs)));
+    QCOMPARE(run.Frames, std::vector<QByteArray>(size_t(expected.Frames), "PFLASH"));
 }
 
 QTEST_GUILESS_MAIN(TstLink)

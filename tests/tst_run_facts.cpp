@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "PackageWriter.h"
+#include "SideBySide.h"
 #include "TSessionRig.h"
 #include "link/FlashTypes.h"
 #include "package/Package.h"
@@ -30,73 +31,69 @@ QString ImagesLine(const TRunFacts& facts)
 
 } // namespace
 
-class TRunFactsTest : public QObject {
-    Q_OBJECT
-private slots:
-    void init() { Dir = std::make_unique<QTemporaryDir>(); }
-    void facts_data();
-    void facts();
-
-private:
-    std::unique_ptr<QTemporaryDir> Dir;
+namespace {
+// One command against a device, and the facts it must end with.
+struct TFactsRow {
+    QByteArray Tag;
+    QString Command;
+    TSimOptions Device;
+    bool Ok;
+    QByteArray Identity;
+    QString Version;
+    QByteArray FuseLock; // as hex
+    int Chip; // density code; 0 when not told
+    QString Images;
 };
+using TFactsRows = std::vector<TFactsRow>;
 
-void TRunFactsTest::facts_data()
+TFactsRows MakeFactsRows()
 {
-    QTest::addColumn<QString>("command");
-    QTest::addColumn<TSimOptions>("device");
-    QTest::addColumn<bool>("ok");
-    QTest::addColumn<QByteArray>("identity");
-    QTest::addColumn<QString>("version");
-    QTest::addColumn<QByteArray>("fuseLock"); // as hex
-    QTest::addColumn<int>("chip"); // density code; 0 when not told
-    QTest::addColumn<QString>("images");
-
+    TFactsRows rows;
     const auto with = [](const std::function<void(TSimOptions&)>& change) {
         TSimOptions options;
         change(options);
         return options;
     };
     const QString whole = QStringLiteral("CORE 3+0 FLASH2C 4+0");
-    QTest::newRow("update") << "update" << TSimOptions() << true << QByteArray("RZ_UNIT") << "2.15"
-                            << QByteArray("D100FC") << 0x2C << whole;
-    QTest::newRow("info") << "info" << TSimOptions() << true << QByteArray("RZ_UNIT") << "2.15"
-                          << QByteArray() << 0x2C << QString();
-    QTest::newRow("firmware, found in the boot loader")
-        << "firmware" << with([](TSimOptions& o) { o.StartInBootLoader = true; }) << true
-        << QByteArray("QLOADER") << QString() << QByteArray("D100FC") << 0 << "CORE 3+0";
-    QTest::newRow("update, found in the boot loader: the media step tells the chip")
-        << "update" << with([](TSimOptions& o) { o.StartInBootLoader = true; }) << true
-        << QByteArray("QLOADER") << QString() << QByteArray("D100FC") << 0x2C << whole;
-    QTest::newRow("a block's answer late, taken") << "update" << with([](TSimOptions& o) {
-        o.Late.Command = "W";
-        o.Late.Nth = 2;
-    }) << true << QByteArray("RZ_UNIT") << "2.15" << QByteArray("D100FC")
-                                                  << 0x2C << whole;
-    QTest::newRow("a block refused once") << "update" << with([](TSimOptions& o) {
-        o.Nak.Command = "W";
-        o.Nak.Nth = 2;
-    }) << true << QByteArray("RZ_UNIT") << "2.15"
-                                          << QByteArray("D100FC") << 0x2C << "CORE 3+1 FLASH2C 4+0";
-    QTest::newRow("a page's answer lost") << "update" << with([](TSimOptions& o) {
-        o.LostAnswer.Command = "w";
-        o.LostAnswer.Nth = 2;
-    }) << true << QByteArray("RZ_UNIT") << "2.15"
-                                          << QByteArray("D100FC") << 0x2C << "CORE 3+0 FLASH2C 4+1";
-    QTest::newRow("a read-back not hex, read again")
-        << "update" << with([](TSimOptions& o) { o.CorruptHexPage = 1; }) << true << QByteArray("RZ_UNIT")
-        << "2.15" << QByteArray("D100FC") << 0x2C << "CORE 3+0 FLASH2C 4+1";
-    QTest::newRow("a read-back late, read again") << "update" << with([](TSimOptions& o) {
-        o.Late.Command = "r";
-        o.Late.Nth = 3;
-    }) << true << QByteArray("RZ_UNIT") << "2.15" << QByteArray("D100FC")
-                                                  << 0x2C << "CORE 3+0 FLASH2C 4+1";
-    QTest::newRow("every write of a block refused") << "firmware" << with([](TSimOptions& o) {
-        o.Nak.Command = "W";
-        o.Nak.Nth = 2;
-        o.Nak.Count = 3;
-    }) << false << QByteArray("RZ_UNIT") << "2.15" << QByteArray("D100FC")
-                                                    << 0x2C << "CORE 1+3";
+    rows.push_back({ "update", "update", TSimOptions(), true, QByteArray("RZ_UNIT"), "2.15",
+        QByteArray("D100FC"), 0x2C, whole });
+    rows.push_back({ "info", "info", TSimOptions(), true, QByteArray("RZ_UNIT"), "2.15", QByteArray(), 0x2C,
+        QString() });
+    rows.push_back({ "firmware, found in the boot loader", "firmware",
+        with([](TSimOptions& o) { o.StartInBootLoader = true; }), true, QByteArray("QLOADER"), QString(),
+        QByteArray("D100FC"), 0, "CORE 3+0" });
+    rows.push_back({ "update, found in the boot loader: the media step tells the chip", "update",
+        with([](TSimOptions& o) { o.StartInBootLoader = true; }), true, QByteArray("QLOADER"), QString(),
+        QByteArray("D100FC"), 0x2C, whole });
+    rows.push_back({ "a block's answer late, taken", "update", with([](TSimOptions& o) {
+                        o.Late.Command = "W";
+                        o.Late.Nth = 2;
+                    }),
+        true, QByteArray("RZ_UNIT"), "2.15", QByteArray("D100FC"), 0x2C, whole });
+    rows.push_back({ "a block refused once", "update", with([](TSimOptions& o) {
+                        o.Nak.Command = "W";
+                        o.Nak.Nth = 2;
+                    }),
+        true, QByteArray("RZ_UNIT"), "2.15", QByteArray("D100FC"), 0x2C, "CORE 3+1 FLASH2C 4+0" });
+    rows.push_back({ "a page's answer lost", "update", with([](TSimOptions& o) {
+                        o.LostAnswer.Command = "w";
+                        o.LostAnswer.Nth = 2;
+                    }),
+        true, QByteArray("RZ_UNIT"), "2.15", QByteArray("D100FC"), 0x2C, "CORE 3+0 FLASH2C 4+1" });
+    rows.push_back(
+        { "a read-back not hex, read again", "update", with([](TSimOptions& o) { o.CorruptHexPage = 1; }),
+            true, QByteArray("RZ_UNIT"), "2.15", QByteArray("D100FC"), 0x2C, "CORE 3+0 FLASH2C 4+1" });
+    rows.push_back({ "a read-back late, read again", "update", with([](TSimOptions& o) {
+                        o.Late.Command = "r";
+                        o.Late.Nth = 3;
+                    }),
+        true, QByteArray("RZ_UNIT"), "2.15", QByteArray("D100FC"), 0x2C, "CORE 3+0 FLASH2C 4+1" });
+    rows.push_back({ "every write of a block refused", "firmware", with([](TSimOptions& o) {
+                        o.Nak.Command = "W";
+                        o.Nak.Nth = 2;
+                        o.Nak.Count = 3;
+                    }),
+        false, QByteArray("RZ_UNIT"), "2.15", QByteArray("D100FC"), 0x2C, "CORE 1+3" });
     // Bytes beside an answer: the barrier settles it, and the frame counts
     // as taken once, or as sent again when it was read again.
     const auto stray
@@ -105,59 +102,87 @@ void TRunFactsTest::facts_data()
               options.Strays.push_back({ { command, nth }, before, after });
               return options;
           };
-    QTest::newRow("a CR behind a block's answer, taken once")
-        << "update" << stray("W", 2, QByteArray(), "\r") << true << QByteArray("RZ_UNIT") << "2.15"
-        << QByteArray("D100FC") << 0x2C << whole;
-    QTest::newRow("a stray byte ahead of a page write's answer, taken once")
-        << "update" << stray("w", 2, "?", QByteArray()) << true << QByteArray("RZ_UNIT") << "2.15"
-        << QByteArray("D100FC") << 0x2C << whole;
+    rows.push_back({ "a CR behind a block's answer, taken once", "update", stray("W", 2, QByteArray(), "\r"),
+        true, QByteArray("RZ_UNIT"), "2.15", QByteArray("D100FC"), 0x2C, whole });
+    rows.push_back({ "a stray byte ahead of a page write's answer, taken once", "update",
+        stray("w", 2, "?", QByteArray()), true, QByteArray("RZ_UNIT"), "2.15", QByteArray("D100FC"), 0x2C,
+        whole });
     TSimOptions shifted = stray("r", 2, "0", QByteArray());
     shifted.ChunkSize = 2 * PageBytes; // the first piece ends where a page's digits would
     shifted.ChunkDelayMs = 5;
-    QTest::newRow("a digit ahead of a read-back a page long, read again")
-        << "update" << shifted << true << QByteArray("RZ_UNIT") << "2.15" << QByteArray("D100FC") << 0x2C
-        << "CORE 3+0 FLASH2C 4+1";
+    rows.push_back({ "a digit ahead of a read-back a page long, read again", "update", shifted, true,
+        QByteArray("RZ_UNIT"), "2.15", QByteArray("D100FC"), 0x2C, "CORE 3+0 FLASH2C 4+1" });
     TSimOptions rejected = stray("W", 2, QByteArray(), "0");
     rejected.Nak.Command = "W";
     rejected.Nak.Nth = 2;
-    QTest::newRow("a block rejected with a byte behind, never sent again")
-        << "firmware" << rejected << false << QByteArray("RZ_UNIT") << "2.15" << QByteArray("D100FC") << 0x2C
-        << "CORE 1+1";
+    rows.push_back({ "a block rejected with a byte behind, never sent again", "firmware", rejected, false,
+        QByteArray("RZ_UNIT"), "2.15", QByteArray("D100FC"), 0x2C, "CORE 1+1" });
     // The search passes the port over, but the device named itself first.
-    QTest::newRow("a chip not in the table")
-        << "info" << with([](TSimOptions& o) { o.ChipStatus = 0x00; }) << false << QByteArray("RZ_UNIT")
-        << QString() << QByteArray() << 0 << QString();
+    rows.push_back({ "a chip not in the table", "info", with([](TSimOptions& o) { o.ChipStatus = 0x00; }),
+        false, QByteArray("RZ_UNIT"), QString(), QByteArray(), 0, QString() });
+    return rows;
 }
 
-void TRunFactsTest::facts()
-{
-    QFETCH(QString, command);
-    QFETCH(TSimOptions, device);
-    QFETCH(bool, ok);
-    QFETCH(QByteArray, identity);
-    QFETCH(QString, version);
-    QFETCH(QByteArray, fuseLock);
-    QFETCH(int, chip);
-    QFETCH(QString, images);
+const TFactsRows& FactsRows() { return MadeOnce<MakeFactsRows>(); }
 
-    const QString path = Dir->filePath(QStringLiteral("pkg.fwp"));
-    QVERIFY(WritePackage(path, SamplePackage(0x2C, Blocks * 69, Pages * PageBytes, 5)));
-    TSessionRig rig(device);
-    QVERIFY(rig.Started);
+// What one row's command returned and the facts it left.
+struct TFactsRecord {
+    bool Ready = false; // the simulator started and the package opened: the command ran
+    bool Ok = false;
+    TRunFacts Facts;
+};
+
+// Runs one row's command against its own device, on a thread of its own.
+TFactsRecord RunFactsRow(const TFactsRow& row)
+{
+    TFactsRecord record;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("pkg.fwp"));
+    TSessionRig rig(row.Device);
     FWP_TYPE package;
     TLineView unshown;
-    QVERIFY(OpenPackage(path, package, unshown));
+    record.Ready = dir.isValid() && WritePackage(path, SamplePackage(0x2C, Blocks * 69, Pages * PageBytes, 5))
+        && rig.Started && OpenPackage(path, package, unshown);
+    if (!record.Ready)
+        return record;
     rig.Session.UsePackage(package);
+    record.Ok = RunCommandOn(rig.Session, *CommandNamed(row.Command));
+    record.Facts = rig.Session.Facts();
+    return record;
+}
 
-    QCOMPARE(RunCommandOn(rig.Session, *CommandNamed(command)), ok);
-    const TRunFacts& facts = rig.Session.Facts();
-    QCOMPARE(facts.Command, *CommandNamed(command));
-    QCOMPARE(facts.Device.Identity, identity);
-    QCOMPARE(facts.Device.Version, version);
-    QCOMPARE(facts.Device.Date, version.isEmpty() ? QString() : QStringLiteral("12.11.2026"));
-    QCOMPARE(facts.Device.FuseLock.toHex().toUpper(), fuseLock);
-    QCOMPARE(facts.Device.FlashType >= 0 ? FlashTypes[facts.Device.FlashType].DensityCode : 0, chip);
-    QCOMPARE(ImagesLine(facts), images);
+} // namespace
+
+class TRunFactsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void facts_data();
+    void facts();
+
+private:
+    TRowRecords<TFactsRecord> Runs;
+};
+
+void TRunFactsTest::facts_data() { AddRowIndexes(FactsRows()); }
+
+// The rows run side by side, each against its own simulated device over its
+// own pseudo-terminal; each row then checks its own run.
+void TRunFactsTest::facts()
+{
+    QFETCH(int, row);
+    const TFactsRow& expected = FactsRows().at(size_t(row));
+    const TFactsRecord& run = Runs.Of(row, FactsRows(), RunFactsRow);
+    QVERIFY(run.Ready);
+
+    QCOMPARE(run.Ok, expected.Ok);
+    const TRunFacts& facts = run.Facts;
+    QCOMPARE(facts.Command, *CommandNamed(expected.Command));
+    QCOMPARE(facts.Device.Identity, expected.Identity);
+    QCOMPARE(facts.Device.Version, expected.Version);
+    QCOMPARE(facts.Device.Date, expected.Version.isEmpty() ? QString() : QStringLiteral("12.11.2026"));
+    QCOMPARE(facts.Device.FuseLock.toHex().toUpper(), expected.FuseLock);
+    QCOMPARE(facts.Device.FlashType >= 0 ? FlashTypes[facts.Device.FlashType].DensityCode : 0, expected.Chip);
+    QCOMPARE(ImagesLine(facts), expected.Images);
 }
 
 QTEST_GUILESS_MAIN(TRunFactsTest)

@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include "PackageWriter.h"
+#include "SideBySide.h"
 #include "SimCommandLine.h"
 #include "SimCompare.h"
 #include "SimFiles.h"
@@ -38,8 +39,8 @@ const QByteArray Cr("\r");
 const QByteArray Reject(1, TSimDevice::RejectByte);
 const QByteArray DefaultFuse("\xD1\x00\xFC", 3);
 
-constexpr int AnswerMs = 5000;  // a reply that is due comes long before this
-constexpr int SilenceMs = 300;  // how long "no answer" is listened for
+constexpr int AnswerMs = 5000; // a reply that is due comes long before this
+constexpr int SilenceMs = 300; // how long "no answer" is listened for
 
 // A plain POSIX peer on the flasher's side of the line.
 class TPeer {
@@ -81,7 +82,7 @@ public:
             }
             if ((n < 0 && errno != EAGAIN && errno != EINTR) || deadline.hasExpired())
                 return false;
-            pollfd wait{Fd, POLLOUT, 0};
+            pollfd wait { Fd, POLLOUT, 0 };
             ::poll(&wait, 1, int(deadline.remainingTime()));
         }
         return true;
@@ -94,7 +95,7 @@ public:
         QByteArray bytes;
         QDeadlineTimer deadline(timeoutMs);
         while ((count == 0 || bytes.size() < count) && !deadline.hasExpired()) {
-            pollfd wait{Fd, POLLIN, 0};
+            pollfd wait { Fd, POLLIN, 0 };
             if (::poll(&wait, 1, int(deadline.remainingTime())) <= 0)
                 continue;
             char buffer[4096];
@@ -120,7 +121,7 @@ public:
         return Send(text) ? Receive(count, count > 0 ? AnswerMs : SilenceMs) : QByteArray();
     }
 
-    bool Gone = false;  // the line has hung up
+    bool Gone = false; // the line has hung up
 
 private:
     int Fd;
@@ -147,7 +148,7 @@ QByteArray BlockFrame(const QByteArray& block, int checkOffset = 0)
 
 QByteArray PageHeader(int page, int pageSize)
 {
-    const char header[4] = {char(page >> 8), char(page), char(pageSize >> 8), char(pageSize)};
+    const char header[4] = { char(page >> 8), char(page), char(pageSize >> 8), char(pageSize) };
     return QByteArray(header, 4);
 }
 
@@ -160,21 +161,63 @@ QByteArray PageReadFrame(int page, int pageSize) { return "r" + BytesToHex(PageH
 
 QByteArray Blank(int pageSize) { return QByteArray(pageSize, char(0xFF)); }
 
+// What the device answers to a script of frames, each answer heard for as
+// long as its expected reply ("" = no answer) says.
+QByteArrayList Converse(TPeer& peer, const QByteArrayList& commands, const QByteArrayList& replies)
+{
+    QByteArrayList heard;
+    for (int i = 0; i < commands.size() && i < replies.size(); ++i) {
+        QByteArray reply = peer.Ask(commands[i], int(replies[i].size()));
+        if (!replies[i].isEmpty())
+            reply += peer.Receive(0, 30); // anything beyond the expected reply shows here
+        heard << reply;
+    }
+    return heard;
+}
+
+// Compares what a script heard with its expected replies.
+void CompareReplies(
+    const QByteArrayList& commands, const QByteArrayList& replies, const QByteArrayList& heard)
+{
+    QCOMPARE(commands.size(), replies.size());
+    QCOMPARE(heard.size(), replies.size());
+    for (int i = 0; i < commands.size(); ++i) {
+        QVERIFY2(heard[i] == replies[i],
+            qPrintable(QStringLiteral("step %1 \"%2\": got \"%3\", expected \"%4\"")
+                           .arg(i + 1)
+                           .arg(QString::fromLatin1(commands[i].left(20).toPercentEncoding()))
+                           .arg(QString::fromLatin1(heard[i].toPercentEncoding()))
+                           .arg(QString::fromLatin1(replies[i].toPercentEncoding()))));
+    }
+}
+
 // Runs a script of frames and their expected replies ("" = no answer).
 void RunScript(TPeer& peer, const QByteArrayList& commands, const QByteArrayList& replies)
 {
-    QCOMPARE(commands.size(), replies.size());
-    for (int i = 0; i < commands.size(); ++i) {
-        QByteArray reply = peer.Ask(commands[i], int(replies[i].size()));
-        if (!replies[i].isEmpty())
-            reply += peer.Receive(0, 30);  // anything beyond the expected reply shows here
-        QVERIFY2(reply == replies[i],
-                 qPrintable(QStringLiteral("step %1 \"%2\": got \"%3\", expected \"%4\"")
-                                .arg(i + 1)
-                                .arg(QString::fromLatin1(commands[i].left(20).toPercentEncoding()))
-                                .arg(QString::fromLatin1(reply.toPercentEncoding()))
-                                .arg(QString::fromLatin1(replies[i].toPercentEncoding()))));
-    }
+    CompareReplies(commands, replies, Converse(peer, commands, replies));
+}
+
+// What a simulator answered to frames, and the frames it received.
+struct TScriptRecord {
+    bool Ready = false; // the simulator started and the line opened
+    QByteArrayList Heard;
+    int Frames = 0;
+};
+
+// Starts a simulator with these arguments and lets talk converse with it
+// over the line, on the caller's thread: what talk heard and the frames the
+// simulator received. Ready only when talk could say all it had to.
+TScriptRecord RecordConversation(
+    const QStringList& args, const std::function<bool(TPeer& peer, QByteArrayList& heard)>& talk)
+{
+    TScriptRecord record;
+    const auto simulator = StartSimulator(args);
+    if (!simulator)
+        return record;
+    TPeer peer(simulator->PortPath());
+    record.Ready = peer.IsOpen() && talk(peer, record.Heard);
+    record.Frames = int(simulator->Trace().size());
+    return record;
 }
 
 QString SimPath() { return QStringLiteral(TALYN_SIM_PATH); }
@@ -253,75 +296,98 @@ private slots:
     void programServesInEnglish();
     void badArguments_data();
     void badArguments();
+
+private:
+    TRowRecords<TScriptRecord> ReplyRuns;
+    TRowRecords<TScriptRecord> LateRuns;
 };
 
-void TestSim::replies_data()
-{
-    QTest::addColumn<QStringList>("args");
-    QTest::addColumn<QByteArrayList>("commands");
-    QTest::addColumn<QByteArrayList>("replies");
+namespace {
+// A script of frames to a simulator started with these arguments, and the
+// replies it must give.
+struct TScriptRow {
+    QByteArray Tag;
+    QStringList Args;
+    QByteArrayList Commands;
+    QByteArrayList Replies;
+};
+using TScriptRows = std::vector<TScriptRow>;
 
-    QTest::newRow("application firmware")
-        << QStringList{} << QByteArrayList{"PFLASH", "n", "c", "v", "d", "X", "n"}
-        << QByteArrayList{Cr, "RZ_UNIT", "AC", "2.15", "12.11.2026", "", "RZ_UNIT"};
-    QTest::newRow("application refuses boot-loader and unknown commands")
-        << QStringList{} << QByteArrayList{"L", BlockFrame(QByteArray(69, 0)), "ZZ", ""}
-        << QByteArrayList{Esc, Esc, Esc, Esc};
-    QTest::newRow("64 Mbit chip") << QStringList{"--chip", "3C"} << QByteArrayList{"c"} << QByteArrayList{"BC"};
-    QTest::newRow("unknown chip status") << QStringList{"--status", "A4"} << QByteArrayList{"c"}
-                                         << QByteArrayList{"A4"};
-    QTest::newRow("B enters the boot loader, X leaves it")
-        << QStringList{} << QByteArrayList{"B", "n", "L", "c", "v", "w00", "PFLASH", "B", "X", "n", "L"}
-        << QByteArrayList{Cr, "QLOADER", DefaultFuse, Esc, Esc, Esc, Cr, Cr, "", "RZ_UNIT", Esc};
-    QTest::newRow("starts in the boot loader with other fuses")
-        << QStringList{"--boot-loader", "--fuse", "D100FF"} << QByteArrayList{"n", "L"}
-        << QByteArrayList{"QLOADER", QByteArray("\xD1\x00\xFF", 3)};
-    QTest::newRow("short fuse answer") << QStringList{"--boot-loader", "--fuse", "D100"} << QByteArrayList{"L"}
-                                       << QByteArrayList{QByteArray("\xD1\x00", 2)};
-    QTest::newRow("boot loader that calls itself RZ_UNIT")
-        << QStringList{"--identity-after-boot", "RZ_UNIT"} << QByteArrayList{"B", "n", "L"}
-        << QByteArrayList{Cr, "RZ_UNIT", DefaultFuse};
-    QTest::newRow("version and date texts")
-        << QStringList{"--device-version", "3.01", "--date", "01.02.2027"} << QByteArrayList{"v", "d"}
-        << QByteArrayList{"3.01", "01.02.2027"};
-    QTest::newRow("version text in the old spelling")
-        << QStringList{"--chip", "3C", "--version", "3.02"} << QByteArrayList{"v"} << QByteArrayList{"3.02"};
-    QTest::newRow("handshake from the third try, counted again after an answer")
-        << QStringList{"--handshake-from", "3"} << QByteArrayList{"PFLASH", "PFLASH", "PFLASH", "PFLASH"}
-        << QByteArrayList{"", "", Cr, ""};
-    QTest::newRow("refused command") << QStringList{"--refuse", "n"} << QByteArrayList{"n", "c"}
-                                     << QByteArrayList{Esc, "AC"};
-    QTest::newRow("NAK of the second and third c")
-        << QStringList{"--nak", "c:2:2"} << QByteArrayList{"c", "c", "c", "c"}
-        << QByteArrayList{"AC", Reject, Reject, "AC"};
-    QTest::newRow("dropped second n") << QStringList{"--drop", "n:2"} << QByteArrayList{"n", "n", "n"}
-                                      << QByteArrayList{"RZ_UNIT", "", "RZ_UNIT"};
-    QTest::newRow("extra byte after the handshake")
-        << QStringList{"--extra-byte", "PFLASH"} << QByteArrayList{"PFLASH", "n"} << QByteArrayList{Cr + Cr, "RZ_UNIT"};
-    QTest::newRow("extra byte after the identity")
-        << QStringList{"--extra-byte", "n"} << QByteArrayList{"n"} << QByteArrayList{"RZ_UNIT\r"};
-    QTest::newRow("stray byte before the second n")
-        << QStringList{"--stray", "n:2:3F"} << QByteArrayList{"n", "n", "n"}
-        << QByteArrayList{"RZ_UNIT", "?RZ_UNIT", "RZ_UNIT"};
-    QTest::newRow("stray bytes before and after one c, another after an unanswered X")
-        << QStringList{"--stray", "c:1:00:FF0D", "--stray", "X:1::1B"} << QByteArrayList{"c", "X", "c"}
-        << QByteArrayList{QByteArray(1, '\0') + "AC\xFF\r", Esc, "AC"};
-    QTest::newRow("silent after two frames")
-        << QStringList{"--silent-after", "2"} << QByteArrayList{"n", "c", "n", "PFLASH"}
-        << QByteArrayList{"RZ_UNIT", "AC", "", ""};
+TScriptRows MakeReplyRows()
+{
+    TScriptRows rows;
+    rows.push_back(
+        { "application firmware", QStringList {}, QByteArrayList { "PFLASH", "n", "c", "v", "d", "X", "n" },
+            QByteArrayList { Cr, "RZ_UNIT", "AC", "2.15", "12.11.2026", "", "RZ_UNIT" } });
+    rows.push_back({ "application refuses boot-loader and unknown commands", QStringList {},
+        QByteArrayList { "L", BlockFrame(QByteArray(69, 0)), "ZZ", "" },
+        QByteArrayList { Esc, Esc, Esc, Esc } });
+    rows.push_back(
+        { "64 Mbit chip", QStringList { "--chip", "3C" }, QByteArrayList { "c" }, QByteArrayList { "BC" } });
+    rows.push_back({ "unknown chip status", QStringList { "--status", "A4" }, QByteArrayList { "c" },
+        QByteArrayList { "A4" } });
+    rows.push_back({ "B enters the boot loader, X leaves it", QStringList {},
+        QByteArrayList { "B", "n", "L", "c", "v", "w00", "PFLASH", "B", "X", "n", "L" },
+        QByteArrayList { Cr, "QLOADER", DefaultFuse, Esc, Esc, Esc, Cr, Cr, "", "RZ_UNIT", Esc } });
+    rows.push_back(
+        { "starts in the boot loader with other fuses", QStringList { "--boot-loader", "--fuse", "D100FF" },
+            QByteArrayList { "n", "L" }, QByteArrayList { "QLOADER", QByteArray("\xD1\x00\xFF", 3) } });
+    rows.push_back({ "short fuse answer", QStringList { "--boot-loader", "--fuse", "D100" },
+        QByteArrayList { "L" }, QByteArrayList { QByteArray("\xD1\x00", 2) } });
+    rows.push_back(
+        { "boot loader that calls itself RZ_UNIT", QStringList { "--identity-after-boot", "RZ_UNIT" },
+            QByteArrayList { "B", "n", "L" }, QByteArrayList { Cr, "RZ_UNIT", DefaultFuse } });
+    rows.push_back(
+        { "version and date texts", QStringList { "--device-version", "3.01", "--date", "01.02.2027" },
+            QByteArrayList { "v", "d" }, QByteArrayList { "3.01", "01.02.2027" } });
+    rows.push_back({ "version text in the old spelling", QStringList { "--chip", "3C", "--version", "3.02" },
+        QByteArrayList { "v" }, QByteArrayList { "3.02" } });
+    rows.push_back({ "handshake from the third try, counted again after an answer",
+        QStringList { "--handshake-from", "3" }, QByteArrayList { "PFLASH", "PFLASH", "PFLASH", "PFLASH" },
+        QByteArrayList { "", "", Cr, "" } });
+    rows.push_back({ "refused command", QStringList { "--refuse", "n" }, QByteArrayList { "n", "c" },
+        QByteArrayList { Esc, "AC" } });
+    rows.push_back({ "NAK of the second and third c", QStringList { "--nak", "c:2:2" },
+        QByteArrayList { "c", "c", "c", "c" }, QByteArrayList { "AC", Reject, Reject, "AC" } });
+    rows.push_back({ "dropped second n", QStringList { "--drop", "n:2" }, QByteArrayList { "n", "n", "n" },
+        QByteArrayList { "RZ_UNIT", "", "RZ_UNIT" } });
+    rows.push_back({ "extra byte after the handshake", QStringList { "--extra-byte", "PFLASH" },
+        QByteArrayList { "PFLASH", "n" }, QByteArrayList { Cr + Cr, "RZ_UNIT" } });
+    rows.push_back({ "extra byte after the identity", QStringList { "--extra-byte", "n" },
+        QByteArrayList { "n" }, QByteArrayList { "RZ_UNIT\r" } });
+    rows.push_back({ "stray byte before the second n", QStringList { "--stray", "n:2:3F" },
+        QByteArrayList { "n", "n", "n" }, QByteArrayList { "RZ_UNIT", "?RZ_UNIT", "RZ_UNIT" } });
+    rows.push_back({ "stray bytes before and after one c, another after an unanswered X",
+        QStringList { "--stray", "c:1:00:FF0D", "--stray", "X:1::1B" }, QByteArrayList { "c", "X", "c" },
+        QByteArrayList { QByteArray(1, '\0') + "AC\xFF\r", Esc, "AC" } });
+    rows.push_back({ "silent after two frames", QStringList { "--silent-after", "2" },
+        QByteArrayList { "n", "c", "n", "PFLASH" }, QByteArrayList { "RZ_UNIT", "AC", "", "" } });
+    return rows;
 }
 
+const TScriptRows& ReplyRows() { return MadeOnce<MakeReplyRows>(); }
+
+TScriptRecord RunReplyRow(const TScriptRow& row)
+{
+    return RecordConversation(row.Args, [&row](TPeer& peer, QByteArrayList& heard) {
+        heard = Converse(peer, row.Commands, row.Replies);
+        return true;
+    });
+}
+} // namespace
+
+void TestSim::replies_data() { AddRowIndexes(ReplyRows()); }
+
+// The rows run side by side, each with its own simulator; each row then
+// checks what its own script heard.
 void TestSim::replies()
 {
-    QFETCH(QStringList, args);
-    QFETCH(QByteArrayList, commands);
-    QFETCH(QByteArrayList, replies);
-    const auto simulator = StartSimulator(args);
-    QVERIFY(simulator);
-    TPeer peer(simulator->PortPath());
-    QVERIFY(peer.IsOpen());
-    RunScript(peer, commands, replies);
-    QCOMPARE(int(simulator->Trace().size()), int(commands.size()));
+    QFETCH(int, row);
+    const TScriptRow& expected = ReplyRows().at(size_t(row));
+    const TScriptRecord& run = ReplyRuns.Of(row, ReplyRows(), RunReplyRow);
+    QVERIFY(run.Ready);
+    CompareReplies(expected.Commands, expected.Replies, run.Heard);
+    QCOMPARE(run.Frames, int(expected.Commands.size()));
 }
 
 void TestSim::framing()
@@ -331,7 +397,9 @@ void TestSim::framing()
     TPeer peer(simulator->PortPath());
     // Bytes outside a frame are ignored; a new ESC starts the frame again.
     QVERIFY(peer.Write("noise\r" + Esc + "PFL" + Esc + "n" + Cr + "tail"));
-    QCOMPARE(peer.Receive(7, AnswerMs) + peer.Receive(0, SilenceMs), QByteArray("RZ_UNIT"));
+    QByteArray answer = peer.Receive(7, AnswerMs);
+    answer += peer.Receive(0, SilenceMs); // nothing more comes
+    QCOMPARE(answer, QByteArray("RZ_UNIT"));
     const auto trace = simulator->Trace();
     QCOMPARE(int(trace.size()), 1);
     QCOMPARE(trace[0].Text, QByteArray("n"));
@@ -361,10 +429,10 @@ void TestSim::firmwareBlocks()
     QFETCH(QByteArray, frame);
     QFETCH(QByteArray, reply);
     QFETCH(bool, stored);
-    const auto simulator = StartSimulator({"--boot-loader"});
+    const auto simulator = StartSimulator({ "--boot-loader" });
     QVERIFY(simulator);
     TPeer peer(simulator->PortPath());
-    RunScript(peer, {frame}, {reply});
+    RunScript(peer, { frame }, { reply });
     QCOMPARE(simulator->Firmware(), stored ? RandomImage(TSimDevice::FirmwareBlockBytes, 5) : QByteArray());
 }
 
@@ -372,8 +440,8 @@ void TestSim::lostBlocksAreRetried_data()
 {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<QByteArray>("lostReply");
-    QTest::newRow("dropped reply") << QStringList{"--drop", "W:2"} << QByteArray();
-    QTest::newRow("NAK") << QStringList{"--nak", "W:2"} << Reject;
+    QTest::newRow("dropped reply") << QStringList { "--drop", "W:2" } << QByteArray();
+    QTest::newRow("NAK") << QStringList { "--nak", "W:2" } << Reject;
 }
 
 void TestSim::lostBlocksAreRetried()
@@ -388,8 +456,8 @@ void TestSim::lostBlocksAreRetried()
         return BlockFrame(image.mid(b * TSimDevice::FirmwareBlockBytes, TSimDevice::FirmwareBlockBytes));
     };
     // A block written before "B" is forgotten: "B" starts a new image.
-    RunScript(peer, {"B", block(3), "B", block(0), block(0), block(1), block(2)},
-              {Cr, Cr, Cr, lostReply, Cr, Cr, Cr});
+    RunScript(peer, { "B", block(3), "B", block(0), block(0), block(1), block(2) },
+        { Cr, Cr, Cr, lostReply, Cr, Cr, Cr });
     QCOMPARE(simulator->Firmware(), image.left(3 * TSimDevice::FirmwareBlockBytes));
     QCOMPARE(simulator->FrameCount("W"), 5);
 }
@@ -410,14 +478,16 @@ void TestSim::pages()
     QFETCH(QString, chip);
     QFETCH(int, pageSize);
     QFETCH(int, page);
-    const auto simulator = StartSimulator({"--chip", chip});
+    const auto simulator = StartSimulator({ "--chip", chip });
     QVERIFY(simulator);
     QCOMPARE(simulator->PageSize(), pageSize);
     TPeer peer(simulator->PortPath());
     const QByteArray data = RandomImage(pageSize, uint32_t(page));
     const int other = page == 0 ? 1 : page - 1;
-    RunScript(peer, {PageWriteFrame(page, data, pageSize), PageReadFrame(page, pageSize), PageReadFrame(other, pageSize)},
-              {Cr, BytesToHex(data), BytesToHex(Blank(pageSize))});
+    RunScript(peer,
+        { PageWriteFrame(page, data, pageSize), PageReadFrame(page, pageSize),
+            PageReadFrame(other, pageSize) },
+        { Cr, BytesToHex(data), BytesToHex(Blank(pageSize)) });
     const auto pages = simulator->Pages();
     QCOMPARE(int(pages.size()), 1);
     QCOMPARE(pages.at(page), data);
@@ -428,7 +498,8 @@ void TestSim::pageRejections_data()
     QTest::addColumn<QByteArray>("frame");
     QTest::addColumn<QByteArray>("reply");
     const QByteArray page = RandomImage(528, 3);
-    QTest::newRow("write with the page size of another chip") << PageWriteFrame(1, page + page, 1056) << Reject;
+    QTest::newRow("write with the page size of another chip")
+        << PageWriteFrame(1, page + page, 1056) << Reject;
     QTest::newRow("write one byte short") << PageWriteFrame(1, page.left(527), 528) << Reject;
     QTest::newRow("write one byte long") << PageWriteFrame(1, page + 'x', 528) << Reject;
     QTest::newRow("write beyond the chip") << PageWriteFrame(4096, page, 528) << Reject;
@@ -443,10 +514,10 @@ void TestSim::pageRejections()
 {
     QFETCH(QByteArray, frame);
     QFETCH(QByteArray, reply);
-    const auto simulator = StartSimulator({"--chip", "2C"});
+    const auto simulator = StartSimulator({ "--chip", "2C" });
     QVERIFY(simulator);
     TPeer peer(simulator->PortPath());
-    RunScript(peer, {frame}, {reply});
+    RunScript(peer, { frame }, { reply });
     QVERIFY(simulator->Pages().empty());
 }
 
@@ -455,9 +526,9 @@ void TestSim::corruptReadBack_data()
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<bool>("firstGood");
     QTest::addColumn<bool>("secondGood");
-    QTest::newRow("one byte wrong once") << QStringList{"--corrupt-page", "2"} << false << true;
-    QTest::newRow("one byte wrong always") << QStringList{"--corrupt-page", "2:always"} << false << false;
-    QTest::newRow("non-hex character once") << QStringList{"--corrupt-hex-page", "2"} << false << true;
+    QTest::newRow("one byte wrong once") << QStringList { "--corrupt-page", "2" } << false << true;
+    QTest::newRow("one byte wrong always") << QStringList { "--corrupt-page", "2:always" } << false << false;
+    QTest::newRow("non-hex character once") << QStringList { "--corrupt-hex-page", "2" } << false << true;
 }
 
 void TestSim::corruptReadBack()
@@ -469,10 +540,10 @@ void TestSim::corruptReadBack()
     QVERIFY(simulator);
     TPeer peer(simulator->PortPath());
     const QByteArray data = RandomImage(528, 2);
-    for (const int page : {1, 2})
+    for (const int page : { 1, 2 })
         QCOMPARE(peer.Ask(PageWriteFrame(page, data, 528), 1), Cr);
-    QCOMPARE(peer.Ask(PageReadFrame(1, 528), 1056), BytesToHex(data));  // other pages are untouched
-    for (const bool good : {firstGood, secondGood}) {
+    QCOMPARE(peer.Ask(PageReadFrame(1, 528), 1056), BytesToHex(data)); // other pages are untouched
+    for (const bool good : { firstGood, secondGood }) {
         const QByteArray hex = peer.Ask(PageReadFrame(2, 528), 1056);
         QCOMPARE(hex.size(), 1056);
         QByteArray bytes;
@@ -485,22 +556,22 @@ void TestSim::corruptReadBack()
             QCOMPARE(differing, 1);
         }
     }
-    QCOMPARE(simulator->Pages().at(2), data);  // the memory itself is right
+    QCOMPARE(simulator->Pages().at(2), data); // the memory itself is right
 }
 
 void TestSim::reopenStartsNewSession()
 {
-    const auto simulator = StartSimulator({"--handshake-from", "3", "--chunk", "1:100"});
+    const auto simulator = StartSimulator({ "--handshake-from", "3", "--chunk", "1:100" });
     QVERIFY(simulator);
     {
         TPeer first(simulator->PortPath());
-        RunScript(first, {"PFLASH", "PFLASH"}, {"", ""});
+        RunScript(first, { "PFLASH", "PFLASH" }, { "", "" });
         // A reply still on its way when the line closes never reaches the next session.
         QCOMPARE(first.Ask("n", 1), QByteArray("R"));
     }
     TPeer second(simulator->PortPath());
     QCOMPARE(second.Receive(0, 800), QByteArray());
-    RunScript(second, {"PFLASH", "PFLASH", "PFLASH"}, {"", "", Cr});
+    RunScript(second, { "PFLASH", "PFLASH", "PFLASH" }, { "", "", Cr });
     QCOMPARE(simulator->FrameCount("PFLASH"), 5);
     QCOMPARE(simulator->OpenCount(), 2);
 }
@@ -510,7 +581,7 @@ void TestSim::reopenStartsNewSession()
 // its way still reaches the holder whole.
 void TestSim::secondOpenLeavesTheSession()
 {
-    const auto simulator = StartSimulator({"--chunk", "1:100"});
+    const auto simulator = StartSimulator({ "--chunk", "1:100" });
     QVERIFY(simulator);
     TPeer holder(simulator->PortPath());
     QVERIFY(holder.Send("n"));
@@ -526,42 +597,64 @@ void TestSim::secondOpenLeavesTheSession()
     QCOMPARE(simulator->OpenCount(), 2);
 }
 
-void TestSim::lateAnswerHoldsBackTheNext_data()
-{
-    QTest::addColumn<QStringList>("args");
-    QTest::addColumn<QByteArrayList>("frames");  // sent one right after the other
-    QTest::addColumn<QByteArray>("answers");     // everything the device sends back, in order
+namespace {
+// Frames sent to a simulator started with these arguments one right after
+// the other, and everything it must send back, in order.
+struct TLateRow {
+    QByteArray Tag;
+    QStringList Args;
+    QByteArrayList Frames;
+    QByteArray Answers;
+};
+using TLateRows = std::vector<TLateRow>;
 
+TLateRows MakeLateRows()
+{
+    TLateRows rows;
     const QByteArray block = RandomImage(TSimDevice::FirmwareBlockBytes, 5);
-    QTest::newRow("a block, then the identity")
-        << QStringList{"--boot-loader", "--late", "W:1", "--late-by", "600"} << QByteArrayList{BlockFrame(block), "n"}
-        << Cr + "QLOADER";
+    rows.push_back(
+        { "a block, then the identity", QStringList { "--boot-loader", "--late", "W:1", "--late-by", "600" },
+            QByteArrayList { BlockFrame(block), "n" }, Cr + "QLOADER" });
     const QByteArray first = RandomImage(528, 1), second = RandomImage(528, 2);
-    const QByteArrayList pages{PageWriteFrame(0, first, 528), PageWriteFrame(1, second, 528)};
-    QTest::newRow("a read-back, then the next")
-        << QStringList{"--late", "r:1", "--late-by", "600"}
-        << pages + QByteArrayList{PageReadFrame(0, 528), PageReadFrame(1, 528)}
-        << Cr + Cr + BytesToHex(first) + BytesToHex(second);
-    QTest::newRow("at the line rate, in pieces")
-        << QStringList{"--late", "w:1", "--late-by", "600", "--line-rate", "100000", "--chunk", "3:5"}
-        << pages + QByteArrayList{"n"} << Cr + Cr + "RZ_UNIT";
+    const QByteArrayList pages { PageWriteFrame(0, first, 528), PageWriteFrame(1, second, 528) };
+    rows.push_back({ "a read-back, then the next", QStringList { "--late", "r:1", "--late-by", "600" },
+        pages + QByteArrayList { PageReadFrame(0, 528), PageReadFrame(1, 528) },
+        Cr + Cr + BytesToHex(first) + BytesToHex(second) });
+    rows.push_back({ "at the line rate, in pieces",
+        QStringList { "--late", "w:1", "--late-by", "600", "--line-rate", "100000", "--chunk", "3:5" },
+        pages + QByteArrayList { "n" }, Cr + Cr + "RZ_UNIT" });
+    return rows;
 }
+
+const TLateRows& LateRows() { return MadeOnce<MakeLateRows>(); }
+
+TScriptRecord RunLateRow(const TLateRow& row)
+{
+    return RecordConversation(row.Args, [&row](TPeer& peer, QByteArrayList& heard) {
+        for (const QByteArray& frame : row.Frames)
+            if (!peer.Send(frame))
+                return false;
+        QByteArray answered = peer.Receive(int(row.Answers.size()), AnswerMs);
+        answered += peer.Receive(0, SilenceMs); // nothing more comes
+        heard = QByteArrayList { answered };
+        return true;
+    });
+}
+} // namespace
+
+void TestSim::lateAnswerHoldsBackTheNext_data() { AddRowIndexes(LateRows()); }
 
 // A busy device answers strictly in the order the frames came: a late answer
 // holds back every answer after it.
+// The rows run side by side, each with its own simulator.
 void TestSim::lateAnswerHoldsBackTheNext()
 {
-    QFETCH(QStringList, args);
-    QFETCH(QByteArrayList, frames);
-    QFETCH(QByteArray, answers);
-    const auto simulator = StartSimulator(args);
-    QVERIFY(simulator);
-    TPeer peer(simulator->PortPath());
-    for (const QByteArray& frame : frames) QVERIFY(peer.Send(frame));
-    QByteArray answered = peer.Receive(int(answers.size()), AnswerMs);
-    answered += peer.Receive(0, SilenceMs);  // nothing more comes
-    QCOMPARE(answered, answers);
-    QCOMPARE(int(simulator->Trace().size()), int(frames.size()));
+    QFETCH(int, row);
+    const TLateRow& expected = LateRows().at(size_t(row));
+    const TScriptRecord& run = LateRuns.Of(row, LateRows(), RunLateRow);
+    QVERIFY(run.Ready);
+    QCOMPARE(run.Heard, QByteArrayList { expected.Answers });
+    QCOMPARE(run.Frames, int(expected.Frames.size()));
 }
 
 void TestSim::caughtUp_data()
@@ -622,7 +715,7 @@ void TestSim::caughtUpOnceTaken()
 
 void TestSim::chunkedReplies()
 {
-    const auto simulator = StartSimulator({"--chunk", "2:80"});
+    const auto simulator = StartSimulator({ "--chunk", "2:80" });
     QVERIFY(simulator);
     TPeer peer(simulator->PortPath());
     QElapsedTimer timer;
@@ -632,7 +725,7 @@ void TestSim::chunkedReplies()
     QCOMPARE(first, QByteArray("RZ"));
     const QByteArray reply = first + peer.Receive(5, AnswerMs);
     QCOMPARE(reply, QByteArray("RZ_UNIT"));
-    QVERIFY2(timer.elapsed() >= 200, qPrintable(QString::number(timer.elapsed())));  // three pauses of 80 ms
+    QVERIFY2(timer.elapsed() >= 200, qPrintable(QString::number(timer.elapsed()))); // three pauses of 80 ms
 }
 
 void TestSim::lineRate_data()
@@ -653,7 +746,7 @@ void TestSim::lineRate()
     QFETCH(int, replyBytes);
     QFETCH(int, lineBytes);
     constexpr int Rate = 10000;
-    const auto simulator = StartSimulator({"--line-rate", QString::number(Rate)});
+    const auto simulator = StartSimulator({ "--line-rate", QString::number(Rate) });
     QVERIFY(simulator);
     TPeer peer(simulator->PortPath());
     QElapsedTimer timer;
@@ -661,15 +754,18 @@ void TestSim::lineRate()
     QCOMPARE(peer.Ask(frame, replyBytes).size(), replyBytes);
     const qint64 expectedMs = qint64(lineBytes) * 1000 / Rate;
     QVERIFY2(timer.elapsed() >= expectedMs * 9 / 10,
-             qPrintable(QStringLiteral("%1 ms for %2 bytes at %3 bytes/s").arg(timer.elapsed()).arg(lineBytes).arg(Rate)));
+        qPrintable(QStringLiteral("%1 ms for %2 bytes at %3 bytes/s")
+                       .arg(timer.elapsed())
+                       .arg(lineBytes)
+                       .arg(Rate)));
 }
 
 void TestSim::hangUp_data()
 {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<bool>("byCall");
-    QTest::newRow("HangUp() during a wait") << QStringList{} << true;
-    QTest::newRow("after two frames") << QStringList{"--hang-up-after", "2"} << false;
+    QTest::newRow("HangUp() during a wait") << QStringList {} << true;
+    QTest::newRow("after two frames") << QStringList { "--hang-up-after", "2" } << false;
 }
 
 void TestSim::hangUp()
@@ -678,11 +774,11 @@ void TestSim::hangUp()
     QFETCH(bool, byCall);
     const auto simulator = StartSimulator(args);
     QVERIFY(simulator);
-    bool finished = false;  // read after HangUp/Stop joined the serving thread
+    bool finished = false; // read after HangUp/Stop joined the serving thread
     simulator->SetOnFinished([&finished] { finished = true; });
     TPeer peer(simulator->PortPath());
-    RunScript(peer, {"n", "c"}, {"RZ_UNIT", "AC"});
-    QVERIFY(peer.Send("PFLASH"));  // never answered: the frame that ends it, or silence
+    RunScript(peer, { "n", "c" }, { "RZ_UNIT", "AC" });
+    QVERIFY(peer.Send("PFLASH")); // never answered: the frame that ends it, or silence
     if (byCall)
         simulator->HangUp();
     const QByteArray rest = peer.Receive(0, AnswerMs);
@@ -699,7 +795,7 @@ void TestSim::hangUp()
     QVERIFY(next->PortPath() != simulator->PortPath());
     simulator->Stop();
     QCOMPARE(finished, !byCall);
-    QVERIFY(!TPeer(simulator->PortPath()).IsOpen());  // the pty is gone
+    QVERIFY(!TPeer(simulator->PortPath()).IsOpen()); // the pty is gone
 }
 
 void TestSim::attachToTty()
@@ -716,8 +812,8 @@ void TestSim::attachToTty()
     simulator.SetOnFinished([&finished] { finished.set_value(); });
     QVERIFY(simulator.Attach(slave));
     QCOMPARE(simulator.PortPath(), slave);
-    RunScript(peer, {"n", "c"}, {"RZ_UNIT", "AC"});
-    peer.Close();  // the far end goes away: serving ends by itself
+    RunScript(peer, { "n", "c" }, { "RZ_UNIT", "AC" });
+    peer.Close(); // the far end goes away: serving ends by itself
     QVERIFY(finished.get_future().wait_for(std::chrono::milliseconds(AnswerMs)) == std::future_status::ready);
     simulator.Stop();
     QVERIFY(!simulator.Running());
@@ -748,7 +844,8 @@ void TestSim::stopNeverHangs()
         QVERIFY(peer->Send(situation == 2 ? "n" : "r00000210"));
         // A late read may find a few more bytes of the slow reply: still in its middle.
         const qsizetype heard = peer->Receive(situation == 2 ? 7 : 1, AnswerMs).size();
-        QVERIFY2(situation == 2 ? heard == 7 : heard >= 1 && heard < 2 * 528, qPrintable(QString::number(heard)));
+        QVERIFY2(
+            situation == 2 ? heard == 7 : heard >= 1 && heard < 2 * 528, qPrintable(QString::number(heard)));
     }
     if (situation == 4)
         simulator.HangUp();
@@ -775,10 +872,10 @@ void TestSim::outputFiles()
         simulator->SetOutputFiles(firmwarePath, flashPath, tracePath);
         TPeer peer(simulator->PortPath());
         RunScript(peer,
-                  {"B", BlockFrame(image.left(69)), BlockFrame(image.mid(69)), "X", PageWriteFrame(3, page3, 528),
-                   PageWriteFrame(1, page1, 528), QByteArray("q\x7f\\")},
-                  {Cr, Cr, Cr, "", Cr, Cr, Esc});
-    }  // the simulator writes its files as it ends
+            { "B", BlockFrame(image.left(69)), BlockFrame(image.mid(69)), "X", PageWriteFrame(3, page3, 528),
+                PageWriteFrame(1, page1, 528), QByteArray("q\x7f\\") },
+            { Cr, Cr, Cr, "", Cr, Cr, Esc });
+    } // the simulator writes its files as it ends
 
     QFile firmware(firmwarePath);
     QVERIFY(firmware.open(QIODevice::ReadOnly));
@@ -799,7 +896,7 @@ void TestSim::outputFiles()
     QFile trace(tracePath);
     QVERIFY(trace.open(QIODevice::ReadOnly));
     const QList<QByteArray> lines = trace.readAll().split('\n');
-    QCOMPARE(lines.size(), 8);  // seven frames and the end of the last line
+    QCOMPARE(lines.size(), 8); // seven frames and the end of the last line
     QVERIFY(lines[0].endsWith(" B"));
     QVERIFY(lines[1].endsWith(" " + BlockFrame(image.left(69))));
     QVERIFY(lines[6].endsWith(" q\\x7F\\x5C"));
@@ -868,18 +965,21 @@ void TestSim::simReaderRefuses_data()
     QTest::addColumn<QString>("why");
     const QByteArray record = HexRecord(0x00, 0, "\x11\x22") + "\r\n";
     const QByteArray end = ":00000001FF\r\n";
-    QTest::newRow("no section") << QByteArray("[FLASH2C]\r\nLength=2\r\n" + record + end) << "no [CORE] section";
-    QTest::newRow("header with a blank") << QByteArray("[CORE] \r\nLength=2\r\n" + record + end) << "no [CORE] section";
+    QTest::newRow("no section") << QByteArray("[FLASH2C]\r\nLength=2\r\n" + record + end)
+                                << "no [CORE] section";
+    QTest::newRow("header with a blank")
+        << QByteArray("[CORE] \r\nLength=2\r\n" + record + end) << "no [CORE] section";
     QTest::newRow("no Length") << QByteArray("[CORE]\r\n" + record + end) << "no Length line after [CORE]";
-    QTest::newRow("Length not a number") << QByteArray("[CORE]\r\nLength=x\r\n" + record + end)
-                                         << "line 2: a Length line without a length";
+    QTest::newRow("Length not a number")
+        << QByteArray("[CORE]\r\nLength=x\r\n" + record + end) << "line 2: a Length line without a length";
     QTest::newRow("checksum") << QByteArray("[CORE]\r\nLength=2\r\n:02000000112234\r\n" + end)
                               << "line 3: wrong checksum";
     QTest::newRow("past the end") << QByteArray("[CORE]\r\nLength=1\r\n" + record + end)
                                   << "line 3: data past the image's end";
-    QTest::newRow("cut short") << QByteArray("[CORE]\r\nLength=2\r\n:0200000011\r\n" + end) << "line 3: not a record";
-    QTest::newRow("start address") << QByteArray("[CORE]\r\nLength=2\r\n" + HexRecord(0x05, 0, "1234") + "\r\n" + end)
-                                   << "line 3: record type 5";
+    QTest::newRow("cut short") << QByteArray("[CORE]\r\nLength=2\r\n:0200000011\r\n" + end)
+                               << "line 3: not a record";
+    QTest::newRow("start address") << QByteArray("[CORE]\r\nLength=2\r\n" + HexRecord(0x05, 0, "1234")
+        + "\r\n" + end) << "line 3: record type 5";
     QTest::newRow("no end line") << QByteArray("[CORE]\r\nLength=2\r\n" + record) << "[CORE] has no end line";
 }
 
@@ -898,8 +998,9 @@ void TestSim::programMakesAndComparesPackages()
     QTemporaryDir dir;
     const QString package = dir.filePath("sample.fwp");
     QProcess make;
-    make.start(SimPath(), {"make-package", package, "--chip", "34", "--firmware-bytes", "700", "--media-bytes", "2000",
-                           "--seed", "9"});
+    make.start(SimPath(),
+        { "make-package", package, "--chip", "34", "--firmware-bytes", "700", "--media-bytes", "2000",
+            "--seed", "9" });
     QVERIFY(make.waitForFinished(30000));
     QCOMPARE(make.exitCode(), 0);
     const TPackageContents contents = SamplePackage(0x34, 700, 2000, 9);
@@ -911,15 +1012,15 @@ void TestSim::programMakesAndComparesPackages()
     const QString firmwarePath = dir.filePath("firmware.bin");
     const QString flashPath = dir.filePath("flash.bin");
     {
-        const auto simulator = StartSimulator({"--chip", "34"});
+        const auto simulator = StartSimulator({ "--chip", "34" });
         QVERIFY(simulator);
         simulator->SetOutputFiles(firmwarePath, flashPath, QString());
         TPeer peer(simulator->PortPath());
         const QByteArray& core = contents.Sections[0].second;
         QByteArray media = contents.Sections[1].second;
         media.append(QByteArray(4 * 528 - media.size(), char(0xFF)));
-        QByteArrayList commands{"B"};
-        for (int b = 0; b < 10; ++b)  // 700 bytes: ten whole blocks, 10 bytes never sent
+        QByteArrayList commands { "B" };
+        for (int b = 0; b < 10; ++b) // 700 bytes: ten whole blocks, 10 bytes never sent
             commands << BlockFrame(core.mid(b * 69, 69));
         commands << "X";
         for (int p = 0; p < 4; ++p)
@@ -930,7 +1031,7 @@ void TestSim::programMakesAndComparesPackages()
     }
     const auto compare = [&](const QString& firmware, QByteArray& output) {
         QProcess process;
-        process.start(SimPath(), {"compare", package, "--firmware", firmware, "--flash", flashPath});
+        process.start(SimPath(), { "compare", package, "--firmware", firmware, "--flash", flashPath });
         if (!process.waitForFinished(30000))
             return -1;
         output = process.readAllStandardOutput();
@@ -952,7 +1053,7 @@ void TestSim::programServesUntilSignal()
     QTemporaryDir dir;
     const QString tracePath = dir.filePath("trace.txt");
     QProcess simulator;
-    simulator.start(SimPath(), {"--trace-out", tracePath});
+    simulator.start(SimPath(), { "--trace-out", tracePath });
     QVERIFY(simulator.waitForStarted());
     QVERIFY(simulator.waitForReadyRead(10000));
     const QString port = QString::fromLocal8Bit(simulator.readLine()).trimmed();
@@ -960,9 +1061,9 @@ void TestSim::programServesUntilSignal()
     for (int session = 0; session < 2; ++session) {
         TPeer peer(port);
         QVERIFY(peer.IsOpen());
-        RunScript(peer, {"n"}, {"RZ_UNIT"});
+        RunScript(peer, { "n" }, { "RZ_UNIT" });
     }
-    QVERIFY(!simulator.waitForFinished(300));  // closing the line did not end it
+    QVERIFY(!simulator.waitForFinished(300)); // closing the line did not end it
     ::kill(pid_t(simulator.processId()), SIGTERM);
     QVERIFY(simulator.waitForFinished(10000));
     QCOMPARE(simulator.exitStatus(), QProcess::NormalExit);
@@ -975,12 +1076,12 @@ void TestSim::programServesUntilSignal()
 void TestSim::programExitsOnHangUp()
 {
     QProcess simulator;
-    simulator.start(SimPath(), {"--exit-on-hangup", "--boot-loader"});
+    simulator.start(SimPath(), { "--exit-on-hangup", "--boot-loader" });
     QVERIFY(simulator.waitForReadyRead(10000));
     const QString port = QString::fromLocal8Bit(simulator.readLine()).trimmed();
     {
         TPeer peer(port);
-        RunScript(peer, {"n"}, {"QLOADER"});
+        RunScript(peer, { "n" }, { "QLOADER" });
     }
     QVERIFY(simulator.waitForFinished(10000));
     QCOMPARE(simulator.exitCode(), 0);
@@ -989,12 +1090,12 @@ void TestSim::programExitsOnHangUp()
 void TestSim::programVersion_data()
 {
     QTest::addColumn<QStringList>("args");
-    QTest::addColumn<bool>("programVersion");  // else the help, after the warning
-    QTest::newRow("alone") << QStringList{"--version"} << true;
-    QTest::newRow("after a device option") << QStringList{"--chip", "3C", "--version"} << true;
-    QTest::newRow("before a device option") << QStringList{"--version", "--boot-loader"} << true;
+    QTest::addColumn<bool>("programVersion"); // else the help, after the warning
+    QTest::newRow("alone") << QStringList { "--version" } << true;
+    QTest::newRow("after a device option") << QStringList { "--chip", "3C", "--version" } << true;
+    QTest::newRow("before a device option") << QStringList { "--version", "--boot-loader" } << true;
     QTest::newRow("old spelling, before a value")
-        << QStringList{"--chip", "3C", "--version", "3.01", "--help"} << false;
+        << QStringList { "--chip", "3C", "--version", "3.01", "--help" } << false;
 }
 
 // --version is the program's version unless a value follows it; a value makes
@@ -1011,29 +1112,30 @@ void TestSim::programVersion()
     const QByteArray error = simulator.readAllStandardError();
     if (programVersion) {
         QVERIFY2(QRegularExpression("^talyn-sim [0-9][^\\s]*\n$").match(QString::fromUtf8(out)).hasMatch(),
-                 out.constData());
+            out.constData());
         QVERIFY2(error.isEmpty(), error.constData());
     } else {
         QCOMPARE(QString::fromUtf8(out), SimHelp({}, qEnvironmentVariable("TALYN_LANGUAGE")));
-        QCOMPARE(error, QByteArray("talyn-sim: warning: --version 3.01 is the old spelling of --device-version 3.01; "
-                                   "it will mean the program's version only in the next release\n"));
+        QCOMPARE(error,
+            QByteArray("talyn-sim: warning: --version 3.01 is the old spelling of --device-version 3.01; "
+                       "it will mean the program's version only in the next release\n"));
     }
 }
 
 void TestSim::badArguments_data()
 {
     QTest::addColumn<QStringList>("args");
-    QTest::newRow("unknown option") << QStringList{"--bogus"};
-    QTest::newRow("drop without a frame number") << QStringList{"--drop", "W"};
-    QTest::newRow("frame number 0") << QStringList{"--nak", "W:0"};
-    QTest::newRow("stray without bytes") << QStringList{"--stray", "W:1::"};
-    QTest::newRow("stray bytes not in hex") << QStringList{"--stray", "W:1:?"};
-    QTest::newRow("stray at frame 0") << QStringList{"--stray", "W:0:3F"};
-    QTest::newRow("unknown chip") << QStringList{"--chip", "2D"};
-    QTest::newRow("odd fuse digits") << QStringList{"--fuse", "D10"};
-    QTest::newRow("missing value") << QStringList{"--line-rate"};
-    QTest::newRow("make-package without a file") << QStringList{"make-package", "--chip", "2C"};
-    QTest::newRow("compare without device files") << QStringList{"compare", "x.fwp"};
+    QTest::newRow("unknown option") << QStringList { "--bogus" };
+    QTest::newRow("drop without a frame number") << QStringList { "--drop", "W" };
+    QTest::newRow("frame number 0") << QStringList { "--nak", "W:0" };
+    QTest::newRow("stray without bytes") << QStringList { "--stray", "W:1::" };
+    QTest::newRow("stray bytes not in hex") << QStringList { "--stray", "W:1:?" };
+    QTest::newRow("stray at frame 0") << QStringList { "--stray", "W:0:3F" };
+    QTest::newRow("unknown chip") << QStringList { "--chip", "2D" };
+    QTest::newRow("odd fuse digits") << QStringList { "--fuse", "D10" };
+    QTest::newRow("missing value") << QStringList { "--line-rate" };
+    QTest::newRow("make-package without a file") << QStringList { "make-package", "--chip", "2C" };
+    QTest::newRow("compare without device files") << QStringList { "compare", "x.fwp" };
     QTest::newRow("a language it does not speak") << QStringList { "--language", "de" };
     QTest::newRow("language without a value") << QStringList { "--boot-loader", "--language" };
     QTest::newRow("make-package in a language it does not speak")

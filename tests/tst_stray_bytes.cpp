@@ -7,6 +7,8 @@
 // device.
 #include <QtTest>
 
+#include "SideBySide.h"
+#include "TRigRecord.h"
 #include "TSessionRig.h"
 
 using namespace SessionText;
@@ -59,57 +61,46 @@ TSimOptions RejectedBlock(int nth, const QByteArray& after)
     return options;
 }
 
-} // namespace
-
-class TstStrayBytes : public QObject {
-    Q_OBJECT
-private slots:
-    void Blocks_data()
-    {
-        StrayRows({ { "the first block", "W", 1 }, { "a middle block", "W", MiddleBlock },
-            { "the last block", "W", BlockCount } });
-    }
-    void Blocks() { Update(); }
-    void Pages_data();
-    void Pages() { Update(); }
-    void RejectedBlocks_data();
-    void RejectedBlocks() { Update(); }
-
-private:
-    static void Columns();
-    static void StrayRows(const std::vector<std::tuple<const char*, QByteArray, int>>& answers);
-    static void Update();
+// One row: the device's faults, and what the update must come to.
+struct TStrayRow {
+    QByteArray Tag;
+    TSimOptions Options;
+    bool Result;
+    QStringList Tail; // the lines after the information query
+    int BlockFrames; // "W" frames the device received
 };
-
-void TstStrayBytes::Columns()
-{
-    QTest::addColumn<TSimOptions>("options");
-    QTest::addColumn<bool>("result");
-    QTest::addColumn<QStringList>("tail"); // the lines after the information query
-    QTest::addColumn<int>("blockFrames"); // "W" frames the device received
-}
+using TStrayRows = std::vector<TStrayRow>;
 
 // The device took every frame: whatever the line adds beside the answer to
 // each of `answers` (what, command, frame number), each block is stored once
 // and every page is right.
-void TstStrayBytes::StrayRows(const std::vector<std::tuple<const char*, QByteArray, int>>& answers)
+TStrayRows StrayRows(const std::vector<std::tuple<const char*, QByteArray, int>>& answers)
 {
-    Columns();
     const std::vector<std::pair<const char*, QByteArray>> strays { { "\"?\"", "?" }, { "\"0\"", "0" },
         { "NUL", QByteArray(1, '\0') }, { "ESC", "\x1b" }, { "FF", "\xff" }, { "CR", "\r" } };
+    TStrayRows rows;
     for (const auto& [what, command, nth] : answers) {
         for (const auto& [name, stray] : strays) {
-            QTest::addRow("%s before %s", name, what)
-                << StrayBeside(command, nth, stray, QByteArray()) << true << Written() << BlockCount;
-            QTest::addRow("%s after %s", name, what)
-                << StrayBeside(command, nth, QByteArray(), stray) << true << Written() << BlockCount;
+            rows.push_back({ QByteArray(name) + " before " + what,
+                StrayBeside(command, nth, stray, QByteArray()), true, Written(), BlockCount });
+            rows.push_back({ QByteArray(name) + " after " + what,
+                StrayBeside(command, nth, QByteArray(), stray), true, Written(), BlockCount });
         }
     }
+    return rows;
 }
 
-void TstStrayBytes::Pages_data()
+TStrayRows MakeBlockRows()
 {
-    StrayRows({ { "a page write", "w", StrayPage }, { "a read-back", "r", StrayPage } });
+    return StrayRows({ { "the first block", "W", 1 }, { "a middle block", "W", MiddleBlock },
+        { "the last block", "W", BlockCount } });
+}
+
+const TStrayRows& BlockRows() { return MadeOnce<MakeBlockRows>(); }
+
+TStrayRows MakePageRows()
+{
+    TStrayRows rows = StrayRows({ { "a page write", "w", StrayPage }, { "a read-back", "r", StrayPage } });
     // The read-back's first piece ends where a page's digits would: a hex
     // digit ahead of them makes a whole page of digits, shifted by one, in
     // its own wait. It is read again, not taken for the page.
@@ -118,57 +109,95 @@ void TstStrayBytes::Pages_data()
         TSimOptions options = StrayBeside("r", StrayPage, stray, QByteArray());
         options.ChunkSize = 2 * PageBytes;
         options.ChunkDelayMs = 5;
-        QTest::addRow("%s before a read-back, its first piece a page long", name)
-            << options << true << Written() << BlockCount;
+        rows.push_back({ QByteArray(name) + " before a read-back, its first piece a page long", options, true,
+            Written(), BlockCount });
     }
+    return rows;
 }
 
-void TstStrayBytes::RejectedBlocks_data()
+const TStrayRows& PageRows() { return MadeOnce<MakePageRows>(); }
+
+TStrayRows MakeRejectedRows()
 {
-    Columns();
+    TStrayRows rows;
     // The device did not take a block: a lone rejection is sent again, as
     // is an answer that never came.
-    QTest::newRow("a block rejected")
-        << RejectedBlock(MiddleBlock, QByteArray()) << true << Written() << BlockCount + 1;
+    rows.push_back(
+        { "a block rejected", RejectedBlock(MiddleBlock, QByteArray()), true, Written(), BlockCount + 1 });
     TSimOptions lost;
     lost.Drop.Command = "W";
     lost.Drop.Nth = MiddleBlock;
-    QTest::newRow("a block never answered") << lost << true << Written() << BlockCount + 1;
+    rows.push_back({ "a block never answered", lost, true, Written(), BlockCount + 1 });
     // A rejection with something beside it cannot be told from a stored
     // block with a stray byte beside it: nothing is sent again, the update
     // fails.
-    QTest::newRow("a block rejected, \"0\" after")
-        << RejectedBlock(MiddleBlock, "0") << false << BlocksFailed() << MiddleBlock;
-    QTest::newRow("a block rejected, ESC after")
-        << RejectedBlock(MiddleBlock, "\x1b") << false << BlocksFailed() << MiddleBlock;
+    rows.push_back({ "a block rejected, \"0\" after", RejectedBlock(MiddleBlock, "0"), false, BlocksFailed(),
+        MiddleBlock });
+    rows.push_back({ "a block rejected, ESC after", RejectedBlock(MiddleBlock, "\x1b"), false, BlocksFailed(),
+        MiddleBlock });
     TSimOptions refusedTwice = StrayBeside("W", 1, QByteArray(), "\x1b");
     refusedTwice.RefuseCommand = "W";
-    QTest::newRow("the first block refused, ESC after") << refusedTwice << false << BlocksFailed() << 1;
+    rows.push_back({ "the first block refused, ESC after", refusedTwice, false, BlocksFailed(), 1 });
+    return rows;
 }
 
-void TstStrayBytes::Update()
+const TStrayRows& RejectedRows() { return MadeOnce<MakeRejectedRows>(); }
+
+// A full update of the package against a device with these faults, run on
+// a thread of its own.
+TRigRecord RunUpdate(const TStrayRow& row)
 {
-    QFETCH(TSimOptions, options);
-    QFETCH(bool, result);
-    QFETCH(QStringList, tail);
-    QFETCH(int, blockFrames);
+    TRigRecord record;
+    TSessionRig rig(row.Options);
+    record.Ready = rig.Started && rig.OpenPackage(Package());
+    if (!record.Ready)
+        return record;
+    record.Result = rig.Session.FullUpdateCommand();
+    record.Take(rig, { "W" });
+    return record;
+}
 
-    TSessionRig rig(options);
-    QVERIFY(rig.Started);
-    QVERIFY(rig.OpenPackage(Package()));
+} // namespace
 
-    QCOMPARE(rig.Session.FullUpdateCommand(), result);
-    QCOMPARE(rig.View.Lines, (QStringList { FullStart(), rig.FoundLine() } + InfoApplication() + tail));
-    QCOMPARE(rig.Sim.FrameCount("W"), blockFrames);
-    if (!result) {
-        QCOMPARE(rig.View.Boxes, QStringList { FailureBox() });
-        QVERIFY(rig.Sim.Firmware() != Core());
+// Each function's rows run side by side, each against its own simulated
+// device over its own pseudo-terminal; each row then checks its own run.
+class TstStrayBytes : public QObject {
+    Q_OBJECT
+private slots:
+    void Blocks_data() { AddRowIndexes(BlockRows()); }
+    void Blocks() { Check(BlockRuns, BlockRows()); }
+    void Pages_data() { AddRowIndexes(PageRows()); }
+    void Pages() { Check(PageRuns, PageRows()); }
+    void RejectedBlocks_data() { AddRowIndexes(RejectedRows()); }
+    void RejectedBlocks() { Check(RejectedRuns, RejectedRows()); }
+
+private:
+    static void Check(TRowRecords<TRigRecord>& runs, const TStrayRows& rows);
+
+    TRowRecords<TRigRecord> BlockRuns;
+    TRowRecords<TRigRecord> PageRuns;
+    TRowRecords<TRigRecord> RejectedRuns;
+};
+
+void TstStrayBytes::Check(TRowRecords<TRigRecord>& runs, const TStrayRows& rows)
+{
+    QFETCH(int, row);
+    const TStrayRow& expected = rows.at(size_t(row));
+    const TRigRecord& run = runs.Of(row, rows, RunUpdate);
+    QVERIFY(run.Ready);
+
+    QCOMPARE(run.Result, expected.Result);
+    QCOMPARE(run.Lines, (QStringList { FullStart(), run.FoundLine } + InfoApplication() + expected.Tail));
+    QCOMPARE(run.Frames.at("W"), expected.BlockFrames);
+    if (!expected.Result) {
+        QCOMPARE(run.Boxes, QStringList { FailureBox() });
+        QVERIFY(run.Firmware != Core());
         return;
     }
-    QVERIFY(rig.View.Boxes.isEmpty());
-    QCOMPARE(rig.Sim.Firmware(), Core());
+    QVERIFY(run.Boxes.isEmpty());
+    QCOMPARE(run.Firmware, Core());
     QByteArray media;
-    for (const auto& [page, bytes] : rig.Sim.Pages())
+    for (const auto& [page, bytes] : run.Pages)
         media += bytes;
     QCOMPARE(media, Media());
 }
