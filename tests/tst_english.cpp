@@ -27,7 +27,7 @@
 #include <functional>
 #include <vector>
 
-#include "RunAtOnce.h"
+#include "SideBySide.h"
 #include "TSimProgram.h"
 #include "TalynProcess.h"
 #include "package/TIniFile.h"

@@ -17,7 +17,7 @@
 #include <unistd.h>
 
 #include "PackageWriter.h"
-#include "RunAtOnce.h"
+#include "SideBySide.h"
 #include "TDeviceSimulator.h"
 #include "TTerminalCapture.h"
 #include "TalynProcess.h"

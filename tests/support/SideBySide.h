@@ -13,6 +13,23 @@
 constexpr int SideBySideRuns = 16;
 void RunSideBySide(int count, const std::function<void(int)>& job, int atOnce = SideBySideRuns);
 
+// Runs each job on a thread of its own, all at the same time, and returns
+// once every one has returned. For runs that do not depend on each other
+// (each with its own simulator and its own files): a job may start and wait
+// for programs and simulators (a QThread has the event dispatcher a QProcess
+// wants), but leaves the test's checks (QVERIFY and the like) to the test's
+// own thread, after this returns.
+inline void RunAtOnce(const std::vector<std::function<void()>>& jobs)
+{
+    RunSideBySide(int(jobs.size()), [&jobs](int i) { jobs[size_t(i)](); }, int(jobs.size()));
+}
+
+// Two jobs at the same time: the common case of a run and its counterpart.
+inline void RunAtOnce(const std::function<void()>& first, const std::function<void()>& second)
+{
+    RunAtOnce(std::vector<std::function<void()>> { first, second });
+}
+
 // The records of a data-driven test function whose rows are independent
 // runs: the first row checked runs every row side by side, each with its own
 // simulator, port and files, and each row then checks its own record.
