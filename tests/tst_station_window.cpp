@@ -62,6 +62,7 @@ public:
         TStationRequest request;
         request.StationFile = StationFile;
         request.Timings = QuickStationTimings();
+        request.DeviceTimings = SimulatedDeviceTimings();
         QString usageError;
         if (!Station.Configure(request, &usageError) || !Station.Open(PackageLines))
             return false;

@@ -13,7 +13,8 @@ TDeviceWorker::TDeviceWorker(TDeviceJob job) : Job(std::move(job))
 void TDeviceWorker::Run()
 {
     {
-        TUpdateSession session(View ? *View : DeviceLog, nullptr, Job.MakeClock ? Job.MakeClock() : nullptr);
+        TUpdateSession session(
+            View ? *View : DeviceLog, nullptr, Job.MakeClock ? Job.MakeClock() : nullptr, Job.Timings);
         Session = &session;
         if (!StopAsked) Result.Ok = RunJob(session);
         Result.Facts = session.Facts();

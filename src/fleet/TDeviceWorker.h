@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "fleet/TDeviceLog.h"
+#include "link/DeviceTimings.h"
 #include "package/Package.h"
 #include "update/CommandTable.h"
 #include "update/RunFacts.h"
@@ -31,6 +32,8 @@ struct TDeviceJob {
     // Makes the clock the device's link runs on, on the device's thread
     // (a harness that owns the time); unset, the system's.
     std::function<std::unique_ptr<TLinkClock>()> MakeClock;
+    // The device's own unless a harness against a simulated device shortens them.
+    TDeviceTimings Timings;
 };
 
 // How a job ended.

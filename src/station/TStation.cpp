@@ -45,6 +45,7 @@ bool TStation::Configure(const TStationRequest& request, QString* usageError)
     Settings.Count = request.Count;
     Settings.Job.Command = TCommand::Update;
     Settings.Job.Baud = request.Baud;
+    Settings.Job.Timings = request.DeviceTimings;
     return true;
 }
 

@@ -27,6 +27,7 @@ struct TStationRequest {
     int Count = 0; // end after this many cycles; 0 = run until stopped
     qint32 Baud = 1000000;
     TStationTimings Timings; // the station's own unless a test shortens them
+    TDeviceTimings DeviceTimings; // the device's own unless a test against a simulated device shortens them
 };
 
 // The station as one object that a terminal or a window drives: its settings
