@@ -180,6 +180,61 @@ TMediaRecord RunSkipRow(const TSkipRow& row)
     return record;
 }
 
+// The frames that reach a device found in its boot loader while verify runs:
+// only the probe's handshake and the questions "n" and "L".
+const QString BootLoaderFrames = QStringLiteral("PFLASH=1 n=2 L=1 X=0 B=0 W=0 w=0 r=0");
+
+// One verify of a device found in its boot loader: by the session, or by
+// `talyn verify`.
+struct TBootLoaderRow {
+    QByteArray Tag;
+    bool CommandLine;
+};
+using TBootLoaderRows = std::vector<TBootLoaderRow>;
+TBootLoaderRows MakeBootLoaderRows() { return { { "session", false }, { "talyn verify", true } }; }
+const TBootLoaderRows& BootLoaderRows() { return MadeOnce<MakeBootLoaderRows>(); }
+
+struct TBootLoaderRecord {
+    bool Ready = false; // the simulator started and the package was written
+    TRun Run; // talyn verify's
+    TMediaRecord Verified; // the session's verify, or the device after talyn verify
+    TRigRecord Updated; // the session's update after its verify
+};
+
+TBootLoaderRecord RunBootLoaderRow(const TBootLoaderRow& row)
+{
+    TBootLoaderRecord record;
+    const TPackageContents contents = SampleOf(0x2C, 4 * 528);
+    TSimOptions options;
+    options.StartInBootLoader = true;
+    options.FlashContents = MediaOf(contents);
+    TSessionRig rig(options);
+    std::vector<QByteArray> commands;
+    for (const auto& [command, count] : TSessionRig::ParseCounts(BootLoaderFrames))
+        commands.push_back(command);
+    if (row.CommandLine) {
+        const QString package = rig.PackageDir.filePath(QStringLiteral("pkg.fwp"));
+        record.Ready = rig.Started && rig.PackageDir.isValid() && WritePackage(package, contents);
+        if (!record.Ready)
+            return record;
+        record.Run
+            = RunTalyn({ QStringLiteral("verify"), package, QStringLiteral("--port"), rig.Sim.PortPath() });
+        record.Verified.Rig.Take(rig, commands);
+        return record;
+    }
+    record.Ready = rig.Started && rig.OpenPackage(contents);
+    if (!record.Ready)
+        return record;
+    record.Verified.Rig.Result = rig.Session.VerifyCommand();
+    record.Verified.Rig.Take(rig, commands);
+    record.Verified.Facts = rig.Session.Facts();
+    // The update brings it back whole.
+    rig.View.ClearLog();
+    record.Updated.Result = rig.Session.FullUpdateCommand();
+    record.Updated.Take(rig, {});
+    return record;
+}
+
 // One `talyn verify` of a device, or of a port where none is.
 struct TCommandLineRow {
     QByteArray Tag;
@@ -254,11 +309,11 @@ private:
 
     TRowRecords<TMediaRecord> VerifyRuns;
     TRowRecords<TMediaRecord> SkipRuns;
+    TRowRecords<TBootLoaderRecord> BootLoaderRuns;
     TRowRecords<TCommandLineRecord> CommandLineRuns;
 
     std::unique_ptr<QTemporaryDir> Dir;
     QByteArray Media; // the media image of the last package written
-    QByteArray Core;
 };
 
 void TMediaVerifyTest::init() { Dir = std::make_unique<QTemporaryDir>(); }
@@ -266,8 +321,7 @@ void TMediaVerifyTest::init() { Dir = std::make_unique<QTemporaryDir>(); }
 QString TMediaVerifyTest::WriteSample(int density, int mediaBytes)
 {
     const TPackageContents contents = SampleOf(density, mediaBytes);
-    Core = contents.Sections.at(0).second;
-    Media = contents.Sections.at(1).second;
+    Media = MediaOf(contents);
     const QString path = Dir->filePath(QStringLiteral("pkg.fwp"));
     if (!WritePackage(path, contents))
         qFatal("cannot write %s", qPrintable(path));
@@ -343,59 +397,50 @@ void TMediaVerifyTest::verifyStopsWithoutAnotherRead()
     QCOMPARE(trace.at(trace.size() - 2).Text.left(1), QByteArray("r"));
 }
 
-void TMediaVerifyTest::verifyLeavesABootLoaderAlone_data()
-{
-    QTest::addColumn<bool>("commandLine");
-    QTest::newRow("session") << false;
-    QTest::newRow("talyn verify") << true;
-}
+void TMediaVerifyTest::verifyLeavesABootLoaderAlone_data() { AddRowIndexes(BootLoaderRows()); }
 
 // A device found in its boot loader (an update cut off during the blocks)
 // may hold a third of a firmware: verify fails at once, reads no page, and
 // sends no "X", which would start that firmware; the device is still in its
-// boot loader afterwards. The update of such a device still ends exact.
+// boot loader afterwards. The update of such a device still ends exact. The
+// rows run side by side, each against its own simulated device.
 void TMediaVerifyTest::verifyLeavesABootLoaderAlone()
 {
-    QFETCH(bool, commandLine);
-    const QString package = WriteSample(0x2C, 4 * 528);
-    TSimOptions options;
-    options.StartInBootLoader = true;
-    options.FlashContents = Media;
-    TSessionRig rig(options);
-    QVERIFY(rig.Started);
+    QFETCH(int, row);
+    const bool commandLine = BootLoaderRows().at(size_t(row)).CommandLine;
+    const TBootLoaderRecord& record = BootLoaderRuns.Of(row, BootLoaderRows(), RunBootLoaderRow);
+    QVERIFY(record.Ready);
+    const TRigRecord& verified = record.Verified.Rig;
     const QString refused = QStringLiteral(
         "   ОШИБКА! ЗЕЛТОРН в режиме загрузчика: микропрограмма может быть записана не полностью, "
         "нужно ОБНОВЛЕНИЕ.");
     const QStringList tail { refused, VerifyFailedLine, QString() };
     if (commandLine) {
-        const TRun run
-            = RunTalyn({ QStringLiteral("verify"), package, QStringLiteral("--port"), rig.Sim.PortPath() });
+        const TRun& run = record.Run;
         QCOMPARE(run.Status, 1);
         QVERIFY2(run.Out.size() > tail.size(), qPrintable(run.Out.join('\n')));
         QCOMPARE(run.Out.mid(run.Out.size() - tail.size()), tail);
     } else {
-        QVERIFY(rig.OpenPackage(package));
-        rig.View.ClearLog();
-        QVERIFY(!rig.Session.VerifyCommand());
-        QCOMPARE(rig.View.Lines,
-            (QStringList { VerifyStart, rig.FoundLine() } + SessionText::InfoBootLoader() + tail));
-        QVERIFY(!rig.Session.Link().Port().IsOpen());
-        QVERIFY(rig.Session.Facts().Compared.empty());
+        QVERIFY(!verified.Result);
+        QCOMPARE(verified.Lines,
+            (QStringList { VerifyStart, verified.FoundLine } + SessionText::InfoBootLoader() + tail));
+        QVERIFY(!verified.PortOpen);
+        QVERIFY(record.Verified.Facts.Compared.empty());
     }
     // Only the probe's handshake and the questions "n" and "L" reached it.
-    for (const auto& [command, count] :
-        TSessionRig::ParseCounts(QStringLiteral("PFLASH=1 n=2 L=1 X=0 B=0 W=0 w=0 r=0")))
-        QCOMPARE(rig.Sim.FrameCount(command), count);
-    QVERIFY(rig.Sim.InBootLoader());
+    for (const auto& [command, count] : TSessionRig::ParseCounts(BootLoaderFrames))
+        QCOMPARE(verified.Frames.at(command), count);
+    QVERIFY(verified.InBootLoader);
 
     if (commandLine)
         return;
     // The update brings it back whole.
-    rig.View.ClearLog();
-    QVERIFY(rig.Session.FullUpdateCommand());
-    QCOMPARE(rig.Sim.Firmware(), Core);
-    QCOMPARE(Concatenated(rig.Sim.Pages()), Media);
-    QVERIFY(!rig.Sim.InBootLoader());
+    const TRigRecord& updated = record.Updated;
+    const TPackageContents contents = SampleOf(0x2C, 4 * 528);
+    QVERIFY(updated.Result);
+    QCOMPARE(updated.Firmware, CoreOf(contents));
+    QCOMPARE(Concatenated(updated.Pages), MediaOf(contents));
+    QVERIFY(!updated.InBootLoader);
 }
 
 void TMediaVerifyTest::verifyCommandLine_data() { AddRowIndexes(CommandLineRows()); }
