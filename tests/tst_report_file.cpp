@@ -229,7 +229,12 @@ TLockRecord RunLockRow(const TLockRow& row)
                 QStringLiteral("standard output says \"%1\"").arg(ended), &record.Broken))
             return record;
     }
-    if (::kill(pid_t(process.processId()), SIGTERM) != 0)
+    // A program that has already ended has no process id: a signal to
+    // process 0 would go to this suite's whole process group.
+    const qint64 pid = process.processId();
+    if (pid <= 0)
+        return Broken(std::move(record), QStringLiteral("talyn ended before the stop was asked"));
+    if (::kill(pid_t(pid), SIGTERM) != 0)
         return Broken(std::move(record), QStringLiteral("talyn could not be told to stop"));
     record.Run = FinishTalyn(process);
     record.StillHeld = lock.Held;
