@@ -131,6 +131,26 @@ bool Came(TStationRecord& record, bool happened, const QByteArray& what)
     return happened;
 }
 
+// A run whose output is not taken: the station's run, and what its output
+// held at the end.
+struct TOutputRecord : TStationRecord {
+    qint64 EndedAfterMs = -1; // from SIGTERM to the station's end
+    QByteArray Terminal; // what the stopped terminal got
+    int PipeSize = 0; // the FIFO's
+    int FifoAsked = -1; // how the question of what waits in the FIFO ended
+    int FifoWaiting = 0; // the bytes that wait in it, never read
+};
+
+// A descriptor, closed with its holder.
+struct TDescriptor {
+    int Fd = -1;
+    ~TDescriptor()
+    {
+        if (Fd >= 0)
+            ::close(Fd);
+    }
+};
+
 // A station over a slot folder, and the devices plugged into it.
 class TStationRig : public TStationTold {
 public:
@@ -350,6 +370,8 @@ private:
     static QStringList KeptSlots(TStationRig& rig);
 
     TRowRecords<TStationRecord> CycleRuns;
+    TRowRecords<TOutputRecord> OutputRuns;
+    TRowRecords<TStationRecord> RefusalRuns;
 };
 
 namespace {
@@ -721,12 +743,96 @@ void TStationTest::liveDisplayFitsTheTerminal()
     QVERIFY2(last.contains(QStringLiteral("talyn station: 5 cycles; passed 5  failed 0")), qPrintable(last));
 }
 
-void TStationTest::outputNotTaken_data()
+namespace {
+
+struct TOutputRow {
+    QByteArray Tag;
+    bool Terminal;
+};
+
+std::vector<TOutputRow> OutputRows()
 {
-    QTest::addColumn<bool>("terminal");
-    QTest::newRow("its terminal stopped with Ctrl+S") << true;
-    QTest::newRow("its events into a FIFO whose reader never reads") << false;
+    return { { "its terminal stopped with Ctrl+S", true },
+        { "its events into a FIFO whose reader never reads", false } };
 }
+
+TOutputRecord RunOutputRow(const TOutputRow& row)
+{
+    const bool terminal = row.Terminal;
+    TOutputRecord record;
+    TStationRig rig(8, 69 * 30);
+    if (!Came(record, rig.Written, "the package written"))
+        return record;
+    TTerminalCapture capture;
+    if (!Came(record, capture.Opened(), "the terminal opened"))
+        return record;
+    TDescriptor fifoReader;
+    if (terminal) {
+        capture.StopOutput();
+        capture.AttachAsStandardError(rig.Station);
+    } else {
+        const QByteArray fifo = QFile::encodeName(rig.Dir.filePath(QStringLiteral("events")));
+        if (!Came(record, ::mkfifo(fifo.constData(), 0600) == 0, "the FIFO made"))
+            return record;
+        fifoReader.Fd = ::open(fifo.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        TDescriptor fifoWriter { ::open(fifo.constData(), O_WRONLY | O_CLOEXEC) };
+        if (!Came(record, fifoReader.Fd >= 0 && fifoWriter.Fd >= 0, "the FIFO opened"))
+            return record;
+        record.PipeSize = ::fcntl(fifoWriter.Fd, F_SETPIPE_SZ, 4096); // full after a few events
+        if (!Came(record, record.PipeSize > 0, "the FIFO made small"))
+            return record;
+        const int writer = fifoWriter.Fd;
+        rig.Station.setChildProcessModifier([writer] { ::dup2(writer, STDOUT_FILENO); });
+        rig.Start({});
+    }
+    if (terminal)
+        rig.Start({});
+    if (!Came(record, rig.Station.waitForStarted(), "the station started"))
+        return record;
+    // What the station told of a slot, where it can be read: its events on
+    // the stopped terminal's side, its plain lines beside the FIFO.
+    const auto removed = [&](const QString& name) {
+        return terminal ? rig.Count(name, QStringLiteral("removed")) == 1
+                        : rig.Err.contains(rig.Slot(name) + QStringLiteral(": removed\n"));
+    };
+
+    for (const QString name : { "a", "b" })
+        if (!Came(record, rig.Plug(name, {}), "plug " + name.toUtf8()))
+            return record;
+    if (!Came(
+            record, rig.WaitUntil([&] { return rig.LedgerRows() == 2; }), rig.Said(QStringLiteral("2 rows"))))
+        return record;
+    for (const QString name : { "a", "b" }) {
+        if (!Came(record, rig.Pull(name), "pull " + name.toUtf8())
+            || !Came(record, rig.Exact(name), name.toUtf8())
+            || !Came(record, rig.WaitUntil([&] { return removed(name); }),
+                rig.Said(QStringLiteral("removed ") + name)))
+            return record;
+    }
+    for (const QString name : { "c", "d" })
+        if (!Came(record, rig.Plug(name, {}), "plug " + name.toUtf8()))
+            return record;
+    if (!Came(
+            record, rig.WaitUntil([&] { return rig.LedgerRows() == 4; }), rig.Said(QStringLiteral("4 rows"))))
+        return record;
+
+    QElapsedTimer clock;
+    clock.start();
+    if (!Came(record, ::kill(pid_t(rig.Station.processId()), SIGTERM) == 0, "SIGTERM to the station")
+        || !Came(record, rig.WaitUntil([&] { return rig.Station.state() == QProcess::NotRunning; }),
+            rig.Said(QStringLiteral("SIGTERM"))))
+        return record;
+    record.EndedAfterMs = clock.elapsed();
+    rig.Close(&record);
+    record.Terminal = capture.Bytes();
+    if (!terminal)
+        record.FifoAsked = ::ioctl(fifoReader.Fd, FIONREAD, &record.FifoWaiting);
+    return record;
+}
+
+} // namespace
+
+void TStationTest::outputNotTaken_data() { AddRowIndexes(MadeOnce<OutputRows>()); }
 
 // The station's output is not taken: its terminal stopped with Ctrl+S, or its
 // events into a FIFO that fills and is never read. Devices plugged, pulled
@@ -736,64 +842,16 @@ void TStationTest::outputNotTaken_data()
 // then are counted as lost.
 void TStationTest::outputNotTaken()
 {
-    QFETCH(bool, terminal);
-    TStationRig rig(8, 69 * 30);
-    QVERIFY(rig.Written);
-    TTerminalCapture capture;
-    QVERIFY(capture.Opened());
-    int fifoReader = -1, pipeSize = 0;
-    if (terminal) {
-        capture.StopOutput();
-        capture.AttachAsStandardError(rig.Station);
-    } else {
-        const QByteArray fifo = QFile::encodeName(rig.Dir.filePath(QStringLiteral("events")));
-        QCOMPARE(::mkfifo(fifo.constData(), 0600), 0);
-        fifoReader = ::open(fifo.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        const int fifoWriter = ::open(fifo.constData(), O_WRONLY | O_CLOEXEC);
-        QVERIFY(fifoReader >= 0 && fifoWriter >= 0);
-        pipeSize = ::fcntl(fifoWriter, F_SETPIPE_SZ, 4096); // full after a few events
-        QVERIFY(pipeSize > 0);
-        rig.Station.setChildProcessModifier([fifoWriter] { ::dup2(fifoWriter, STDOUT_FILENO); });
-        rig.Start({});
-        ::close(fifoWriter);
-    }
-    if (terminal)
-        rig.Start({});
-    QVERIFY(rig.Station.waitForStarted());
-    // What the station told of a slot, where it can be read: its events on
-    // the stopped terminal's side, its plain lines beside the FIFO.
-    const auto removed = [&](const QString& name) {
-        return terminal ? rig.Count(name, QStringLiteral("removed")) == 1
-                        : rig.Err.contains(rig.Slot(name) + QStringLiteral(": removed\n"));
-    };
+    QFETCH(int, row);
+    const bool terminal = MadeOnce<OutputRows>()[size_t(row)].Terminal;
+    const TOutputRecord& station = OutputRuns.Of(row, MadeOnce<OutputRows>(), RunOutputRow);
+    QVERIFY2(station.Failure.isEmpty(), station.Failure.constData());
+    qInfo("the station ended %lld ms after SIGTERM", station.EndedAfterMs);
+    QCOMPARE(station.ExitStatus, QProcess::NormalExit);
+    QCOMPARE(station.ExitCode, 0);
 
-    for (const QString name : { "a", "b" })
-        QVERIFY(rig.Plug(name, {}));
-    QVERIFY2(
-        rig.WaitUntil([&] { return rig.LedgerRows() == 2; }), rig.Said(QStringLiteral("2 rows")).constData());
-    for (const QString name : { "a", "b" }) {
-        QVERIFY(rig.Pull(name));
-        QVERIFY2(rig.Exact(name), qPrintable(name));
-        QVERIFY2(rig.WaitUntil([&] { return removed(name); }),
-            rig.Said(QStringLiteral("removed ") + name).constData());
-    }
-    for (const QString name : { "c", "d" })
-        QVERIFY(rig.Plug(name, {}));
-    QVERIFY2(
-        rig.WaitUntil([&] { return rig.LedgerRows() == 4; }), rig.Said(QStringLiteral("4 rows")).constData());
-
-    QElapsedTimer clock;
-    clock.start();
-    QCOMPARE(::kill(pid_t(rig.Station.processId()), SIGTERM), 0);
-    QVERIFY2(rig.WaitUntil([&] { return rig.Station.state() == QProcess::NotRunning; }),
-        rig.Said(QStringLiteral("SIGTERM")).constData());
-    qInfo("the station ended %lld ms after SIGTERM", clock.elapsed());
-    QCOMPARE(rig.Station.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(rig.Station.exitCode(), 0);
-
-    QString why;
-    const QList<QJsonObject> records = rig.LedgerRecords(&why);
-    QVERIFY2(why.isEmpty(), qPrintable(why));
+    const QList<QJsonObject>& records = station.Ledger;
+    QVERIFY2(station.LedgerWhy.isEmpty(), qPrintable(station.LedgerWhy));
     QStringList slotsRecorded;
     for (const QJsonObject& record : records) {
         QCOMPARE(record.value(QStringLiteral("result")).toString(), QStringLiteral("ok"));
@@ -802,19 +860,18 @@ void TStationTest::outputNotTaken()
     slotsRecorded.sort();
     QCOMPARE(slotsRecorded, QStringList({ "a", "b", "c", "d" }));
     for (const QString name : { "c", "d" }) {
-        QVERIFY(rig.End(name));
-        QVERIFY2(rig.Exact(name), qPrintable(name));
+        QVERIFY(station.Device(name).Ended);
+        QVERIFY2(station.Device(name).Exact, qPrintable(name));
     }
     if (terminal) {
         // The output was held all along: no picture of a passed slot got through.
-        QVERIFY2(!capture.Bytes().contains("PASSED"), capture.Bytes().constData());
+        QVERIFY2(!station.Terminal.contains("PASSED"), station.Terminal.constData());
     } else {
         // The FIFO was full, and the station still said everything on its other side.
-        int waiting = 0;
-        QCOMPARE(::ioctl(fifoReader, FIONREAD, &waiting), 0);
-        ::close(fifoReader);
-        QVERIFY2(waiting > pipeSize - 512, qPrintable(QString::number(waiting)));
-        const QString err = rig.Err + QString::fromUtf8(rig.Station.readAllStandardError());
+        const int waiting = station.FifoWaiting;
+        QCOMPARE(station.FifoAsked, 0);
+        QVERIFY2(waiting > station.PipeSize - 512, qPrintable(QString::number(waiting)));
+        const QString& err = station.Err;
         QVERIFY2(err.contains(QStringLiteral("talyn: stopping on SIGTERM; a second signal quits at once.\n")),
             qPrintable(err));
         // The events still waiting at the end are given up, told once and counted.
@@ -828,43 +885,68 @@ void TStationTest::outputNotTaken()
     }
 }
 
-void TStationTest::eventsRefused_data()
+namespace {
+
+struct TRefusalRow {
+    QByteArray Tag;
+    bool ClosedPipe;
+    QString Reason;
+};
+
+std::vector<TRefusalRow> RefusalRows()
 {
-    QTest::addColumn<bool>("closedPipe");
-    QTest::addColumn<QString>("reason");
-    QTest::newRow("/dev/full") << false << "No space left on device";
-    QTest::newRow("a pipe whose reader has closed it") << true << "Broken pipe";
+    return { { "/dev/full", false, QStringLiteral("No space left on device") },
+        { "a pipe whose reader has closed it", true, QStringLiteral("Broken pipe") } };
 }
+
+TStationRecord RunRefusalRow(const TRefusalRow& row)
+{
+    TStationRecord record;
+    TStationRig rig(8, 69 * 30);
+    if (!Came(record, rig.Written, "the package written"))
+        return record;
+    TDescriptor out;
+    if (row.ClosedPipe) {
+        int ends[2];
+        if (!Came(record, ::pipe2(ends, O_CLOEXEC) == 0, "the pipe made"))
+            return record;
+        ::close(ends[0]);
+        out.Fd = ends[1];
+    } else {
+        out.Fd = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+    }
+    if (!Came(record, out.Fd >= 0, "the output opened"))
+        return record;
+    const int fd = out.Fd;
+    rig.Station.setChildProcessModifier([fd] { ::dup2(fd, STDOUT_FILENO); });
+    rig.Start({ QStringLiteral("--count"), QStringLiteral("1") });
+    ::close(out.Fd);
+    out.Fd = -1;
+    if (!Came(record, rig.Station.waitForStarted(), "the station started")
+        || !Came(record, rig.Plug(QStringLiteral("a"), {}), "plug a")
+        || !Came(record, rig.WaitUntil([&] { return rig.Station.state() == QProcess::NotRunning; }),
+            rig.Said(QStringLiteral("the end"))))
+        return record;
+    rig.Close(&record);
+    return record;
+}
+
+} // namespace
+
+void TStationTest::eventsRefused_data() { AddRowIndexes(MadeOnce<RefusalRows>()); }
 
 // Events that the output refuses: the station says so once on standard
 // error, counts them as lost in its totals, and goes on; the refusal does
 // not end it (no SIGPIPE), and its cycle and ledger row are as always.
 void TStationTest::eventsRefused()
 {
-    QFETCH(bool, closedPipe);
-    QFETCH(QString, reason);
-    TStationRig rig(8, 69 * 30);
-    QVERIFY(rig.Written);
-    int out = -1;
-    if (closedPipe) {
-        int ends[2];
-        QCOMPARE(::pipe2(ends, O_CLOEXEC), 0);
-        ::close(ends[0]);
-        out = ends[1];
-    } else {
-        out = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
-    }
-    QVERIFY(out >= 0);
-    rig.Station.setChildProcessModifier([out] { ::dup2(out, STDOUT_FILENO); });
-    rig.Start({ QStringLiteral("--count"), QStringLiteral("1") });
-    ::close(out);
-    QVERIFY(rig.Station.waitForStarted());
-    QVERIFY(rig.Plug(QStringLiteral("a"), {}));
-    QVERIFY2(rig.WaitUntil([&] { return rig.Station.state() == QProcess::NotRunning; }),
-        rig.Said(QStringLiteral("the end")).constData());
-    QCOMPARE(rig.Station.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(rig.Station.exitCode(), 0);
-    const QString err = rig.Err + QString::fromUtf8(rig.Station.readAllStandardError());
+    QFETCH(int, row);
+    const QString& reason = MadeOnce<RefusalRows>()[size_t(row)].Reason;
+    const TStationRecord& station = RefusalRuns.Of(row, MadeOnce<RefusalRows>(), RunRefusalRow);
+    QVERIFY2(station.Failure.isEmpty(), station.Failure.constData());
+    QCOMPARE(station.ExitStatus, QProcess::NormalExit);
+    QCOMPARE(station.ExitCode, 0);
+    const QString& err = station.Err;
     const QString warning
         = QStringLiteral("talyn: cannot write the events: %1; the events from here on are lost.\n")
               .arg(reason);
@@ -874,7 +956,7 @@ void TStationTest::eventsRefused()
     const QRegularExpressionMatch match = totals.match(err);
     QVERIFY2(match.hasMatch(), qPrintable(err));
     QVERIFY2(match.captured(1).toInt() >= 3, qPrintable(err)); // attached, started, finished at least
-    QCOMPARE(rig.LedgerRows(), 1);
+    QCOMPARE(int(station.Ledger.size()), 1);
 }
 
 namespace {
