@@ -151,6 +151,11 @@ struct TDescriptor {
     }
 };
 
+// The run of the first station, with the devices, and of the other.
+struct TTwoStationsRecord : TStationRecord {
+    TStationRecord Other;
+};
+
 // A station over a slot folder, and the devices plugged into it.
 class TStationRig : public TStationTold {
 public:
@@ -372,6 +377,9 @@ private:
     TRowRecords<TStationRecord> CycleRuns;
     TRowRecords<TOutputRecord> OutputRuns;
     TRowRecords<TStationRecord> RefusalRuns;
+    TRowRecords<TStationRecord> PathsRuns;
+    TRowRecords<TTwoStationsRecord> TwoStationsRuns;
+    TRowRecords<TStationRecord> RetargetRuns;
 };
 
 namespace {
@@ -962,7 +970,7 @@ void TStationTest::eventsRefused()
 namespace {
 
 // The finished events of a station, of every slot.
-int FinishedCount(const TStationRig& station)
+int FinishedCount(const TStationTold& station)
 {
     int count = 0;
     for (const QJsonObject& event : station.Events)
@@ -978,100 +986,58 @@ bool Interrupt(TStationRig& station)
 }
 
 // How often text occurs in what the station said.
-int TimesSaid(const TStationRig& station, const QString& text) { return int(station.Err.count(text)); }
+int TimesSaid(const TStationTold& station, const QString& text) { return int(station.Err.count(text)); }
 
 } // namespace
 
-// One device reached through two paths (the same folder or another, at once
-// or after it passed) gets one cycle; the other path says whose device it is.
-void TStationTest::twoPathsToOneDevice_data()
+namespace {
+
+struct TTwoStationsRow {
+    QByteArray Tag;
+    bool SecondLate;
+};
+
+std::vector<TTwoStationsRow> TwoStationsRows()
 {
-    QTest::addColumn<QString>("alias"); // under the rig's folder
-    QTest::addColumn<bool>("afterPassing");
-    QTest::newRow("another folder, at once") << "byid/usb-a" << false;
-    QTest::newRow("the same folder, at once") << "slots/b" << false;
-    QTest::newRow("another folder, after it passed") << "byid/usb-a" << true;
-    QTest::newRow("the same folder, after it passed") << "slots/b" << true;
+    return { { "started together", false }, { "the second after the first passed", true } };
 }
 
-void TStationTest::twoPathsToOneDevice()
-{
-    QFETCH(QString, alias);
-    QFETCH(bool, afterPassing);
-    TStationRig rig(8, 69 * 30);
-    QVERIFY(rig.Written);
-    const QString aliasPath = rig.Dir.filePath(alias);
-    QVERIFY(QDir().mkpath(QFileInfo(aliasPath).path()));
-    const QStringList byId { QStringLiteral("--slots"), rig.Dir.filePath(QStringLiteral("byid/*")) };
-    QVERIFY(rig.Plug(QStringLiteral("a"), {}));
-    const QString device = QFile::symLinkTarget(rig.Slot(QStringLiteral("a")));
-    if (!afterPassing)
-        QVERIFY(QFile::link(device, aliasPath));
-    rig.Start(byId);
-    QVERIFY(rig.Station.waitForStarted());
-    QVERIFY2(rig.WaitUntil([&] { return FinishedCount(rig) == 1; }),
-        rig.Said(QStringLiteral("finished")).constData());
-    if (afterPassing)
-        QVERIFY(QFile::link(device, aliasPath));
+const QStringList TwoStationsDevices { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c") };
 
-    // Either path may be the one whose cycle holds the device.
-    const QString slot = rig.Slot(QStringLiteral("a"));
-    const QString aliasSaid = aliasPath + QStringLiteral(": same device as ") + slot;
-    const QString slotSaid = slot + QStringLiteral(": same device as ") + aliasPath;
-    QVERIFY2(rig.WaitUntil([&] { return rig.Err.contains(aliasSaid) || rig.Err.contains(slotSaid); }),
-        rig.Said(QStringLiteral("same device")).constData());
-    if (afterPassing)
-        QVERIFY2(rig.Err.contains(aliasSaid), rig.Said(aliasSaid).constData());
-    QVERIFY(Interrupt(rig));
-    TRun run = FinishTalyn(rig.Station);
-    run.Err = rig.Err + run.Err;
-    QVERIFY2(run.Status == 0, qPrintable(QStringLiteral("status %1:\n").arg(run.Status) + run.Err));
-    QCOMPARE(FinishedCount(rig), 1);
-    QVERIFY2(
-        run.Err.contains(QStringLiteral("talyn station: 1 cycles; passed 1  failed 0")), qPrintable(run.Err));
-    QString why;
-    QCOMPARE(rig.LedgerRecords(&why).size(), 1);
-    QVERIFY(rig.End(QStringLiteral("a")));
-    QVERIFY(rig.Exact(QStringLiteral("a")));
-}
-
-// Two stations watch the same slots, started together or the second after
-// the first has passed every device: each device gets one cycle, from one of
-// them; the other station says another program holds it, while it is
-// updated and after it passed, until it is removed.
-void TStationTest::twoStationsOnTheSameSlots_data()
+TTwoStationsRecord RunTwoStationsRow(const TTwoStationsRow& row)
 {
-    QTest::addColumn<bool>("secondLate");
-    QTest::newRow("started together") << false;
-    QTest::newRow("the second after the first passed") << true;
-}
-
-void TStationTest::twoStationsOnTheSameSlots()
-{
-    QFETCH(bool, secondLate);
+    const bool secondLate = row.SecondLate;
+    TTwoStationsRecord record;
     TStationRig rig(8, 69 * 30);
     TStationRig other(8, 69 * 30);
-    QVERIFY(rig.Written && other.Written);
+    if (!Came(record, rig.Written && other.Written, "the packages written"))
+        return record;
     other.SlotDir = rig.SlotDir;
-    const QStringList names { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c") };
+    const QStringList& names = TwoStationsDevices;
     const auto watching = [](TStationRig& station) {
         return station.Station.waitForStarted() && station.WaitUntil([&] {
             return station.Err.contains(QStringLiteral("talyn station: watching "));
         });
     };
+    const auto plugAll = [&] {
+        for (const QString& name : names)
+            if (!Came(record, rig.Plug(name, {}), "plug " + name.toUtf8()))
+                return false;
+        return true;
+    };
     rig.Start({});
-    QVERIFY2(watching(rig), rig.Said(QStringLiteral("watching")).constData());
-    if (secondLate) {
-        for (const QString& name : names)
-            QVERIFY(rig.Plug(name, {}));
-        QVERIFY2(rig.WaitUntil([&] { return FinishedCount(rig) == int(names.size()); }),
-            rig.Said(QStringLiteral("finished")).constData());
-    }
+    if (!Came(record, watching(rig), rig.Said(QStringLiteral("watching"))))
+        return record;
+    if (secondLate
+        && (!plugAll()
+            || !Came(record, rig.WaitUntil([&] { return FinishedCount(rig) == int(names.size()); }),
+                rig.Said(QStringLiteral("finished")))))
+        return record;
     other.Start({});
-    QVERIFY2(watching(other), other.Said(QStringLiteral("watching")).constData());
-    if (!secondLate)
-        for (const QString& name : names)
-            QVERIFY(rig.Plug(name, {}));
+    if (!Came(record, watching(other), other.Said(QStringLiteral("watching"))))
+        return record;
+    if (!secondLate && !plugAll())
+        return record;
 
     for (const QString& name : names) {
         const QString held = rig.Slot(name) + QStringLiteral(": held by another program");
@@ -1081,69 +1047,201 @@ void TStationTest::twoStationsOnTheSameSlots()
                 = rig.Count(name, QStringLiteral("finished")) + other.Count(name, QStringLiteral("finished"));
             return finished == 1 && TimesSaid(rig, held) + TimesSaid(other, held) == 1;
         };
-        QVERIFY2(rig.WaitUntil(settled) || other.WaitUntil(settled),
-            (rig.Said(name) + other.Said(name)).constData());
-        QVERIFY2(TimesSaid(rig, held) == other.Count(name, QStringLiteral("finished")),
-            rig.Said(held).constData());
+        if (!Came(
+                record, rig.WaitUntil(settled) || other.WaitUntil(settled), rig.Said(name) + other.Said(name))
+            || !Came(record, TimesSaid(rig, held) == other.Count(name, QStringLiteral("finished")),
+                rig.Said(held)))
+            return record;
     }
-    QVERIFY(Interrupt(rig) && Interrupt(other));
+    if (!Came(record, Interrupt(rig) && Interrupt(other), "both stations interrupted"))
+        return record;
+    for (const auto& [station, kept] :
+        { std::pair { &rig, static_cast<TStationRecord*>(&record) }, std::pair { &other, &record.Other } }) {
+        kept->Run = FinishTalyn(station->Station);
+        kept->Run.Err = station->Err + kept->Run.Err;
+    }
+    // The first station's record keeps the devices' ends.
+    other.Close(&record.Other);
+    rig.Close(&record);
+    return record;
+}
+
+struct TPathsRow {
+    QByteArray Tag;
+    QString Alias; // under the rig's folder
+    bool AfterPassing;
+};
+
+std::vector<TPathsRow> PathsRows()
+{
+    return { { "another folder, at once", QStringLiteral("byid/usb-a"), false },
+        { "the same folder, at once", QStringLiteral("slots/b"), false },
+        { "another folder, after it passed", QStringLiteral("byid/usb-a"), true },
+        { "the same folder, after it passed", QStringLiteral("slots/b"), true } };
+}
+
+TStationRecord RunPathsRow(const TPathsRow& row)
+{
+    const bool afterPassing = row.AfterPassing;
+    TStationRecord record;
+    TStationRig rig(8, 69 * 30);
+    if (!Came(record, rig.Written, "the package written"))
+        return record;
+    const QString aliasPath = rig.Dir.filePath(row.Alias);
+    if (!Came(record, QDir().mkpath(QFileInfo(aliasPath).path()), "the alias's folder made"))
+        return record;
+    const QStringList byId { QStringLiteral("--slots"), rig.Dir.filePath(QStringLiteral("byid/*")) };
+    if (!Came(record, rig.Plug(QStringLiteral("a"), {}), "plug a"))
+        return record;
+    const QString device = QFile::symLinkTarget(rig.Slot(QStringLiteral("a")));
+    if (!afterPassing && !Came(record, QFile::link(device, aliasPath), "the alias linked"))
+        return record;
+    rig.Start(byId);
+    if (!Came(record, rig.Station.waitForStarted(), "the station started")
+        || !Came(record, rig.WaitUntil([&] { return FinishedCount(rig) == 1; }),
+            rig.Said(QStringLiteral("finished"))))
+        return record;
+    if (afterPassing && !Came(record, QFile::link(device, aliasPath), "the alias linked"))
+        return record;
+
+    // Either path may be the one whose cycle holds the device.
+    const QString slot = rig.Slot(QStringLiteral("a"));
+    const QString aliasSaid = aliasPath + QStringLiteral(": same device as ") + slot;
+    const QString slotSaid = slot + QStringLiteral(": same device as ") + aliasPath;
+    if (!Came(record,
+            rig.WaitUntil([&] { return rig.Err.contains(aliasSaid) || rig.Err.contains(slotSaid); }),
+            rig.Said(QStringLiteral("same device"))))
+        return record;
+    if (afterPassing && !Came(record, rig.Err.contains(aliasSaid), rig.Said(aliasSaid)))
+        return record;
+    if (!Came(record, Interrupt(rig), "the station interrupted"))
+        return record;
+    record.Run = FinishTalyn(rig.Station);
+    record.Run.Err = rig.Err + record.Run.Err;
+    rig.Close(&record);
+    return record;
+}
+
+} // namespace
+
+// One device reached through two paths (the same folder or another, at once
+// or after it passed) gets one cycle; the other path says whose device it is.
+void TStationTest::twoPathsToOneDevice_data() { AddRowIndexes(MadeOnce<PathsRows>()); }
+
+void TStationTest::twoPathsToOneDevice()
+{
+    QFETCH(int, row);
+    const TStationRecord& station = PathsRuns.Of(row, MadeOnce<PathsRows>(), RunPathsRow);
+    QVERIFY2(station.Failure.isEmpty(), station.Failure.constData());
+    const TRun& run = station.Run;
+    QVERIFY2(run.Status == 0, qPrintable(QStringLiteral("status %1:\n").arg(run.Status) + run.Err));
+    QCOMPARE(FinishedCount(station), 1);
+    QVERIFY2(
+        run.Err.contains(QStringLiteral("talyn station: 1 cycles; passed 1  failed 0")), qPrintable(run.Err));
+    QCOMPARE(station.Ledger.size(), 1);
+    QVERIFY(station.Device(QStringLiteral("a")).Ended);
+    QVERIFY(station.Device(QStringLiteral("a")).Exact);
+}
+
+// Two stations watch the same slots, started together or the second after
+// the first has passed every device: each device gets one cycle, from one of
+// them; the other station says another program holds it, while it is
+// updated and after it passed, until it is removed.
+void TStationTest::twoStationsOnTheSameSlots_data() { AddRowIndexes(MadeOnce<TwoStationsRows>()); }
+
+void TStationTest::twoStationsOnTheSameSlots()
+{
+    QFETCH(int, row);
+    const TTwoStationsRecord& first = TwoStationsRuns.Of(row, MadeOnce<TwoStationsRows>(), RunTwoStationsRow);
+    QVERIFY2(first.Failure.isEmpty(), first.Failure.constData());
     int rows = 0;
-    for (TStationRig* station : { &rig, &other }) {
-        TRun run = FinishTalyn(station->Station);
-        run.Err = station->Err + run.Err;
+    for (const TStationRecord* station : { static_cast<const TStationRecord*>(&first), &first.Other }) {
+        const TRun& run = station->Run;
         QVERIFY2(run.Status == 0, qPrintable(QStringLiteral("status %1:\n").arg(run.Status) + run.Err));
-        QString why;
-        rows += int(station->LedgerRecords(&why).size());
+        rows += int(station->Ledger.size());
     }
-    QCOMPARE(FinishedCount(rig) + FinishedCount(other), int(names.size()));
-    QCOMPARE(rows, int(names.size()));
-    for (const QString& name : names) {
-        QVERIFY(rig.End(name));
-        QVERIFY2(rig.Exact(name), qPrintable(name));
+    QCOMPARE(FinishedCount(first) + FinishedCount(first.Other), int(TwoStationsDevices.size()));
+    QCOMPARE(rows, int(TwoStationsDevices.size()));
+    for (const QString& name : TwoStationsDevices) {
+        QVERIFY(first.Device(name).Ended);
+        QVERIFY2(first.Device(name).Exact, qPrintable(name));
     }
 }
+
+namespace {
+
+struct TRetargetRow {
+    QByteArray Tag;
+    bool During;
+    QString First; // the first cycle's result and failure
+    int Status;
+};
+
+std::vector<TRetargetRow> RetargetRows()
+{
+    return { { "after it passed", false, QStringLiteral("passed"), 0 },
+        { "during its update", true, QStringLiteral("failed: unplugged during the update"), 1 } };
+}
+
+const QString Retargeted = QStringLiteral("a"), Spare = QStringLiteral("../spare");
+
+TStationRecord RunRetargetRow(const TRetargetRow& row)
+{
+    const bool during = row.During;
+    const QString &a = Retargeted, &spare = Spare;
+    TStationRecord record;
+    TStationRig rig(during ? 400 : 8, 69 * 30);
+    if (!Came(record, rig.Written, "the package written"))
+        return record;
+    rig.Start({});
+    if (!Came(record, rig.Station.waitForStarted(), "the station started")
+        || !Came(record,
+            rig.Plug(a,
+                during ? QStringList { QStringLiteral("--line-rate"), QStringLiteral("100000") }
+                       : QStringList {}),
+            "plug a"))
+        return record;
+    if (during
+            ? !Came(record, rig.WaitUntil([&] { return rig.InPages(a); }), rig.Said(QStringLiteral("pages")))
+            : !Came(record, rig.WaitUntil([&] { return rig.Count(a, QStringLiteral("finished")) == 1; }),
+                rig.Said(QStringLiteral("first finished"))))
+        return record;
+    // The second device's link, made outside the slots, takes the slot's place in one step.
+    if (!Came(record, rig.Plug(spare, {}), "plug the spare")
+        || !Came(record,
+            ::rename(
+                QFile::encodeName(rig.Slot(spare)).constData(), QFile::encodeName(rig.Slot(a)).constData())
+                == 0,
+            "the slot's link replaced")
+        || !Came(record, rig.WaitUntil([&] { return rig.Count(a, QStringLiteral("finished")) == 2; }),
+            rig.Said(QStringLiteral("second finished")))
+        || !Came(record, Interrupt(rig), "the station interrupted"))
+        return record;
+    record.Run = FinishTalyn(rig.Station);
+    record.Run.Err = rig.Err + record.Run.Err;
+    rig.Close(&record);
+    return record;
+}
+
+} // namespace
 
 // A slot's link replaced at once by one to another device (mv -T), after
 // the first device passed or during its update: the first device counts as
 // removed, and the new one gets a cycle of its own.
-void TStationTest::retargetedLinkIsANewDevice_data()
-{
-    QTest::addColumn<bool>("during");
-    QTest::addColumn<QString>("first"); // the first cycle's result and failure
-    QTest::addColumn<int>("status");
-    QTest::newRow("after it passed") << false << "passed" << 0;
-    QTest::newRow("during its update") << true << "failed: unplugged during the update" << 1;
-}
+void TStationTest::retargetedLinkIsANewDevice_data() { AddRowIndexes(MadeOnce<RetargetRows>()); }
 
 void TStationTest::retargetedLinkIsANewDevice()
 {
-    QFETCH(bool, during);
-    QFETCH(QString, first);
-    QFETCH(int, status);
-    TStationRig rig(during ? 400 : 8, 69 * 30);
-    QVERIFY(rig.Written);
-    rig.Start({});
-    QVERIFY(rig.Station.waitForStarted());
-    const QString a = QStringLiteral("a"), spare = QStringLiteral("../spare");
-    QVERIFY(rig.Plug(a,
-        during ? QStringList { QStringLiteral("--line-rate"), QStringLiteral("100000") } : QStringList {}));
-    if (during)
-        QVERIFY2(
-            rig.WaitUntil([&] { return rig.InPages(a); }), rig.Said(QStringLiteral("pages")).constData());
-    else
-        QVERIFY2(rig.WaitUntil([&] { return rig.Count(a, QStringLiteral("finished")) == 1; }),
-            rig.Said(QStringLiteral("first finished")).constData());
-    // The second device's link, made outside the slots, takes the slot's place in one step.
-    QVERIFY(rig.Plug(spare, {}));
-    QCOMPARE(
-        ::rename(QFile::encodeName(rig.Slot(spare)).constData(), QFile::encodeName(rig.Slot(a)).constData()),
-        0);
-    QVERIFY2(rig.WaitUntil([&] { return rig.Count(a, QStringLiteral("finished")) == 2; }),
-        rig.Said(QStringLiteral("second finished")).constData());
-    QVERIFY(Interrupt(rig));
-    TRun run = FinishTalyn(rig.Station);
-    run.Err = rig.Err + run.Err;
-    QVERIFY2(run.Status == status, qPrintable(QStringLiteral("status %1:\n").arg(run.Status) + run.Err));
+    QFETCH(int, row);
+    const TRetargetRow& retarget = MadeOnce<RetargetRows>()[size_t(row)];
+    const bool during = retarget.During;
+    const QString& first = retarget.First;
+    const QString &a = Retargeted, &spare = Spare;
+    const TStationRecord& rig = RetargetRuns.Of(row, MadeOnce<RetargetRows>(), RunRetargetRow);
+    QVERIFY2(rig.Failure.isEmpty(), rig.Failure.constData());
+    const TRun& run = rig.Run;
+    QVERIFY2(
+        run.Status == retarget.Status, qPrintable(QStringLiteral("status %1:\n").arg(run.Status) + run.Err));
 
     QStringList kinds;
     for (const QJsonObject& event : rig.EventsOf(a))
@@ -1161,11 +1259,11 @@ void TStationTest::retargetedLinkIsANewDevice()
     QCOMPARE(result(ends[1]), QStringLiteral("passed"));
     QVERIFY(
         ends[0].value(QStringLiteral("port")).toString() != ends[1].value(QStringLiteral("port")).toString());
-    QVERIFY(rig.End(spare));
-    QVERIFY(rig.Exact(spare));
+    QVERIFY(rig.Device(spare).Ended);
+    QVERIFY(rig.Device(spare).Exact);
     if (!during) {
-        QVERIFY(rig.End(a));
-        QVERIFY(rig.Exact(a));
+        QVERIFY(rig.Device(a).Ended);
+        QVERIFY(rig.Device(a).Exact);
     }
 }
 
