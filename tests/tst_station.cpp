@@ -301,6 +301,15 @@ public:
         return records;
     }
 
+    // Waits for the station's end (FinishTalyn: the rest of what it said
+    // goes to the run), then records the run.
+    void Finish(TStationRecord* record)
+    {
+        record->Run = FinishTalyn(Station);
+        record->Run.Err = Err + record->Run.Err;
+        Close(record);
+    }
+
     // Ends every device and records, with what the station told and how it
     // ended (once it has), the devices and the ledger: the run's record.
     void Close(TStationRecord* record)
@@ -469,9 +478,7 @@ TStationRecord RunCycleRow(const TCycleRow& row)
         if (!happened)
             return record;
     }
-    record.Run = FinishTalyn(rig.Station);
-    record.Run.Err = rig.Err + record.Run.Err;
-    rig.Close(&record);
+    rig.Finish(&record);
     return record;
 }
 
@@ -1055,14 +1062,10 @@ TTwoStationsRecord RunTwoStationsRow(const TTwoStationsRow& row)
     }
     if (!Came(record, Interrupt(rig) && Interrupt(other), "both stations interrupted"))
         return record;
-    for (const auto& [station, kept] :
-        { std::pair { &rig, static_cast<TStationRecord*>(&record) }, std::pair { &other, &record.Other } }) {
-        kept->Run = FinishTalyn(station->Station);
-        kept->Run.Err = station->Err + kept->Run.Err;
-    }
-    // The first station's record keeps the devices' ends.
-    other.Close(&record.Other);
-    rig.Close(&record);
+    // The first station's record keeps the devices' ends: they end once
+    // neither station watches them.
+    other.Finish(&record.Other);
+    rig.Finish(&record);
     return record;
 }
 
@@ -1116,9 +1119,7 @@ TStationRecord RunPathsRow(const TPathsRow& row)
         return record;
     if (!Came(record, Interrupt(rig), "the station interrupted"))
         return record;
-    record.Run = FinishTalyn(rig.Station);
-    record.Run.Err = rig.Err + record.Run.Err;
-    rig.Close(&record);
+    rig.Finish(&record);
     return record;
 }
 
@@ -1217,9 +1218,7 @@ TStationRecord RunRetargetRow(const TRetargetRow& row)
             rig.Said(QStringLiteral("second finished")))
         || !Came(record, Interrupt(rig), "the station interrupted"))
         return record;
-    record.Run = FinishTalyn(rig.Station);
-    record.Run.Err = rig.Err + record.Run.Err;
-    rig.Close(&record);
+    rig.Finish(&record);
     return record;
 }
 
