@@ -489,15 +489,15 @@ void TStationTest::cycles_data() { AddRowIndexes(MadeOnce<CycleRows>()); }
 void TStationTest::cycles()
 {
     QFETCH(int, row);
-    const TCycleRow& cycle = MadeOnce<CycleRows>()[size_t(row)];
-    const QStringList& steps = cycle.Steps;
-    const QStringList& results = cycle.Results;
+    const TCycleRow& scenario = MadeOnce<CycleRows>()[size_t(row)];
+    const QStringList& steps = scenario.Steps;
+    const QStringList& results = scenario.Results;
     const TStationRecord& station = CycleRuns.Of(row, MadeOnce<CycleRows>(), RunCycleRow);
     QVERIFY2(station.Failure.isEmpty(), station.Failure.constData());
     const TRun& run = station.Run;
     QVERIFY2(!station.BadLine, "an event line is no JSON object");
     QVERIFY2(
-        run.Status == cycle.Status, qPrintable(QStringLiteral("status %1:\n").arg(run.Status) + run.Err));
+        run.Status == scenario.Status, qPrintable(QStringLiteral("status %1:\n").arg(run.Status) + run.Err));
 
     // Each finished event, in order, against the results expected.
     QStringList told;
