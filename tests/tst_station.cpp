@@ -25,6 +25,7 @@
 #include <unistd.h>
 
 #include "PackageWriter.h"
+#include "SideBySide.h"
 #include "TPostgresServer.h"
 #include "TTerminalCapture.h"
 #include "TalynProcess.h"
@@ -38,13 +39,14 @@
 
 namespace {
 
-constexpr int WaitMs = 120000;  // generous: a slow, shared machine under ASan
+constexpr int WaitMs = 120000; // generous: a slow, shared machine under ASan
 const QString Interrupted = QStringLiteral("Прервано пользователем!");
 
 bool HasLineStarting(const QStringList& lines, const QString& start)
 {
     for (const QString& line : lines)
-        if (line.startsWith(start)) return true;
+        if (line.startsWith(start))
+            return true;
     return false;
 }
 
@@ -54,8 +56,108 @@ struct TPlugged {
     QString FlashOut, FirmwareOut, TraceOut;
 };
 
+// What a station told over a slot folder: its events and its standard error.
+struct TStationTold {
+    QString SlotDir;
+    QString Err; // the station's standard error so far
+    QList<QJsonObject> Events;
+    bool BadLine = false;
+
+    QString Slot(const QString& name) const { return SlotDir + QLatin1Char('/') + name; }
+
+    QList<QJsonObject> EventsOf(const QString& name, const QString& kind = {}) const
+    {
+        QList<QJsonObject> found;
+        for (const QJsonObject& event : Events)
+            if (event.value(QStringLiteral("slot")).toString() == Slot(name)
+                && (kind.isEmpty() || event.value(QStringLiteral("event")).toString() == kind))
+                found << event;
+        return found;
+    }
+
+    int Count(const QString& name, const QString& kind) const { return int(EventsOf(name, kind).size()); }
+
+    // The end of what the station said, for a failure's message.
+    QByteArray Said(const QString& what) const
+    {
+        return (what + QStringLiteral("\nthe station said:\n") + Err.right(700)).toLocal8Bit();
+    }
+
+    // A progress event of the media pages past the first few.
+    bool InPages(const QString& name) const
+    {
+        for (const QJsonObject& event : EventsOf(name, QStringLiteral("progress")))
+            if (event.value(QStringLiteral("unit")).toString() == QLatin1String("pages")
+                && event.value(QStringLiteral("done")).toInt() >= 2)
+                return true;
+        return false;
+    }
+};
+
+// What became of a plugged device by the end of a run.
+struct TDeviceEnd {
+    bool Ended = false; // its simulator ended normally
+    bool Exact = false; // it holds exactly the package, by the simulator's own compare
+    bool TraceRead = false;
+    QByteArray Trace; // the frames it got, as its simulator wrote them
+};
+
+// The record of a run of the station, made on the thread that ran it, for
+// the test's own thread to check: what the station told, how it ended, the
+// ledger's records and the devices. Failure names the step of the run that
+// did not come about (the run ended there), with what the station said.
+struct TStationRecord : TStationTold {
+    QByteArray Failure;
+    TRun Run; // when the run waited for the station's end with FinishTalyn
+    QProcess::ExitStatus ExitStatus = QProcess::CrashExit;
+    int ExitCode = -1;
+    QList<QJsonObject> Ledger;
+    QString LedgerWhy;
+    std::map<QString, TDeviceEnd> Devices;
+
+    TDeviceEnd Device(const QString& name) const
+    {
+        const auto found = Devices.find(name);
+        return found == Devices.end() ? TDeviceEnd {} : found->second;
+    }
+};
+
+// Records a step of a run: false when it did not come about (the first such
+// step is the record's failure), and the run ends there.
+bool Came(TStationRecord& record, bool happened, const QByteArray& what)
+{
+    if (!happened && record.Failure.isEmpty())
+        record.Failure = what;
+    return happened;
+}
+
+// A run whose output is not taken: the station's run, and what its output
+// held at the end.
+struct TOutputRecord : TStationRecord {
+    qint64 EndedAfterMs = -1; // from SIGTERM to the station's end
+    QByteArray Terminal; // what the stopped terminal got
+    int PipeSize = 0; // the FIFO's
+    int FifoAsked = -1; // how the question of what waits in the FIFO ended
+    int FifoWaiting = 0; // the bytes that wait in it, never read
+};
+
+// A descriptor, closed with its holder.
+struct TDescriptor {
+    int Fd = -1;
+    ~TDescriptor()
+    {
+        if (Fd >= 0)
+            ::close(Fd);
+    }
+};
+
+// The run of the first station, with the devices, and of the other.
+struct TTwoStationsRecord : TStationRecord {
+    TStationRecord Other;
+};
+
 // A station over a slot folder, and the devices plugged into it.
-class TStationRig {
+class TStationRig : public TStationTold {
 public:
     explicit TStationRig(int pages, int firmwareBytes)
     {
@@ -68,16 +170,11 @@ public:
 
     bool Written = false;
     QTemporaryDir Dir;
-    QString SlotDir, Package, Ledger;
+    QString Package, Ledger;
     QProcess Station;
-    QString Err;  // the station's standard error so far
-    QList<QJsonObject> Events;
     QByteArray Partial;
-    bool BadLine = false;
     std::map<QString, TPlugged> Devices;
     int Plugs = 0;
-
-    QString Slot(const QString& name) const { return SlotDir + QLatin1Char('/') + name; }
 
     void Start(const QStringList& extra)
     {
@@ -114,9 +211,10 @@ public:
             Partial += Station.readAllStandardOutput();
             int end;
             while ((end = int(Partial.indexOf('\n'))) >= 0) {
-                QJsonParseError error{};
+                QJsonParseError error {};
                 const QJsonDocument line = QJsonDocument::fromJson(Partial.left(end), &error);
-                if (error.error != QJsonParseError::NoError || !line.isObject()) BadLine = true;
+                if (error.error != QJsonParseError::NoError || !line.isObject())
+                    BadLine = true;
                 Events << line.object();
                 Partial.remove(0, end + 1);
             }
@@ -136,10 +234,11 @@ public:
         device.TraceOut = Dir.filePath(QStringLiteral("trace-%1").arg(n));
         device.Process = std::make_unique<QProcess>();
         device.Process->setProgram(QStringLiteral(TALYN_SIM_PATH));
-        device.Process->setArguments(QStringList{QStringLiteral("--link"), Slot(name), QStringLiteral("--flash-out"),
-                                                 device.FlashOut, QStringLiteral("--firmware-out"),
-                                                 device.FirmwareOut, QStringLiteral("--trace-out"), device.TraceOut} +
-                                     simArguments);
+        device.Process->setArguments(
+            QStringList { QStringLiteral("--link"), Slot(name), QStringLiteral("--flash-out"),
+                device.FlashOut, QStringLiteral("--firmware-out"), device.FirmwareOut,
+                QStringLiteral("--trace-out"), device.TraceOut }
+            + simArguments);
         device.Process->start();
         // The first line (the port) comes once the link is made.
         return device.Process->waitForReadyRead(WaitMs) && QFileInfo(Slot(name)).isSymLink();
@@ -150,8 +249,8 @@ public:
     {
         QProcess& process = *Devices[name].Process;
         ::kill(pid_t(process.processId()), SIGTERM);
-        return process.waitForFinished(WaitMs) && process.exitCode() == 0 && !QFileInfo::exists(Slot(name)) &&
-               !QFileInfo(Slot(name)).isSymLink();
+        return process.waitForFinished(WaitMs) && process.exitCode() == 0 && !QFileInfo::exists(Slot(name))
+            && !QFileInfo(Slot(name)).isSymLink();
     }
 
     // Ends the simulator if it still runs, so that it writes what it holds.
@@ -160,7 +259,8 @@ public:
         QProcess& process = *Devices[name].Process;
         if (process.state() != QProcess::NotRunning) {
             process.terminate();
-            if (!process.waitForFinished(WaitMs)) return false;
+            if (!process.waitForFinished(WaitMs))
+                return false;
         }
         return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
     }
@@ -170,21 +270,10 @@ public:
     {
         const TPlugged& device = Devices[name];
         return QProcess::execute(QStringLiteral(TALYN_SIM_PATH),
-                                 {QStringLiteral("compare"), Package, QStringLiteral("--firmware"), device.FirmwareOut,
-                                  QStringLiteral("--flash"), device.FlashOut}) == 0;
+                   { QStringLiteral("compare"), Package, QStringLiteral("--firmware"), device.FirmwareOut,
+                       QStringLiteral("--flash"), device.FlashOut })
+            == 0;
     }
-
-    QList<QJsonObject> EventsOf(const QString& name, const QString& kind = {}) const
-    {
-        QList<QJsonObject> found;
-        for (const QJsonObject& event : Events)
-            if (event.value(QStringLiteral("slot")).toString() == Slot(name) &&
-                (kind.isEmpty() || event.value(QStringLiteral("event")).toString() == kind))
-                found << event;
-        return found;
-    }
-
-    int Count(const QString& name, const QString& kind) const { return int(EventsOf(name, kind).size()); }
 
     // Waits until done() holds, the station has ended, or WaitMs have gone
     // by. Not QTRY: after its time-out it waits twice as long again to tell
@@ -193,25 +282,10 @@ public:
     bool WaitUntil(const std::function<bool()>& done)
     {
         QDeadlineTimer deadline(WaitMs);
-        while (!done() && !deadline.hasExpired() && Station.state() != QProcess::NotRunning) QTest::qWait(20);
+        while (!done() && !deadline.hasExpired() && Station.state() != QProcess::NotRunning)
+            QTest::qWait(20);
         return done();
     }
-    // The end of what the station said, for a failure's message.
-    QByteArray Said(const QString& what) const
-    {
-        return (what + QStringLiteral("\nthe station said:\n") + Err.right(700)).toLocal8Bit();
-    }
-
-    // A progress event of the media pages past the first few.
-    bool InPages(const QString& name) const
-    {
-        for (const QJsonObject& event : EventsOf(name, QStringLiteral("progress")))
-            if (event.value(QStringLiteral("unit")).toString() == QLatin1String("pages") &&
-                event.value(QStringLiteral("done")).toInt() >= 2)
-                return true;
-        return false;
-    }
-
     int LedgerRows() const
     {
         QString why;
@@ -222,13 +296,45 @@ public:
     {
         QList<QJsonObject> records;
         const std::unique_ptr<TLedgerSink> sink = MakeLedgerSink(Ledger, why);
-        if (sink) sink->Read({}, &records, why);
+        if (sink)
+            sink->Read({}, &records, why);
         return records;
+    }
+
+    // Waits for the station's end (FinishTalyn: the rest of what it said
+    // goes to the run), then records the run.
+    void Finish(TStationRecord* record)
+    {
+        record->Run = FinishTalyn(Station);
+        record->Run.Err = Err + record->Run.Err;
+        Close(record);
+    }
+
+    // Ends every device and records, with what the station told and how it
+    // ended (once it has), the devices and the ledger: the run's record.
+    void Close(TStationRecord* record)
+    {
+        for (const auto& [name, device] : Devices) {
+            TDeviceEnd& end = record->Devices[name];
+            end.Ended = End(name);
+            end.Exact = Exact(name);
+            QFile trace(device.TraceOut);
+            end.TraceRead = trace.open(QIODevice::ReadOnly);
+            end.Trace = trace.readAll();
+        }
+        if (Station.state() == QProcess::NotRunning) {
+            Err += QString::fromUtf8(Station.readAllStandardError());
+            record->ExitStatus = Station.exitStatus();
+            record->ExitCode = Station.exitCode();
+        }
+        static_cast<TStationTold&>(*record) = *this;
+        record->Ledger = LedgerRecords(&record->LedgerWhy);
     }
 
     ~TStationRig()
     {
-        for (auto& [name, device] : Devices) End(name);
+        for (auto& [name, device] : Devices)
+            End(name);
         if (Station.state() != QProcess::NotRunning) {
             Station.kill();
             Station.waitForFinished(WaitMs);
@@ -236,7 +342,7 @@ public:
     }
 };
 
-}  // namespace
+} // namespace
 
 class TStationTest : public QObject {
     Q_OBJECT
@@ -276,7 +382,16 @@ private:
     // The slots of the records in the station's ledger and in the fallback
     // file of a PostgreSQL ledger, sorted.
     static QStringList KeptSlots(TStationRig& rig);
+
+    TRowRecords<TStationRecord> CycleRuns;
+    TRowRecords<TOutputRecord> OutputRuns;
+    TRowRecords<TStationRecord> RefusalRuns;
+    TRowRecords<TStationRecord> PathsRuns;
+    TRowRecords<TTwoStationsRecord> TwoStationsRuns;
+    TRowRecords<TStationRecord> RetargetRuns;
 };
+
+namespace {
 
 // A scenario is a list of steps:
 //   plug NAME [SIM OPTIONS...]   start a simulator linked at the slot NAME
@@ -288,167 +403,188 @@ private:
 //   wait pages NAME              until the media pages of NAME are under way
 //   interrupt                    SIGINT to the station
 // then the results each slot's cycles ended with, in order, and the exit status.
-void TStationTest::cycles_data()
-{
-    QTest::addColumn<QStringList>("extra");
-    QTest::addColumn<int>("pages");
-    QTest::addColumn<QStringList>("steps");
-    QTest::addColumn<QStringList>("results");  // "a passed", "b failed: <reason start>"
-    QTest::addColumn<int>("status");
+struct TCycleRow {
+    QByteArray Tag;
+    QStringList Extra;
+    int Pages;
+    QStringList Steps;
+    QStringList Results; // "a passed", "b failed: <reason start>"
+    int Status;
+};
 
+std::vector<TCycleRow> CycleRows()
+{
     const QString slow = QStringLiteral("--line-rate 100000");
-    QTest::newRow("one after another") << QStringList{"--count", "2"} << 8
-                                       << QStringList{"plug a", "wait finished a", "pull a", "wait removed a",
-                                                      "plug b", "wait finished b"}
-                                       << QStringList{"a passed", "b passed"} << 0;
-    QTest::newRow("several at once") << QStringList{"--count", "3"} << 8
-                                     << QStringList{"plug a", "plug b", "plug c", "wait finished a",
-                                                    "wait finished b", "wait finished c"}
-                                     << QStringList{"a passed", "b passed", "c passed"} << 0;
-    // a stays plugged through b's whole cycle and is never updated again.
-    QTest::newRow("left plugged") << QStringList{"--count", "2"} << 8
-                                  << QStringList{"plug a", "wait finished a", "plug b", "wait finished b"}
-                                  << QStringList{"a passed", "b passed"} << 0;
-    QTest::newRow("pulled and plugged again") << QStringList{"--count", "2"} << 8
-                                              << QStringList{"plug a", "wait finished a", "pull a", "wait removed a",
-                                                             "plug a", "wait finished a"}
-                                              << QStringList{"a passed", "a passed"} << 0;
-    QTest::newRow("pulled during the pages") << QStringList{"--count", "1"} << 400
-                                             << QStringList{"plug a " + slow, "wait pages a", "pull a",
-                                                            "wait finished a", "wait removed a"}
-                                             << QStringList{"a failed: unplugged during the update"} << 1;
-    QTest::newRow("never answers") << QStringList{"--count", "1", "--timeout", "1"} << 8
-                                   << QStringList{"plug a --silent-after 0", "wait finished a"}
-                                   << QStringList{"a failed: no device answered"} << 1;
-    QTest::newRow("a faulty device among good ones")
-        << QStringList{"--count", "3"} << 8
-        << QStringList{"plug a", "plug b --corrupt-page 3:always", "plug c", "wait finished a", "wait finished b",
-                       "wait finished c"}
-        << QStringList{"a passed", "b failed: ", "c passed"} << 1;
-    QTest::newRow("Ctrl+C during the pages") << QStringList{} << 400
-                                             << QStringList{"plug a " + slow, "wait pages a", "interrupt"}
-                                             << QStringList{"a stopped: " + Interrupted} << 1;
-    QTest::newRow("Ctrl+C with no device") << QStringList{} << 8 << QStringList{"interrupt"} << QStringList{} << 0;
+    return {
+        { "one after another", { "--count", "2" }, 8,
+            { "plug a", "wait finished a", "pull a", "wait removed a", "plug b", "wait finished b" },
+            { "a passed", "b passed" }, 0 },
+        { "several at once", { "--count", "3" }, 8,
+            { "plug a", "plug b", "plug c", "wait finished a", "wait finished b", "wait finished c" },
+            { "a passed", "b passed", "c passed" }, 0 },
+        // a stays plugged through b's whole cycle and is never updated again.
+        { "left plugged", { "--count", "2" }, 8, { "plug a", "wait finished a", "plug b", "wait finished b" },
+            { "a passed", "b passed" }, 0 },
+        { "pulled and plugged again", { "--count", "2" }, 8,
+            { "plug a", "wait finished a", "pull a", "wait removed a", "plug a", "wait finished a" },
+            { "a passed", "a passed" }, 0 },
+        { "pulled during the pages", { "--count", "1" }, 400,
+            { "plug a " + slow, "wait pages a", "pull a", "wait finished a", "wait removed a" },
+            { "a failed: unplugged during the update" }, 1 },
+        { "never answers", { "--count", "1", "--timeout", "1" }, 8,
+            { "plug a --silent-after 0", "wait finished a" }, { "a failed: no device answered" }, 1 },
+        { "a faulty device among good ones", { "--count", "3" }, 8,
+            { "plug a", "plug b --corrupt-page 3:always", "plug c", "wait finished a", "wait finished b",
+                "wait finished c" },
+            { "a passed", "b failed: ", "c passed" }, 1 },
+        { "Ctrl+C during the pages", {}, 400, { "plug a " + slow, "wait pages a", "interrupt" },
+            { "a stopped: " + Interrupted }, 1 },
+        { "Ctrl+C with no device", {}, 8, { "interrupt" }, {}, 0 },
+    };
 }
+
+// Runs the row's scenario against its own station and devices.
+TStationRecord RunCycleRow(const TCycleRow& row)
+{
+    TStationRecord record;
+    TStationRig rig(row.Pages, 69 * 30);
+    if (!Came(record, rig.Written, "the package written"))
+        return record;
+    rig.Start(row.Extra);
+    if (!Came(record, rig.Station.waitForStarted(), "the station started"))
+        return record;
+    std::map<QString, int> waited; // events of a kind and slot waited for so far
+    for (const QString& step : row.Steps) {
+        const QStringList words = step.split(QLatin1Char(' '));
+        bool happened = false;
+        if (words[0] == QLatin1String("plug")) {
+            happened = Came(record, rig.Plug(words[1], words.mid(2)), step.toUtf8());
+        } else if (words[0] == QLatin1String("pull")) {
+            happened = Came(record, rig.Pull(words[1]), step.toUtf8());
+        } else if (words[0] == QLatin1String("interrupt")) {
+            // The station takes the stop signals before it says it watches.
+            happened = Came(record, rig.WaitUntil([&] {
+                return rig.Err.contains(QStringLiteral("talyn station: watching "));
+            }),
+                           rig.Said(step))
+                && Came(record, ::kill(pid_t(rig.Station.processId()), SIGINT) == 0, "SIGINT to the station");
+        } else if (words[1] == QLatin1String("pages")) {
+            happened = Came(record, rig.WaitUntil([&] { return rig.InPages(words[2]); }), rig.Said(step));
+        } else {
+            const int wanted = ++waited[words[1] + QLatin1Char(' ') + words[2]];
+            happened = Came(record, rig.WaitUntil([&] { return rig.Count(words[2], words[1]) >= wanted; }),
+                rig.Said(step));
+        }
+        if (!happened)
+            return record;
+    }
+    rig.Finish(&record);
+    return record;
+}
+
+} // namespace
+
+void TStationTest::cycles_data() { AddRowIndexes(MadeOnce<CycleRows>()); }
 
 void TStationTest::cycles()
 {
-    QFETCH(QStringList, extra);
-    QFETCH(int, pages);
-    QFETCH(QStringList, steps);
-    QFETCH(QStringList, results);
-    QFETCH(int, status);
-
-    TStationRig rig(pages, 69 * 30);
-    QVERIFY(rig.Written);
-    rig.Start(extra);
-    QVERIFY(rig.Station.waitForStarted());
-    std::map<QString, int> waited;  // events of a kind and slot waited for so far
-    for (const QString& step : steps) {
-        const QStringList words = step.split(QLatin1Char(' '));
-        if (words[0] == QLatin1String("plug")) {
-            QVERIFY2(rig.Plug(words[1], words.mid(2)), qPrintable(step));
-        } else if (words[0] == QLatin1String("pull")) {
-            QVERIFY2(rig.Pull(words[1]), qPrintable(step));
-        } else if (words[0] == QLatin1String("interrupt")) {
-            // The station takes the stop signals before it says it watches.
-            QVERIFY2(rig.WaitUntil([&] { return rig.Err.contains(QStringLiteral("talyn station: watching ")); }),
-                     rig.Said(step).constData());
-            QCOMPARE(::kill(pid_t(rig.Station.processId()), SIGINT), 0);
-        } else if (words[1] == QLatin1String("pages")) {
-            QVERIFY2(rig.WaitUntil([&] { return rig.InPages(words[2]); }), rig.Said(step).constData());
-        } else {
-            const int wanted = ++waited[words[1] + QLatin1Char(' ') + words[2]];
-            QVERIFY2(rig.WaitUntil([&] { return rig.Count(words[2], words[1]) >= wanted; }),
-                     rig.Said(step).constData());
-        }
-    }
-    TRun run = FinishTalyn(rig.Station);
-    run.Err = rig.Err + run.Err;
-    QVERIFY2(!rig.BadLine, "an event line is no JSON object");
-    QVERIFY2(run.Status == status, qPrintable(QStringLiteral("status %1:\n").arg(run.Status) + run.Err));
+    QFETCH(int, row);
+    const TCycleRow& scenario = MadeOnce<CycleRows>()[size_t(row)];
+    const QStringList& steps = scenario.Steps;
+    const QStringList& results = scenario.Results;
+    const TStationRecord& station = CycleRuns.Of(row, MadeOnce<CycleRows>(), RunCycleRow);
+    QVERIFY2(station.Failure.isEmpty(), station.Failure.constData());
+    const TRun& run = station.Run;
+    QVERIFY2(!station.BadLine, "an event line is no JSON object");
+    QVERIFY2(
+        run.Status == scenario.Status, qPrintable(QStringLiteral("status %1:\n").arg(run.Status) + run.Err));
 
     // Each finished event, in order, against the results expected.
     QStringList told;
     QStringList slotsSeen;
-    for (const QJsonObject& event : rig.Events) {
+    for (const QJsonObject& event : station.Events) {
         QCOMPARE(event.value(QStringLiteral("schema")).toInt(), 1);
-        QVERIFY(QDateTime::fromString(event.value(QStringLiteral("time")).toString(), Qt::ISODateWithMs).isValid());
+        QVERIFY(QDateTime::fromString(event.value(QStringLiteral("time")).toString(), Qt::ISODateWithMs)
+                    .isValid());
         QVERIFY(event.value(QStringLiteral("time")).toString().endsWith(QLatin1Char('Z')));
-        if (event.value(QStringLiteral("event")).toString() != QLatin1String("finished")) continue;
+        if (event.value(QStringLiteral("event")).toString() != QLatin1String("finished"))
+            continue;
         const QString name = QFileInfo(event.value(QStringLiteral("slot")).toString()).fileName();
         const QString failure = event.value(QStringLiteral("failure")).toString();
-        told << name + QLatin1Char(' ') + event.value(QStringLiteral("result")).toString() +
-                    (failure.isEmpty() ? QString() : QStringLiteral(": ") + failure);
+        told << name + QLatin1Char(' ') + event.value(QStringLiteral("result")).toString()
+                + (failure.isEmpty() ? QString() : QStringLiteral(": ") + failure);
     }
     QCOMPARE(told.size(), results.size());
-    for (const QString& result : results) QVERIFY2(HasLineStarting(told, result), qPrintable(told.join('\n')));
+    for (const QString& result : results)
+        QVERIFY2(HasLineStarting(told, result), qPrintable(told.join('\n')));
 
     // Per slot: attached, started only after an answer, each cycle once; a
     // passed device holds exactly the package.
-    for (const auto& [name, device] : rig.Devices) {
-        const int finished = rig.Count(name, QStringLiteral("finished"));
-        QCOMPARE(rig.Count(name, QStringLiteral("attached")), finished);
-        QVERIFY(rig.Count(name, QStringLiteral("started")) <= finished);
-        const QList<QJsonObject> ends = rig.EventsOf(name, QStringLiteral("finished"));
-        if (!ends.isEmpty() && ends.last().value(QStringLiteral("result")).toString() == QLatin1String("passed")) {
-            QVERIFY(rig.End(name));
-            QVERIFY2(rig.Exact(name), qPrintable(name));
+    for (const auto& [name, device] : station.Devices) {
+        const int finished = station.Count(name, QStringLiteral("finished"));
+        QCOMPARE(station.Count(name, QStringLiteral("attached")), finished);
+        QVERIFY(station.Count(name, QStringLiteral("started")) <= finished);
+        const QList<QJsonObject> ends = station.EventsOf(name, QStringLiteral("finished"));
+        if (!ends.isEmpty()
+            && ends.last().value(QStringLiteral("result")).toString() == QLatin1String("passed")) {
+            QVERIFY(device.Ended);
+            QVERIFY2(device.Exact, qPrintable(name));
         }
     }
     // The events' order within a slot's cycle.
-    for (const auto& [name, device] : rig.Devices) {
+    for (const auto& [name, device] : station.Devices) {
         QStringList kinds;
-        for (const QJsonObject& event : rig.EventsOf(name))
+        for (const QJsonObject& event : station.EventsOf(name))
             if (event.value(QStringLiteral("event")).toString() != QLatin1String("progress"))
                 kinds << event.value(QStringLiteral("event")).toString();
         const QString sequence = kinds.join(QLatin1Char(' '));
-        static const QRegularExpression cycle(
-            QStringLiteral("^(attached (started )?finished( removed)?)( attached (started )?finished( removed)?)*$"));
+        static const QRegularExpression cycle(QStringLiteral(
+            "^(attached (started )?finished( removed)?)( attached (started )?finished( removed)?)*$"));
         QVERIFY2(cycle.match(sequence).hasMatch(), qPrintable(name + QStringLiteral(": ") + sequence));
     }
     // Progress at most four times a second per slot.
-    for (const auto& [name, device] : rig.Devices) {
+    for (const auto& [name, device] : station.Devices) {
         QDateTime last;
-        for (const QJsonObject& event : rig.EventsOf(name, QStringLiteral("progress"))) {
-            const QDateTime time = QDateTime::fromString(event.value(QStringLiteral("time")).toString(), Qt::ISODateWithMs);
-            if (last.isValid()) QVERIFY2(last.msecsTo(time) >= 249, qPrintable(name));
+        for (const QJsonObject& event : station.EventsOf(name, QStringLiteral("progress"))) {
+            const QDateTime time
+                = QDateTime::fromString(event.value(QStringLiteral("time")).toString(), Qt::ISODateWithMs);
+            if (last.isValid())
+                QVERIFY2(last.msecsTo(time) >= 249, qPrintable(name));
             last = time;
         }
     }
 
     // One ledger row per cycle, with its slot, result and reason.
-    QString why;
-    const QList<QJsonObject> records = rig.LedgerRecords(&why);
-    QVERIFY2(why.isEmpty(), qPrintable(why));
+    const QList<QJsonObject>& records = station.Ledger;
+    QVERIFY2(station.LedgerWhy.isEmpty(), qPrintable(station.LedgerWhy));
     QCOMPARE(records.size(), results.size());
     for (const QJsonObject& record : records) {
         const QString name = QFileInfo(record.value(QStringLiteral("slot")).toString()).fileName();
-        QVERIFY2(rig.Devices.count(name), qPrintable(name));
+        QVERIFY2(station.Devices.count(name), qPrintable(name));
         const QString result = record.value(QStringLiteral("result")).toString();
         const QString word = result == QLatin1String("ok") ? QStringLiteral("passed") : result;
-        QVERIFY2(told.contains(name + QLatin1Char(' ') + word +
-                               (record.value(QStringLiteral("failure")).isString()
-                                    ? QStringLiteral(": ") + record.value(QStringLiteral("failure")).toString()
-                                    : QString())),
-                 qPrintable(QJsonDocument(record).toJson()));
+        QVERIFY2(told.contains(name + QLatin1Char(' ') + word
+                     + (record.value(QStringLiteral("failure")).isString()
+                             ? QStringLiteral(": ") + record.value(QStringLiteral("failure")).toString()
+                             : QString())),
+            qPrintable(QJsonDocument(record).toJson()));
     }
 
     // Off a terminal the display is one plain line per event, prefixed with the slot.
     for (const QString& line : told)
-        QVERIFY2(run.Err.contains(rig.Slot(line.section(QLatin1Char(' '), 0, 0)) + QStringLiteral(": ") +
-                                  line.section(QLatin1Char(' '), 1)),
-                 qPrintable(run.Err));
-    QVERIFY2(run.Err.contains(QStringLiteral("talyn station: %1 cycles; ").arg(results.size())), qPrintable(run.Err));
+        QVERIFY2(run.Err.contains(station.Slot(line.section(QLatin1Char(' '), 0, 0)) + QStringLiteral(": ")
+                     + line.section(QLatin1Char(' '), 1)),
+            qPrintable(run.Err));
+    QVERIFY2(run.Err.contains(QStringLiteral("talyn station: %1 cycles; ").arg(results.size())),
+        qPrintable(run.Err));
     if (steps.contains(QStringLiteral("interrupt"))) {
         QVERIFY2(run.Err.contains(QStringLiteral("talyn: stopping; press Ctrl+C again to quit at once.\n")),
-                 qPrintable(run.Err));
+            qPrintable(run.Err));
         // The device was released: the last frame it got sends it back to its firmware.
-        for (auto& [name, device] : rig.Devices) {
-            QVERIFY(rig.End(name));
-            QFile trace(device.TraceOut);
-            QVERIFY(trace.open(QIODevice::ReadOnly));
-            const QList<QByteArray> lines = trace.readAll().trimmed().split('\n');
+        for (const auto& [name, device] : station.Devices) {
+            QVERIFY(device.Ended);
+            QVERIFY(device.TraceRead);
+            const QList<QByteArray> lines = device.Trace.trimmed().split('\n');
             QVERIFY2(lines.last().endsWith(" X"), lines.last().constData());
         }
     }
@@ -458,20 +594,22 @@ void TStationTest::usageErrors_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("error");
-    QTest::newRow("no slots") << QStringList{"station", "x.fwp"}
-                              << "talyn: 'station' needs the slots to watch, with --slots. Try 'talyn --help'.\n";
-    QTest::newRow("wildcard in a folder")
-        << QStringList{"station", "x.fwp", "--slots", "/dev/*/x*"}
-        << "talyn: '--slots /dev/*/x*' has a wildcard in a folder; only the last part of the path may have one. "
-           "Try 'talyn --help'.\n";
-    QTest::newRow("a folder") << QStringList{"station", "x.fwp", "--slots", "/dev/serial/by-path/"}
-                              << "talyn: '--slots /dev/serial/by-path/' names a folder; add the pattern of its slots, "
-                                 "such as /dev/serial/by-path/*. Try 'talyn --help'.\n";
-    QTest::newRow("timeout zero") << QStringList{"station", "x.fwp", "--slots", "COM*", "--timeout", "0"}
-                                  << "talyn: '--timeout' needs a positive whole number, not '0'. Try 'talyn --help'.\n";
-    QTest::newRow("count not a number") << QStringList{"station", "x.fwp", "--slots", "COM*", "--count", "many"}
-                                        << "talyn: '--count' needs a positive whole number, not 'many'. Try 'talyn "
-                                           "--help'.\n";
+    QTest::newRow("no slots") << QStringList { "station",
+        "x.fwp" } << "talyn: 'station' needs the slots to watch, with --slots. Try 'talyn --help'.\n";
+    QTest::newRow("wildcard in a folder") << QStringList { "station", "x.fwp", "--slots", "/dev/*/x*" }
+                                          << "talyn: '--slots /dev/*/x*' has a wildcard in a folder; only "
+                                             "the last part of the path may have one. "
+                                             "Try 'talyn --help'.\n";
+    QTest::newRow("a folder")
+        << QStringList { "station", "x.fwp", "--slots", "/dev/serial/by-path/" }
+        << "talyn: '--slots /dev/serial/by-path/' names a folder; add the pattern of its slots, "
+           "such as /dev/serial/by-path/*. Try 'talyn --help'.\n";
+    QTest::newRow("timeout zero") << QStringList { "station", "x.fwp", "--slots", "COM*", "--timeout",
+        "0" } << "talyn: '--timeout' needs a positive whole number, not '0'. Try 'talyn --help'.\n";
+    QTest::newRow("count not a number")
+        << QStringList { "station", "x.fwp", "--slots", "COM*", "--count", "many" }
+        << "talyn: '--count' needs a positive whole number, not 'many'. Try 'talyn "
+           "--help'.\n";
     QTest::newRow("a set never closed") << QStringList { "station", "x.fwp", "--slots", "slots/[" }
                                         << "talyn: '--slots slots/[' has a '[' that no ']' closes; a set of "
                                            "characters is written as [abc] or "
@@ -485,8 +623,8 @@ void TStationTest::usageErrors_data()
         << QStringList { "station", "x.fwp", "--slots", "/dev/ttyUSB[9-0]" }
         << "talyn: '--slots /dev/ttyUSB[9-0]' has the range 9-0, which runs backwards; write it as 0-9. Try "
            "'talyn --help'.\n";
-    QTest::newRow("events elsewhere") << QStringList{"update", "x.fwp", "--events"}
-                                      << "talyn: option '--events' does not apply to 'update'. Try 'talyn --help'.\n";
+    QTest::newRow("events elsewhere") << QStringList { "update", "x.fwp",
+        "--events" } << "talyn: option '--events' does not apply to 'update'. Try 'talyn --help'.\n";
 }
 
 // Usage errors end with status 2 before anything is read or watched.
@@ -506,14 +644,20 @@ void TStationTest::slotPatterns_data()
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QStringList>("matching");
     QTest::addColumn<QStringList>("notMatching");
-    QTest::newRow("by-path links") << "/dev/serial/by-path/*" << "/dev/serial/by-path"
-                                   << QStringList{"pci-0000:00:14.0-usb-0:1.2:1.0-port0"} << QStringList{};
-    QTest::newRow("ttyUSB") << "/dev/ttyUSB*" << "/dev" << QStringList{"ttyUSB0", "ttyUSB12"}
-                            << QStringList{"ttyS0", "ttyusb0"};
-    QTest::newRow("root folder") << "/slot?" << "/" << QStringList{"slot1"} << QStringList{"slot10"};
+    QTest::newRow("by-path links") << "/dev/serial/by-path/*"
+                                   << "/dev/serial/by-path"
+                                   << QStringList { "pci-0000:00:14.0-usb-0:1.2:1.0-port0" }
+                                   << QStringList {};
+    QTest::newRow("ttyUSB") << "/dev/ttyUSB*"
+                            << "/dev" << QStringList { "ttyUSB0", "ttyUSB12" }
+                            << QStringList { "ttyS0", "ttyusb0" };
+    QTest::newRow("root folder") << "/slot?"
+                                 << "/" << QStringList { "slot1" } << QStringList { "slot10" };
     // A name without a folder: the system's port list, without regard to case.
-    QTest::newRow("COM ports") << "COM*" << "" << QStringList{"COM3", "com12"} << QStringList{"LPT1"};
-    QTest::newRow("one port by name") << "COM3" << "" << QStringList{"COM3"} << QStringList{"COM31"};
+    QTest::newRow("COM ports") << "COM*"
+                               << "" << QStringList { "COM3", "com12" } << QStringList { "LPT1" };
+    QTest::newRow("one port by name") << "COM3"
+                                      << "" << QStringList { "COM3" } << QStringList { "COM31" };
     // A ']' first in a set stands for itself, and [[] for a '['.
     QTest::newRow("brackets in a set")
         << "/dev/x[]a][[]"
@@ -530,23 +674,26 @@ void TStationTest::slotPatterns()
     QString error;
     QVERIFY2(ParseSlotPattern(pattern, &parsed, &error), qPrintable(error));
     QCOMPARE(parsed.Folder, folder);
-    for (const QString& name : matching) QVERIFY2(parsed.Name.match(name).hasMatch(), qPrintable(name));
-    for (const QString& name : notMatching) QVERIFY2(!parsed.Name.match(name).hasMatch(), qPrintable(name));
+    for (const QString& name : matching)
+        QVERIFY2(parsed.Name.match(name).hasMatch(), qPrintable(name));
+    for (const QString& name : notMatching)
+        QVERIFY2(!parsed.Name.match(name).hasMatch(), qPrintable(name));
 }
 
 void TStationTest::fitLiveLines_data()
 {
-    QTest::addColumn<QStringList>("lines");  // "text rank kind"
+    QTest::addColumn<QStringList>("lines"); // "text rank kind"
     QTest::addColumn<int>("rows");
     QTest::addColumn<QStringList>("shown");
-    const QStringList five{"a 2 passed", "b 0 running", "c 2 empty", "d 1 failed", "e 0 running"};
-    QTest::newRow("all fit: their own order") << five << 5 << QStringList{"a", "b", "c", "d", "e"};
-    QTest::newRow("no limit") << five << 0 << QStringList{"a", "b", "c", "d", "e"};
-    QTest::newRow("busy and failed first") << five << 4
-                                           << QStringList{"b", "e", "d", "... 2 more: 1 passed, 1 empty"};
-    QTest::newRow("only busy fit") << five << 3 << QStringList{"b", "e", "... 3 more: 1 failed, 1 passed, 1 empty"};
-    QTest::newRow("one row: the counts") << five << 1
-                                         << QStringList{"... 5 more: 2 running, 1 failed, 1 passed, 1 empty"};
+    const QStringList five { "a 2 passed", "b 0 running", "c 2 empty", "d 1 failed", "e 0 running" };
+    QTest::newRow("all fit: their own order") << five << 5 << QStringList { "a", "b", "c", "d", "e" };
+    QTest::newRow("no limit") << five << 0 << QStringList { "a", "b", "c", "d", "e" };
+    QTest::newRow("busy and failed first")
+        << five << 4 << QStringList { "b", "e", "d", "... 2 more: 1 passed, 1 empty" };
+    QTest::newRow("only busy fit") << five << 3
+                                   << QStringList { "b", "e", "... 3 more: 1 failed, 1 passed, 1 empty" };
+    QTest::newRow("one row: the counts")
+        << five << 1 << QStringList { "... 5 more: 2 running, 1 failed, 1 passed, 1 empty" };
 }
 
 void TStationTest::fitLiveLines()
@@ -557,7 +704,7 @@ void TStationTest::fitLiveLines()
     std::vector<TLiveLine> live;
     for (const QString& line : lines) {
         const QStringList parts = line.split(QLatin1Char(' '));
-        live.push_back({parts[0], parts[1].toInt(), parts[2]});
+        live.push_back({ parts[0], parts[1].toInt(), parts[2] });
     }
     QCOMPARE(FitLiveLines(live, rows), shown);
 }
@@ -575,12 +722,13 @@ void TStationTest::liveDisplayFitsTheTerminal()
     capture.AttachAsStandardError(rig.Station);
     rig.Start({});
     QVERIFY(rig.Station.waitForStarted());
-    for (const QString name : {"a", "b", "c", "d", "e"}) QVERIFY(rig.Plug(name, {}));
-    for (const QString name : {"a", "b", "c", "d", "e"})
+    for (const QString name : { "a", "b", "c", "d", "e" })
+        QVERIFY(rig.Plug(name, {}));
+    for (const QString name : { "a", "b", "c", "d", "e" })
         QVERIFY2(rig.WaitUntil([&] { return rig.Count(name, QStringLiteral("finished")) == 1; }),
-                 rig.Said(QStringLiteral("finished ") + name).constData());
+            rig.Said(QStringLiteral("finished ") + name).constData());
     QVERIFY2(rig.WaitUntil([&] { return capture.Bytes().contains("passed 5  failed 0"); }),
-             capture.Bytes().right(700).constData());
+        capture.Bytes().right(700).constData());
     const QString small = QString::fromUtf8(capture.Bytes());
     // Made taller, the display shows every slot at its next redraw.
     capture.SetSize(20, 200);
@@ -596,24 +744,110 @@ void TStationTest::liveDisplayFitsTheTerminal()
     // before: never more than 5.
     static const QRegularExpression up(QStringLiteral("\x1b\\[(\\d+)A"));
     int highest = 0;
-    for (auto it = up.globalMatch(small); it.hasNext();) highest = qMax(highest, it.next().captured(1).toInt());
+    for (auto it = up.globalMatch(small); it.hasNext();)
+        highest = qMax(highest, it.next().captured(1).toInt());
     QVERIFY2(highest > 0 && highest <= 5, qPrintable(QString::number(highest)));
-    QVERIFY2(terminal.contains(QRegularExpression(QStringLiteral("sha256 [0-9a-f]{12}  passed \\d+  failed 0"))),
-             qPrintable(terminal));
+    QVERIFY2(
+        terminal.contains(QRegularExpression(QStringLiteral("sha256 [0-9a-f]{12}  passed \\d+  failed 0"))),
+        qPrintable(terminal));
     QVERIFY2(small.contains(QRegularExpression(QStringLiteral("\\.\\.\\. \\d+ more: "))), qPrintable(small));
     // The last picture, on the taller terminal: every slot passed.
     const QString last = terminal.mid(terminal.lastIndexOf(QStringLiteral("sha256 ")));
-    for (const QString name : {"a", "b", "c", "d", "e"})
+    for (const QString name : { "a", "b", "c", "d", "e" })
         QVERIFY2(last.contains(rig.Slot(name) + QStringLiteral("  PASSED")), qPrintable(last));
     QVERIFY2(last.contains(QStringLiteral("talyn station: 5 cycles; passed 5  failed 0")), qPrintable(last));
 }
 
-void TStationTest::outputNotTaken_data()
+namespace {
+
+struct TOutputRow {
+    QByteArray Tag;
+    bool Terminal;
+};
+
+std::vector<TOutputRow> OutputRows()
 {
-    QTest::addColumn<bool>("terminal");
-    QTest::newRow("its terminal stopped with Ctrl+S") << true;
-    QTest::newRow("its events into a FIFO whose reader never reads") << false;
+    return { { "its terminal stopped with Ctrl+S", true },
+        { "its events into a FIFO whose reader never reads", false } };
 }
+
+TOutputRecord RunOutputRow(const TOutputRow& row)
+{
+    const bool terminal = row.Terminal;
+    TOutputRecord record;
+    TStationRig rig(8, 69 * 30);
+    if (!Came(record, rig.Written, "the package written"))
+        return record;
+    TTerminalCapture capture;
+    if (!Came(record, capture.Opened(), "the terminal opened"))
+        return record;
+    TDescriptor fifoReader;
+    if (terminal) {
+        capture.StopOutput();
+        capture.AttachAsStandardError(rig.Station);
+    } else {
+        const QByteArray fifo = QFile::encodeName(rig.Dir.filePath(QStringLiteral("events")));
+        if (!Came(record, ::mkfifo(fifo.constData(), 0600) == 0, "the FIFO made"))
+            return record;
+        fifoReader.Fd = ::open(fifo.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        TDescriptor fifoWriter { ::open(fifo.constData(), O_WRONLY | O_CLOEXEC) };
+        if (!Came(record, fifoReader.Fd >= 0 && fifoWriter.Fd >= 0, "the FIFO opened"))
+            return record;
+        record.PipeSize = ::fcntl(fifoWriter.Fd, F_SETPIPE_SZ, 4096); // full after a few events
+        if (!Came(record, record.PipeSize > 0, "the FIFO made small"))
+            return record;
+        const int writer = fifoWriter.Fd;
+        rig.Station.setChildProcessModifier([writer] { ::dup2(writer, STDOUT_FILENO); });
+        rig.Start({});
+    }
+    if (terminal)
+        rig.Start({});
+    if (!Came(record, rig.Station.waitForStarted(), "the station started"))
+        return record;
+    // What the station told of a slot, where it can be read: its events on
+    // the stopped terminal's side, its plain lines beside the FIFO.
+    const auto removed = [&](const QString& name) {
+        return terminal ? rig.Count(name, QStringLiteral("removed")) == 1
+                        : rig.Err.contains(rig.Slot(name) + QStringLiteral(": removed\n"));
+    };
+
+    for (const QString name : { "a", "b" })
+        if (!Came(record, rig.Plug(name, {}), "plug " + name.toUtf8()))
+            return record;
+    if (!Came(
+            record, rig.WaitUntil([&] { return rig.LedgerRows() == 2; }), rig.Said(QStringLiteral("2 rows"))))
+        return record;
+    for (const QString name : { "a", "b" }) {
+        if (!Came(record, rig.Pull(name), "pull " + name.toUtf8())
+            || !Came(record, rig.Exact(name), name.toUtf8())
+            || !Came(record, rig.WaitUntil([&] { return removed(name); }),
+                rig.Said(QStringLiteral("removed ") + name)))
+            return record;
+    }
+    for (const QString name : { "c", "d" })
+        if (!Came(record, rig.Plug(name, {}), "plug " + name.toUtf8()))
+            return record;
+    if (!Came(
+            record, rig.WaitUntil([&] { return rig.LedgerRows() == 4; }), rig.Said(QStringLiteral("4 rows"))))
+        return record;
+
+    QElapsedTimer clock;
+    clock.start();
+    if (!Came(record, ::kill(pid_t(rig.Station.processId()), SIGTERM) == 0, "SIGTERM to the station")
+        || !Came(record, rig.WaitUntil([&] { return rig.Station.state() == QProcess::NotRunning; }),
+            rig.Said(QStringLiteral("SIGTERM"))))
+        return record;
+    record.EndedAfterMs = clock.elapsed();
+    rig.Close(&record);
+    record.Terminal = capture.Bytes();
+    if (!terminal)
+        record.FifoAsked = ::ioctl(fifoReader.Fd, FIONREAD, &record.FifoWaiting);
+    return record;
+}
+
+} // namespace
+
+void TStationTest::outputNotTaken_data() { AddRowIndexes(MadeOnce<OutputRows>()); }
 
 // The station's output is not taken: its terminal stopped with Ctrl+S, or its
 // events into a FIFO that fills and is never read. Devices plugged, pulled
@@ -623,85 +857,42 @@ void TStationTest::outputNotTaken_data()
 // then are counted as lost.
 void TStationTest::outputNotTaken()
 {
-    QFETCH(bool, terminal);
-    TStationRig rig(8, 69 * 30);
-    QVERIFY(rig.Written);
-    TTerminalCapture capture;
-    QVERIFY(capture.Opened());
-    int fifoReader = -1, pipeSize = 0;
-    if (terminal) {
-        capture.StopOutput();
-        capture.AttachAsStandardError(rig.Station);
-    } else {
-        const QByteArray fifo = QFile::encodeName(rig.Dir.filePath(QStringLiteral("events")));
-        QCOMPARE(::mkfifo(fifo.constData(), 0600), 0);
-        fifoReader = ::open(fifo.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        const int fifoWriter = ::open(fifo.constData(), O_WRONLY | O_CLOEXEC);
-        QVERIFY(fifoReader >= 0 && fifoWriter >= 0);
-        pipeSize = ::fcntl(fifoWriter, F_SETPIPE_SZ, 4096);  // full after a few events
-        QVERIFY(pipeSize > 0);
-        rig.Station.setChildProcessModifier([fifoWriter] { ::dup2(fifoWriter, STDOUT_FILENO); });
-        rig.Start({});
-        ::close(fifoWriter);
-    }
-    if (terminal) rig.Start({});
-    QVERIFY(rig.Station.waitForStarted());
-    // What the station told of a slot, where it can be read: its events on
-    // the stopped terminal's side, its plain lines beside the FIFO.
-    const auto removed = [&](const QString& name) {
-        return terminal ? rig.Count(name, QStringLiteral("removed")) == 1
-                        : rig.Err.contains(rig.Slot(name) + QStringLiteral(": removed\n"));
-    };
+    QFETCH(int, row);
+    const bool terminal = MadeOnce<OutputRows>()[size_t(row)].Terminal;
+    const TOutputRecord& station = OutputRuns.Of(row, MadeOnce<OutputRows>(), RunOutputRow);
+    QVERIFY2(station.Failure.isEmpty(), station.Failure.constData());
+    qInfo("the station ended %lld ms after SIGTERM", station.EndedAfterMs);
+    QCOMPARE(station.ExitStatus, QProcess::NormalExit);
+    QCOMPARE(station.ExitCode, 0);
 
-    for (const QString name : {"a", "b"}) QVERIFY(rig.Plug(name, {}));
-    QVERIFY2(rig.WaitUntil([&] { return rig.LedgerRows() == 2; }), rig.Said(QStringLiteral("2 rows")).constData());
-    for (const QString name : {"a", "b"}) {
-        QVERIFY(rig.Pull(name));
-        QVERIFY2(rig.Exact(name), qPrintable(name));
-        QVERIFY2(rig.WaitUntil([&] { return removed(name); }), rig.Said(QStringLiteral("removed ") + name).constData());
-    }
-    for (const QString name : {"c", "d"}) QVERIFY(rig.Plug(name, {}));
-    QVERIFY2(rig.WaitUntil([&] { return rig.LedgerRows() == 4; }), rig.Said(QStringLiteral("4 rows")).constData());
-
-    QElapsedTimer clock;
-    clock.start();
-    QCOMPARE(::kill(pid_t(rig.Station.processId()), SIGTERM), 0);
-    QVERIFY2(rig.WaitUntil([&] { return rig.Station.state() == QProcess::NotRunning; }),
-             rig.Said(QStringLiteral("SIGTERM")).constData());
-    qInfo("the station ended %lld ms after SIGTERM", clock.elapsed());
-    QCOMPARE(rig.Station.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(rig.Station.exitCode(), 0);
-
-    QString why;
-    const QList<QJsonObject> records = rig.LedgerRecords(&why);
-    QVERIFY2(why.isEmpty(), qPrintable(why));
+    const QList<QJsonObject>& records = station.Ledger;
+    QVERIFY2(station.LedgerWhy.isEmpty(), qPrintable(station.LedgerWhy));
     QStringList slotsRecorded;
     for (const QJsonObject& record : records) {
         QCOMPARE(record.value(QStringLiteral("result")).toString(), QStringLiteral("ok"));
         slotsRecorded << QFileInfo(record.value(QStringLiteral("slot")).toString()).fileName();
     }
     slotsRecorded.sort();
-    QCOMPARE(slotsRecorded, QStringList({"a", "b", "c", "d"}));
-    for (const QString name : {"c", "d"}) {
-        QVERIFY(rig.End(name));
-        QVERIFY2(rig.Exact(name), qPrintable(name));
+    QCOMPARE(slotsRecorded, QStringList({ "a", "b", "c", "d" }));
+    for (const QString name : { "c", "d" }) {
+        QVERIFY(station.Device(name).Ended);
+        QVERIFY2(station.Device(name).Exact, qPrintable(name));
     }
     if (terminal) {
         // The output was held all along: no picture of a passed slot got through.
-        QVERIFY2(!capture.Bytes().contains("PASSED"), capture.Bytes().constData());
+        QVERIFY2(!station.Terminal.contains("PASSED"), station.Terminal.constData());
     } else {
         // The FIFO was full, and the station still said everything on its other side.
-        int waiting = 0;
-        QCOMPARE(::ioctl(fifoReader, FIONREAD, &waiting), 0);
-        ::close(fifoReader);
-        QVERIFY2(waiting > pipeSize - 512, qPrintable(QString::number(waiting)));
-        const QString err = rig.Err + QString::fromUtf8(rig.Station.readAllStandardError());
+        const int waiting = station.FifoWaiting;
+        QCOMPARE(station.FifoAsked, 0);
+        QVERIFY2(waiting > station.PipeSize - 512, qPrintable(QString::number(waiting)));
+        const QString& err = station.Err;
         QVERIFY2(err.contains(QStringLiteral("talyn: stopping on SIGTERM; a second signal quits at once.\n")),
-                 qPrintable(err));
+            qPrintable(err));
         // The events still waiting at the end are given up, told once and counted.
-        static const QRegularExpression end(
-            QStringLiteral("talyn: (\\d+) events could not be written before the end; they are lost\\.\n"
-                           "talyn station: 4 cycles; passed 4  failed 0  4 devices/h  events lost (\\d+)\n$"));
+        static const QRegularExpression end(QStringLiteral(
+            "talyn: (\\d+) events could not be written before the end; they are lost\\.\n"
+            "talyn station: 4 cycles; passed 4  failed 0  4 devices/h  events lost (\\d+)\n$"));
         const QRegularExpressionMatch match = end.match(err);
         QVERIFY2(match.hasMatch(), qPrintable(err));
         QVERIFY(match.captured(1).toInt() > 0);
@@ -709,58 +900,84 @@ void TStationTest::outputNotTaken()
     }
 }
 
-void TStationTest::eventsRefused_data()
+namespace {
+
+struct TRefusalRow {
+    QByteArray Tag;
+    bool ClosedPipe;
+    QString Reason;
+};
+
+std::vector<TRefusalRow> RefusalRows()
 {
-    QTest::addColumn<bool>("closedPipe");
-    QTest::addColumn<QString>("reason");
-    QTest::newRow("/dev/full") << false << "No space left on device";
-    QTest::newRow("a pipe whose reader has closed it") << true << "Broken pipe";
+    return { { "/dev/full", false, QStringLiteral("No space left on device") },
+        { "a pipe whose reader has closed it", true, QStringLiteral("Broken pipe") } };
 }
+
+TStationRecord RunRefusalRow(const TRefusalRow& row)
+{
+    TStationRecord record;
+    TStationRig rig(8, 69 * 30);
+    if (!Came(record, rig.Written, "the package written"))
+        return record;
+    TDescriptor out;
+    if (row.ClosedPipe) {
+        int ends[2];
+        if (!Came(record, ::pipe2(ends, O_CLOEXEC) == 0, "the pipe made"))
+            return record;
+        ::close(ends[0]);
+        out.Fd = ends[1];
+    } else {
+        out.Fd = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+    }
+    if (!Came(record, out.Fd >= 0, "the output opened"))
+        return record;
+    const int fd = out.Fd;
+    rig.Station.setChildProcessModifier([fd] { ::dup2(fd, STDOUT_FILENO); });
+    rig.Start({ QStringLiteral("--count"), QStringLiteral("1") });
+    ::close(out.Fd);
+    out.Fd = -1;
+    if (!Came(record, rig.Station.waitForStarted(), "the station started")
+        || !Came(record, rig.Plug(QStringLiteral("a"), {}), "plug a")
+        || !Came(record, rig.WaitUntil([&] { return rig.Station.state() == QProcess::NotRunning; }),
+            rig.Said(QStringLiteral("the end"))))
+        return record;
+    rig.Close(&record);
+    return record;
+}
+
+} // namespace
+
+void TStationTest::eventsRefused_data() { AddRowIndexes(MadeOnce<RefusalRows>()); }
 
 // Events that the output refuses: the station says so once on standard
 // error, counts them as lost in its totals, and goes on; the refusal does
 // not end it (no SIGPIPE), and its cycle and ledger row are as always.
 void TStationTest::eventsRefused()
 {
-    QFETCH(bool, closedPipe);
-    QFETCH(QString, reason);
-    TStationRig rig(8, 69 * 30);
-    QVERIFY(rig.Written);
-    int out = -1;
-    if (closedPipe) {
-        int ends[2];
-        QCOMPARE(::pipe2(ends, O_CLOEXEC), 0);
-        ::close(ends[0]);
-        out = ends[1];
-    } else {
-        out = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
-    }
-    QVERIFY(out >= 0);
-    rig.Station.setChildProcessModifier([out] { ::dup2(out, STDOUT_FILENO); });
-    rig.Start({QStringLiteral("--count"), QStringLiteral("1")});
-    ::close(out);
-    QVERIFY(rig.Station.waitForStarted());
-    QVERIFY(rig.Plug(QStringLiteral("a"), {}));
-    QVERIFY2(rig.WaitUntil([&] { return rig.Station.state() == QProcess::NotRunning; }),
-             rig.Said(QStringLiteral("the end")).constData());
-    QCOMPARE(rig.Station.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(rig.Station.exitCode(), 0);
-    const QString err = rig.Err + QString::fromUtf8(rig.Station.readAllStandardError());
-    const QString warning = QStringLiteral("talyn: cannot write the events: %1; the events from here on are lost.\n")
-                                .arg(reason);
+    QFETCH(int, row);
+    const QString& reason = MadeOnce<RefusalRows>()[size_t(row)].Reason;
+    const TStationRecord& station = RefusalRuns.Of(row, MadeOnce<RefusalRows>(), RunRefusalRow);
+    QVERIFY2(station.Failure.isEmpty(), station.Failure.constData());
+    QCOMPARE(station.ExitStatus, QProcess::NormalExit);
+    QCOMPARE(station.ExitCode, 0);
+    const QString& err = station.Err;
+    const QString warning
+        = QStringLiteral("talyn: cannot write the events: %1; the events from here on are lost.\n")
+              .arg(reason);
     QVERIFY2(err.count(warning) == 1, qPrintable(err));
     static const QRegularExpression totals(
         QStringLiteral("talyn station: 1 cycles; passed 1  failed 0  1 devices/h  events lost (\\d+)\n$"));
     const QRegularExpressionMatch match = totals.match(err);
     QVERIFY2(match.hasMatch(), qPrintable(err));
-    QVERIFY2(match.captured(1).toInt() >= 3, qPrintable(err));  // attached, started, finished at least
-    QCOMPARE(rig.LedgerRows(), 1);
+    QVERIFY2(match.captured(1).toInt() >= 3, qPrintable(err)); // attached, started, finished at least
+    QCOMPARE(int(station.Ledger.size()), 1);
 }
 
 namespace {
 
 // The finished events of a station, of every slot.
-int FinishedCount(const TStationRig& station)
+int FinishedCount(const TStationTold& station)
 {
     int count = 0;
     for (const QJsonObject& event : station.Events)
@@ -776,100 +993,58 @@ bool Interrupt(TStationRig& station)
 }
 
 // How often text occurs in what the station said.
-int TimesSaid(const TStationRig& station, const QString& text) { return int(station.Err.count(text)); }
+int TimesSaid(const TStationTold& station, const QString& text) { return int(station.Err.count(text)); }
 
 } // namespace
 
-// One device reached through two paths (the same folder or another, at once
-// or after it passed) gets one cycle; the other path says whose device it is.
-void TStationTest::twoPathsToOneDevice_data()
+namespace {
+
+struct TTwoStationsRow {
+    QByteArray Tag;
+    bool SecondLate;
+};
+
+std::vector<TTwoStationsRow> TwoStationsRows()
 {
-    QTest::addColumn<QString>("alias"); // under the rig's folder
-    QTest::addColumn<bool>("afterPassing");
-    QTest::newRow("another folder, at once") << "byid/usb-a" << false;
-    QTest::newRow("the same folder, at once") << "slots/b" << false;
-    QTest::newRow("another folder, after it passed") << "byid/usb-a" << true;
-    QTest::newRow("the same folder, after it passed") << "slots/b" << true;
+    return { { "started together", false }, { "the second after the first passed", true } };
 }
 
-void TStationTest::twoPathsToOneDevice()
-{
-    QFETCH(QString, alias);
-    QFETCH(bool, afterPassing);
-    TStationRig rig(8, 69 * 30);
-    QVERIFY(rig.Written);
-    const QString aliasPath = rig.Dir.filePath(alias);
-    QVERIFY(QDir().mkpath(QFileInfo(aliasPath).path()));
-    const QStringList byId { QStringLiteral("--slots"), rig.Dir.filePath(QStringLiteral("byid/*")) };
-    QVERIFY(rig.Plug(QStringLiteral("a"), {}));
-    const QString device = QFile::symLinkTarget(rig.Slot(QStringLiteral("a")));
-    if (!afterPassing)
-        QVERIFY(QFile::link(device, aliasPath));
-    rig.Start(byId);
-    QVERIFY(rig.Station.waitForStarted());
-    QVERIFY2(rig.WaitUntil([&] { return FinishedCount(rig) == 1; }),
-        rig.Said(QStringLiteral("finished")).constData());
-    if (afterPassing)
-        QVERIFY(QFile::link(device, aliasPath));
+const QStringList TwoStationsDevices { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c") };
 
-    // Either path may be the one whose cycle holds the device.
-    const QString slot = rig.Slot(QStringLiteral("a"));
-    const QString aliasSaid = aliasPath + QStringLiteral(": same device as ") + slot;
-    const QString slotSaid = slot + QStringLiteral(": same device as ") + aliasPath;
-    QVERIFY2(rig.WaitUntil([&] { return rig.Err.contains(aliasSaid) || rig.Err.contains(slotSaid); }),
-        rig.Said(QStringLiteral("same device")).constData());
-    if (afterPassing)
-        QVERIFY2(rig.Err.contains(aliasSaid), rig.Said(aliasSaid).constData());
-    QVERIFY(Interrupt(rig));
-    TRun run = FinishTalyn(rig.Station);
-    run.Err = rig.Err + run.Err;
-    QVERIFY2(run.Status == 0, qPrintable(QStringLiteral("status %1:\n").arg(run.Status) + run.Err));
-    QCOMPARE(FinishedCount(rig), 1);
-    QVERIFY2(
-        run.Err.contains(QStringLiteral("talyn station: 1 cycles; passed 1  failed 0")), qPrintable(run.Err));
-    QString why;
-    QCOMPARE(rig.LedgerRecords(&why).size(), 1);
-    QVERIFY(rig.End(QStringLiteral("a")));
-    QVERIFY(rig.Exact(QStringLiteral("a")));
-}
-
-// Two stations watch the same slots, started together or the second after
-// the first has passed every device: each device gets one cycle, from one of
-// them; the other station says another program holds it, while it is
-// updated and after it passed, until it is removed.
-void TStationTest::twoStationsOnTheSameSlots_data()
+TTwoStationsRecord RunTwoStationsRow(const TTwoStationsRow& row)
 {
-    QTest::addColumn<bool>("secondLate");
-    QTest::newRow("started together") << false;
-    QTest::newRow("the second after the first passed") << true;
-}
-
-void TStationTest::twoStationsOnTheSameSlots()
-{
-    QFETCH(bool, secondLate);
+    const bool secondLate = row.SecondLate;
+    TTwoStationsRecord record;
     TStationRig rig(8, 69 * 30);
     TStationRig other(8, 69 * 30);
-    QVERIFY(rig.Written && other.Written);
+    if (!Came(record, rig.Written && other.Written, "the packages written"))
+        return record;
     other.SlotDir = rig.SlotDir;
-    const QStringList names { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c") };
+    const QStringList& names = TwoStationsDevices;
     const auto watching = [](TStationRig& station) {
         return station.Station.waitForStarted() && station.WaitUntil([&] {
             return station.Err.contains(QStringLiteral("talyn station: watching "));
         });
     };
+    const auto plugAll = [&] {
+        for (const QString& name : names)
+            if (!Came(record, rig.Plug(name, {}), "plug " + name.toUtf8()))
+                return false;
+        return true;
+    };
     rig.Start({});
-    QVERIFY2(watching(rig), rig.Said(QStringLiteral("watching")).constData());
-    if (secondLate) {
-        for (const QString& name : names)
-            QVERIFY(rig.Plug(name, {}));
-        QVERIFY2(rig.WaitUntil([&] { return FinishedCount(rig) == int(names.size()); }),
-            rig.Said(QStringLiteral("finished")).constData());
-    }
+    if (!Came(record, watching(rig), rig.Said(QStringLiteral("watching"))))
+        return record;
+    if (secondLate
+        && (!plugAll()
+            || !Came(record, rig.WaitUntil([&] { return FinishedCount(rig) == int(names.size()); }),
+                rig.Said(QStringLiteral("finished")))))
+        return record;
     other.Start({});
-    QVERIFY2(watching(other), other.Said(QStringLiteral("watching")).constData());
-    if (!secondLate)
-        for (const QString& name : names)
-            QVERIFY(rig.Plug(name, {}));
+    if (!Came(record, watching(other), other.Said(QStringLiteral("watching"))))
+        return record;
+    if (!secondLate && !plugAll())
+        return record;
 
     for (const QString& name : names) {
         const QString held = rig.Slot(name) + QStringLiteral(": held by another program");
@@ -879,69 +1054,193 @@ void TStationTest::twoStationsOnTheSameSlots()
                 = rig.Count(name, QStringLiteral("finished")) + other.Count(name, QStringLiteral("finished"));
             return finished == 1 && TimesSaid(rig, held) + TimesSaid(other, held) == 1;
         };
-        QVERIFY2(rig.WaitUntil(settled) || other.WaitUntil(settled),
-            (rig.Said(name) + other.Said(name)).constData());
-        QVERIFY2(TimesSaid(rig, held) == other.Count(name, QStringLiteral("finished")),
-            rig.Said(held).constData());
+        if (!Came(
+                record, rig.WaitUntil(settled) || other.WaitUntil(settled), rig.Said(name) + other.Said(name))
+            || !Came(record, TimesSaid(rig, held) == other.Count(name, QStringLiteral("finished")),
+                rig.Said(held)))
+            return record;
     }
-    QVERIFY(Interrupt(rig) && Interrupt(other));
+    if (!Came(record, Interrupt(rig) && Interrupt(other), "both stations interrupted"))
+        return record;
+    // The first station's record keeps the devices' ends: they end once
+    // neither station watches them.
+    other.Finish(&record.Other);
+    rig.Finish(&record);
+    return record;
+}
+
+struct TPathsRow {
+    QByteArray Tag;
+    QString Alias; // under the rig's folder
+    bool AfterPassing;
+};
+
+std::vector<TPathsRow> PathsRows()
+{
+    return { { "another folder, at once", QStringLiteral("byid/usb-a"), false },
+        { "the same folder, at once", QStringLiteral("slots/b"), false },
+        { "another folder, after it passed", QStringLiteral("byid/usb-a"), true },
+        { "the same folder, after it passed", QStringLiteral("slots/b"), true } };
+}
+
+TStationRecord RunPathsRow(const TPathsRow& row)
+{
+    const bool afterPassing = row.AfterPassing;
+    TStationRecord record;
+    TStationRig rig(8, 69 * 30);
+    if (!Came(record, rig.Written, "the package written"))
+        return record;
+    const QString aliasPath = rig.Dir.filePath(row.Alias);
+    if (!Came(record, QDir().mkpath(QFileInfo(aliasPath).path()), "the alias's folder made"))
+        return record;
+    const QStringList byId { QStringLiteral("--slots"), rig.Dir.filePath(QStringLiteral("byid/*")) };
+    if (!Came(record, rig.Plug(QStringLiteral("a"), {}), "plug a"))
+        return record;
+    const QString device = QFile::symLinkTarget(rig.Slot(QStringLiteral("a")));
+    if (!afterPassing && !Came(record, QFile::link(device, aliasPath), "the alias linked"))
+        return record;
+    rig.Start(byId);
+    if (!Came(record, rig.Station.waitForStarted(), "the station started")
+        || !Came(record, rig.WaitUntil([&] { return FinishedCount(rig) == 1; }),
+            rig.Said(QStringLiteral("finished"))))
+        return record;
+    if (afterPassing && !Came(record, QFile::link(device, aliasPath), "the alias linked"))
+        return record;
+
+    // Either path may be the one whose cycle holds the device.
+    const QString slot = rig.Slot(QStringLiteral("a"));
+    const QString aliasSaid = aliasPath + QStringLiteral(": same device as ") + slot;
+    const QString slotSaid = slot + QStringLiteral(": same device as ") + aliasPath;
+    if (!Came(record,
+            rig.WaitUntil([&] { return rig.Err.contains(aliasSaid) || rig.Err.contains(slotSaid); }),
+            rig.Said(QStringLiteral("same device"))))
+        return record;
+    if (afterPassing && !Came(record, rig.Err.contains(aliasSaid), rig.Said(aliasSaid)))
+        return record;
+    if (!Came(record, Interrupt(rig), "the station interrupted"))
+        return record;
+    rig.Finish(&record);
+    return record;
+}
+
+} // namespace
+
+// One device reached through two paths (the same folder or another, at once
+// or after it passed) gets one cycle; the other path says whose device it is.
+void TStationTest::twoPathsToOneDevice_data() { AddRowIndexes(MadeOnce<PathsRows>()); }
+
+void TStationTest::twoPathsToOneDevice()
+{
+    QFETCH(int, row);
+    const TStationRecord& station = PathsRuns.Of(row, MadeOnce<PathsRows>(), RunPathsRow);
+    QVERIFY2(station.Failure.isEmpty(), station.Failure.constData());
+    const TRun& run = station.Run;
+    QVERIFY2(run.Status == 0, qPrintable(QStringLiteral("status %1:\n").arg(run.Status) + run.Err));
+    QCOMPARE(FinishedCount(station), 1);
+    QVERIFY2(
+        run.Err.contains(QStringLiteral("talyn station: 1 cycles; passed 1  failed 0")), qPrintable(run.Err));
+    QCOMPARE(station.Ledger.size(), 1);
+    QVERIFY(station.Device(QStringLiteral("a")).Ended);
+    QVERIFY(station.Device(QStringLiteral("a")).Exact);
+}
+
+// Two stations watch the same slots, started together or the second after
+// the first has passed every device: each device gets one cycle, from one of
+// them; the other station says another program holds it, while it is
+// updated and after it passed, until it is removed.
+void TStationTest::twoStationsOnTheSameSlots_data() { AddRowIndexes(MadeOnce<TwoStationsRows>()); }
+
+void TStationTest::twoStationsOnTheSameSlots()
+{
+    QFETCH(int, row);
+    const TTwoStationsRecord& first = TwoStationsRuns.Of(row, MadeOnce<TwoStationsRows>(), RunTwoStationsRow);
+    QVERIFY2(first.Failure.isEmpty(), first.Failure.constData());
     int rows = 0;
-    for (TStationRig* station : { &rig, &other }) {
-        TRun run = FinishTalyn(station->Station);
-        run.Err = station->Err + run.Err;
+    for (const TStationRecord* station : { static_cast<const TStationRecord*>(&first), &first.Other }) {
+        const TRun& run = station->Run;
         QVERIFY2(run.Status == 0, qPrintable(QStringLiteral("status %1:\n").arg(run.Status) + run.Err));
-        QString why;
-        rows += int(station->LedgerRecords(&why).size());
+        rows += int(station->Ledger.size());
     }
-    QCOMPARE(FinishedCount(rig) + FinishedCount(other), int(names.size()));
-    QCOMPARE(rows, int(names.size()));
-    for (const QString& name : names) {
-        QVERIFY(rig.End(name));
-        QVERIFY2(rig.Exact(name), qPrintable(name));
+    QCOMPARE(FinishedCount(first) + FinishedCount(first.Other), int(TwoStationsDevices.size()));
+    QCOMPARE(rows, int(TwoStationsDevices.size()));
+    for (const QString& name : TwoStationsDevices) {
+        QVERIFY(first.Device(name).Ended);
+        QVERIFY2(first.Device(name).Exact, qPrintable(name));
     }
 }
+
+namespace {
+
+struct TRetargetRow {
+    QByteArray Tag;
+    bool During;
+    QString First; // the first cycle's result and failure
+    int Status;
+};
+
+std::vector<TRetargetRow> RetargetRows()
+{
+    return { { "after it passed", false, QStringLiteral("passed"), 0 },
+        { "during its update", true, QStringLiteral("failed: unplugged during the update"), 1 } };
+}
+
+const QString Retargeted = QStringLiteral("a"), Spare = QStringLiteral("../spare");
+
+TStationRecord RunRetargetRow(const TRetargetRow& row)
+{
+    const bool during = row.During;
+    const QString &a = Retargeted, &spare = Spare;
+    TStationRecord record;
+    TStationRig rig(during ? 400 : 8, 69 * 30);
+    if (!Came(record, rig.Written, "the package written"))
+        return record;
+    rig.Start({});
+    if (!Came(record, rig.Station.waitForStarted(), "the station started")
+        || !Came(record,
+            rig.Plug(a,
+                during ? QStringList { QStringLiteral("--line-rate"), QStringLiteral("100000") }
+                       : QStringList {}),
+            "plug a"))
+        return record;
+    if (during
+            ? !Came(record, rig.WaitUntil([&] { return rig.InPages(a); }), rig.Said(QStringLiteral("pages")))
+            : !Came(record, rig.WaitUntil([&] { return rig.Count(a, QStringLiteral("finished")) == 1; }),
+                rig.Said(QStringLiteral("first finished"))))
+        return record;
+    // The second device's link, made outside the slots, takes the slot's place in one step.
+    if (!Came(record, rig.Plug(spare, {}), "plug the spare")
+        || !Came(record,
+            ::rename(
+                QFile::encodeName(rig.Slot(spare)).constData(), QFile::encodeName(rig.Slot(a)).constData())
+                == 0,
+            "the slot's link replaced")
+        || !Came(record, rig.WaitUntil([&] { return rig.Count(a, QStringLiteral("finished")) == 2; }),
+            rig.Said(QStringLiteral("second finished")))
+        || !Came(record, Interrupt(rig), "the station interrupted"))
+        return record;
+    rig.Finish(&record);
+    return record;
+}
+
+} // namespace
 
 // A slot's link replaced at once by one to another device (mv -T), after
 // the first device passed or during its update: the first device counts as
 // removed, and the new one gets a cycle of its own.
-void TStationTest::retargetedLinkIsANewDevice_data()
-{
-    QTest::addColumn<bool>("during");
-    QTest::addColumn<QString>("first"); // the first cycle's result and failure
-    QTest::addColumn<int>("status");
-    QTest::newRow("after it passed") << false << "passed" << 0;
-    QTest::newRow("during its update") << true << "failed: unplugged during the update" << 1;
-}
+void TStationTest::retargetedLinkIsANewDevice_data() { AddRowIndexes(MadeOnce<RetargetRows>()); }
 
 void TStationTest::retargetedLinkIsANewDevice()
 {
-    QFETCH(bool, during);
-    QFETCH(QString, first);
-    QFETCH(int, status);
-    TStationRig rig(during ? 400 : 8, 69 * 30);
-    QVERIFY(rig.Written);
-    rig.Start({});
-    QVERIFY(rig.Station.waitForStarted());
-    const QString a = QStringLiteral("a"), spare = QStringLiteral("../spare");
-    QVERIFY(rig.Plug(a,
-        during ? QStringList { QStringLiteral("--line-rate"), QStringLiteral("100000") } : QStringList {}));
-    if (during)
-        QVERIFY2(
-            rig.WaitUntil([&] { return rig.InPages(a); }), rig.Said(QStringLiteral("pages")).constData());
-    else
-        QVERIFY2(rig.WaitUntil([&] { return rig.Count(a, QStringLiteral("finished")) == 1; }),
-            rig.Said(QStringLiteral("first finished")).constData());
-    // The second device's link, made outside the slots, takes the slot's place in one step.
-    QVERIFY(rig.Plug(spare, {}));
-    QCOMPARE(
-        ::rename(QFile::encodeName(rig.Slot(spare)).constData(), QFile::encodeName(rig.Slot(a)).constData()),
-        0);
-    QVERIFY2(rig.WaitUntil([&] { return rig.Count(a, QStringLiteral("finished")) == 2; }),
-        rig.Said(QStringLiteral("second finished")).constData());
-    QVERIFY(Interrupt(rig));
-    TRun run = FinishTalyn(rig.Station);
-    run.Err = rig.Err + run.Err;
-    QVERIFY2(run.Status == status, qPrintable(QStringLiteral("status %1:\n").arg(run.Status) + run.Err));
+    QFETCH(int, row);
+    const TRetargetRow& retarget = MadeOnce<RetargetRows>()[size_t(row)];
+    const bool during = retarget.During;
+    const QString& first = retarget.First;
+    const QString &a = Retargeted, &spare = Spare;
+    const TStationRecord& rig = RetargetRuns.Of(row, MadeOnce<RetargetRows>(), RunRetargetRow);
+    QVERIFY2(rig.Failure.isEmpty(), rig.Failure.constData());
+    const TRun& run = rig.Run;
+    QVERIFY2(
+        run.Status == retarget.Status, qPrintable(QStringLiteral("status %1:\n").arg(run.Status) + run.Err));
 
     QStringList kinds;
     for (const QJsonObject& event : rig.EventsOf(a))
@@ -959,11 +1258,11 @@ void TStationTest::retargetedLinkIsANewDevice()
     QCOMPARE(result(ends[1]), QStringLiteral("passed"));
     QVERIFY(
         ends[0].value(QStringLiteral("port")).toString() != ends[1].value(QStringLiteral("port")).toString());
-    QVERIFY(rig.End(spare));
-    QVERIFY(rig.Exact(spare));
+    QVERIFY(rig.Device(spare).Ended);
+    QVERIFY(rig.Device(spare).Exact);
     if (!during) {
-        QVERIFY(rig.End(a));
-        QVERIFY(rig.Exact(a));
+        QVERIFY(rig.Device(a).Ended);
+        QVERIFY(rig.Device(a).Exact);
     }
 }
 
@@ -1008,7 +1307,8 @@ void TStationTest::totals_data()
     QTest::addColumn<int>("lastHour");
     QTest::addColumn<QString>("totals");
     QTest::newRow("only stopped") << 0 << 0 << 5 << 0 << "passed 0  failed 0  stopped 5  -- devices/h";
-    QTest::newRow("stopped beside finished") << 2 << 1 << 4 << 3 << "passed 2  failed 1  stopped 4  3 devices/h";
+    QTest::newRow("stopped beside finished")
+        << 2 << 1 << 4 << 3 << "passed 2  failed 1  stopped 4  3 devices/h";
     QTest::newRow("none stopped") << 3 << 0 << 0 << 3 << "passed 3  failed 0  3 devices/h";
     QTest::newRow("the line stood for an hour") << 120 << 2 << 0 << 0 << "passed 120  failed 2  0 devices/h";
 }
@@ -1025,20 +1325,20 @@ void TStationTest::totals()
 
 void TStationTest::devicesInTheLastHour_data()
 {
-    QTest::addColumn<QList<qint64>>("finished");  // minutes after the start, each cycle's end
+    QTest::addColumn<QList<qint64>>("finished"); // minutes after the start, each cycle's end
     QTest::addColumn<qint64>("nowMs");
     QTest::addColumn<int>("count");
     constexpr qint64 Minute = 60 * 1000;
-    QTest::newRow("none yet") << QList<qint64>{} << 5 * Minute << 0;
-    QTest::newRow("all within the hour") << QList<qint64>{1, 2, 3, 59} << 60 * Minute << 4;
+    QTest::newRow("none yet") << QList<qint64> {} << 5 * Minute << 0;
+    QTest::newRow("all within the hour") << QList<qint64> { 1, 2, 3, 59 } << 60 * Minute << 4;
     // A cycle that ended exactly 60 minutes ago is no longer counted; one a
     // millisecond later still is.
-    QTest::newRow("the hour's edge") << QList<qint64>{0, 1} << 60 * Minute << 1;
-    QTest::newRow("a millisecond inside") << QList<qint64>{1} << 61 * Minute - 1 << 1;
+    QTest::newRow("the hour's edge") << QList<qint64> { 0, 1 } << 60 * Minute << 1;
+    QTest::newRow("a millisecond inside") << QList<qint64> { 1 } << 61 * Minute - 1 << 1;
     // A busy first hour, then the line stood: the figure falls to nothing,
     // where an average since the start would still show most of the rate.
-    QTest::newRow("the line stood") << QList<qint64>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10} << 200 * Minute << 0;
-    QTest::newRow("runs again after standing") << QList<qint64>{1, 2, 3, 150, 151} << 180 * Minute << 2;
+    QTest::newRow("the line stood") << QList<qint64> { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 } << 200 * Minute << 0;
+    QTest::newRow("runs again after standing") << QList<qint64> { 1, 2, 3, 150, 151 } << 180 * Minute << 2;
 }
 
 // The count follows a clock the test moves: cycles end at their minute, and
@@ -1063,13 +1363,16 @@ QStringList TStationTest::KeptSlots(TStationRig& rig)
 {
     QStringList kept;
     QString why;
-    for (const QJsonObject& record : rig.LedgerRecords(&why)) kept << record.value(QStringLiteral("slot")).toString();
-    if (!why.isEmpty()) kept << QStringLiteral("(ledger: %1)").arg(why);
-    const std::unique_ptr<TLedgerSink> fallback =
-        MakeLedgerSink(rig.Dir.filePath(QStringLiteral("talyn-report-unsent.jsonl")), &why);
+    for (const QJsonObject& record : rig.LedgerRecords(&why))
+        kept << record.value(QStringLiteral("slot")).toString();
+    if (!why.isEmpty())
+        kept << QStringLiteral("(ledger: %1)").arg(why);
+    const std::unique_ptr<TLedgerSink> fallback
+        = MakeLedgerSink(rig.Dir.filePath(QStringLiteral("talyn-report-unsent.jsonl")), &why);
     QList<QJsonObject> aside;
     if (fallback->Read({}, &aside, &why))
-        for (const QJsonObject& record : aside) kept << record.value(QStringLiteral("slot")).toString();
+        for (const QJsonObject& record : aside)
+            kept << record.value(QStringLiteral("slot")).toString();
     kept.sort();
     return kept;
 }
@@ -1086,27 +1389,28 @@ void TStationTest::silentLedgerNeverStopsTheLine()
     TStationRig rig(4, 69 * 10);
     QVERIFY(rig.Written);
     rig.Ledger = server.Target();
-    rig.Station.setWorkingDirectory(rig.Dir.path());  // where the fallback file goes
+    rig.Station.setWorkingDirectory(rig.Dir.path()); // where the fallback file goes
     rig.Start({});
     QVERIFY(rig.Station.waitForStarted());
     QVERIFY(rig.Plug("a", {}));
-    QVERIFY2(rig.WaitUntil([&] { return rig.Count("a", QStringLiteral("finished")) == 1; }), rig.Said("a").constData());
+    QVERIFY2(rig.WaitUntil([&] { return rig.Count("a", QStringLiteral("finished")) == 1; }),
+        rig.Said("a").constData());
     QVERIFY2(server.Pause(&error), qPrintable(error));
-    for (const QString name : {"b", "c"}) {
+    for (const QString name : { "b", "c" }) {
         QVERIFY(rig.Plug(name, {}));
         QVERIFY2(rig.WaitUntil([&] { return rig.Count(name, QStringLiteral("finished")) == 1; }),
-                 rig.Said(name).constData());
+            rig.Said(name).constData());
     }
     QCOMPARE(::kill(pid_t(rig.Station.processId()), SIGTERM), 0);
     QVERIFY2(rig.WaitUntil([&] { return rig.Station.state() == QProcess::NotRunning; }),
-             rig.Said(QStringLiteral("the end")).constData());
+        rig.Said(QStringLiteral("the end")).constData());
     QCOMPARE(rig.Station.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(rig.Station.exitCode(), 1);  // not every record reached the ledger
+    QCOMPARE(rig.Station.exitCode(), 1); // not every record reached the ledger
     QVERIFY2(rig.Err.contains(QStringLiteral(": it did not answer within 10 s; the record was kept in ")),
-             rig.Said(QStringLiteral("the warning")).constData());
+        rig.Said(QStringLiteral("the warning")).constData());
 
     QVERIFY2(server.Resume(&error), qPrintable(error));
-    QCOMPARE(KeptSlots(rig), (QStringList{rig.Slot("a"), rig.Slot("b"), rig.Slot("c")}));
+    QCOMPARE(KeptSlots(rig), (QStringList { rig.Slot("a"), rig.Slot("b"), rig.Slot("c") }));
 }
 
 // Two Ctrl+C in quick succession while two devices are being updated: the
@@ -1123,19 +1427,20 @@ void TStationTest::doubleInterruptKeepsRunningCycles()
     rig.Station.setWorkingDirectory(rig.Dir.path());
     rig.Start({});
     QVERIFY(rig.Station.waitForStarted());
-    for (const QString name : {"a", "b"}) QVERIFY(rig.Plug(name, {"--line-rate", "100000"}));
-    for (const QString name : {"a", "b"})
+    for (const QString name : { "a", "b" })
+        QVERIFY(rig.Plug(name, { "--line-rate", "100000" }));
+    for (const QString name : { "a", "b" })
         QVERIFY2(rig.WaitUntil([&] { return rig.InPages(name); }), rig.Said(name).constData());
     const pid_t pid = pid_t(rig.Station.processId());
     QCOMPARE(::kill(pid, SIGINT), 0);
     QVERIFY2(rig.WaitUntil([&] { return rig.Err.contains(QStringLiteral("talyn: stopping")); }),
-             rig.Said(QStringLiteral("the note")).constData());
+        rig.Said(QStringLiteral("the note")).constData());
     QCOMPARE(::kill(pid, SIGINT), 0);
     QVERIFY2(rig.WaitUntil([&] { return rig.Station.state() == QProcess::NotRunning; }),
-             rig.Said(QStringLiteral("the end")).constData());
+        rig.Said(QStringLiteral("the end")).constData());
     QCOMPARE(rig.Station.exitStatus(), QProcess::NormalExit);
     QCOMPARE(rig.Station.exitCode(), 128 + SIGINT);
-    QCOMPARE(KeptSlots(rig), (QStringList{rig.Slot("a"), rig.Slot("b")}));
+    QCOMPARE(KeptSlots(rig), (QStringList { rig.Slot("a"), rig.Slot("b") }));
 }
 
 // A station file: the label stands for the socket's path on the screen, in
