@@ -19,6 +19,7 @@
 
 #include "BuildConfig.h"
 #include "PackageWriter.h"
+#include "RowPackage.h"
 #include "SessionPackage.h"
 #include "SideBySide.h"
 #include "TDeviceSimulator.h"
@@ -106,12 +107,9 @@ TCommandRecord RunCommandRow(const TCommandRow& row)
     TCommandRecord record;
     QTemporaryDir dir;
     record.Contents = SamplePackage(0x2C, 5 * 69, 3 * 528, 7);
-    const QString package = dir.filePath(QStringLiteral("pkg.fwp"));
-    QString error;
-    if (!dir.isValid() || !WritePackage(package, record.Contents, &error)) {
-        record.Failure = QStringLiteral("cannot write the package: ") + error;
+    const QString package = WriteRowPackage(dir, QStringLiteral("pkg.fwp"), record.Contents, &record.Failure);
+    if (package.isEmpty())
         return record;
-    }
     TSimOptions options;
     options.CorruptPage = row.CorruptPage;
     options.CorruptAlways = true;

@@ -17,11 +17,12 @@
 #include <unistd.h>
 
 #include "PackageWriter.h"
+#include "RowPackage.h"
+#include "SessionPackage.h"
 #include "SideBySide.h"
 #include "TDeviceSimulator.h"
 #include "TTerminalCapture.h"
 #include "TalynProcess.h"
-#include "SessionPackage.h"
 #include "TestSupport.h"
 #include "TestTimings.h"
 #include "cli/FleetCommand.h"
@@ -204,12 +205,10 @@ TFaultRecord RunFaultRow(const TFaultRow& row)
     TFaultRecord record;
     QTemporaryDir dir;
     record.Contents = LinePackage(2, 8);
-    const QString package = dir.filePath(QStringLiteral("line.fwp"));
-    QString error;
-    if (!dir.isValid() || !WritePackage(package, record.Contents, &error)) {
-        record.Failure = QStringLiteral("cannot write the package: ") + error;
+    const QString package
+        = WriteRowPackage(dir, QStringLiteral("line.fwp"), record.Contents, &record.Failure);
+    if (package.isEmpty())
         return record;
-    }
     TSimOptions faulty;
     if (row.Fault == QLatin1String("corrupt")) {
         faulty.CorruptPage = 5;
