@@ -17,12 +17,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "PackageWriter.h"
-#include "TDeviceSimulator.h"
 #include "BuildConfig.h"
+#include "PackageWriter.h"
+#include "RowPackage.h"
+#include "SessionPackage.h"
+#include "SideBySide.h"
+#include "TDeviceSimulator.h"
 #include "TTerminalCapture.h"
 #include "TalynProcess.h"
-#include "SessionPackage.h"
 #include "TestSupport.h"
 #include "TestTimings.h"
 #include "update/TUpdateSession.h"
@@ -67,6 +69,62 @@ const QString UnchangedLine = QStringLiteral("ЗЕЛТОРН не изменён
 // The box of a failed update that sent the device no block and no page.
 const QString UnchangedBox = QStringLiteral("Обновление завершено с ошибками!\n") + UnchangedLine + QStringLiteral("\n");
 const QString SuccessLine = QStringLiteral("ОБНОВЛЕНИЕ завершено успешно!");
+
+// A command of the window's run by `talyn` on a device whose read-back of
+// one page may always be wrong, and the status it must end with.
+struct TCommandRow {
+    QByteArray Tag;
+    QString Command;
+    int CorruptPage; // a page whose read-back is always wrong, -1 for none
+    int Status;
+};
+using TCommandRows = std::vector<TCommandRow>;
+
+TCommandRows MakeCommandRows()
+{
+    return { { "update", QStringLiteral("update"), -1, 0 },
+        { "update, read-back differs", QStringLiteral("update"), 1, 1 },
+        { "firmware", QStringLiteral("firmware"), -1, 0 } };
+}
+
+const TCommandRows& CommandRows() { return MadeOnce<MakeCommandRows>(); }
+
+// What a row's run left: the program's, the device's, and the window's
+// session's on the same device.
+struct TCommandRecord {
+    QString Failure; // why the run could not be made, empty when it was
+    TPackageContents Contents;
+    TRun Run;
+    QByteArray Firmware;
+    QByteArray Media;
+    int PageWrites = 0;
+    QStringList WindowLines;
+};
+
+// A row's run, in a folder and on a device of its own.
+TCommandRecord RunCommandRow(const TCommandRow& row)
+{
+    TCommandRecord record;
+    QTemporaryDir dir;
+    record.Contents = SamplePackage(0x2C, 5 * 69, 3 * 528, 7);
+    const QString package = WriteRowPackage(dir, QStringLiteral("pkg.fwp"), record.Contents, &record.Failure);
+    if (package.isEmpty())
+        return record;
+    TSimOptions options;
+    options.CorruptPage = row.CorruptPage;
+    options.CorruptAlways = true;
+    TDeviceSimulator sim(options);
+    if (!sim.Start()) {
+        record.Failure = QStringLiteral("the simulator did not start");
+        return record;
+    }
+    record.Run = RunTalyn({ row.Command, package, QStringLiteral("--port"), sim.PortPath() });
+    record.Firmware = sim.Firmware();
+    record.Media = Concatenated(sim.Pages());
+    record.PageWrites = sim.FrameCount("w");
+    record.WindowLines = WindowLog(row.Command, package, sim.PortPath());
+    return record;
+}
 
 }  // namespace
 
@@ -116,6 +174,7 @@ private:
 
     std::unique_ptr<QTemporaryDir> Dir;
     TPackageContents Contents;  // of the last package written
+    TRowRecords<TCommandRecord> CommandRuns;
 };
 
 void TCliTest::init() { Dir = std::make_unique<QTemporaryDir>(); }
@@ -129,49 +188,35 @@ QString TCliTest::WriteSample(const QString& name, int firmwareBytes, int mediaB
     return path;
 }
 
-void TCliTest::updateAndFirmware_data()
-{
-    QTest::addColumn<QString>("command");
-    QTest::addColumn<int>("corruptPage");  // a page whose read-back is always wrong, -1 for none
-    QTest::addColumn<int>("status");
-
-    QTest::newRow("update") << "update" << -1 << 0;
-    QTest::newRow("update, read-back differs") << "update" << 1 << 1;
-    QTest::newRow("firmware") << "firmware" << -1 << 0;
-}
+void TCliTest::updateAndFirmware_data() { AddRowIndexes(CommandRows()); }
 
 // Every log line of the window's command, in order, empty lines included;
-// the simulated device holds the package's images afterwards.
+// the simulated device holds the package's images afterwards. The rows run
+// side by side, each on its own device; each then checks its own run.
 void TCliTest::updateAndFirmware()
 {
-    QFETCH(QString, command);
-    QFETCH(int, corruptPage);
-    QFETCH(int, status);
-
-    const QString package = WriteSample(QStringLiteral("pkg.fwp"), 5 * 69, 3 * 528);
-    TSimOptions options;
-    options.CorruptPage = corruptPage;
-    options.CorruptAlways = true;
-    TDeviceSimulator sim(options);
-    QVERIFY(sim.Start());
-
-    const TRun run = RunTalyn({command, package, QStringLiteral("--port"), sim.PortPath()});
-    QCOMPARE(run.Status, status);
+    QFETCH(int, row);
+    const TCommandRow& command = CommandRows().at(size_t(row));
+    const TCommandRecord& record = CommandRuns.Of(row, CommandRows(), RunCommandRow);
+    QVERIFY2(record.Failure.isEmpty(), qPrintable(record.Failure));
+    const TRun& run = record.Run;
+    QCOMPARE(run.Status, command.Status);
 
     // What the device holds.
-    QCOMPARE(sim.Firmware(), Contents.Sections.at(0).second);
-    if (command == QLatin1String("update") && status == 0)
-        QCOMPARE(Concatenated(sim.Pages()), Contents.Sections.at(1).second);
-    if (command == QLatin1String("firmware")) QCOMPARE(sim.FrameCount("w"), 0);
+    QCOMPARE(record.Firmware, record.Contents.Sections.at(0).second);
+    if (command.Command == QLatin1String("update") && command.Status == 0)
+        QCOMPARE(record.Media, record.Contents.Sections.at(1).second);
+    if (command.Command == QLatin1String("firmware"))
+        QCOMPARE(record.PageWrites, 0);
 
-    if (status == 0) {
+    if (command.Status == 0) {
         QCOMPARE(run.Out.mid(run.Out.size() - 2), QStringList({SuccessLine, QString()}));
         QCOMPARE(run.Err, QString());  // no bar: standard error is no terminal
     } else {
         QCOMPARE(run.Err, FailedBox);
     }
     // The same command in the window's session, on the same device.
-    QCOMPARE(run.Out, WindowLog(command, package, sim.PortPath()));
+    QCOMPARE(run.Out, record.WindowLines);
 }
 
 void TCliTest::packageThatDoesNotOpen()

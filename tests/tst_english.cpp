@@ -201,8 +201,76 @@ QString ShownFailure(const QString& err)
     return failed.match(err).captured(1);
 }
 
+// A command of the table: its arguments (with {package}, {dir} and {port}
+// to fill), the device it runs on, and whether the report file first holds
+// one update's record.
+struct TCommandRow {
+    QByteArray Tag;
+    QStringList Arguments;
+    TDevice Device;
+    bool PrepareLedger;
+};
+using TCommandRows = std::vector<TCommandRow>;
+
+// Every command, on a device where it needs one.
+TCommandRows MakeCommandRows()
+{
+    const QString report = QStringLiteral("{dir}/report.jsonl");
+    return {
+        { "update", { "update", "{package}", "--port", "{port}", "--report", report }, TDevice::OnPort,
+            false },
+        { "update, the device silent", { "update", "{package}", "--port", "{port}", "--report", report },
+            TDevice::Silent, false },
+        { "firmware", { "firmware", "{package}", "--port", "{port}", "--report", report }, TDevice::OnPort,
+            false },
+        { "info", { "info", "--port", "{port}", "--report", report }, TDevice::OnPort, false },
+        { "verify, the media differ", { "verify", "{package}", "--port", "{port}", "--report", report },
+            TDevice::OnPort, false },
+        { "verify after an update", { "verify", "{package}", "--port", "{port}" }, TDevice::OnPort, true },
+        { "check", { "check", "{package}" }, TDevice::None, false },
+        { "check --strict of a damaged package",
+            { "check", QStringLiteral(TALYN_TEST_DATA "/check_bad_checksum_in_flash34.fwp"), "--strict" },
+            TDevice::None, false },
+        { "ports", { "ports" }, TDevice::None, false },
+        { "doctor", { "doctor", "--port", "{port}" }, TDevice::OnPort, false },
+        { "history", { "history", "--report", report }, TDevice::OnPort, true },
+        { "history --by reason", { "history", "--report", report, "--by", "reason" }, TDevice::OnPort, true },
+        { "station --count 1",
+            { "station", "{package}", "--slots", "{dir}/slots/*", "--count", "1", "--report", report },
+            TDevice::InSlot, false },
+        { "station, the device fails",
+            { "station", "{package}", "--slots", "{dir}/slots/*", "--count", "1", "--report", report },
+            TDevice::FailingInSlot, false },
+        { "a usage error", { "update", "{package}", "--baud" }, TDevice::None, false },
+    };
+}
+
+const TCommandRows& CommandRows() { return MadeOnce<MakeCommandRows>(); }
+
+// A command run in Russian and in English at the same time, each in a
+// folder and on a device of its own.
+struct TBothLanguages {
+    TOutcome Russian;
+    TOutcome English;
+};
+
+TBothLanguages RunInBothLanguages(const TCommandRow& row)
+{
+    TBothLanguages both;
+    RunAtOnce([&] { both.Russian = RunOnce(row.Arguments, row.Device, {}, row.PrepareLedger); },
+        [&] { both.English = RunOnce(row.Arguments, row.Device, English, row.PrepareLedger); });
+    return both;
+}
+
+TOutcome RunInEnglish(const TCommandRow& row)
+{
+    return RunOnce(row.Arguments, row.Device, English, row.PrepareLedger);
+}
+
 } // namespace
 
+// The rows of the command table run side by side, each with its own
+// simulator, folder and report; each row then checks its own runs.
 class TstEnglish : public QObject {
     Q_OBJECT
 
@@ -214,79 +282,55 @@ private slots:
     void noCyrillicInEnglish();
     void stationShowsItsLanguageAndRecordsOne();
     void oneReasonFromEitherLanguage();
+
+private:
+    // The English run of a row: the one its run in both languages made, when
+    // this process made that, else one of its own.
+    const TOutcome& EnglishRunOf(int row);
+
+    TRowRecords<TBothLanguages> BothLanguagesRuns;
+    bool BothLanguagesRan = false;
+    TRowRecords<TOutcome> EnglishRuns;
 };
 
 void TstEnglish::initTestCase() { QVERIFY2(PackageTexts().size() >= 4, "the fixture's [COMMON] texts"); }
 
-// Every command, on a device where it needs one.
-void AddCommandRows()
+const TOutcome& TstEnglish::EnglishRunOf(int row)
 {
-    QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<int>("device");
-    QTest::addColumn<bool>("prepareLedger");
-
-    const QString report = QStringLiteral("{dir}/report.jsonl");
-    auto row
-        = [](const char* name, const QStringList& arguments, TDevice device, bool prepareLedger = false) {
-              QTest::newRow(name) << arguments << int(device) << prepareLedger;
-          };
-    row("update", { "update", "{package}", "--port", "{port}", "--report", report }, TDevice::OnPort);
-    row("update, the device silent", { "update", "{package}", "--port", "{port}", "--report", report },
-        TDevice::Silent);
-    row("firmware", { "firmware", "{package}", "--port", "{port}", "--report", report }, TDevice::OnPort);
-    row("info", { "info", "--port", "{port}", "--report", report }, TDevice::OnPort);
-    row("verify, the media differ", { "verify", "{package}", "--port", "{port}", "--report", report },
-        TDevice::OnPort);
-    row("verify after an update", { "verify", "{package}", "--port", "{port}" }, TDevice::OnPort, true);
-    row("check", { "check", "{package}" }, TDevice::None);
-    row("check --strict of a damaged package",
-        { "check", QStringLiteral(TALYN_TEST_DATA "/check_bad_checksum_in_flash34.fwp"), "--strict" },
-        TDevice::None);
-    row("ports", { "ports" }, TDevice::None);
-    row("doctor", { "doctor", "--port", "{port}" }, TDevice::OnPort);
-    row("history", { "history", "--report", report }, TDevice::OnPort, true);
-    row("history --by reason", { "history", "--report", report, "--by", "reason" }, TDevice::OnPort, true);
-    row("station --count 1",
-        { "station", "{package}", "--slots", "{dir}/slots/*", "--count", "1", "--report", report },
-        TDevice::InSlot);
-    row("station, the device fails",
-        { "station", "{package}", "--slots", "{dir}/slots/*", "--count", "1", "--report", report },
-        TDevice::FailingInSlot);
-    row("a usage error", { "update", "{package}", "--baud" }, TDevice::None);
+    if (BothLanguagesRan)
+        return BothLanguagesRuns.Of(row, CommandRows(), RunInBothLanguages).English;
+    return EnglishRuns.Of(row, CommandRows(), RunInEnglish);
 }
 
-void TstEnglish::sameOutcomeInEitherLanguage_data() { AddCommandRows(); }
+void TstEnglish::sameOutcomeInEitherLanguage_data() { AddRowIndexes(CommandRows()); }
 
 void TstEnglish::sameOutcomeInEitherLanguage()
 {
-    QFETCH(QStringList, arguments);
-    QFETCH(int, device);
-    QFETCH(bool, prepareLedger);
+    QFETCH(int, row);
+    const TCommandRow& command = CommandRows().at(size_t(row));
+    const TBothLanguages& runs = BothLanguagesRuns.Of(row, CommandRows(), RunInBothLanguages);
+    BothLanguagesRan = true;
+    const TOutcome& russian = runs.Russian;
+    const TOutcome& english = runs.English;
 
-    TOutcome russian, english;
-    RunAtOnce([&] { russian = RunOnce(arguments, TDevice(device), {}, prepareLedger); },
-        [&] { english = RunOnce(arguments, TDevice(device), English, prepareLedger); });
     QVERIFY2(russian.Status >= 0, qPrintable(russian.Err));
     QCOMPARE(english.Status, russian.Status);
     QCOMPARE(english.Frames, russian.Frames);
     QCOMPARE(english.Records, russian.Records);
     // Each run did reach the device and the report, so that equal means something.
-    const bool history = arguments.first() == QLatin1String("history");
-    if (TDevice(device) != TDevice::None && !history)
+    const bool history = command.Arguments.first() == QLatin1String("history");
+    if (command.Device != TDevice::None && !history)
         QVERIFY(!russian.Frames.isEmpty());
-    if (arguments.contains(QStringLiteral("--report")) || prepareLedger)
+    if (command.Arguments.contains(QStringLiteral("--report")) || command.PrepareLedger)
         QVERIFY(!russian.Records.isEmpty());
 }
 
-void TstEnglish::noCyrillicInEnglish_data() { AddCommandRows(); }
+void TstEnglish::noCyrillicInEnglish_data() { AddRowIndexes(CommandRows()); }
 
 void TstEnglish::noCyrillicInEnglish()
 {
-    QFETCH(QStringList, arguments);
-    QFETCH(int, device);
-    QFETCH(bool, prepareLedger);
-
-    const TOutcome english = RunOnce(arguments, TDevice(device), English, prepareLedger);
+    QFETCH(int, row);
+    const TOutcome& english = EnglishRunOf(row);
     QVERIFY2(english.Status >= 0, qPrintable(english.Err));
     const QStringList out = CyrillicLines(english.Out);
     const QStringList err = CyrillicLines(english.Err);

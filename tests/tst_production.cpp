@@ -17,11 +17,12 @@
 #include <unistd.h>
 
 #include "PackageWriter.h"
+#include "RowPackage.h"
+#include "SessionPackage.h"
 #include "SideBySide.h"
 #include "TDeviceSimulator.h"
 #include "TTerminalCapture.h"
 #include "TalynProcess.h"
-#include "SessionPackage.h"
 #include "TestSupport.h"
 #include "TestTimings.h"
 #include "cli/FleetCommand.h"
@@ -134,6 +135,109 @@ QStringList SessionLog(const QString& command, const QString& package, const QSt
     return view.Lines;
 }
 
+// The package of the line: CORE of blocks blocks, FLASH2C and FLASH3C of
+// pages pages each.
+TPackageContents LinePackage(int blocks, int pages)
+{
+    TPackageContents contents = SamplePackage(0x2C, blocks * 69, pages * 528, 11);
+    contents.Sections.push_back(SamplePackage(0x3C, 0, pages * 1056, 12).Sections.back());
+    return contents;
+}
+
+QByteArray SectionImage(const TPackageContents& contents, const QString& section)
+{
+    for (const TImageSection& image : contents.Sections)
+        if (image.first == section)
+            return image.second;
+    return {};
+}
+
+// A device's fault in the middle of a line's update, and how its group and
+// the summary must tell it.
+struct TFaultRow {
+    QByteArray Tag;
+    QString Fault;
+    QString Cause; // the failed device's line in the summary
+    QStringList Tail; // its group's last lines
+};
+using TFaultRows = std::vector<TFaultRow>;
+
+TFaultRows MakeFaultRows()
+{
+    return {
+        { "read-back differs mid-pages", QStringLiteral("corrupt"),
+            QStringLiteral("ОШИБКА! Ошибка записи данных."),
+            QStringList { QStringLiteral("   ОШИБКА! Ошибка записи данных."),
+                QStringLiteral("   ОШИБКА загрузки данных."), QString(), FailedLine, QString() } },
+        // 17 frames come before the first page: probe 3, information 3,
+        // firmware 4 + 2 blocks + "X", media 4; the line is cut in page 4.
+        { "unplugged mid-pages", QStringLiteral("unplug"),
+            QStringLiteral("ОШИБКА при работе с контроллером!"),
+            QStringList {
+                QStringLiteral("   ОШИБКА при работе с контроллером!"), QString(), FailedLine, QString() } },
+        { "stops answering mid-pages", QStringLiteral("silent"),
+            QStringLiteral("ОШИБКА при работе с контроллером!"),
+            QStringList {
+                QStringLiteral("   ОШИБКА при работе с контроллером!"), QString(), FailedLine, QString() } },
+        { "no device behind the port", QStringLiteral("absent"),
+            QStringLiteral("ОШИБКА! ЗЕЛТОРН не подключен к компьютеру."),
+            QStringList { QStringLiteral("ОШИБКА! ЗЕЛТОРН не подключен к компьютеру."), QString() } },
+    };
+}
+
+const TFaultRows& FaultRows() { return MadeOnce<MakeFaultRows>(); }
+
+// What a row's run left: the program's output and what the devices that
+// did not fail hold.
+struct TFaultRecord {
+    QString Failure; // why the run could not be made, empty when it was
+    TPackageContents Contents;
+    QStringList Ports;
+    TRun Run;
+    std::map<int, QByteArray> Firmware; // by device, of the devices 0 and 2
+    std::map<int, QByteArray> Media;
+};
+
+// A row's run: three devices, the middle one with the row's fault, each
+// on its own port, in a folder of the row's own.
+TFaultRecord RunFaultRow(const TFaultRow& row)
+{
+    TFaultRecord record;
+    QTemporaryDir dir;
+    record.Contents = LinePackage(2, 8);
+    const QString package
+        = WriteRowPackage(dir, QStringLiteral("line.fwp"), record.Contents, &record.Failure);
+    if (package.isEmpty())
+        return record;
+    TSimOptions faulty;
+    if (row.Fault == QLatin1String("corrupt")) {
+        faulty.CorruptPage = 5;
+        faulty.CorruptAlways = true;
+    } else if (row.Fault == QLatin1String("unplug")) {
+        faulty.HangUpAfterFrames = 17 + 2 * 3;
+    } else if (row.Fault == QLatin1String("silent")) {
+        faulty.SilentAfterFrames = 17 + 2 * 3;
+    }
+    TDeviceBench bench;
+    if (!bench.Start({ TSimOptions(), faulty, TSimOptions() })) {
+        record.Failure = QStringLiteral("the simulators did not start");
+        return record;
+    }
+    record.Ports = QStringList { bench.Port(0), bench.Port(1), bench.Port(2) };
+    if (row.Fault == QLatin1String("absent"))
+        record.Ports[1] = dir.filePath(QStringLiteral("ttyNothing"));
+
+    QStringList arguments { QStringLiteral("update"), package };
+    for (const QString& port : record.Ports)
+        arguments << QStringLiteral("--port") << port;
+    record.Run = RunTalyn(arguments);
+    for (int i : { 0, 2 }) {
+        record.Firmware[i] = bench.Sim(i).Firmware();
+        record.Media[i] = Concatenated(bench.Sim(i).Pages());
+    }
+    return record;
+}
+
 }  // namespace
 
 class TProductionTest : public QObject {
@@ -167,26 +271,21 @@ private:
 
     std::unique_ptr<QTemporaryDir> Dir;
     TPackageContents Contents;
+    TRowRecords<TFaultRecord> FaultRuns;
 };
 
 void TProductionTest::init() { Dir = std::make_unique<QTemporaryDir>(); }
 
 QString TProductionTest::WritePackageFile(int blocks, int pages)
 {
-    Contents = SamplePackage(0x2C, blocks * 69, pages * 528, 11);
-    Contents.Sections.push_back(SamplePackage(0x3C, 0, pages * 1056, 12).Sections.back());
+    Contents = LinePackage(blocks, pages);
     const QString path = Dir->filePath(QStringLiteral("line.fwp"));
     QString error;
     if (!WritePackage(path, Contents, &error)) qFatal("cannot write %s: %s", qPrintable(path), qPrintable(error));
     return path;
 }
 
-QByteArray TProductionTest::Image(const QString& section) const
-{
-    for (const TImageSection& image : Contents.Sections)
-        if (image.first == section) return image.second;
-    return {};
-}
+QByteArray TProductionTest::Image(const QString& section) const { return SectionImage(Contents, section); }
 
 // Three devices, two kinds of chip: each gets its own image, its own log
 // (the lines a session alone would log), and the summary counts them.
@@ -226,65 +325,31 @@ void TProductionTest::allDevicesUpdated()
         QVERIFY2(line.startsWith(QLatin1String("/dev/")), qPrintable(line));
 }
 
-void TProductionTest::oneDeviceFails_data()
-{
-    QTest::addColumn<QString>("fault");
-    QTest::addColumn<QString>("cause");  // the failed device's line in the summary
-    QTest::addColumn<QStringList>("tail");  // its group's last lines
-
-    QTest::newRow("read-back differs mid-pages")
-        << "corrupt" << "ОШИБКА! Ошибка записи данных."
-        << QStringList{QStringLiteral("   ОШИБКА! Ошибка записи данных."), QStringLiteral("   ОШИБКА загрузки данных."),
-                       QString(), FailedLine, QString()};
-    // 17 frames come before the first page: probe 3, information 3,
-    // firmware 4 + 2 blocks + "X", media 4; the line is cut in page 4.
-    QTest::newRow("unplugged mid-pages")
-        << "unplug" << "ОШИБКА при работе с контроллером!"
-        << QStringList{QStringLiteral("   ОШИБКА при работе с контроллером!"), QString(), FailedLine, QString()};
-    QTest::newRow("stops answering mid-pages")
-        << "silent" << "ОШИБКА при работе с контроллером!"
-        << QStringList{QStringLiteral("   ОШИБКА при работе с контроллером!"), QString(), FailedLine, QString()};
-    QTest::newRow("no device behind the port")
-        << "absent" << "ОШИБКА! ЗЕЛТОРН не подключен к компьютеру."
-        << QStringList{QStringLiteral("ОШИБКА! ЗЕЛТОРН не подключен к компьютеру."), QString()};
-}
+void TProductionTest::oneDeviceFails_data() { AddRowIndexes(FaultRows()); }
 
 // One device fails: its own lines and the summary say so, the status is 1,
-// and the others still hold the package.
+// and the others still hold the package. The rows run side by side, each
+// on devices of its own; each then checks its own run.
 void TProductionTest::oneDeviceFails()
 {
-    QFETCH(QString, fault);
-    QFETCH(QString, cause);
-    QFETCH(QStringList, tail);
-
-    const QString package = WritePackageFile(2, 8);
-    TSimOptions faulty;
-    if (fault == QLatin1String("corrupt")) {
-        faulty.CorruptPage = 5;
-        faulty.CorruptAlways = true;
-    } else if (fault == QLatin1String("unplug")) {
-        faulty.HangUpAfterFrames = 17 + 2 * 3;
-    } else if (fault == QLatin1String("silent")) {
-        faulty.SilentAfterFrames = 17 + 2 * 3;
-    }
-    TDeviceBench bench;
-    QVERIFY(bench.Start({TSimOptions(), faulty, TSimOptions()}));
-    QStringList ports{bench.Port(0), bench.Port(1), bench.Port(2)};
-    if (fault == QLatin1String("absent")) ports[1] = Dir->filePath(QStringLiteral("ttyNothing"));
-
-    QStringList arguments{QStringLiteral("update"), package};
-    for (const QString& port : ports) arguments << QStringLiteral("--port") << port;
-    const TRun run = RunTalyn(arguments);
+    QFETCH(int, row);
+    const TFaultRow& fault = FaultRows().at(size_t(row));
+    const TFaultRecord& record = FaultRuns.Of(row, FaultRows(), RunFaultRow);
+    QVERIFY2(record.Failure.isEmpty(), qPrintable(record.Failure));
+    const TRun& run = record.Run;
+    const QStringList& ports = record.Ports;
+    const QStringList& tail = fault.Tail;
 
     QCOMPARE(run.Status, 1);
-    QCOMPARE(run.Out.last(), QStringLiteral("2 of 3 devices updated; failed: %1 — %2").arg(ports[1], cause));
+    QCOMPARE(
+        run.Out.last(), QStringLiteral("2 of 3 devices updated; failed: %1 — %2").arg(ports[1], fault.Cause));
     const QStringList failed = Group(run.Out, ports[1]);
     QVERIFY2(failed.size() > tail.size(), qPrintable(failed.join('\n')));
     QCOMPARE(failed.mid(failed.size() - tail.size()), tail);
     for (int i : {0, 2}) {
         QCOMPARE(Group(run.Out, ports[i]).mid(Group(run.Out, ports[i]).size() - 2), QStringList({SuccessLine, QString()}));
-        QCOMPARE(bench.Sim(i).Firmware(), Image(QStringLiteral("CORE")));
-        QCOMPARE(Concatenated(bench.Sim(i).Pages()), Image(QStringLiteral("FLASH2C")));
+        QCOMPARE(record.Firmware.at(i), SectionImage(record.Contents, QStringLiteral("CORE")));
+        QCOMPARE(record.Media.at(i), SectionImage(record.Contents, QStringLiteral("FLASH2C")));
     }
 }
 
