@@ -22,6 +22,7 @@
 #include "RowPackage.h"
 #include "SessionPackage.h"
 #include "SideBySide.h"
+#include "SignalProgram.h"
 #include "TDeviceSimulator.h"
 #include "TTerminalCapture.h"
 #include "TalynProcess.h"
@@ -495,7 +496,7 @@ void TCliTest::interruptDuringMediaPages()
     QProcess process;
     const auto sim = StartInMediaPages(process);
     QVERIFY(sim);
-    QCOMPARE(::kill(pid_t(process.processId()), signalNumber), 0);
+    QCOMPARE(SignalProgram(process, signalNumber), 0);
     const TRun run = FinishTalyn(process);
 
     QCOMPARE(run.Status, 1);
@@ -546,9 +547,9 @@ void TCliTest::secondSignalQuitsAtOnce()
     const auto sim = StartInMediaPages(process);
     QVERIFY(sim);
     // Two different signals, so that the second is not merged into the first.
-    const pid_t pid = pid_t(process.processId());
-    QCOMPARE(::kill(pid, SIGTERM), 0);
-    QCOMPARE(::kill(pid, SIGHUP), 0);
+    const qint64 pid = process.processId();
+    QCOMPARE(SignalProgram(pid, SIGTERM), 0);
+    QCOMPARE(SignalProgram(pid, SIGHUP), 0);
     const TRun run = FinishTalyn(process);
     QVERIFY2(run.Status == 128 + SIGTERM || run.Status == 128 + SIGHUP, qPrintable(QString::number(run.Status)));
     QVERIFY(!run.Out.contains(QStringLiteral("Обновление завершено с ошибками!")));

@@ -12,6 +12,7 @@
 #include <functional>
 #include <sys/stat.h>
 
+#include "SignalProgram.h"
 #include "TalynProcess.h"
 #include "TestSupport.h"
 
@@ -251,7 +252,7 @@ void TDoctorTest::simulatedDevice()
     QVERIFY(sim.waitForReadyRead(30000));
     const QString port = QString::fromLocal8Bit(sim.readLine()).trimmed();
     const TRun run = RunDoctor(QString(), {QStringLiteral("--port"), port});
-    ::kill(pid_t(sim.processId()), SIGTERM);
+    SignalProgram(sim, SIGTERM);
     QVERIFY(sim.waitForFinished(30000));
     const QString log = run.Out.join(QLatin1Char('\n'));
     QCOMPARE(run.Status, 0);

@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include "PackageWriter.h"
+#include "SignalProgram.h"
 #include "TDeviceSimulator.h"
 #include "TalynProcess.h"
 #include "TestSupport.h"
@@ -260,7 +261,7 @@ void TFailureCausesTest::stopDuringVerify()
                          QStringLiteral("--report"), report});
     QVERIFY(process.waitForStarted());
     QTRY_VERIFY_WITH_TIMEOUT(sim.FrameCount(stopAt) >= count, TalynRunTimeoutMs);
-    QCOMPARE(::kill(pid_t(process.processId()), SIGINT), 0);
+    QCOMPARE(SignalProgram(process, SIGINT), 0);
     const TRun run = FinishTalyn(process);
 
     QCOMPARE(run.Status, 1);

@@ -25,6 +25,7 @@
 
 #include "PackageWriter.h"
 #include "SideBySide.h"
+#include "SignalProgram.h"
 #include "TDeviceSimulator.h"
 #include "TPostgresServer.h"
 #include "TalynProcess.h"
@@ -1114,7 +1115,7 @@ void TLedgerTest::stopWhileTheLedgerConnects()
     QVERIFY(process.waitForStarted());
     QTRY_VERIFY_WITH_TIMEOUT(
         HoldsSocket(process.processId()) || process.state() == QProcess::NotRunning, TalynRunTimeoutMs);
-    QCOMPARE(::kill(pid_t(process.processId()), SIGINT), 0);
+    QCOMPARE(SignalProgram(process, SIGINT), 0);
     const TRun run = FinishTalyn(process);
     // The stop, not the connect time-out, ended the opening.
     QCOMPARE(run.Status, 1);
@@ -1190,8 +1191,8 @@ TInterruptRun RunDoubleInterrupt(const TLedgerRow& row)
         if (!record.Paused)
             return record;
     }
-    const pid_t pid = pid_t(process.processId());
-    record.FirstSignal = ::kill(pid, SIGINT);
+    const qint64 pid = process.processId();
+    record.FirstSignal = SignalProgram(pid, SIGINT);
     if (record.FirstSignal != 0)
         return record;
     process.setReadChannel(QProcess::StandardError);
@@ -1203,7 +1204,7 @@ TInterruptRun RunDoubleInterrupt(const TLedgerRow& row)
         TalynRunTimeoutMs);
     if (!record.StoppingInTime)
         return record;
-    record.SecondSignal = ::kill(pid, SIGINT);
+    record.SecondSignal = SignalProgram(pid, SIGINT);
     if (record.SecondSignal != 0)
         return record;
     record.Run = FinishTalyn(process);

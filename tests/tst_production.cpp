@@ -20,6 +20,7 @@
 #include "RowPackage.h"
 #include "SessionPackage.h"
 #include "SideBySide.h"
+#include "SignalProgram.h"
 #include "TDeviceSimulator.h"
 #include "TTerminalCapture.h"
 #include "TalynProcess.h"
@@ -370,7 +371,7 @@ void TProductionTest::stopStopsEveryDevice()
                             bench.PortArguments());
     QVERIFY(process.waitForStarted());
     for (int i = 0; i < bench.Count(); ++i) QTRY_VERIFY_WITH_TIMEOUT(bench.Sim(i).FrameCount("w") >= 2, TalynRunTimeoutMs);
-    QCOMPARE(::kill(pid_t(process.processId()), SIGINT), 0);
+    QCOMPARE(SignalProgram(process, SIGINT), 0);
     const TRun run = FinishTalyn(process);
 
     QCOMPARE(run.Status, 1);
@@ -525,7 +526,7 @@ void TProductionTest::terminalStopped()
         for (int i = 0; i < bench.Count(); ++i)
             QTRY_VERIFY_WITH_TIMEOUT(bench.Sim(i).FrameCount("w") >= 2, TalynRunTimeoutMs);
         clock.start();
-        QCOMPARE(::kill(pid_t(process.processId()), SIGTERM), 0);
+        QCOMPARE(SignalProgram(process, SIGTERM), 0);
     }
     QTRY_VERIFY_WITH_TIMEOUT(process.state() == QProcess::NotRunning, TalynRunTimeoutMs);
     if (interrupt) qInfo("the run ended %lld ms after SIGTERM", clock.elapsed());

@@ -21,6 +21,7 @@
 
 #include "PackageWriter.h"
 #include "SideBySide.h"
+#include "SignalProgram.h"
 #include "TDeviceSimulator.h"
 #include "TalynProcess.h"
 #include "TestSupport.h"
@@ -229,12 +230,10 @@ TLockRecord RunLockRow(const TLockRow& row)
                 QStringLiteral("standard output says \"%1\"").arg(ended), &record.Broken))
             return record;
     }
-    // A program that has already ended has no process id: a signal to
-    // process 0 would go to this suite's whole process group.
-    const qint64 pid = process.processId();
-    if (pid <= 0)
+    // A program that has already ended has no process id to signal.
+    if (process.processId() <= 0)
         return Broken(std::move(record), QStringLiteral("talyn ended before the stop was asked"));
-    if (::kill(pid_t(pid), SIGTERM) != 0)
+    if (SignalProgram(process, SIGTERM) != 0)
         return Broken(std::move(record), QStringLiteral("talyn could not be told to stop"));
     record.Run = FinishTalyn(process);
     record.StillHeld = lock.Held;

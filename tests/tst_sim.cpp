@@ -20,6 +20,7 @@
 
 #include "PackageWriter.h"
 #include "SideBySide.h"
+#include "SignalProgram.h"
 #include "SimCommandLine.h"
 #include "SimCompare.h"
 #include "SimFiles.h"
@@ -1064,7 +1065,7 @@ void TestSim::programServesUntilSignal()
         RunScript(peer, { "n" }, { "RZ_UNIT" });
     }
     QVERIFY(!simulator.waitForFinished(300)); // closing the line did not end it
-    ::kill(pid_t(simulator.processId()), SIGTERM);
+    SignalProgram(simulator, SIGTERM);
     QVERIFY(simulator.waitForFinished(10000));
     QCOMPARE(simulator.exitStatus(), QProcess::NormalExit);
     QCOMPARE(simulator.exitCode(), 0);

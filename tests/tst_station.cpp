@@ -26,6 +26,7 @@
 
 #include "PackageWriter.h"
 #include "SideBySide.h"
+#include "SignalProgram.h"
 #include "TPostgresServer.h"
 #include "TTerminalCapture.h"
 #include "TalynProcess.h"
@@ -202,7 +203,7 @@ public:
     // (true); the slot's path stays.
     bool Seat(const QString& name, bool on)
     {
-        return ::kill(pid_t(Devices[name].Process->processId()), on ? SIGUSR2 : SIGUSR1) == 0;
+        return SignalProgram(*Devices[name].Process, on ? SIGUSR2 : SIGUSR1) == 0;
     }
 
     void Run(const QStringList& arguments)
@@ -248,7 +249,7 @@ public:
     bool Pull(const QString& name)
     {
         QProcess& process = *Devices[name].Process;
-        ::kill(pid_t(process.processId()), SIGTERM);
+        SignalProgram(process, SIGTERM);
         return process.waitForFinished(WaitMs) && process.exitCode() == 0 && !QFileInfo::exists(Slot(name))
             && !QFileInfo(Slot(name)).isSymLink();
     }
@@ -467,7 +468,7 @@ TStationRecord RunCycleRow(const TCycleRow& row)
                 return rig.Err.contains(QStringLiteral("talyn station: watching "));
             }),
                            rig.Said(step))
-                && Came(record, ::kill(pid_t(rig.Station.processId()), SIGINT) == 0, "SIGINT to the station");
+                && Came(record, SignalProgram(rig.Station, SIGINT) == 0, "SIGINT to the station");
         } else if (words[1] == QLatin1String("pages")) {
             happened = Came(record, rig.WaitUntil([&] { return rig.InPages(words[2]); }), rig.Said(step));
         } else {
@@ -732,7 +733,7 @@ void TStationTest::liveDisplayFitsTheTerminal()
     const QString small = QString::fromUtf8(capture.Bytes());
     // Made taller, the display shows every slot at its next redraw.
     capture.SetSize(20, 200);
-    QCOMPARE(::kill(pid_t(rig.Station.processId()), SIGINT), 0);
+    QCOMPARE(SignalProgram(rig.Station, SIGINT), 0);
     // The terminal is read while the test waits, so the station never blocks on it.
     QVERIFY(rig.WaitUntil([&] { return rig.Station.state() == QProcess::NotRunning; }));
     QCOMPARE(rig.Station.exitCode(), 0);
@@ -833,7 +834,7 @@ TOutputRecord RunOutputRow(const TOutputRow& row)
 
     QElapsedTimer clock;
     clock.start();
-    if (!Came(record, ::kill(pid_t(rig.Station.processId()), SIGTERM) == 0, "SIGTERM to the station")
+    if (!Came(record, SignalProgram(rig.Station, SIGTERM) == 0, "SIGTERM to the station")
         || !Came(record, rig.WaitUntil([&] { return rig.Station.state() == QProcess::NotRunning; }),
             rig.Said(QStringLiteral("SIGTERM"))))
         return record;
@@ -989,7 +990,7 @@ int FinishedCount(const TStationTold& station)
 bool Interrupt(TStationRig& station)
 {
     return station.WaitUntil([&] { return station.Err.contains(QStringLiteral("talyn station: watching ")); })
-        && ::kill(pid_t(station.Station.processId()), SIGINT) == 0;
+        && SignalProgram(station.Station, SIGINT) == 0;
 }
 
 // How often text occurs in what the station said.
@@ -1401,7 +1402,7 @@ void TStationTest::silentLedgerNeverStopsTheLine()
         QVERIFY2(rig.WaitUntil([&] { return rig.Count(name, QStringLiteral("finished")) == 1; }),
             rig.Said(name).constData());
     }
-    QCOMPARE(::kill(pid_t(rig.Station.processId()), SIGTERM), 0);
+    QCOMPARE(SignalProgram(rig.Station, SIGTERM), 0);
     QVERIFY2(rig.WaitUntil([&] { return rig.Station.state() == QProcess::NotRunning; }),
         rig.Said(QStringLiteral("the end")).constData());
     QCOMPARE(rig.Station.exitStatus(), QProcess::NormalExit);
@@ -1431,11 +1432,11 @@ void TStationTest::doubleInterruptKeepsRunningCycles()
         QVERIFY(rig.Plug(name, { "--line-rate", "100000" }));
     for (const QString name : { "a", "b" })
         QVERIFY2(rig.WaitUntil([&] { return rig.InPages(name); }), rig.Said(name).constData());
-    const pid_t pid = pid_t(rig.Station.processId());
-    QCOMPARE(::kill(pid, SIGINT), 0);
+    const qint64 pid = rig.Station.processId();
+    QCOMPARE(SignalProgram(pid, SIGINT), 0);
     QVERIFY2(rig.WaitUntil([&] { return rig.Err.contains(QStringLiteral("talyn: stopping")); }),
         rig.Said(QStringLiteral("the note")).constData());
-    QCOMPARE(::kill(pid, SIGINT), 0);
+    QCOMPARE(SignalProgram(pid, SIGINT), 0);
     QVERIFY2(rig.WaitUntil([&] { return rig.Station.state() == QProcess::NotRunning; }),
         rig.Said(QStringLiteral("the end")).constData());
     QCOMPARE(rig.Station.exitStatus(), QProcess::NormalExit);

@@ -22,6 +22,7 @@
 #include <unistd.h>
 
 #include "PackageWriter.h"
+#include "SignalProgram.h"
 #include "TestSupport.h"
 #include "TestTimings.h"
 #include "app/RunStationWindow.h"
@@ -90,7 +91,7 @@ public:
     bool Pull(const QString& name)
     {
         QProcess& process = *Devices[name];
-        ::kill(pid_t(process.processId()), SIGTERM);
+        SignalProgram(process, SIGTERM);
         return process.waitForFinished(WaitMs) && !QFileInfo(Slot(name)).isSymLink();
     }
 

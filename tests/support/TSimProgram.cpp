@@ -2,6 +2,7 @@
 
 #include <csignal>
 
+#include "SignalProgram.h"
 #include "TalynProcess.h"
 
 namespace {
@@ -20,7 +21,7 @@ bool TSimProgram::Start(const QStringList& arguments)
 
 bool TSimProgram::Stop()
 {
-    ::kill(pid_t(Process.processId()), SIGTERM);
+    SignalProgram(Process, SIGTERM);
     return Ended();
 }
 
