@@ -44,11 +44,28 @@ public:
             RunSideBySide(
                 int(rows.size()), [this, &rows, run](int i) { Records[size_t(i)] = run(rows[size_t(i)]); });
         }
+        return At(row);
+    }
+
+    // As Of, for runs that must be made and ended on the calling thread (they
+    // use what lives on one thread): runAll(rows) starts every row's run at
+    // once on it, waits for all, and returns their records in the rows' order.
+    template <typename TRow>
+    const TRecord& OfRunHere(
+        int row, const std::vector<TRow>& rows, std::vector<TRecord> (*runAll)(const std::vector<TRow>&))
+    {
+        if (Records.empty())
+            Records = runAll(rows);
+        return At(row);
+    }
+
+private:
+    const TRecord& At(int row) const
+    {
         static const TRecord none; // a row past the table: nothing ran
         return row >= 0 && row < int(Records.size()) ? Records[size_t(row)] : none;
     }
 
-private:
     std::vector<TRecord> Records;
 };
 
