@@ -2,6 +2,7 @@
 // of the pty writes frames and reads what the simulated device answers.
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -41,6 +42,29 @@ const QByteArray Reject(1, TSimDevice::RejectByte);
 const QByteArray DefaultFuse("\xD1\x00\xFC", 3);
 
 constexpr int AnswerMs = 5000; // a reply that is due comes long before this
+
+// Whether this process holds the pseudo-terminal at path (/dev/pts/N) open,
+// by either side: its slave as an open file of that path, its master by the
+// "tty-index" the kernel shows for a pty master. Unlike opening the path,
+// this cannot be misled by another program's pseudo-terminal that took the
+// number since.
+bool HoldsPty(const QString& path)
+{
+    const QByteArray index = QFileInfo(path).fileName().toLatin1();
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QString& fd : fds.entryList(QDir::System | QDir::NoDotAndDotDot)) {
+        const QString target = QFile::symLinkTarget(fds.filePath(fd));
+        if (target == path || target == path + QStringLiteral(" (deleted)"))
+            return true;
+        QFile info(QStringLiteral("/proc/self/fdinfo/") + fd);
+        if (!info.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray& line : info.readAll().split('\n'))
+            if (line.startsWith("tty-index:") && line.mid(10).trimmed() == index)
+                return true;
+    }
+    return false;
+}
 constexpr int SilenceMs = 300; // how long "no answer" is listened for
 
 // A plain POSIX peer on the flasher's side of the line.
@@ -794,9 +818,12 @@ void TestSim::hangUp()
     const auto next = StartSimulator({});
     QVERIFY(next);
     QVERIFY(next->PortPath() != simulator->PortPath());
+    QVERIFY(HoldsPty(next->PortPath())); // the look below sees a pty that is held
     simulator->Stop();
     QCOMPARE(finished, !byCall);
-    QVERIFY(!TPeer(simulator->PortPath()).IsOpen()); // the pty is gone
+    // The pty is gone: the simulator holds it no more. (Opening the path
+    // again could find another program's pseudo-terminal that took the number.)
+    QVERIFY(!HoldsPty(simulator->PortPath()));
 }
 
 void TestSim::attachToTty()
