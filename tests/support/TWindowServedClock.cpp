@@ -8,7 +8,6 @@
 #include <QThread>
 #include <algorithm>
 
-#include "link/DeviceTimings.h"
 #include "link/TLinkClock.h"
 
 struct TWindowServedRecord {
@@ -30,10 +29,6 @@ constexpr int ServeLimitMs = 60000;
 // what was posted before the wait, the second what those posted in turn
 // while they were served.
 constexpr int ServeRounds = 2;
-
-// The pause after the release keeps its real length: the port's close that
-// follows it discards whatever the device has not read yet.
-const int KeptPauseMs = TDeviceTimings().DisconnectPauseMs;
 
 // Releases done on the window's thread once it has passed over its queue
 // `rounds` times from now.
@@ -90,9 +85,11 @@ public:
             return;
         QElapsedTimer held;
         held.start();
-        const TServedWait pause = Serve(TServedWait::Pause, ms);
-        if (!pause.Asked || ms == KeptPauseMs)
-            System.Pause(int(std::max<qint64>(0, ms - held.elapsed())));
+        Serve(TServedWait::Pause, ms);
+        // The rest of its length, as the system's pause: what follows it may
+        // need the time (the port's close after the release discards whatever
+        // the device has not read yet).
+        System.Pause(int(std::max<qint64>(0, ms - held.elapsed())));
     }
 
 private:

@@ -27,13 +27,11 @@ struct TServedWait {
 
 // The clock for the window's commands in a harness that must see the window
 // served while a command waits, on any machine however loaded. It keeps the
-// system's time and reply timer; but each pause holds the device's thread
-// only until the window's thread (the application's main thread) has served
-// everything posted to it before the pause began, and everything that posted
-// in turn while it was served (a line shown, and what a test did when it was
-// shown), and then pauses no further. The release's pause alone keeps its
-// real length as well, since closing the port discards whatever the device
-// has not read yet.
+// system's time and reply timer; but each pause first holds the device's
+// thread until the window's thread (the application's main thread) has
+// served everything posted to it before the pause began, and everything that
+// posted in turn while it was served (a line shown, and what a test did when
+// it was shown), and then pauses for whatever is left of its length.
 //
 // With TTimeOuts::AfterTheWindow, a reply wait that runs out is told so only
 // once the window has served what it was given by then, and what the device's
